@@ -1,0 +1,234 @@
+// Data encoding: the piece's bytes become the data codewords of one symbol.
+//
+// Segments are written in numeric, alphanumeric, 8-bit byte or Kanji mode;
+// in automatic mode NextSegment chooses them greedily with one run of
+// look-ahead, comparing exact bit lengths.
+#include <algorithm>
+
+#include "qr_encoder.h"
+
+namespace qr {
+namespace {
+
+constexpr int ModeIndicator[4] = {1, 2, 4, 8};
+constexpr int StructuredAppendIndicator = 3;
+constexpr int PadCodewords[2] = {0xEC, 0x11};
+
+constexpr std::array<std::int8_t, 128> MakeAlnumValues() {
+  std::array<std::int8_t, 128> t{};
+  for (auto& v : t) v = -1;
+  for (int i = 0; i < 10; ++i) t['0' + i] = static_cast<std::int8_t>(i);
+  for (int i = 0; i < 26; ++i) t['A' + i] = static_cast<std::int8_t>(10 + i);
+  const char* symbols = " $%*+-./:";
+  for (int i = 0; symbols[i] != 0; ++i) t[static_cast<unsigned char>(symbols[i])] = static_cast<std::int8_t>(36 + i);
+  return t;
+}
+constexpr auto AlnumValue = MakeAlnumValues();
+
+// 0 digit, 1 other alphanumeric, 2 byte, 3 possible Kanji lead byte.
+constexpr std::array<std::uint8_t, 256> MakeCharClasses() {
+  std::array<std::uint8_t, 256> t{};
+  for (int b = 0; b < 256; ++b) {
+    if (b >= '0' && b <= '9') {
+      t[b] = miNumeric;
+    } else if (b < 128 && AlnumValue[b] >= 0) {
+      t[b] = miAlphanumeric;
+    } else if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB)) {
+      t[b] = miKanji;
+    } else {
+      t[b] = miByte;
+    }
+  }
+  return t;
+}
+constexpr auto CharClassTable = MakeCharClasses();
+
+constexpr bool InTrailBytes(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
+// A two-byte character inside the Kanji ranges 0x8140-0x9FFC and 0xE040-0xEBBF.
+constexpr bool IsKanjiPair(std::uint8_t lead, std::uint8_t trail) {
+  const bool leadOk = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEB);
+  return leadOk && InTrailBytes(trail) && !(lead == 0xEB && trail > 0xBF);
+}
+
+constexpr int KanjiValue(std::uint8_t lead, std::uint8_t trail) {
+  const int v = lead <= 0x9F ? (lead - 0x81) * 0xC0 : (lead - 0xC1) * 0xC0;
+  return v + (trail - 0x40);
+}
+
+}  // namespace
+
+void TQREncoder::StartBitStream() {
+  std::fill(FDataCodewords.begin(), FDataCodewords.end(), 0);
+  FBytePos = 0;
+  FBitPos = 7;
+  if (FMode == qrConnect) {
+    // The structured append header: position, total and parity of the series.
+    PutBits(4, StructuredAppendIndicator);
+    PutBits(4, FPieceNo - 1);
+    PutBits(4, FCount - 1);
+    PutBits(8, FParity);
+  }
+}
+
+void TQREncoder::PutBits(int n, int value) {
+  for (int bit = n - 1; bit >= 0; --bit) {
+    if ((value >> bit) & 1) FDataCodewords[FBytePos] |= static_cast<std::uint8_t>(1 << FBitPos);
+    if (--FBitPos < 0) {
+      ++FBytePos;
+      FBitPos = 7;
+    }
+  }
+}
+
+std::int32_t TQREncoder::BitsLeft() const { return (Level().DataCodewords - FBytePos) * 8 - (7 - FBitPos); }
+
+int TQREncoder::CharClass(int p, int remaining) const {
+  const int c = CharClassTable[FPiece[p]];
+  if (c != miKanji) return c;
+  return remaining >= 2 && IsKanjiPair(FPiece[p], FPiece[p + 1]) ? miKanji : miByte;
+}
+
+std::int32_t TQREncoder::SegmentBits(int m, int n) const {
+  int data = 0;
+  switch (m) {
+    case miNumeric: data = 10 * (n / 3) + (n % 3 == 1 ? 4 : n % 3 == 2 ? 7 : 0); break;
+    case miAlphanumeric: data = 11 * (n / 2) + (n % 2 == 1 ? 6 : 0); break;
+    case miByte: data = 8 * n; break;
+    default: data = 13 * (n / 2); break;
+  }
+  return 4 + FVersionSpecs[FVersion].CountBits[m] + data;
+}
+
+// Consumes the run of class cls starting at p; returns its length in characters
+// (bytes for Kanji are counted by the caller through p).
+int TQREncoder::RunLength(int& p, int& remaining, int cls) const {
+  int chars = 0;
+  const int step = cls == miKanji ? 2 : 1;
+  while (remaining > 0 && CharClass(p, remaining) == cls) {
+    p += step;
+    remaining -= step;
+    ++chars;
+  }
+  return chars;
+}
+
+int TQREncoder::NextSegment(int p, int remaining, int& m) const {
+  if (remaining == 0) return 0;
+  m = CharClass(p, remaining);
+  int n = 0;
+  for (;;) {
+    const int start = p;
+    RunLength(p, remaining, m);
+    n += p - start;
+    if (remaining == 0) return n;
+
+    const int c = CharClass(p, remaining);
+    if (m == miKanji || c == miKanji) return n;
+    const int k = RunLength(p, remaining, c);
+    if (m > c) {
+      // A cheaper run: split it off only when that saves bits.
+      const bool enclosed = remaining > 0 && CharClass(p, remaining) == m;
+      const int split = SegmentBits(m, n) + SegmentBits(c, k) + (enclosed ? SegmentBits(m, 0) : 0);
+      if (split < SegmentBits(m, n + k)) return n;
+      n += k;
+      continue;
+    }
+    // A dearer run: either end here or join it, without looking further.
+    if (SegmentBits(m, n) + SegmentBits(c, k) < SegmentBits(c, n + k)) return n;
+    m = c;
+    return n + k;
+  }
+}
+
+void TQREncoder::WriteSegment(int m, int p, int n) {
+  PutBits(4, ModeIndicator[m]);
+  PutBits(FVersionSpecs[FVersion].CountBits[m], m == miKanji ? n / 2 : n);
+  const std::uint8_t* b = FPiece.data() + p;
+  switch (m) {
+    case miNumeric: {
+      int i = 0;
+      for (; i + 3 <= n; i += 3) PutBits(10, (b[i] - '0') * 100 + (b[i + 1] - '0') * 10 + (b[i + 2] - '0'));
+      if (n - i == 1) PutBits(4, b[i] - '0');
+      if (n - i == 2) PutBits(7, (b[i] - '0') * 10 + (b[i + 1] - '0'));
+      break;
+    }
+    case miAlphanumeric: {
+      int i = 0;
+      for (; i + 2 <= n; i += 2) PutBits(11, AlnumValue[b[i]] * 45 + AlnumValue[b[i + 1]]);
+      if (i < n) PutBits(6, AlnumValue[b[i]]);
+      break;
+    }
+    case miByte:
+      for (int i = 0; i < n; ++i) PutBits(8, b[i]);
+      break;
+    default:
+      for (int i = 0; i + 1 < n; i += 2) PutBits(13, KanjiValue(b[i], b[i + 1]));
+      break;
+  }
+}
+
+void TQREncoder::FinishCodewords() {
+  int a = BitsLeft();
+  if (a < 4) {
+    PutBits(a, 0);  // a shortened terminator
+    a = 0;
+  } else {
+    PutBits(4, 0);
+    a -= 4;
+  }
+  const int k = a % 8;
+  PutBits(k, 0);
+  a -= k;
+  for (int i = 0; a >= 8; ++i, a -= 8) PutBits(8, PadCodewords[i % 2]);
+}
+
+std::int32_t TQREncoder::EncodeAutoMode() {
+  StartBitStream();
+  int mode = -1;
+  int p = 0;
+  for (;;) {
+    int m = 0;
+    const int n = NextSegment(p, FPieceLen - p, m);
+    if (n == 0) break;
+    if (SegmentBits(m, n) > BitsLeft()) return -1;
+    WriteSegment(m, p, n);
+    p += n;
+    mode = m;
+  }
+  FinishCodewords();
+  FEmodeR = mode;
+  return 0;
+}
+
+// Checks that every character of the piece can be written in mode m.
+bool TQREncoder::WriteFixedCharacters(int m) {
+  const std::uint8_t* b = FPiece.data();
+  const int n = FPieceLen;
+  switch (m) {
+    case miNumeric:
+      return std::all_of(b, b + n, [](std::uint8_t c) { return c >= '0' && c <= '9'; });
+    case miAlphanumeric:
+      return std::all_of(b, b + n, [](std::uint8_t c) { return c < 128 && AlnumValue[c] >= 0; });
+    case miByte:
+      return true;
+    default:
+      if (n % 2 != 0) return false;
+      for (int i = 0; i < n; i += 2) {
+        if (!IsKanjiPair(b[i], b[i + 1])) return false;
+      }
+      return true;
+  }
+}
+
+std::int32_t TQREncoder::EncodeFixedMode() {
+  const int m = FEmode;
+  StartBitStream();
+  if (SegmentBits(m, FPieceLen) > BitsLeft()) return -1;
+  if (!WriteFixedCharacters(m)) return -1;
+  WriteSegment(m, 0, FPieceLen);
+  FinishCodewords();
+  return 0;
+}
+
+}  // namespace qr

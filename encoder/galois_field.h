@@ -1,0 +1,63 @@
+// GF(256) arithmetic tables and the Reed-Solomon generator polynomials.
+//
+// The field is GF(2^8) modulo x^8 + x^4 + x^3 + x^2 + 1 (0x11D), alpha = 2.
+// All tables are computed at compile time and shared read-only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace qr {
+
+struct GaloisTables {
+  std::array<std::uint8_t, 256> Exp;  // Exp[i] = alpha^i, i = 0..254; Exp[255] = 1
+  std::array<std::uint8_t, 256> Log;  // Log[v] for v = 1..255; Log[0] unused
+};
+
+constexpr GaloisTables MakeGaloisTables() {
+  GaloisTables t{};
+  int v = 1;
+  for (int i = 0; i < 255; ++i) {
+    t.Exp[i] = static_cast<std::uint8_t>(v);
+    t.Log[v] = static_cast<std::uint8_t>(i);
+    v <<= 1;
+    if (v & 0x100) v ^= 0x11D;
+  }
+  t.Exp[255] = 1;
+  return t;
+}
+
+inline constexpr GaloisTables GF = MakeGaloisTables();
+
+inline constexpr int MaxGeneratorDegree = 68;
+
+// Row n: the generator of degree n, prod over i < n of (x - alpha^i), in log
+// form: byte j is the exponent of the coefficient of x^(n-1-j); the leading 1
+// is implied. Rows of degrees 7, 10, 13, 15..18 and the even degrees 20..68
+// are filled, the others stay zero.
+using RsGeneratorTable = std::array<std::array<std::uint8_t, MaxGeneratorDegree>, MaxGeneratorDegree + 1>;
+
+constexpr bool IsTabulatedDegree(int n) {
+  return n == 7 || n == 10 || n == 13 || (n >= 15 && n <= 18) || (n >= 20 && n % 2 == 0);
+}
+
+constexpr RsGeneratorTable MakeRsGenerators() {
+  RsGeneratorTable rows{};
+  for (int n = 1; n <= MaxGeneratorDegree; ++n) {
+    if (!IsTabulatedDegree(n)) continue;
+    // Multiply out the factors; coefficients highest degree first, poly[0] = 1.
+    std::array<std::uint8_t, MaxGeneratorDegree + 1> poly{};
+    poly[0] = 1;
+    for (int i = 0; i < n; ++i) {
+      for (int j = i + 1; j > 0; --j) {
+        if (poly[j - 1] != 0) poly[j] ^= GF.Exp[(GF.Log[poly[j - 1]] + i) % 255];
+      }
+    }
+    for (int j = 0; j < n; ++j) rows[n][j] = GF.Log[poly[j + 1]];
+  }
+  return rows;
+}
+
+inline constexpr RsGeneratorTable RsGenerator = MakeRsGenerators();
+
+}  // namespace qr

@@ -1,0 +1,178 @@
+// The symbol encoder: data bytes in, finished QR Code Model 2 module matrices out.
+//
+// One TQREncoder is one encoder: every table, work buffer and cursor is a
+// fixed-size member sized for version 40, so building a symbol allocates
+// nothing. Only FData (the converted text) lives on the heap.
+//
+// The stages are argument-less steps over the fields below, one source file
+// per stage:
+//   version_tables.cpp   per-version constants
+//   input_data.cpp       text to data bytes, division into pieces, parameter check
+//   data_encoding.cpp    segments, header, terminator and pad codewords
+//   error_correction.cpp Reed-Solomon codewords and interleaving
+//   module_matrix.cpp    function patterns and codeword placement
+//   masking.cpp          mask choice, penalty, format and version information
+//   symbol_pipeline.cpp  BuildSymbol: the fixed order of the stages
+//
+// The settings (FVersion, FEclevel, FEmode, FMasktype, FMode, FCount,
+// FColumn) are kept in range by whoever owns the encoder; the stages trust them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bit_lines.h"
+#include "version_tables.h"
+
+namespace qr {
+
+// How the data is spread over symbols.
+enum TQRMode : std::uint8_t {
+  qrSingle,   // one symbol
+  qrConnect,  // 2..16 symbols joined by structured append
+  qrPlus      // 2..1024 independent symbols
+};
+
+inline constexpr int MaxCount = 1024;
+inline constexpr int MaxColumn = 1024;
+
+// Raised by CheckParameters: "Illegal NAME : VALUE".
+class EQRParameterError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+class TQREncoder {
+public:
+  TQREncoder();
+
+  // ---- settings ---------------------------------------------------------
+  std::string FCode;              // the text, Shift_JIS bytes
+  bool FBinaryOperation = false;  // read FCode with tilde escapes
+  TQRMode FMode = qrSingle;
+  std::int32_t FCount = 1;        // pieces wanted; DivideData sets the pieces made
+  std::int32_t FColumn = 16;      // symbols per sheet row (checked here)
+  std::int32_t FVersion = 1;      // 1..40
+  std::int32_t FEclevel = 0;      // 0 L, 1 M, 2 Q, 3 H
+  std::int32_t FEmode = -1;       // -1 automatic, else a mode index
+  std::int32_t FMasktype = -1;    // -1 by penalty, else 0..7
+  bool FDoubleByteRule = true;    // Shift_JIS division: never split a two-byte character
+
+  // ---- results ----------------------------------------------------------
+  std::int32_t FLen = 0;          // data bytes in FData
+  bool FBinary = false;           // an escape produced a control code
+  std::int32_t FParity = 0;       // structured append parity
+  std::int32_t FEmodeR = -1;      // mode of the last segment written
+  std::int32_t FMasktypeR = -1;   // mask last applied
+
+  // ---- tables -----------------------------------------------------------
+  TVersionSpecs FVersionSpecs{};
+
+  // ---- input data and division (input_data.cpp) --------------------------
+  std::vector<std::uint8_t> FData;              // FLen bytes, then four zero bytes
+  std::array<std::int32_t, MaxCount + 1> FOffsets{};
+  std::array<std::uint8_t, MaxPieceBytes> FPiece{};
+  std::int32_t FPieceLen = 0;
+  std::int32_t FPieceNo = 1;
+
+  // Converts FCode into FData; returns the number of data bytes.
+  std::int32_t LoadCodeData();
+  // Loads FCode and stores the byte count in FLen.
+  void LoadCode() { FLen = LoadCodeData(); }
+  void DivideData();
+  void CheckParameters();
+  // Copies piece k (1-based) into FPiece; false when it is longer than FPiece holds.
+  bool FillPiece(std::int32_t k);
+
+  // ---- the symbol -------------------------------------------------------
+  // Builds the current piece into FModules. False when it does not fit the
+  // version and level, or a fixed mode cannot represent it.
+  bool BuildSymbol();
+
+  std::int32_t Side() const { return FVersionSpecs[FVersion].Side; }
+  std::int32_t Capacity() const;
+
+  // Module accessors; row and column 0..Side()-1.
+  bool IsDark(int row, int col) const { return (FModules[row * MaxSide + col] & mDark) != 0; }
+  bool IsDataBit(int row, int col) const { return (FModules[row * MaxSide + col] & mData) != 0; }
+  bool IsFunction(int row, int col) const {
+    return (FModules[row * MaxSide + col] & mFunction) != 0;
+  }
+
+  // ---- stages (public so that tests can run them one by one) -------------
+  std::int32_t EncodeAutoMode();
+  std::int32_t EncodeFixedMode();
+  void MakeErrorCorrection();
+  void InterleaveCodewords();
+  void PlaceFunctionPatterns();
+  void PlaceCodewords();
+  void ChooseAndApplyMask();
+  void ApplyMask(int pattern);
+  std::int32_t PenaltyScore();  // of the matrix as it stands
+  void PlaceFormatAndVersionInfo();
+
+  // Codeword buffers of the symbol being built.
+  std::array<std::uint8_t, MaxDataCodewords> FDataCodewords{};
+  std::array<std::uint8_t, MaxEccCodewords> FEccCodewords{};
+  std::array<std::uint8_t, MaxTotalCodewords> FCodewords{};
+  std::array<std::uint8_t, MaxBlockDataCodewords> FEccWork{};
+
+  // Module byte flags.
+  static constexpr std::uint8_t mData = 1;
+  static constexpr std::uint8_t mDark = 2;
+  static constexpr std::uint8_t mFunction = 4;
+  std::array<std::uint8_t, MaxSide * MaxSide> FModules{};
+
+  // The format code written by the last PlaceFormatAndVersionInfo.
+  std::int32_t FormatCode() const { return FFormatCode; }
+
+private:
+  const TLevelSpec& Level() const { return FVersionSpecs[FVersion].Levels[FEclevel]; }
+
+  // Bit writer (data_encoding.cpp).
+  std::int32_t FBytePos = 0;
+  std::int32_t FBitPos = 7;
+  void StartBitStream();
+  void PutBits(int n, int value);
+  std::int32_t BitsLeft() const;
+  int CharClass(int p, int remaining) const;
+  std::int32_t SegmentBits(int m, int n) const;
+  int NextSegment(int p, int remaining, int& m) const;
+  int RunLength(int& p, int& remaining, int cls) const;
+  void WriteSegment(int m, int p, int n);
+  void FinishCodewords();
+  bool WriteFixedCharacters(int m);
+
+  // Input data helpers (input_data.cpp).
+  bool ScanEscapes(std::int32_t& produced);
+  bool IsTrailByte(std::int32_t pos) const;
+  void CheckOffsets() const;
+
+  // Placement cursor (module_matrix.cpp).
+  std::int32_t FPlaceRow = 0;
+  std::int32_t FPlaceColumn = 0;
+  std::int32_t FPlaceColumnStep = -1;
+  std::int32_t FPlaceRowStep = -1;
+  void ResetPlacementCursor();
+  void AdvancePlacementCursor();
+  void SetModule(int row, int col, std::uint8_t v) { FModules[row * MaxSide + col] = v; }
+  void AddFlag(int row, int col, std::uint8_t f) { FModules[row * MaxSide + col] |= f; }
+
+  // Mask choice works on packed lines (masking.cpp).
+  TPackedLines FDataLines;
+  TPackedLines FFreeLines;
+  TPackedLines FFunctionDark;
+  TDarkLines FDark;
+  void PackModules();
+  std::int32_t ScoreMask(int pattern);
+
+  std::int32_t FFormatCode = 0;
+};
+
+// 1-based position of ch in s at or after start; 0 when there is none.
+std::int32_t FindChar(std::uint8_t ch, const std::string& s, std::int32_t start);
+
+}  // namespace qr

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "encoder_fixture.h"
+#include "qr_encoder.h"
+
+namespace {
+
+using qr::TQREncoder;
+using qrtest::Bytes;
+
+std::string DataOf(const TQREncoder& e) {
+  return std::string(e.FData.begin(), e.FData.begin() + e.FLen);
+}
+
+TEST(FindChar, PositionsAreOneBased) {
+  EXPECT_EQ(qr::FindChar('~', "a~b~", 1), 2);
+  EXPECT_EQ(qr::FindChar('~', "a~b~", 3), 4);
+  EXPECT_EQ(qr::FindChar('~', "a~b~", 5), 0);
+  EXPECT_EQ(qr::FindChar('~', "a~b~", 0), 0);
+  EXPECT_EQ(qr::FindChar('x', "a~b~", 1), 0);
+}
+
+struct EscapeCase {
+  std::string code;
+  bool binaryOperation;
+  std::string data;
+  bool binary;
+  bool operationAfter;
+};
+
+TEST(LoadCodeData, EscapesAndFailures) {
+  const EscapeCase cases[] = {
+      {"A~0D0A~B", true, Bytes({0x41, 0x0D, 0x0A, 0x42}), false, true},
+      {"~00~", true, Bytes({0x00}), true, true},
+      {"50~~", true, "50~", false, true},
+      {"~7e~", true, "~", false, true},
+      {"~~", true, "~", false, true},
+      {"~1b~x~7F~", true, Bytes({0x1B, 'x', 0x7F}), true, true},
+      {"no tilde", true, "no tilde", false, true},
+      {"A~0~B", true, "A~0~B", false, false},   // odd count
+      {"A~0G~", true, "A~0G~", false, false},   // not hexadecimal
+      {"A~41", true, "A~41", false, false},     // no closing tilde
+      {"A~4", true, "A~4", false, false},
+      {"A~0D0A~B", false, "A~0D0A~B", false, false},
+      {"", true, "", false, true},
+  };
+  for (const EscapeCase& c : cases) {
+    SCOPED_TRACE(c.code);
+    TQREncoder e;
+    e.FCode = c.code;
+    e.FBinaryOperation = c.binaryOperation;
+    e.LoadCode();
+    EXPECT_EQ(DataOf(e), c.data);
+    EXPECT_EQ(e.FBinary, c.binary);
+    EXPECT_EQ(e.FBinaryOperation, c.operationAfter);
+    ASSERT_EQ(e.FData.size(), c.data.size() + 4);
+    for (size_t i = c.data.size(); i < e.FData.size(); ++i) EXPECT_EQ(e.FData[i], 0);
+  }
+}
+
+std::vector<int> Offsets(const TQREncoder& e) {
+  return std::vector<int>(e.FOffsets.begin(), e.FOffsets.begin() + e.FCount + 1);
+}
+
+struct DivisionCase {
+  std::string data;
+  int count;
+  qr::TQRMode mode;
+  std::vector<int> offsets;
+  qr::TQRMode modeAfter;
+};
+
+TEST(DivideData, PieceSizes) {
+  const DivisionCase cases[] = {
+      {"", 1, qr::qrSingle, {0, 0}, qr::qrSingle},
+      {"", 4, qr::qrConnect, {0, 0}, qr::qrSingle},
+      {std::string(10, 'a'), 3, qr::qrSingle, {0, 4, 8, 10}, qr::qrConnect},
+      {std::string(10, 'a'), 4, qr::qrSingle, {0, 3, 6, 9, 10}, qr::qrConnect},
+      {std::string(9, 'a'), 4, qr::qrSingle, {0, 2, 4, 6, 9}, qr::qrConnect},
+      {std::string(5, 'a'), 4, qr::qrSingle, {0, 1, 2, 3, 5}, qr::qrConnect},
+      {std::string(3, 'a'), 5, qr::qrSingle, {0, 1, 2, 3}, qr::qrConnect},
+      {std::string(10, 'a'), 5, qr::qrPlus, {0, 2, 4, 6, 8, 10}, qr::qrPlus},
+      {std::string(10, 'a'), 1, qr::qrConnect, {0, 10}, qr::qrSingle},
+      // A boundary on a trail byte moves back by one.
+      {Bytes({'A', 'B', 0x82, 0xA0, 'C', 'D'}), 2, qr::qrSingle, {0, 2, 6}, qr::qrConnect},
+      // Forward when it cannot move back; the second cannot move and ends the division.
+      {Bytes({0x82, 0xA0, 0x82, 0xA0}), 4, qr::qrSingle, {0, 2, 4}, qr::qrConnect},
+  };
+  for (const DivisionCase& c : cases) {
+    SCOPED_TRACE(c.data + " / " + std::to_string(c.count));
+    TQREncoder e;
+    e.FCode = c.data;
+    e.LoadCode();
+    e.FCount = c.count;
+    e.FMode = c.mode;
+    e.DivideData();
+    EXPECT_EQ(Offsets(e), c.offsets);
+    EXPECT_EQ(e.FMode, c.modeAfter);
+    EXPECT_NO_THROW(e.CheckParameters());
+  }
+}
+
+TEST(DivideData, ManyPiecesBecomePlusMode) {
+  TQREncoder e;
+  e.FCode = std::string(5000, '7');
+  e.LoadCode();
+  e.FCount = 1024;
+  e.DivideData();
+  EXPECT_EQ(e.FCount, 1024);
+  EXPECT_EQ(e.FMode, qr::qrPlus);
+  for (int k = 1; k < 1024; ++k) ASSERT_EQ(e.FOffsets[k] - e.FOffsets[k - 1], 4) << k;
+  EXPECT_EQ(e.FOffsets[1024] - e.FOffsets[1023], 908);
+
+  e.FCount = 17;
+  e.FMode = qr::qrConnect;
+  e.DivideData();
+  EXPECT_EQ(e.FMode, qr::qrPlus);
+}
+
+TEST(DivideData, WithoutTheDoubleByteRuleNoBoundaryMoves) {
+  TQREncoder e;
+  e.FDoubleByteRule = false;
+  e.FCode = Bytes({'A', 'B', 0x82, 0xA0, 'C', 'D'});
+  e.LoadCode();
+  e.FCount = 2;
+  e.DivideData();
+  EXPECT_EQ(Offsets(e), (std::vector<int>{0, 3, 6}));
+}
+
+struct IllegalCase {
+  const char* what;
+  void (*spoil)(TQREncoder&);
+  const char* message;
+};
+
+TEST(CheckParameters, NamesTheFirstBadParameter) {
+  const IllegalCase cases[] = {
+      {"Len", [](TQREncoder& e) { e.FLen = -1; }, "Illegal Len : -1"},
+      {"Count low", [](TQREncoder& e) { e.FCount = 0; }, "Illegal Count : 0"},
+      {"Count high", [](TQREncoder& e) { e.FCount = 1025; }, "Illegal Count : 1025"},
+      {"Mode", [](TQREncoder& e) { e.FMode = static_cast<qr::TQRMode>(3); }, "Illegal Mode : 3"},
+      {"Column", [](TQREncoder& e) { e.FColumn = 0; }, "Illegal Column : 0"},
+      {"Column high", [](TQREncoder& e) { e.FColumn = 1025; }, "Illegal Column : 1025"},
+      {"Single with 2", [](TQREncoder& e) { e.FMode = qr::qrSingle; }, "Illegal Count : 3"},
+      {"Connect with 17", [](TQREncoder& e) { e.FCount = 17; }, "Illegal Count : 17"},
+      {"Offset 0", [](TQREncoder& e) { e.FOffsets[0] = 1; }, "Illegal Offset[0] : 1"},
+      {"Last offset", [](TQREncoder& e) { e.FOffsets[3] = 119; }, "Illegal Offset[3] : 119"},
+      {"Empty piece", [](TQREncoder& e) { e.FOffsets[2] = e.FOffsets[1]; }, "Illegal Offset[2] : 40"},
+  };
+  for (const IllegalCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TQREncoder e;
+    e.FCode = std::string(120, 'x');
+    e.LoadCode();
+    e.FCount = 3;
+    e.DivideData();
+    ASSERT_EQ(Offsets(e), (std::vector<int>{0, 40, 80, 120}));
+    c.spoil(e);
+    try {
+      e.CheckParameters();
+      ADD_FAILURE() << "no exception";
+    } catch (const qr::EQRParameterError& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+  }
+}
+
+TEST(CheckParameters, EmptyDataNeedsOneSinglePiece) {
+  TQREncoder e;
+  e.LoadCode();
+  e.DivideData();
+  EXPECT_NO_THROW(e.CheckParameters());
+  e.FMode = qr::qrConnect;
+  EXPECT_THROW(e.CheckParameters(), qr::EQRParameterError);
+  e.FMode = qr::qrSingle;
+  e.FOffsets[1] = 5;
+  try {
+    e.CheckParameters();
+    ADD_FAILURE();
+  } catch (const qr::EQRParameterError& error) {
+    EXPECT_STREQ(error.what(), "Illegal Offset[1] : 5");
+  }
+}
+
+TEST(CheckParameters, ParityIsTheXorOfAllDataInConnectModeOnly) {
+  TQREncoder e;
+  e.FCode = "ABC";
+  e.LoadCode();
+  e.FCount = 3;
+  e.DivideData();
+  e.CheckParameters();
+  EXPECT_EQ(e.FParity, 0x40);
+
+  e.FCode = "ABCD";
+  e.LoadCode();
+  e.FCount = 4;
+  e.FMode = qr::qrPlus;
+  e.DivideData();
+  e.CheckParameters();
+  EXPECT_EQ(e.FParity, 0x40) << "plus mode keeps the previous parity";
+}
+
+}  // namespace

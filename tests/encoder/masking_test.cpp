@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "encoder_fixture.h"
+#include "matrix_positions.h"
+#include "qr_encoder.h"
+
+namespace {
+
+using qrtest::Prepared;
+
+// The penalty rules written out module by module, as an independent oracle.
+int NaivePenalty(const qr::TQREncoder& e) {
+  const int s = e.Side();
+  auto dark = [&](int r, int c, bool transpose) { return transpose ? e.IsDark(c, r) : e.IsDark(r, c); };
+  int score = 0;
+  for (int t = 0; t < 2; ++t) {
+    for (int r = 0; r < s; ++r) {
+      int run = 1;
+      for (int c = 1; c <= s; ++c) {
+        if (c < s && dark(r, c, t) == dark(r, c - 1, t)) {
+          ++run;
+        } else {
+          if (run >= 5) score += 3 + run - 5;
+          run = 1;
+        }
+      }
+      const bool pattern[7] = {true, false, true, true, true, false, true};
+      for (int c = 0; c + 7 <= s; ++c) {
+        bool match = (c == 0 || !dark(r, c - 1, t)) && (c + 7 == s || !dark(r, c + 7, t));
+        for (int k = 0; k < 7 && match; ++k) match = dark(r, c + k, t) == pattern[k];
+        if (match) score += 40;
+      }
+    }
+  }
+  int darkCount = 0;
+  for (int r = 0; r < s; ++r) {
+    for (int c = 0; c < s; ++c) {
+      darkCount += e.IsDark(r, c);
+      if (r + 1 < s && c + 1 < s && e.IsDark(r, c) == e.IsDark(r, c + 1) &&
+          e.IsDark(r, c) == e.IsDark(r + 1, c) && e.IsDark(r, c) == e.IsDark(r + 1, c + 1))
+        score += 3;
+    }
+  }
+  score += 10 * (std::abs(100 * darkCount / (s * s) - 50) / 5);
+  return score;
+}
+
+// Runs the pipeline up to the mask choice.
+void PlaceUnmasked(qr::TQREncoder& e) {
+  ASSERT_EQ(e.FEmode == -1 ? e.EncodeAutoMode() : e.EncodeFixedMode(), 0);
+  e.MakeErrorCorrection();
+  e.InterleaveCodewords();
+  e.PlaceFunctionPatterns();
+  e.PlaceCodewords();
+}
+
+std::vector<int> AllScores(qr::TQREncoder& e) {
+  std::vector<int> scores;
+  for (int p = 0; p < 8; ++p) {
+    e.ApplyMask(p);
+    scores.push_back(e.PenaltyScore());
+  }
+  return scores;
+}
+
+TEST(Masking, GoldenScoresOfVersion1M) {
+  auto e = Prepared("01234567", 1, 1);
+  PlaceUnmasked(*e);
+  EXPECT_EQ(AllScores(*e), (std::vector<int>{1153, 1220, 1160, 1138, 1174, 1243, 1153, 1133}));
+  e->ChooseAndApplyMask();
+  EXPECT_EQ(e->FMasktypeR, 7);
+  e->PlaceFormatAndVersionInfo();
+  EXPECT_EQ(e->FormatCode(), 0x4AA0);
+}
+
+TEST(Masking, GoldenScoresOfTheEmptyPiece) {
+  auto e = Prepared("", 1, 0);
+  PlaceUnmasked(*e);
+  EXPECT_EQ(AllScores(*e), (std::vector<int>{1076, 1141, 1143, 1128, 1126, 1139, 1123, 1136}));
+}
+
+TEST(Masking, FastChoiceAgreesWithTheNaiveRulesAcrossVersions) {
+  std::mt19937 rng(11);
+  for (int v = 1; v <= 40; v += 3) {
+    for (int l = 0; l < 4; ++l) {
+      std::string text;
+      const int capacity = qr::TQREncoder().FVersionSpecs[v].Levels[l].MaxChars[2];
+      const int n = 1 + static_cast<int>(rng() % static_cast<unsigned>(capacity / 2 + 1));
+      for (int i = 0; i < n; ++i) text.push_back(static_cast<char>(rng() & 0x7F));
+      auto e = Prepared(text, v, l);
+      PlaceUnmasked(*e);
+      std::vector<int> naive;
+      for (int p = 0; p < 8; ++p) {
+        e->ApplyMask(p);
+        naive.push_back(NaivePenalty(*e));
+        ASSERT_EQ(e->PenaltyScore(), naive.back()) << v << "-" << l << " mask " << p;
+      }
+      e->ChooseAndApplyMask();
+      const int best = static_cast<int>(std::min_element(naive.begin(), naive.end()) - naive.begin());
+      EXPECT_EQ(e->FMasktypeR, best) << v << "-" << l;
+    }
+  }
+}
+
+TEST(Masking, FixedMaskSkipsTheScore) {
+  auto e = Prepared("01234567", 1, 1, -1, 3);
+  e->FMasktypeR = 3;
+  PlaceUnmasked(*e);
+  e->ChooseAndApplyMask();
+  e->PlaceFormatAndVersionInfo();
+  EXPECT_EQ(e->FMasktypeR, 3);
+  EXPECT_EQ(e->FormatCode(), qr::FormatCodeOf(1, 3));
+}
+
+TEST(Masking, AllZeroCodewordsUnderPattern0AreACheckerboard) {
+  auto e = std::make_unique<qr::TQREncoder>();
+  e->FVersion = 3;
+  e->PlaceFunctionPatterns();
+  e->FCodewords.fill(0);
+  e->PlaceCodewords();
+  e->ApplyMask(0);
+  for (int r = 0; r < e->Side(); ++r) {
+    for (int c = 0; c < e->Side(); ++c) {
+      if (e->IsFunction(r, c)) continue;
+      ASSERT_EQ(e->IsDark(r, c), (r + c) % 2 == 0);
+    }
+  }
+}
+
+TEST(FormatInformation, KnownCodes) {
+  EXPECT_EQ(qr::FormatCodeOf(0, 0), 0x77C4);
+  EXPECT_EQ(qr::FormatCodeOf(1, 0), 0x5412);
+  EXPECT_EQ(qr::FormatCodeOf(1, 7), 0x4AA0);
+  EXPECT_EQ(qr::FormatCodeOf(3, 7), 0x083B);
+  // Any two format codes differ in at least 7 bits.
+  for (int a = 0; a < 32; ++a)
+    for (int b = a + 1; b < 32; ++b)
+      EXPECT_GE(__builtin_popcount(qr::FormatCodeOf(a >> 3, a & 7) ^ qr::FormatCodeOf(b >> 3, b & 7)), 7);
+}
+
+TEST(VersionInformation, CodesAndPlacement) {
+  EXPECT_EQ(qr::VersionInfoCodes[6], -1);
+  EXPECT_EQ(qr::VersionInfoCodes[7], 0x07C94);
+  EXPECT_EQ(qr::VersionInfoCodes[8], 0x085BC);
+  EXPECT_EQ(qr::VersionInfoCodes[40], 0x28C69);
+
+  auto e = Prepared("VERSION 7", 7, 0);
+  ASSERT_TRUE(e->BuildSymbol());
+  const int s = e->Side();
+  for (int i = 0; i < 18; ++i) {
+    const bool bit = (0x07C94 >> i) & 1;
+    EXPECT_EQ(e->IsDark(s - 11 + i % 3, i / 3), bit) << i;
+    EXPECT_EQ(e->IsDark(i / 3, s - 11 + i % 3), bit) << i;
+  }
+  EXPECT_TRUE(e->IsDark(s - 8, 8));
+}
+
+}  // namespace
