@@ -1,0 +1,43 @@
+// Drawing the pieces into one vector recording that spans the whole run.
+#include "qrcode.h"
+
+namespace qr {
+
+void TQRCode::EndMetafileRecording() { FMetafileCanvas.reset(); }
+
+void TQRCode::DrawSymbolMetafile() {
+  const std::int32_t k = FEncoder.FPieceNo;
+  if (!FEncoder.BuildSymbol()) {
+    if (k > 1 && !FSymbolDebug) EndMetafileRecording();  // keeps the pieces drawn so far
+    return;
+  }
+  if (FSymbolDebug) {
+    FSymbolDisped = true;
+    return;
+  }
+  if (k == 1) {
+    SetWidth(SymbolWidthA() + FSymbolLeft);
+    SetHeight(SymbolHeightA() + FSymbolTop);
+    TMetafile& metafile = Picture().Metafile();
+    metafile.SetSize(Width(), Height());
+    FMetafileCanvas = metafile.Record();
+    FMetafileCanvas->BrushColor = FBackColor;
+    FMetafileCanvas->FillRect({0, 0, Width(), Height()});
+  }
+  TCanvas& canvas = *FMetafileCanvas;
+  canvas.BrushColor = FSymbolColor;
+  FillDarkModules(canvas);
+  canvas.BrushColor = FBackColor;
+  canvas.Font = FComFont;
+  WriteComments(canvas, MeasureComments(canvas));
+  if (k == Count()) {
+    EndMetafileRecording();
+    if (TMetafile* metafile = Picture().AsMetafile()) {
+      metafile->SetSize(metafile->Width() + 1, metafile->Height());
+      metafile->SetSize(metafile->Width(), metafile->Height() + 1);
+    }
+  }
+  FSymbolDisped = true;
+}
+
+}  // namespace qr

@@ -1,0 +1,239 @@
+// TQRCode: a picture control that shows its Code as QR Code symbols.
+//
+// Almost every property write regenerates the picture at once (PaintSymbol),
+// synchronously, before it returns. A write outside a property's range is
+// ignored silently. Parameter errors found while regenerating raise
+// EQRParameterError ("Illegal NAME : VALUE") out of the write.
+//
+// Where things live:
+//   qrcode.cpp            construction and the property writes
+//   generation.cpp        PaintSymbol, ClearSymbol, sheet geometry, numbering
+//   bitmap_drawing.cpp    DrawSymbolBitmap
+//   metafile_drawing.cpp  DrawSymbolMetafile
+//   rotation.cpp          RotatePicture, MirrorPicture, SetAngle
+//   pbm_output.cpp        the PBM text
+//   stored_settings.cpp   writing and reading the stored settings
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics.h"
+#include "image.h"
+#include "qr_encoder.h"
+
+namespace qr {
+
+enum TLocation : std::uint8_t { locLeft, locCenter, locRight };
+enum TNumbering : std::uint8_t { nbrNone, nbrHead, nbrTail, nbrIfVoid };
+enum TPictures : std::uint8_t { picBMP, picEMF, picWMF };
+
+class TQRCode;
+
+// An event handler; the name is what the stored settings record for it.
+template <typename... Args>
+struct TEvent {
+  std::string Name;
+  std::function<void(TQRCode& sender, Args...)> Call;
+  explicit operator bool() const { return static_cast<bool>(Call); }
+};
+// Watch is true only while the component applies text it took from the clipboard itself.
+using TNotifyWatchEvent = TEvent<bool>;
+using TNotifyEvent = TEvent<>;
+
+using TStringList = std::vector<std::string>;
+
+// Text extents of the two comments of a piece; 0 for an empty comment.
+struct TCommentExtents {
+  int WidthUp = 0, HeightUp = 0, WidthDown = 0, HeightDown = 0;
+};
+
+class TQRCode : public TImage {
+public:
+  explicit TQRCode(TGraphicsFactory& graphics);
+  ~TQRCode() override;
+
+  // ---- data ---------------------------------------------------------------
+  const std::string& Code() const { return FEncoder.FCode; }
+  void SetCode(const std::string& value);
+  std::int32_t Len() const { return FEncoder.FLen; }
+  bool Binary() const { return FEncoder.FBinary; }
+  bool BinaryOperation() const { return FEncoder.FBinaryOperation; }
+  void SetBinaryOperation(bool value);
+  TQRMode Mode() const { return FEncoder.FMode; }
+  void SetMode(TQRMode value);
+  std::int32_t Count() const { return FEncoder.FCount; }
+  void SetCount(std::int32_t value);
+  std::int32_t Column() const { return FEncoder.FColumn; }
+  void SetColumn(std::int32_t value);
+  std::int32_t Parity() const { return FEncoder.FParity; }
+
+  // ---- comments -----------------------------------------------------------
+  TNumbering Numbering() const { return FNumbering; }
+  void SetNumbering(TNumbering value);
+  const std::string& CommentUp() const { return FCommentUp; }
+  void SetCommentUp(const std::string& value);
+  TLocation CommentUpLoc() const { return FCommentUpLoc; }
+  void SetCommentUpLoc(TLocation value);
+  const std::string& CommentDown() const { return FCommentDown; }
+  void SetCommentDown(const std::string& value);
+  TLocation CommentDownLoc() const { return FCommentDownLoc; }
+  void SetCommentDownLoc(TLocation value);
+
+  // ---- sheet geometry (pixels) ---------------------------------------------
+  std::int32_t QuietZone() const;
+  std::int32_t SymbolWidth() const;
+  std::int32_t SymbolHeight() const { return SymbolWidth(); }
+  std::int32_t SymbolWidthS() const;
+  std::int32_t SymbolHeightS() const;
+  std::int32_t SymbolWidthA() const;
+  std::int32_t SymbolHeightA() const;
+  std::int32_t SymbolLeft() const { return FSymbolLeft; }
+  void SetSymbolLeft(std::int32_t value);
+  std::int32_t SymbolTop() const { return FSymbolTop; }
+  void SetSymbolTop(std::int32_t value);
+  std::int32_t SymbolSpaceUp() const { return FSymbolSpaceUp; }
+  void SetSymbolSpaceUp(std::int32_t value);
+  std::int32_t SymbolSpaceDown() const { return FSymbolSpaceDown; }
+  void SetSymbolSpaceDown(std::int32_t value);
+  std::int32_t SymbolSpaceLeft() const { return FSymbolSpaceLeft; }
+  void SetSymbolSpaceLeft(std::int32_t value);
+  std::int32_t SymbolSpaceRight() const { return FSymbolSpaceRight; }
+  void SetSymbolSpaceRight(std::int32_t value);
+
+  // ---- symbol -------------------------------------------------------------
+  std::int32_t Version() const { return FEncoder.FVersion; }
+  void SetVersion(std::int32_t value);
+  std::int32_t Emode() const { return FEncoder.FEmode; }
+  void SetEmode(std::int32_t value);
+  std::int32_t EmodeR() const { return FEncoder.FEmodeR; }
+  std::int32_t Eclevel() const { return FEncoder.FEclevel; }
+  void SetEclevel(std::int32_t value);
+  std::int32_t Masktype() const { return FEncoder.FMasktype; }
+  void SetMasktype(std::int32_t value);
+  std::int32_t MasktypeR() const { return FEncoder.FMasktypeR; }
+  std::int32_t Capacity() const { return FEncoder.Capacity(); }
+  std::int32_t Pxmag() const { return FPxmag; }
+  void SetPxmag(std::int32_t value);
+  std::int32_t Angle() const { return FAngle; }
+  void SetAngle(std::int32_t value);
+  bool Reverse() const { return FReverse; }
+  void SetReverse(bool value);
+
+  // Rebuilds the PBM text of every piece of the last division.
+  const TStringList& PBM();
+
+  // ---- drawing ------------------------------------------------------------
+  bool Match() const { return FMatch; }
+  void SetMatch(bool value);
+  const TFont& ComFont() const { return FComFont; }
+  void SetComFont(const TFont* value);
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool value);
+  TColor SymbolColor() const { return FSymbolColor; }
+  void SetSymbolColor(TColor value);
+  TColor BackColor() const { return FBackColor; }
+  void SetBackColor(TColor value);
+  TPictures SymbolPicture() const { return FSymbolPicture; }
+  void SetSymbolPicture(TPictures value);
+  bool SymbolEnabled() const { return FSymbolEnabled; }
+  void SetSymbolEnabled(bool value);
+  bool SymbolDebug() const { return FSymbolDebug; }
+  void SetSymbolDebug(bool value) { FSymbolDebug = value; }
+  bool SymbolDisped() const { return FSymbolDisped; }
+  bool ClearOption() const { return FClearOption; }
+  void SetClearOption(bool value);
+  bool ClipWatch() const { return FClipWatch; }
+  void SetClipWatch(bool value) { FClipWatch = value; }
+
+  // ---- events -------------------------------------------------------------
+  const TNotifyWatchEvent& OnChangeCode() const { return FOnChangeCode; }
+  void SetOnChangeCode(TNotifyWatchEvent value) { FOnChangeCode = std::move(value); }
+  const TNotifyWatchEvent& OnPaintSymbol() const { return FOnPaintSymbol; }
+  void SetOnPaintSymbol(TNotifyWatchEvent value) { FOnPaintSymbol = std::move(value); }
+  const TNotifyWatchEvent& OnPaintedSymbol() const { return FOnPaintedSymbol; }
+  void SetOnPaintedSymbol(TNotifyWatchEvent value) { FOnPaintedSymbol = std::move(value); }
+  const TNotifyWatchEvent& OnChangedCode() const { return FOnChangedCode; }
+  void SetOnChangedCode(TNotifyWatchEvent value) { FOnChangedCode = std::move(value); }
+  const TNotifyEvent& OnClipboardChange() const { return FOnClipboardChange; }
+  void SetOnClipboardChange(TNotifyEvent value) { FOnClipboardChange = std::move(value); }
+
+  // ---- operations ---------------------------------------------------------
+  virtual void PaintSymbol();
+  virtual void ClearSymbol();
+  virtual void RefreshSymbol() { PaintSymbol(); }
+
+  // The encoder, read-only: the last symbol built stays in its module matrix.
+  const TQREncoder& Encoder() const { return FEncoder; }
+
+protected:
+  // Descendants may reach the encoder's state, as the built-in steps do.
+  TQREncoder FEncoder;
+
+  virtual void DoChangeCode();
+  virtual void DoPaintSymbol();
+  virtual void DoPaintedSymbol();
+  virtual void DoChangedCode();
+  virtual void DoClipboardChange();
+
+private:
+  // generation.cpp
+  void PlaceCell(std::int32_t k, std::int32_t left0, std::int32_t top0);
+  void NumberComments(std::int32_t k, const std::string& up0, const std::string& down0);
+  void DrawPieces();
+  // bitmap_drawing.cpp
+  void DrawSymbolBitmap();
+  void FillDarkModules(TCanvas& canvas) const;
+  TCommentExtents MeasureComments(TCanvas& canvas) const;
+  void WriteComments(TCanvas& canvas, const TCommentExtents& extents) const;
+  // metafile_drawing.cpp
+  void DrawSymbolMetafile();
+  void EndMetafileRecording();
+  // rotation.cpp
+  void RotatePicture(std::int32_t angle);
+  void UnrotatePicture();
+  void TurnPicture(std::int32_t angle);
+  void MirrorPicture();
+  // pbm_output.cpp
+  void MakePBM();
+  void AddPBMRows();
+
+  TNumbering FNumbering = nbrIfVoid;
+  std::string FCommentUp;
+  TLocation FCommentUpLoc = locLeft;
+  std::string FCommentDown;
+  TLocation FCommentDownLoc = locLeft;
+  std::int32_t FSymbolLeft = 0;
+  std::int32_t FSymbolTop = 0;
+  std::int32_t FSymbolSpaceUp = 0;
+  std::int32_t FSymbolSpaceDown = 0;
+  std::int32_t FSymbolSpaceLeft = 0;
+  std::int32_t FSymbolSpaceRight = 0;
+  std::int32_t FPxmag = 1;
+  std::int32_t FAngle = 0;
+  bool FReverse = false;
+  TStringList FPBM;
+  bool FMatch = false;
+  TFont FComFont;
+  bool FTransparent = false;
+  TColor FSymbolColor = clBlack;
+  TColor FBackColor = clWhite;
+  TPictures FSymbolPicture = picBMP;
+  bool FSymbolEnabled = true;
+  bool FSymbolDebug = false;
+  bool FSymbolDisped = false;
+  bool FClearOption = false;
+  std::unique_ptr<TCanvas> FMetafileCanvas;
+  bool FClipWatch = false;
+  bool FWatch = false;
+  TNotifyWatchEvent FOnChangeCode;
+  TNotifyWatchEvent FOnPaintSymbol;
+  TNotifyWatchEvent FOnPaintedSymbol;
+  TNotifyWatchEvent FOnChangedCode;
+  TNotifyEvent FOnClipboardChange;
+};
+
+}  // namespace qr
