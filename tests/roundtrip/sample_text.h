@@ -1,0 +1,30 @@
+// Deterministic sample data for the round trips, one kind of text per function.
+//
+// Every function takes a seed so that a failing case can be rebuilt exactly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qrtest {
+
+// n decimal digits.
+std::string DigitText(int n, std::uint32_t seed);
+
+// n characters of the 45-character alphanumeric set.
+std::string AlphanumericText(int n, std::uint32_t seed);
+
+// n bytes that only 8-bit byte mode can carry: control codes, lower case,
+// punctuation and bytes >= 0x80, but never a possible Kanji lead byte.
+std::string ByteText(int n, std::uint32_t seed);
+
+// chars two-byte Shift_JIS characters that exist in JIS X 0208: 漢字 first,
+// then alternately one with a lead byte 0x81-0x9F and one with a lead byte
+// 0xE0-0xEA, the latter cycling through all eleven lead bytes.
+std::string KanjiText(int chars, std::uint32_t seed);
+
+// Repeating runs of digits, Kanji, alphanumeric characters and bytes, cut to at
+// most n bytes without splitting a two-byte character.
+std::string MixedText(int n, std::uint32_t seed);
+
+}  // namespace qrtest
