@@ -1,0 +1,236 @@
+#include "font_engine.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+#include "face_cache.h"
+#include "font_matcher.h"
+#include "font_names.h"
+#include "sjis.h"
+
+namespace qr {
+
+namespace {
+
+// Vertical positions in pixels, downwards from the baseline.
+struct TLineMetrics {
+  int Ascent = 0;
+  int Descent = 0;
+  int UnderlineTop = 0;
+  int UnderlineThickness = 1;
+  int StrikeTop = 0;
+  int StrikeThickness = 1;
+};
+
+struct TGlyphRef {
+  std::size_t Face = 0;  // index into the font's face list
+  FT_UInt Index = 0;
+  int Advance = 0;
+};
+
+// One font at one pixel size, with its glyphs found so far.
+struct TSizedFont {
+  const TFaceList* Faces = nullptr;
+  int PixelSize = 0;
+  std::size_t Primary = 0;
+  TLineMetrics Line;
+  std::unordered_map<char32_t, TGlyphRef> Glyphs;
+};
+
+// Points at 96 pixels per inch, rounded like Windows' MulDiv(size, 96, 72).
+int PixelSizeOf(int points) { return (points * 96 + 36) / 72; }
+
+int RoundPixels(FT_Long units, FT_Fixed scale) { return int((FT_MulFix(units, scale) + 32) >> 6); }
+int CeilPixels(FT_Long units, FT_Fixed scale) { return int((FT_MulFix(units, scale) + 63) >> 6); }
+
+// Windows lays a line out with the OS/2 table's Windows ascent and descent,
+// so glyphs of the whole face fit; other faces use their general metrics.
+TLineMetrics LineMetricsOf(FT_Face face, int pixelSize) {
+  TLineMetrics line;
+  const FT_Fixed scale = face->size->metrics.y_scale;
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  if (os2 != nullptr && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+    line.Ascent = CeilPixels(os2->usWinAscent, scale);
+    line.Descent = CeilPixels(os2->usWinDescent, scale);
+  } else {
+    line.Ascent = int((face->size->metrics.ascender + 63) >> 6);
+    line.Descent = int((-face->size->metrics.descender + 63) >> 6);
+  }
+  line.UnderlineThickness = std::max(1, RoundPixels(face->underline_thickness, scale));
+  line.UnderlineTop = std::max(1, RoundPixels(-face->underline_position, scale)) - line.UnderlineThickness / 2;
+  if (os2 != nullptr && os2->version != 0xFFFF && os2->yStrikeoutSize > 0) {
+    line.StrikeTop = -RoundPixels(os2->yStrikeoutPosition, scale);
+    line.StrikeThickness = std::max(1, RoundPixels(os2->yStrikeoutSize, scale));
+  } else {
+    line.StrikeTop = -(pixelSize * 3 + 5) / 10;
+    line.StrikeThickness = line.UnderlineThickness;
+  }
+  return line;
+}
+
+// Copies a rendered glyph into the mask at (left, top), keeping the larger
+// coverage where glyphs overlap. Ink outside the mask is dropped.
+void Blit(TTextMask& mask, const FT_Bitmap& bitmap, int left, int top) {
+  for (unsigned row = 0; row < bitmap.rows; ++row) {
+    const int y = top + int(row);
+    if (y < 0 || y >= mask.Height) continue;
+    const int pitch = bitmap.pitch;
+    const unsigned char* src =
+        pitch >= 0 ? bitmap.buffer + row * unsigned(pitch) : bitmap.buffer + (bitmap.rows - 1 - row) * unsigned(-pitch);
+    for (unsigned col = 0; col < bitmap.width; ++col) {
+      const int x = left + int(col);
+      if (x < 0 || x >= mask.Width) continue;
+      std::uint8_t value = 0;
+      if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
+        value = std::uint8_t(src[col] * 255u / std::max(1u, unsigned(bitmap.num_grays - 1)));
+      else if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+        value = (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
+      std::uint8_t& dst = mask.Coverage[std::size_t(y) * std::size_t(mask.Width) + std::size_t(x)];
+      dst = std::max(dst, value);
+    }
+  }
+}
+
+void FillBar(TTextMask& mask, int top, int thickness) {
+  for (int y = std::max(0, top); y < std::min(mask.Height, top + thickness); ++y)
+    std::fill_n(mask.Coverage.begin() + std::ptrdiff_t(y) * mask.Width, mask.Width, std::uint8_t(255));
+}
+
+}  // namespace
+
+struct TFontEngine::TImpl {
+  explicit TImpl(FcConfig* config) : Matcher(config) {}
+
+  TFontMatcher Matcher;
+  TFaceCache FaceCache;
+  std::map<std::tuple<std::string, int, bool, bool>, TSizedFont> Fonts;
+
+  FT_Face FaceAt(const TSizedFont& font, std::size_t i) {
+    const TFaceChoice& choice = (*font.Faces)[i];
+    return FaceCache.Face(choice.File, choice.Index, font.PixelSize);
+  }
+
+  // nullptr when the size is not positive or no face can be loaded.
+  TSizedFont* Resolve(const TFont& font) {
+    if (font.Size <= 0) return nullptr;
+    const int pixelSize = PixelSizeOf(font.Size);
+    const auto key = std::make_tuple(font.Name, pixelSize, font.Bold, font.Italic);
+    auto it = Fonts.find(key);
+    if (it == Fonts.end()) {
+      TSizedFont sized;
+      sized.Faces = &Matcher.Match(FamilyForFontName(ShiftJisToCodePoints(font.Name)), font.Bold, font.Italic);
+      sized.PixelSize = pixelSize;
+      sized.Primary = sized.Faces->size();
+      for (std::size_t i = 0; i < sized.Faces->size() && sized.Primary == sized.Faces->size(); ++i)
+        if (FT_Face face = FaceAt(sized, i)) {
+          sized.Primary = i;
+          sized.Line = LineMetricsOf(face, pixelSize);
+        }
+      it = Fonts.emplace(key, std::move(sized)).first;
+    }
+    return it->second.Primary < it->second.Faces->size() ? &it->second : nullptr;
+  }
+
+  // Loads the glyph outline and applies the synthetic bold or slant the face needs.
+  FT_GlyphSlot LoadGlyph(const TSizedFont& font, const TGlyphRef& glyph) {
+    FT_Face face = FaceAt(font, glyph.Face);
+    if (face == nullptr || FT_Load_Glyph(face, glyph.Index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return nullptr;
+    const TFaceChoice& choice = (*font.Faces)[glyph.Face];
+    if (choice.Embolden) FT_GlyphSlot_Embolden(face->glyph);
+    if (choice.Oblique) FT_GlyphSlot_Oblique(face->glyph);
+    return face->glyph;
+  }
+
+  // The first face that has cp draws it; with none, the main face's
+  // missing-glyph box does.
+  TGlyphRef FindGlyph(const TSizedFont& font, char32_t cp) {
+    for (std::size_t i = 0; i < font.Faces->size(); ++i) {
+      if (i != font.Primary && !(*font.Faces)[i].HasChar(cp)) continue;
+      FT_Face face = FaceAt(font, i);
+      if (face == nullptr) continue;
+      if (const FT_UInt index = FT_Get_Char_Index(face, cp); index != 0) return {i, index, 0};
+    }
+    return {font.Primary, 0, 0};
+  }
+
+  const TGlyphRef& Glyph(TSizedFont& font, char32_t cp) {
+    auto it = font.Glyphs.find(cp);
+    if (it != font.Glyphs.end()) return it->second;
+    TGlyphRef glyph = FindGlyph(font, cp);
+    if (FT_GlyphSlot slot = LoadGlyph(font, glyph)) glyph.Advance = int((slot->advance.x + 32) >> 6);
+    return font.Glyphs.emplace(cp, glyph).first->second;
+  }
+
+  TTextExtent Measure(TSizedFont& font, const std::u32string& text) {
+    TTextExtent extent{0, font.Line.Ascent + font.Line.Descent};
+    for (char32_t cp : text) extent.Width += Glyph(font, cp).Advance;
+    return extent;
+  }
+};
+
+TFontEngine::TFontEngine(std::unique_ptr<TImpl> impl) : impl_(std::move(impl)) {}
+TFontEngine::~TFontEngine() = default;
+
+TFontEngine& TFontEngine::Default() {
+  // nullptr: fontconfig's own configuration, loaded on first use.
+  static TFontEngine engine(std::make_unique<TImpl>(nullptr));
+  return engine;
+}
+
+std::unique_ptr<TFontEngine> TFontEngine::FromFontDirectories(const std::vector<std::string>& directories) {
+  FcConfig* config = FcConfigCreate();
+  // The usual cache places, so scanning the directories can reuse and keep
+  // a cache like the system configuration does.
+  static const char kCacheDirs[] =
+      "<fontconfig><cachedir>/var/cache/fontconfig</cachedir>"
+      "<cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>";
+  FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kCacheDirs), FcFalse);
+  for (const std::string& dir : directories)
+    FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(dir.c_str()));
+  return std::unique_ptr<TFontEngine>(new TFontEngine(std::make_unique<TImpl>(config)));
+}
+
+TTextExtent TFontEngine::Measure(const TFont& font, std::string_view sjisText) {
+  TSizedFont* sized = impl_->Resolve(font);
+  if (sized == nullptr) return {};
+  return impl_->Measure(*sized, ShiftJisToCodePoints(sjisText));
+}
+
+TTextMask TFontEngine::Render(const TFont& font, std::string_view sjisText) {
+  TSizedFont* sized = impl_->Resolve(font);
+  if (sized == nullptr) return {};
+  const std::u32string text = ShiftJisToCodePoints(sjisText);
+  const TTextExtent extent = impl_->Measure(*sized, text);
+  TTextMask mask{extent.Width, extent.Height, std::vector<std::uint8_t>(std::size_t(extent.Width) * std::size_t(extent.Height))};
+  int pen = 0;
+  for (char32_t cp : text) {
+    const TGlyphRef& glyph = impl_->Glyph(*sized, cp);
+    FT_GlyphSlot slot = impl_->LoadGlyph(*sized, glyph);
+    if (slot != nullptr && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0)
+      Blit(mask, slot->bitmap, pen + slot->bitmap_left, sized->Line.Ascent - slot->bitmap_top);
+    pen += glyph.Advance;
+  }
+  const int baseline = sized->Line.Ascent;
+  if (font.Underline) FillBar(mask, baseline + sized->Line.UnderlineTop, sized->Line.UnderlineThickness);
+  if (font.StrikeOut) FillBar(mask, baseline + sized->Line.StrikeTop, sized->Line.StrikeThickness);
+  return mask;
+}
+
+std::string TFontEngine::PrimaryFaceFile(const TFont& font) {
+  TSizedFont* sized = impl_->Resolve(font);
+  return sized == nullptr ? std::string() : (*sized->Faces)[sized->Primary].File;
+}
+
+std::string TFontEngine::FaceFileFor(const TFont& font, char32_t cp) {
+  TSizedFont* sized = impl_->Resolve(font);
+  return sized == nullptr ? std::string() : (*sized->Faces)[impl_->Glyph(*sized, cp).Face].File;
+}
+
+}  // namespace qr

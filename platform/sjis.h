@@ -1,0 +1,46 @@
+// Conversions between UTF-8 and Shift_JIS (Windows code page 932).
+//
+// The component keeps every text as Shift_JIS bytes; these functions are
+// the one place where text crosses to and from UTF-8. They use glibc's
+// iconv, so the tables are the system's own CP932 tables.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace qr {
+
+// Where a conversion stopped.
+struct TConversionError {
+  std::size_t Position = 0;  // 1-based, counted in characters of the input
+  char32_t CodePoint = 0;    // the character with no form in the target; U+FFFD when the input is malformed
+};
+
+class EConversionError : public std::runtime_error {
+public:
+  EConversionError(const TConversionError& error, const std::string& message)
+      : std::runtime_error(message), error_(error) {}
+  const TConversionError& Error() const { return error_; }
+
+private:
+  TConversionError error_;
+};
+
+// Throws EConversionError naming the first character that has no Shift_JIS
+// form ("character U+00E9 at position 3 has no Shift_JIS form") or the first
+// malformed UTF-8 byte.
+std::string Utf8ToShiftJis(std::string_view utf8);
+
+// Throws EConversionError at the first byte sequence that is not Shift_JIS.
+std::string ShiftJisToUtf8(std::string_view sjis);
+
+// Decodes Shift_JIS for display: bytes that do not decode become U+FFFD and
+// decoding goes on with the next byte. Never throws on bad input.
+std::u32string ShiftJisToCodePoints(std::string_view sjis);
+
+// Encodes code points as UTF-8 (invalid ones as U+FFFD).
+std::string CodePointsToUtf8(std::u32string_view text);
+
+}  // namespace qr

@@ -1,0 +1,83 @@
+#include "sjis.h"
+
+#include <gtest/gtest.h>
+
+namespace qr {
+namespace {
+
+TEST(ShiftJis, ConvertsBothWaysWithCodePage932Tables) {
+  const struct {
+    const char* utf8;
+    std::string sjis;
+  } cases[] = {
+      {"", ""},
+      {"QR 0123", "QR 0123"},
+      {"あ", "\x82\xA0"},
+      {"漢字", "\x8A\xBF\x8E\x9A"},
+      {"ｱｲ", "\xB1\xB2"},             // half-width katakana: one byte each
+      {"①", "\x87\x40"},              // NEC special characters are in CP932
+      {"～", "\x81\x60"},             // full-width tilde, CP932's wave dash
+      {"\\~", "\\~"},                 // ASCII stays ASCII
+      {"髙", "\xFB\xFC"},             // IBM extension
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8ToShiftJis(c.utf8), c.sjis) << c.utf8;
+    EXPECT_EQ(ShiftJisToUtf8(c.sjis), c.utf8) << c.utf8;
+  }
+}
+
+TEST(ShiftJis, ReportsTheFirstCharacterWithoutAShiftJisForm) {
+  const struct {
+    const char* utf8;
+    std::size_t position;
+    char32_t codePoint;
+    const char* message;
+  } cases[] = {
+      {"abcé", 4, U'é', "character U+00E9 at position 4 has no Shift_JIS form"},
+      {"日本😀語", 3, U'😀', "character U+1F600 at position 3 has no Shift_JIS form"},
+      {"한", 1, U'한', "character U+D55C at position 1 has no Shift_JIS form"},
+      {"ab\xFF", 3, 0xFFFD, "invalid UTF-8 byte 0xFF at position 3"},
+      {"あ\xE3\x81", 2, 0xFFFD, "invalid UTF-8 byte 0xE3 at position 2"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Utf8ToShiftJis(c.utf8);
+      ADD_FAILURE() << c.utf8 << " converted";
+    } catch (const EConversionError& e) {
+      EXPECT_EQ(e.Error().Position, c.position) << c.utf8;
+      EXPECT_EQ(e.Error().CodePoint, c.codePoint) << c.utf8;
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
+TEST(ShiftJis, ReportsTheFirstInvalidShiftJisByte) {
+  const struct {
+    std::string sjis;
+    std::size_t position;
+    const char* message;
+  } cases[] = {
+      {"A\x80", 2, "byte 0x80 at position 2 is not valid Shift_JIS"},
+      {"\x82\xA0\xFF", 2, "byte 0xFF at position 2 is not valid Shift_JIS"},
+      {"AB\x82", 3, "incomplete Shift_JIS character 0x82 at position 3 is not valid Shift_JIS"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ShiftJisToUtf8(c.sjis);
+      ADD_FAILURE() << c.message;
+    } catch (const EConversionError& e) {
+      EXPECT_EQ(e.Error().Position, c.position);
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
+TEST(ShiftJis, LenientDecodingReplacesBadBytesAndGoesOn) {
+  EXPECT_EQ(ShiftJisToCodePoints("A\x80" "B"), U"A\uFFFDB");
+  EXPECT_EQ(ShiftJisToCodePoints("\x82\xA0\x82"), U"あ\uFFFD");
+  EXPECT_EQ(ShiftJisToCodePoints("\xFF\xFF"), U"\uFFFD\uFFFD");
+  EXPECT_EQ(CodePointsToUtf8(U"a\uFFFDあ"), "a\xEF\xBF\xBD\xE3\x81\x82");
+}
+
+}  // namespace
+}  // namespace qr
