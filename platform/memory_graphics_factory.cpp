@@ -1,0 +1,17 @@
+#include "memory_graphics_factory.h"
+
+#include "font_engine.h"
+#include "memory_bitmap.h"
+#include "recorded_metafile.h"
+
+namespace qr {
+
+TMemoryGraphicsFactory::TMemoryGraphicsFactory() : TMemoryGraphicsFactory(TFontEngine::Default()) {}
+
+std::unique_ptr<TBitmap> TMemoryGraphicsFactory::NewBitmap() {
+  return std::make_unique<TMemoryBitmap>(0, 0, TPixelFormat::pfDevice, fonts_);
+}
+
+std::unique_ptr<TMetafile> TMemoryGraphicsFactory::NewMetafile() { return std::make_unique<TRecordedMetafile>(fonts_); }
+
+}  // namespace qr
