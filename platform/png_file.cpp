@@ -1,0 +1,109 @@
+#include "png_file.h"
+
+#include <png.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "atomic_file.h"
+#include "pixel_codec.h"
+
+namespace qr {
+
+namespace {
+
+std::vector<std::uint8_t> ToRgbRows(const TBitmap& bitmap) {
+  const int bits = StoredBitsPerPixel(bitmap.PixelFormat());
+  const TPalette& palette =
+      bits <= 8 && bitmap.Palette().empty() ? DefaultPalette(bits) : bitmap.Palette();
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(std::size_t(bitmap.Width()) * std::size_t(bitmap.Height()) * 3);
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    const std::uint8_t* row = bitmap.ScanLine(y);
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const TColor c = ReadPixelColor(row, x, bits, palette);
+      rgb.push_back(RedOf(c));
+      rgb.push_back(GreenOf(c));
+      rgb.push_back(BlueOf(c));
+    }
+  }
+  return rgb;
+}
+
+std::uint8_t OverWhite(std::uint8_t value, std::uint8_t alpha) {
+  return std::uint8_t((value * alpha + 255u * (255u - alpha) + 127u) / 255u);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap) {
+  if (bitmap.Empty()) throw std::invalid_argument("an empty bitmap has no PNG form");
+  const std::vector<std::uint8_t> rgb = ToRgbRows(bitmap);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(bitmap.Width());
+  image.height = png_uint_32(bitmap.Height());
+  image.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  // The first call only measures; the second writes.
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr)) {
+    std::vector<std::uint8_t> out(size);
+    if (png_image_write_to_memory(&image, out.data(), &size, 0, rgb.data(), 0, nullptr)) {
+      out.resize(size);
+      return out;
+    }
+  }
+  const std::string message = image.message;
+  png_image_free(&image);
+  throw std::runtime_error("PNG encoding failed: " + message);
+}
+
+std::unique_ptr<TMemoryBitmap> DecodePng(std::span<const std::uint8_t> bytes) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<std::uint8_t> bgra;
+  bool ok = png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) != 0;
+  if (ok) {
+    image.format = PNG_FORMAT_BGRA;
+    bgra.resize(PNG_IMAGE_SIZE(image));
+    ok = png_image_finish_read(&image, nullptr, bgra.data(), 0, nullptr) != 0;
+  }
+  if (!ok) {
+    const std::string message = image.message;
+    png_image_free(&image);
+    throw std::runtime_error("invalid PNG: " + message);
+  }
+  auto bitmap = std::make_unique<TMemoryBitmap>(int(image.width), int(image.height), TPixelFormat::pf32bit);
+  const std::uint8_t* src = bgra.data();
+  for (int y = 0; y < bitmap->Height(); ++y) {
+    std::uint8_t* row = bitmap->ScanLine(y);
+    for (int x = 0; x < bitmap->Width(); ++x, src += 4) {
+      row[4 * x] = OverWhite(src[0], src[3]);
+      row[4 * x + 1] = OverWhite(src[1], src[3]);
+      row[4 * x + 2] = OverWhite(src[2], src[3]);
+      row[4 * x + 3] = 0;
+    }
+  }
+  return bitmap;
+}
+
+void WritePngFile(const TBitmap& bitmap, const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = EncodePng(bitmap);
+  } catch (const std::exception& e) {
+    throw std::runtime_error("cannot write " + path + ": " + e.what());
+  }
+  WriteFileAtomically(path, bytes);
+}
+
+std::unique_ptr<TMemoryBitmap> ReadPngFile(const std::string& path) {
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+  try {
+    return DecodePng(bytes);
+  } catch (const std::exception& e) {
+    throw std::runtime_error("cannot read " + path + ": " + e.what());
+  }
+}
+
+}  // namespace qr

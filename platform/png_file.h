@@ -1,0 +1,28 @@
+// PNG files through libpng.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "graphics.h"
+#include "memory_bitmap.h"
+
+namespace qr {
+
+// Every format is written as 8-bit RGB: all of them are opaque, and palette
+// colours expand exactly. Throws std::invalid_argument for an empty bitmap.
+std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap);
+
+// Any PNG libpng reads, as a 32-bit bitmap; transparency is laid over white.
+// Throws std::runtime_error saying what is wrong.
+std::unique_ptr<TMemoryBitmap> DecodePng(std::span<const std::uint8_t> bytes);
+
+// Replaces path only after a complete write; throws std::runtime_error
+// naming the path and the reason.
+void WritePngFile(const TBitmap& bitmap, const std::string& path);
+std::unique_ptr<TMemoryBitmap> ReadPngFile(const std::string& path);
+
+}  // namespace qr

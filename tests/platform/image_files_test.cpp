@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "atomic_file.h"
+#include "bmp_file.h"
+#include "pixel_codec.h"
+#include "png_file.h"
+
+namespace qr {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ImageFiles : public testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qrplatform-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+  std::vector<std::string> FilesInDir() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    return names;
+  }
+  static std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+  fs::path dir_;
+};
+
+// Colours every format holds exactly (the 8-bit and 4-bit defaults have them;
+// 1 bit gets black and white only).
+std::unique_ptr<TMemoryBitmap> Sample(TPixelFormat pf, int width = 21, int height = 7) {
+  auto bitmap = std::make_unique<TMemoryBitmap>(width, height, pf);
+  const bool mono = pf == TPixelFormat::pf1bit;
+  const TColor colors[] = {clBlack, clWhite, mono ? clBlack : RGBColor(255, 0, 0), mono ? clWhite : RGBColor(0, 0, 255),
+                           mono ? clBlack : RGBColor(0, 255, 255)};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) bitmap->SetPixel(x, y, colors[(x + 2 * y + x * y) % 5]);
+  return bitmap;
+}
+
+void ExpectSamePixels(const TMemoryBitmap& expected, const TMemoryBitmap& actual) {
+  ASSERT_EQ(actual.Width(), expected.Width());
+  ASSERT_EQ(actual.Height(), expected.Height());
+  for (int y = 0; y < expected.Height(); ++y)
+    for (int x = 0; x < expected.Width(); ++x) ASSERT_EQ(actual.Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
+}
+
+std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24;
+}
+
+class BmpRoundTrip : public ImageFiles, public testing::WithParamInterface<TPixelFormat> {};
+
+TEST_P(BmpRoundTrip, ReadsBackThePixelsFormatAndPalette) {
+  const auto original = Sample(GetParam());
+  const std::string path = PathOf("picture.bmp");
+  WriteBmpFile(*original, path);
+  const auto read = ReadBmpFile(path);
+  const TPixelFormat expected = GetParam() == TPixelFormat::pfDevice ? TPixelFormat::pf24bit : GetParam();
+  EXPECT_EQ(read->PixelFormat(), expected);
+  EXPECT_EQ(read->Palette(), original->Palette());
+  ExpectSamePixels(*original, *read);
+  EXPECT_EQ(FilesInDir(), std::vector<std::string>{"picture.bmp"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, BmpRoundTrip,
+                         testing::Values(TPixelFormat::pf1bit, TPixelFormat::pf4bit, TPixelFormat::pf8bit,
+                                         TPixelFormat::pf16bit, TPixelFormat::pf24bit, TPixelFormat::pf32bit,
+                                         TPixelFormat::pfDevice));
+
+// Checked against the file layout itself, so a writer and reader that were
+// wrong in the same way would not pass.
+TEST(BmpLayout, HeadersAndBottomUpRowsAsWindowsWritesThem) {
+  const struct {
+    TPixelFormat pf;
+    std::uint32_t bits, paletteSize;
+  } cases[] = {{TPixelFormat::pf1bit, 1, 2},   {TPixelFormat::pf4bit, 4, 16},  {TPixelFormat::pf8bit, 8, 256},
+               {TPixelFormat::pf16bit, 16, 0}, {TPixelFormat::pf24bit, 24, 0}, {TPixelFormat::pf32bit, 32, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bits);
+    TMemoryBitmap bitmap(5, 3, c.pf);
+    bitmap.SetPixel(0, 2, clBlack);  // bottom-left pixel: first in the file
+    const auto bytes = EncodeBmp(bitmap);
+    const std::size_t stride = RowStride(5, int(c.bits));
+    const std::size_t offset = 14 + 40 + 4 * c.paletteSize;
+    ASSERT_EQ(bytes.size(), offset + 3 * stride);
+    EXPECT_EQ(bytes[0], 'B');
+    EXPECT_EQ(bytes[1], 'M');
+    EXPECT_EQ(Le32(bytes, 2), bytes.size());
+    EXPECT_EQ(Le32(bytes, 10), offset);
+    EXPECT_EQ(Le32(bytes, 14), 40u);
+    EXPECT_EQ(Le32(bytes, 18), 5u);
+    EXPECT_EQ(Le32(bytes, 22), 3u);  // positive: bottom-up
+    EXPECT_EQ(bytes[28], c.bits);
+    EXPECT_EQ(Le32(bytes, 30), 0u);  // BI_RGB
+    EXPECT_EQ(Le32(bytes, 46), c.paletteSize);
+    EXPECT_EQ(ReadPixelColor(bytes.data() + offset, 0, int(c.bits), bitmap.Palette()), clBlack);
+    EXPECT_EQ(ReadPixelColor(bytes.data() + offset + 2 * stride, 0, int(c.bits), bitmap.Palette()), clWhite);
+  }
+}
+
+TEST(BmpLayout, TopDownFilesAreReadTheRightWayUp) {
+  TMemoryBitmap bitmap(3, 2, TPixelFormat::pf24bit);
+  bitmap.SetPixel(0, 0, RGBColor(255, 0, 0));
+  auto bytes = EncodeBmp(bitmap);
+  // Negate the height and swap the two rows to make the same picture top-down.
+  const std::uint32_t minusTwo = std::uint32_t(-2);
+  std::memcpy(bytes.data() + 22, &minusTwo, 4);
+  std::swap_ranges(bytes.begin() + 54, bytes.begin() + 54 + 12, bytes.begin() + 54 + 12);
+  const auto read = DecodeBmp(bytes);
+  EXPECT_EQ(read->Height(), 2);
+  EXPECT_EQ(read->Pixel(0, 0), RGBColor(255, 0, 0));
+  EXPECT_EQ(read->Pixel(0, 1), clWhite);
+}
+
+TEST(BmpLayout, MalformedFilesAreRejected) {
+  const auto good = EncodeBmp(*Sample(TPixelFormat::pf8bit, 4, 4));
+  const auto patched = [&good](std::size_t at, std::uint32_t value, int size = 4) {
+    auto bytes = good;
+    std::memcpy(bytes.data() + at, &value, std::size_t(size));
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* reason;
+  } cases[] = {
+      {"empty", {}, "not a BMP"},
+      {"wrong magic", patched(0, 'X', 1), "not a BMP"},
+      {"truncated pixels", std::vector<std::uint8_t>(good.begin(), good.end() - 1), "truncated"},
+      {"offset past the end", patched(10, 1u << 30), "truncated"},
+      {"zero width", patched(18, 0), "size"},
+      {"huge height", patched(22, 0x7FFFFFFF), "truncated"},
+      {"compressed", patched(30, 1), "compression"},
+      {"odd bit count", patched(28, 7, 2), "bit count"},
+      {"palette too long", patched(46, 257), "palette"},
+      {"short header", patched(14, 12), "header"},
+  };
+  for (const auto& c : cases) {
+    try {
+      DecodeBmp(c.bytes);
+      ADD_FAILURE() << c.name << " was accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
+    }
+  }
+}
+
+TEST_F(ImageFiles, PngOfA32BitBitmapReadsBackPixelExact) {
+  TMemoryBitmap original(37, 19, TPixelFormat::pf32bit);
+  for (int y = 0; y < 19; ++y)
+    for (int x = 0; x < 37; ++x) original.SetPixel(x, y, RGBColor(std::uint8_t(x * 7), std::uint8_t(y * 13), std::uint8_t(x * y)));
+  const std::string path = PathOf("picture.png");
+  WritePngFile(original, path);
+  const auto read = ReadPngFile(path);
+  EXPECT_EQ(read->PixelFormat(), TPixelFormat::pf32bit);
+  ExpectSamePixels(original, *read);
+
+  // 8-bit RGB, as the IHDR chunk says.
+  const std::string file = Contents(path);
+  ASSERT_GT(file.size(), 26u);
+  EXPECT_EQ(file.substr(1, 3), "PNG");
+  EXPECT_EQ(file[24], 8);  // bit depth
+  EXPECT_EQ(file[25], 2);  // colour type RGB
+}
+
+TEST_F(ImageFiles, PngOfPaletteAndSixteenBitFormatsKeepsTheirColours) {
+  for (TPixelFormat pf : {TPixelFormat::pf1bit, TPixelFormat::pf4bit, TPixelFormat::pf8bit, TPixelFormat::pf16bit}) {
+    SCOPED_TRACE(int(pf));
+    const auto original = Sample(pf);
+    WritePngFile(*original, PathOf("p.png"));
+    ExpectSamePixels(*original, *ReadPngFile(PathOf("p.png")));
+  }
+}
+
+TEST_F(ImageFiles, MalformedPngIsRejectedNamingTheFile) {
+  Put(PathOf("bad.png"), "\x89PNG\r\n\x1a\n garbage");
+  try {
+    ReadPngFile(PathOf("bad.png"));
+    FAIL() << "accepted";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(PathOf("bad.png")), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(ImageFiles, UnwritablePathThrowsNamingThePathAndReason) {
+  const auto bitmap = Sample(TPixelFormat::pf32bit);
+  const std::string path = PathOf("missing-dir/out.bmp");
+  for (auto write : {&WriteBmpFile, &WritePngFile}) {
+    try {
+      write(*bitmap, path);
+      FAIL() << "wrote into a missing directory";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "cannot write " + path + ": No such file or directory");
+    }
+  }
+  EXPECT_THROW(ReadBmpFile(path), std::runtime_error);
+}
+
+TEST_F(ImageFiles, EmptyBitmapIsNotWrittenAndTheOldFileStays) {
+  Put(PathOf("keep.bmp"), "old");
+  TMemoryBitmap empty;
+  EXPECT_THROW(WriteBmpFile(empty, PathOf("keep.bmp")), std::runtime_error);
+  EXPECT_THROW(WritePngFile(empty, PathOf("keep.bmp")), std::runtime_error);
+  EXPECT_EQ(Contents(PathOf("keep.bmp")), "old");
+}
+
+// Lowers the file size limit so that writes fail half-way, as on a full disk.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = signal(SIGXFSZ, SIG_IGN);  // get EFBIG instead of being killed
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previous_);
+  }
+
+private:
+  rlimit saved_{};
+  sighandler_t previous_;
+};
+
+TEST_F(ImageFiles, FailedWriteKeepsTheExistingFileAndLeavesNoTemporary) {
+  const auto big = Sample(TPixelFormat::pf32bit, 300, 300);
+  for (auto write : {&WriteBmpFile, &WritePngFile}) {
+    const std::string path = PathOf("target");
+    Put(path, "the old picture");
+    try {
+      FileSizeLimit limit(1000);
+      write(*big, path);
+      ADD_FAILURE() << "write past the size limit succeeded";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "cannot write " + path + ": File too large");
+    }
+    EXPECT_EQ(Contents(path), "the old picture");
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"target"});
+  }
+}
+
+TEST_F(ImageFiles, OverwritingReplacesContentAndKeepsPermissions) {
+  const std::string path = PathOf("out.bmp");
+  Put(path, "old");
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  WriteBmpFile(*Sample(TPixelFormat::pf24bit), path);
+  EXPECT_EQ(ReadBmpFile(path)->Width(), 21);
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST_F(ImageFiles, AtomicWriteCreatesTheFileWithTheBytes) {
+  const std::vector<std::uint8_t> bytes = {1, 2, 3, 0, 255};
+  WriteFileAtomically(PathOf("raw"), bytes);
+  EXPECT_EQ(ReadWholeFile(PathOf("raw")), bytes);
+  EXPECT_EQ(FilesInDir(), std::vector<std::string>{"raw"});
+}
+
+}  // namespace
+}  // namespace qr
