@@ -1,0 +1,157 @@
+// A 32-bit test bitmap whose canvas logs every fill and text, with fixed text
+// metrics (6 pixels a byte wide, 10 high), so drawing geometry can be checked exactly.
+#pragma once
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics.h"
+
+namespace qrtest {
+
+struct TDrawOp {
+  bool IsText;
+  qr::TRect Rect;  // the fill, or the text box
+  std::string Text;
+  qr::TColor Brush;
+};
+
+using TDrawLog = std::vector<TDrawOp>;
+
+inline constexpr int CharWidth = 6;
+inline constexpr int LineHeight = 10;
+
+class TFakeBitmap;
+
+class TFakeCanvas : public qr::TCanvas {
+public:
+  TFakeCanvas(TFakeBitmap& owner, TDrawLog& log) : owner_(owner), log_(log) {}
+  void FillRect(const qr::TRect& r) override;
+  int TextWidth(const std::string& text) override { return CharWidth * static_cast<int>(text.size()); }
+  int TextHeight(const std::string&) override { return LineHeight; }
+  void TextOut(int x, int y, const std::string& text) override;
+
+private:
+  TFakeBitmap& owner_;
+  TDrawLog& log_;
+};
+
+class TFakeBitmap : public qr::TBitmap {
+public:
+  explicit TFakeBitmap(TDrawLog& log) : log_(log), canvas_(*this, log) {}
+  int Width() const override { return w_; }
+  int Height() const override { return h_; }
+  std::unique_ptr<qr::TGraphic> Clone() const override {
+    auto copy = std::make_unique<TFakeBitmap>(log_);
+    copy->SetSize(w_, h_);
+    copy->pixels_ = pixels_;
+    return copy;
+  }
+  qr::TPixelFormat PixelFormat() const override { return qr::TPixelFormat::pf32bit; }
+  void SetPixelFormat(qr::TPixelFormat) override {}
+  void SetSize(int width, int height) override {
+    std::vector<std::uint32_t> next(static_cast<size_t>(width) * height, 0xFFFFFF);
+    for (int y = 0; y < std::min(h_, height); ++y)
+      for (int x = 0; x < std::min(w_, width); ++x) next[size_t(y) * width + x] = Pixel(x, y);
+    pixels_ = std::move(next);
+    w_ = width;
+    h_ = height;
+  }
+  const qr::TPalette& Palette() const override { return palette_; }
+  void SetPalette(const qr::TPalette&) override {}
+  std::uint8_t* ScanLine(int y) override { return reinterpret_cast<std::uint8_t*>(&pixels_[size_t(y) * w_]); }
+  const std::uint8_t* ScanLine(int y) const override {
+    return reinterpret_cast<const std::uint8_t*>(&pixels_[size_t(y) * w_]);
+  }
+  qr::TCanvas& Canvas() override { return canvas_; }
+
+  // Pixels are stored as 0x00RRGGBB (blue, green, red in memory); Pixel returns a TColor.
+  qr::TColor Pixel(int x, int y) const {
+    const std::uint32_t v = pixels_[size_t(y) * w_ + x];
+    return qr::RGBColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+  }
+  void SetPixel(int x, int y, qr::TColor c) {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+    pixels_[size_t(y) * w_ + x] = std::uint32_t(qr::BlueOf(c)) | std::uint32_t(qr::GreenOf(c)) << 8 |
+                                  std::uint32_t(qr::RedOf(c)) << 16;
+  }
+
+private:
+  TDrawLog& log_;
+  TFakeCanvas canvas_;
+  int w_ = 0, h_ = 0;
+  std::vector<std::uint32_t> pixels_;
+  qr::TPalette palette_;
+};
+
+inline void TFakeCanvas::FillRect(const qr::TRect& r) {
+  log_.push_back({false, r, "", BrushColor});
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x) owner_.SetPixel(x, y, BrushColor);
+}
+
+inline void TFakeCanvas::TextOut(int x, int y, const std::string& text) {
+  const qr::TRect box{x, y, x + TextWidth(text), y + LineHeight};
+  log_.push_back({true, box, text, BrushColor});
+  for (int py = box.Top; py < box.Bottom; ++py)
+    for (int px = box.Left; px < box.Right; ++px) owner_.SetPixel(px, py, BrushColor);
+}
+
+// A recorded picture for the metafile path.
+class TFakeMetafile : public qr::TMetafile {
+public:
+  explicit TFakeMetafile(TDrawLog& log) : log_(log) {}
+  int Width() const override { return w_; }
+  int Height() const override { return h_; }
+  std::unique_ptr<qr::TGraphic> Clone() const override { return std::make_unique<TFakeMetafile>(*this); }
+  void SetSize(int width, int height) override {
+    w_ = width;
+    h_ = height;
+  }
+  std::unique_ptr<qr::TCanvas> Record() override;
+  int Recordings = 0;
+  bool Open = false;
+
+private:
+  TDrawLog& log_;
+  int w_ = 0, h_ = 0;
+};
+
+class TFakeRecordingCanvas : public qr::TCanvas {
+public:
+  TFakeRecordingCanvas(TFakeMetafile& owner, TDrawLog& log) : owner_(owner), log_(log) { owner_.Open = true; }
+  ~TFakeRecordingCanvas() override { owner_.Open = false; }
+  void FillRect(const qr::TRect& r) override { log_.push_back({false, r, "", BrushColor}); }
+  int TextWidth(const std::string& text) override { return CharWidth * static_cast<int>(text.size()); }
+  int TextHeight(const std::string&) override { return LineHeight; }
+  void TextOut(int x, int y, const std::string& text) override {
+    log_.push_back({true, {x, y, x + TextWidth(text), y + LineHeight}, text, BrushColor});
+  }
+
+private:
+  TFakeMetafile& owner_;
+  TDrawLog& log_;
+};
+
+inline std::unique_ptr<qr::TCanvas> TFakeMetafile::Record() {
+  ++Recordings;
+  return std::make_unique<TFakeRecordingCanvas>(*this, log_);
+}
+
+class TFakeFactory : public qr::TGraphicsFactory {
+public:
+  std::unique_ptr<qr::TBitmap> NewBitmap() override { return std::make_unique<TFakeBitmap>(Log); }
+  std::unique_ptr<qr::TMetafile> NewMetafile() override { return std::make_unique<TFakeMetafile>(Log); }
+  TDrawLog Log;
+};
+
+inline std::vector<TDrawOp> Texts(const TDrawLog& log) {
+  std::vector<TDrawOp> out;
+  for (const TDrawOp& op : log)
+    if (op.IsText) out.push_back(op);
+  return out;
+}
+
+}  // namespace qrtest
