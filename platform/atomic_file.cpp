@@ -22,7 +22,8 @@ int CreateTemporary(const std::string& path, std::string& temporary) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (fd >= 0 || errno != EEXIST)
+      return fd;
   }
   errno = EEXIST;
   return -1;
@@ -33,25 +34,31 @@ int WriteAllAndSync(int fd, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return errno;
     done += std::size_t(n);
   }
   return fsync(fd) == 0 ? 0 : errno;
 }
 
-}  // namespace
+} // namespace
 
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
   std::string temporary;
   const int fd = CreateTemporary(path, temporary);
-  if (fd < 0) ThrowErrno("cannot write", path, errno);
+  if (fd < 0)
+    ThrowErrno("cannot write", path, errno);
 
   int error = WriteAllAndSync(fd, bytes);
   struct stat existing {};
-  if (error == 0 && stat(path.c_str(), &existing) == 0 && fchmod(fd, existing.st_mode & 07777) != 0) error = errno;
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error == 0 && stat(path.c_str(), &existing) == 0 && fchmod(fd, existing.st_mode & 07777) != 0)
+    error = errno;
+  if (close(fd) != 0 && error == 0)
+    error = errno;
+  if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0)
+    error = errno;
   if (error != 0) {
     unlink(temporary.c_str());
     ThrowErrno("cannot write", path, error);
@@ -60,22 +67,25 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowErrno("cannot read", path, errno);
+  if (fd < 0)
+    ThrowErrno("cannot read", path, errno);
   std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[65536];
   for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR)
+      continue;
     if (n < 0) {
       const int error = errno;
       close(fd);
       ThrowErrno("cannot read", path, error);
     }
-    if (n == 0) break;
+    if (n == 0)
+      break;
     bytes.insert(bytes.end(), buffer, buffer + n);
   }
   close(fd);
   return bytes;
 }
 
-}  // namespace qr
+} // namespace qr

@@ -17,4 +17,4 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 // Throws std::runtime_error "cannot read <path>: <reason>".
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 
-}  // namespace qr
+} // namespace qr

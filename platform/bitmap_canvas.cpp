@@ -8,11 +8,17 @@
 
 namespace qr {
 
-void TBitmapCanvas::FillRect(const TRect& r) { bitmap_.FillArea(r, BrushColor); }
+void TBitmapCanvas::FillRect(const TRect& r) {
+  bitmap_.FillArea(r, BrushColor);
+}
 
-int TBitmapCanvas::TextWidth(const std::string& text) { return fonts_.Measure(Font, text).Width; }
+int TBitmapCanvas::TextWidth(const std::string& text) {
+  return fonts_.Measure(Font, text).Width;
+}
 
-int TBitmapCanvas::TextHeight(const std::string& text) { return fonts_.Measure(Font, text).Height; }
+int TBitmapCanvas::TextHeight(const std::string& text) {
+  return fonts_.Measure(Font, text).Height;
+}
 
 void TBitmapCanvas::TextOut(int x, int y, const std::string& text) {
   const TTextMask mask = fonts_.Render(Font, text);
@@ -24,9 +30,10 @@ void TBitmapCanvas::TextOut(int x, int y, const std::string& text) {
   for (int my = top; my < bottom; ++my) {
     for (int mx = left; mx < right; ++mx) {
       const std::uint8_t coverage = mask.At(mx, my);
-      if (coverage != 0) bitmap_.SetPixel(x + mx, y + my, BlendColor(BrushColor, Font.Color, coverage));
+      if (coverage != 0)
+        bitmap_.SetPixel(x + mx, y + my, BlendColor(BrushColor, Font.Color, coverage));
     }
   }
 }
 
-}  // namespace qr
+} // namespace qr

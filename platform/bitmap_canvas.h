@@ -26,4 +26,4 @@ private:
   TFontEngine& fonts_;
 };
 
-}  // namespace qr
+} // namespace qr

@@ -23,18 +23,29 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   Put16(out, v & 0xFFFF);
   Put16(out, v >> 16);
 }
-std::uint32_t Get16(std::span<const std::uint8_t> b, std::size_t at) { return b[at] | std::uint32_t(b[at + 1]) << 8; }
-std::uint32_t Get32(std::span<const std::uint8_t> b, std::size_t at) { return Get16(b, at) | Get16(b, at + 2) << 16; }
+std::uint32_t Get16(std::span<const std::uint8_t> b, std::size_t at) {
+  return b[at] | std::uint32_t(b[at + 1]) << 8;
+}
+std::uint32_t Get32(std::span<const std::uint8_t> b, std::size_t at) {
+  return Get16(b, at) | Get16(b, at + 2) << 16;
+}
 
 TPixelFormat FormatOfBits(std::uint32_t bits) {
   switch (bits) {
-    case 1: return TPixelFormat::pf1bit;
-    case 4: return TPixelFormat::pf4bit;
-    case 8: return TPixelFormat::pf8bit;
-    case 16: return TPixelFormat::pf16bit;
-    case 24: return TPixelFormat::pf24bit;
-    case 32: return TPixelFormat::pf32bit;
-    default: throw std::runtime_error("unsupported bit count " + std::to_string(bits));
+  case 1:
+    return TPixelFormat::pf1bit;
+  case 4:
+    return TPixelFormat::pf4bit;
+  case 8:
+    return TPixelFormat::pf8bit;
+  case 16:
+    return TPixelFormat::pf16bit;
+  case 24:
+    return TPixelFormat::pf24bit;
+  case 32:
+    return TPixelFormat::pf32bit;
+  default:
+    throw std::runtime_error("unsupported bit count " + std::to_string(bits));
   }
 }
 
@@ -43,10 +54,11 @@ const TPalette& PaletteToWrite(const TBitmap& bitmap, int bits) {
   return own.empty() || own.size() > (std::size_t(1) << bits) ? DefaultPalette(bits) : own;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap) {
-  if (bitmap.Empty()) throw std::invalid_argument("an empty bitmap has no BMP form");
+  if (bitmap.Empty())
+    throw std::invalid_argument("an empty bitmap has no BMP form");
   const int bits = StoredBitsPerPixel(bitmap.PixelFormat());
   const TPalette noPalette;
   const TPalette& palette = bits <= 8 ? PaletteToWrite(bitmap, bits) : noPalette;
@@ -60,19 +72,19 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap) {
   out.push_back('B');
   out.push_back('M');
   Put32(out, std::uint32_t(offset + imageSize));
-  Put32(out, 0);  // reserved
+  Put32(out, 0); // reserved
   Put32(out, std::uint32_t(offset));
   Put32(out, kInfoHeaderSize);
   Put32(out, std::uint32_t(bitmap.Width()));
-  Put32(out, std::uint32_t(bitmap.Height()));  // positive: bottom-up rows
-  Put16(out, 1);                               // planes
+  Put32(out, std::uint32_t(bitmap.Height())); // positive: bottom-up rows
+  Put16(out, 1);                              // planes
   Put16(out, std::uint32_t(bits));
-  Put32(out, 0);  // BI_RGB
+  Put32(out, 0); // BI_RGB
   Put32(out, std::uint32_t(imageSize));
   Put32(out, kPixelsPerMeterAt96Dpi);
   Put32(out, kPixelsPerMeterAt96Dpi);
   Put32(out, std::uint32_t(palette.size()));
-  Put32(out, 0);  // all colours important
+  Put32(out, 0); // all colours important
   for (TColor c : palette) {
     out.push_back(BlueOf(c));
     out.push_back(GreenOf(c));
@@ -99,8 +111,10 @@ std::unique_ptr<TMemoryBitmap> DecodeBmp(std::span<const std::uint8_t> bytes) {
   const std::uint32_t bits = Get16(bytes, 28);
   const std::uint32_t compression = Get32(bytes, 30);
   if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN)
-    throw std::runtime_error("invalid BMP size " + std::to_string(width) + " x " + std::to_string(rawHeight));
-  if (compression != 0) throw std::runtime_error("unsupported BMP compression " + std::to_string(compression));
+    throw std::runtime_error("invalid BMP size " + std::to_string(width) + " x " +
+                             std::to_string(rawHeight));
+  if (compression != 0)
+    throw std::runtime_error("unsupported BMP compression " + std::to_string(compression));
   const TPixelFormat format = FormatOfBits(bits);
   const bool topDown = rawHeight < 0;
   const int height = topDown ? -rawHeight : rawHeight;
@@ -122,7 +136,8 @@ std::unique_ptr<TMemoryBitmap> DecodeBmp(std::span<const std::uint8_t> bytes) {
     throw std::runtime_error("BMP pixel data is truncated");
 
   auto bitmap = std::make_unique<TMemoryBitmap>(0, 0, format);
-  if (!palette.empty()) bitmap->SetPalette(palette);
+  if (!palette.empty())
+    bitmap->SetPalette(palette);
   bitmap->SetSize(width, height);
   for (int y = 0; y < height; ++y) {
     const std::size_t fileRow = topDown ? std::size_t(y) : std::size_t(height - 1 - y);
@@ -150,4 +165,4 @@ std::unique_ptr<TMemoryBitmap> ReadBmpFile(const std::string& path) {
   }
 }
 
-}  // namespace qr
+} // namespace qr

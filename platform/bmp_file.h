@@ -26,4 +26,4 @@ std::unique_ptr<TMemoryBitmap> DecodeBmp(std::span<const std::uint8_t> bytes);
 void WriteBmpFile(const TBitmap& bitmap, const std::string& path);
 std::unique_ptr<TMemoryBitmap> ReadBmpFile(const std::string& path);
 
-}  // namespace qr
+} // namespace qr

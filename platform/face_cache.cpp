@@ -3,18 +3,22 @@
 namespace qr {
 
 TFaceCache::TFaceCache() {
-  if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+  if (FT_Init_FreeType(&library_) != 0)
+    library_ = nullptr;
 }
 
 TFaceCache::~TFaceCache() {
   for (auto& [key, face] : faces_)
-    if (face != nullptr) FT_Done_Face(face);
-  if (library_ != nullptr) FT_Done_FreeType(library_);
+    if (face != nullptr)
+      FT_Done_Face(face);
+  if (library_ != nullptr)
+    FT_Done_FreeType(library_);
 }
 
 FT_Face TFaceCache::Face(const std::string& file, int index, int pixelSize) {
   const auto key = std::make_tuple(file, index, pixelSize);
-  if (auto it = faces_.find(key); it != faces_.end()) return it->second;
+  if (auto it = faces_.find(key); it != faces_.end())
+    return it->second;
   FT_Face face = nullptr;
   if (library_ == nullptr || FT_New_Face(library_, file.c_str(), index, &face) != 0) {
     face = nullptr;
@@ -26,4 +30,4 @@ FT_Face TFaceCache::Face(const std::string& file, int index, int pixelSize) {
   return face;
 }
 
-}  // namespace qr
+} // namespace qr

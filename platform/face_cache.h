@@ -26,4 +26,4 @@ private:
   std::map<std::tuple<std::string, int, int>, FT_Face> faces_;
 };
 
-}  // namespace qr
+} // namespace qr

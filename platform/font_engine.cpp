@@ -30,7 +30,7 @@ struct TLineMetrics {
 };
 
 struct TGlyphRef {
-  std::size_t Face = 0;  // index into the font's face list
+  std::size_t Face = 0; // index into the font's face list
   FT_UInt Index = 0;
   int Advance = 0;
 };
@@ -45,10 +45,16 @@ struct TSizedFont {
 };
 
 // Points at 96 pixels per inch, rounded like Windows' MulDiv(size, 96, 72).
-int PixelSizeOf(int points) { return (points * 96 + 36) / 72; }
+int PixelSizeOf(int points) {
+  return (points * 96 + 36) / 72;
+}
 
-int RoundPixels(FT_Long units, FT_Fixed scale) { return int((FT_MulFix(units, scale) + 32) >> 6); }
-int CeilPixels(FT_Long units, FT_Fixed scale) { return int((FT_MulFix(units, scale) + 63) >> 6); }
+int RoundPixels(FT_Long units, FT_Fixed scale) {
+  return int((FT_MulFix(units, scale) + 32) >> 6);
+}
+int CeilPixels(FT_Long units, FT_Fixed scale) {
+  return int((FT_MulFix(units, scale) + 63) >> 6);
+}
 
 // Windows lays a line out with the OS/2 table's Windows ascent and descent,
 // so glyphs of the whole face fit; other faces use their general metrics.
@@ -64,7 +70,8 @@ TLineMetrics LineMetricsOf(FT_Face face, int pixelSize) {
     line.Descent = int((-face->size->metrics.descender + 63) >> 6);
   }
   line.UnderlineThickness = std::max(1, RoundPixels(face->underline_thickness, scale));
-  line.UnderlineTop = std::max(1, RoundPixels(-face->underline_position, scale)) - line.UnderlineThickness / 2;
+  line.UnderlineTop =
+      std::max(1, RoundPixels(-face->underline_position, scale)) - line.UnderlineThickness / 2;
   if (os2 != nullptr && os2->version != 0xFFFF && os2->yStrikeoutSize > 0) {
     line.StrikeTop = -RoundPixels(os2->yStrikeoutPosition, scale);
     line.StrikeThickness = std::max(1, RoundPixels(os2->yStrikeoutSize, scale));
@@ -80,13 +87,16 @@ TLineMetrics LineMetricsOf(FT_Face face, int pixelSize) {
 void Blit(TTextMask& mask, const FT_Bitmap& bitmap, int left, int top) {
   for (unsigned row = 0; row < bitmap.rows; ++row) {
     const int y = top + int(row);
-    if (y < 0 || y >= mask.Height) continue;
+    if (y < 0 || y >= mask.Height)
+      continue;
     const int pitch = bitmap.pitch;
-    const unsigned char* src =
-        pitch >= 0 ? bitmap.buffer + row * unsigned(pitch) : bitmap.buffer + (bitmap.rows - 1 - row) * unsigned(-pitch);
+    const unsigned char* src = pitch >= 0
+                                   ? bitmap.buffer + row * unsigned(pitch)
+                                   : bitmap.buffer + (bitmap.rows - 1 - row) * unsigned(-pitch);
     for (unsigned col = 0; col < bitmap.width; ++col) {
       const int x = left + int(col);
-      if (x < 0 || x >= mask.Width) continue;
+      if (x < 0 || x >= mask.Width)
+        continue;
       std::uint8_t value = 0;
       if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
         value = std::uint8_t(src[col] * 255u / std::max(1u, unsigned(bitmap.num_grays - 1)));
@@ -100,10 +110,11 @@ void Blit(TTextMask& mask, const FT_Bitmap& bitmap, int left, int top) {
 
 void FillBar(TTextMask& mask, int top, int thickness) {
   for (int y = std::max(0, top); y < std::min(mask.Height, top + thickness); ++y)
-    std::fill_n(mask.Coverage.begin() + std::ptrdiff_t(y) * mask.Width, mask.Width, std::uint8_t(255));
+    std::fill_n(mask.Coverage.begin() + std::ptrdiff_t(y) * mask.Width, mask.Width,
+                std::uint8_t(255));
 }
 
-}  // namespace
+} // namespace
 
 struct TFontEngine::TImpl {
   explicit TImpl(FcConfig* config) : Matcher(config) {}
@@ -119,13 +130,15 @@ struct TFontEngine::TImpl {
 
   // nullptr when the size is not positive or no face can be loaded.
   TSizedFont* Resolve(const TFont& font) {
-    if (font.Size <= 0) return nullptr;
+    if (font.Size <= 0)
+      return nullptr;
     const int pixelSize = PixelSizeOf(font.Size);
     const auto key = std::make_tuple(font.Name, pixelSize, font.Bold, font.Italic);
     auto it = Fonts.find(key);
     if (it == Fonts.end()) {
       TSizedFont sized;
-      sized.Faces = &Matcher.Match(FamilyForFontName(ShiftJisToCodePoints(font.Name)), font.Bold, font.Italic);
+      sized.Faces = &Matcher.Match(FamilyForFontName(ShiftJisToCodePoints(font.Name)), font.Bold,
+                                   font.Italic);
       sized.PixelSize = pixelSize;
       sized.Primary = sized.Faces->size();
       for (std::size_t i = 0; i < sized.Faces->size() && sized.Primary == sized.Faces->size(); ++i)
@@ -141,10 +154,14 @@ struct TFontEngine::TImpl {
   // Loads the glyph outline and applies the synthetic bold or slant the face needs.
   FT_GlyphSlot LoadGlyph(const TSizedFont& font, const TGlyphRef& glyph) {
     FT_Face face = FaceAt(font, glyph.Face);
-    if (face == nullptr || FT_Load_Glyph(face, glyph.Index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return nullptr;
+    if (face == nullptr ||
+        FT_Load_Glyph(face, glyph.Index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0)
+      return nullptr;
     const TFaceChoice& choice = (*font.Faces)[glyph.Face];
-    if (choice.Embolden) FT_GlyphSlot_Embolden(face->glyph);
-    if (choice.Oblique) FT_GlyphSlot_Oblique(face->glyph);
+    if (choice.Embolden)
+      FT_GlyphSlot_Embolden(face->glyph);
+    if (choice.Oblique)
+      FT_GlyphSlot_Oblique(face->glyph);
     return face->glyph;
   }
 
@@ -152,25 +169,31 @@ struct TFontEngine::TImpl {
   // missing-glyph box does.
   TGlyphRef FindGlyph(const TSizedFont& font, char32_t cp) {
     for (std::size_t i = 0; i < font.Faces->size(); ++i) {
-      if (i != font.Primary && !(*font.Faces)[i].HasChar(cp)) continue;
+      if (i != font.Primary && !(*font.Faces)[i].HasChar(cp))
+        continue;
       FT_Face face = FaceAt(font, i);
-      if (face == nullptr) continue;
-      if (const FT_UInt index = FT_Get_Char_Index(face, cp); index != 0) return {i, index, 0};
+      if (face == nullptr)
+        continue;
+      if (const FT_UInt index = FT_Get_Char_Index(face, cp); index != 0)
+        return {i, index, 0};
     }
     return {font.Primary, 0, 0};
   }
 
   const TGlyphRef& Glyph(TSizedFont& font, char32_t cp) {
     auto it = font.Glyphs.find(cp);
-    if (it != font.Glyphs.end()) return it->second;
+    if (it != font.Glyphs.end())
+      return it->second;
     TGlyphRef glyph = FindGlyph(font, cp);
-    if (FT_GlyphSlot slot = LoadGlyph(font, glyph)) glyph.Advance = int((slot->advance.x + 32) >> 6);
+    if (FT_GlyphSlot slot = LoadGlyph(font, glyph))
+      glyph.Advance = int((slot->advance.x + 32) >> 6);
     return font.Glyphs.emplace(cp, glyph).first->second;
   }
 
   TTextExtent Measure(TSizedFont& font, const std::u32string& text) {
     TTextExtent extent{0, font.Line.Ascent + font.Line.Descent};
-    for (char32_t cp : text) extent.Width += Glyph(font, cp).Advance;
+    for (char32_t cp : text)
+      extent.Width += Glyph(font, cp).Advance;
     return extent;
   }
 };
@@ -184,13 +207,13 @@ TFontEngine& TFontEngine::Default() {
   return engine;
 }
 
-std::unique_ptr<TFontEngine> TFontEngine::FromFontDirectories(const std::vector<std::string>& directories) {
+std::unique_ptr<TFontEngine>
+TFontEngine::FromFontDirectories(const std::vector<std::string>& directories) {
   FcConfig* config = FcConfigCreate();
   // The usual cache places, so scanning the directories can reuse and keep
   // a cache like the system configuration does.
-  static const char kCacheDirs[] =
-      "<fontconfig><cachedir>/var/cache/fontconfig</cachedir>"
-      "<cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>";
+  static const char kCacheDirs[] = "<fontconfig><cachedir>/var/cache/fontconfig</cachedir>"
+                                   "<cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>";
   FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kCacheDirs), FcFalse);
   for (const std::string& dir : directories)
     FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(dir.c_str()));
@@ -199,16 +222,19 @@ std::unique_ptr<TFontEngine> TFontEngine::FromFontDirectories(const std::vector<
 
 TTextExtent TFontEngine::Measure(const TFont& font, std::string_view sjisText) {
   TSizedFont* sized = impl_->Resolve(font);
-  if (sized == nullptr) return {};
+  if (sized == nullptr)
+    return {};
   return impl_->Measure(*sized, ShiftJisToCodePoints(sjisText));
 }
 
 TTextMask TFontEngine::Render(const TFont& font, std::string_view sjisText) {
   TSizedFont* sized = impl_->Resolve(font);
-  if (sized == nullptr) return {};
+  if (sized == nullptr)
+    return {};
   const std::u32string text = ShiftJisToCodePoints(sjisText);
   const TTextExtent extent = impl_->Measure(*sized, text);
-  TTextMask mask{extent.Width, extent.Height, std::vector<std::uint8_t>(std::size_t(extent.Width) * std::size_t(extent.Height))};
+  TTextMask mask{extent.Width, extent.Height,
+                 std::vector<std::uint8_t>(std::size_t(extent.Width) * std::size_t(extent.Height))};
   int pen = 0;
   for (char32_t cp : text) {
     const TGlyphRef& glyph = impl_->Glyph(*sized, cp);
@@ -218,8 +244,10 @@ TTextMask TFontEngine::Render(const TFont& font, std::string_view sjisText) {
     pen += glyph.Advance;
   }
   const int baseline = sized->Line.Ascent;
-  if (font.Underline) FillBar(mask, baseline + sized->Line.UnderlineTop, sized->Line.UnderlineThickness);
-  if (font.StrikeOut) FillBar(mask, baseline + sized->Line.StrikeTop, sized->Line.StrikeThickness);
+  if (font.Underline)
+    FillBar(mask, baseline + sized->Line.UnderlineTop, sized->Line.UnderlineThickness);
+  if (font.StrikeOut)
+    FillBar(mask, baseline + sized->Line.StrikeTop, sized->Line.StrikeThickness);
   return mask;
 }
 
@@ -233,4 +261,4 @@ std::string TFontEngine::FaceFileFor(const TFont& font, char32_t cp) {
   return sized == nullptr ? std::string() : (*sized->Faces)[impl_->Glyph(*sized, cp).Face].File;
 }
 
-}  // namespace qr
+} // namespace qr

@@ -12,8 +12,8 @@
 namespace qr {
 
 struct TTextExtent {
-  int Width = 0;   // sum of the glyph advances, in pixels
-  int Height = 0;  // ascent + descent of the font, in pixels
+  int Width = 0;  // sum of the glyph advances, in pixels
+  int Height = 0; // ascent + descent of the font, in pixels
 };
 
 // Glyph coverage for one text box, 0 (no ink) to 255, row by row.
@@ -21,7 +21,9 @@ struct TTextMask {
   int Width = 0;
   int Height = 0;
   std::vector<std::uint8_t> Coverage;
-  std::uint8_t At(int x, int y) const { return Coverage[std::size_t(y) * std::size_t(Width) + std::size_t(x)]; }
+  std::uint8_t At(int x, int y) const {
+    return Coverage[std::size_t(y) * std::size_t(Width) + std::size_t(x)];
+  }
 };
 
 // Loaded faces, glyph advances and font matches are cached, so repeated
@@ -35,7 +37,8 @@ public:
   // The engine for the system's fontconfig setup, made on first use.
   static TFontEngine& Default();
   // An engine that sees only the fonts in these directories (none: no fonts).
-  static std::unique_ptr<TFontEngine> FromFontDirectories(const std::vector<std::string>& directories);
+  static std::unique_ptr<TFontEngine>
+  FromFontDirectories(const std::vector<std::string>& directories);
 
   ~TFontEngine();
   TFontEngine(const TFontEngine&) = delete;
@@ -54,4 +57,4 @@ private:
   std::unique_ptr<TImpl> impl_;
 };
 
-}  // namespace qr
+} // namespace qr

@@ -20,9 +20,11 @@ TPatternPtr MakePattern(const std::string& family, bool bold, bool italic) {
 
 bool ToChoice(FcPattern* font, bool bold, bool italic, TFaceChoice& choice) {
   FcChar8* file = nullptr;
-  if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || file == nullptr) return false;
+  if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || file == nullptr)
+    return false;
   choice.File = reinterpret_cast<const char*>(file);
-  if (FcPatternGetInteger(font, FC_INDEX, 0, &choice.Index) != FcResultMatch) choice.Index = 0;
+  if (FcPatternGetInteger(font, FC_INDEX, 0, &choice.Index) != FcResultMatch)
+    choice.Index = 0;
   int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
   FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
   FcPatternGetInteger(font, FC_SLANT, 0, &slant);
@@ -34,17 +36,19 @@ bool ToChoice(FcPattern* font, bool bold, bool italic, TFaceChoice& choice) {
   return true;
 }
 
-}  // namespace
+} // namespace
 
 TFontMatcher::TFontMatcher(FcConfig* config) : config_(config) {}
 
 TFontMatcher::~TFontMatcher() {
-  if (config_ != nullptr) FcConfigDestroy(config_);
+  if (config_ != nullptr)
+    FcConfigDestroy(config_);
 }
 
 const TFaceList& TFontMatcher::Match(const std::string& family, bool bold, bool italic) {
   const auto key = std::make_tuple(family, bold, italic);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  if (auto it = cache_.find(key); it != cache_.end())
+    return it->second;
 
   TFaceList& faces = cache_[key];
   TPatternPtr pattern = MakePattern(family, bold, italic);
@@ -52,15 +56,18 @@ const TFaceList& TFontMatcher::Match(const std::string& family, bool bold, bool 
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
   // Trimmed: each face after the first adds characters the earlier ones lack.
-  TFontSetPtr sorted(FcFontSort(config_, pattern.get(), FcTrue, nullptr, &result), &FcFontSetDestroy);
-  if (!sorted) return faces;
+  TFontSetPtr sorted(FcFontSort(config_, pattern.get(), FcTrue, nullptr, &result),
+                     &FcFontSetDestroy);
+  if (!sorted)
+    return faces;
   // The sorted fonts themselves, not render-prepared copies: preparing
   // merges in the asked weight and slant, hiding what the face really is.
   for (int i = 0; i < sorted->nfont; ++i) {
     TFaceChoice choice;
-    if (ToChoice(sorted->fonts[i], bold, italic, choice)) faces.push_back(std::move(choice));
+    if (ToChoice(sorted->fonts[i], bold, italic, choice))
+      faces.push_back(std::move(choice));
   }
   return faces;
 }
 
-}  // namespace qr
+} // namespace qr

@@ -14,9 +14,9 @@ namespace qr {
 
 struct TFaceChoice {
   std::string File;
-  int Index = 0;          // face index inside a collection file
-  bool Embolden = false;  // bold was asked for but the face is not bold
-  bool Oblique = false;   // italic was asked for but the face is upright
+  int Index = 0;         // face index inside a collection file
+  bool Embolden = false; // bold was asked for but the face is not bold
+  bool Oblique = false;  // italic was asked for but the face is upright
   std::shared_ptr<FcCharSet> Charset;
   bool HasChar(char32_t cp) const { return Charset && FcCharSetHasChar(Charset.get(), cp); }
 };
@@ -41,4 +41,4 @@ private:
   std::map<std::tuple<std::string, bool, bool>, TFaceList> cache_;
 };
 
-}  // namespace qr
+} // namespace qr

@@ -14,9 +14,12 @@ namespace {
 std::u32string NormalizedName(std::u32string_view name) {
   std::u32string out;
   for (char32_t c : name) {
-    if (c >= 0xFF01 && c <= 0xFF5E) c = c - 0xFF01 + 0x21;
-    if (c == ' ' || c == 0x3000) continue;
-    if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
+    if (c >= 0xFF01 && c <= 0xFF5E)
+      c = c - 0xFF01 + 0x21;
+    if (c == ' ' || c == 0x3000)
+      continue;
+    if (c >= 'a' && c <= 'z')
+      c = c - 'a' + 'A';
     out.push_back(c);
   }
   return out;
@@ -34,13 +37,14 @@ constexpr std::array<std::pair<std::u32string_view, const char*>, 9> kWindowsFac
     {U"MSMINCHO", "IPAMincho"},
 }};
 
-}  // namespace
+} // namespace
 
 std::string FamilyForFontName(std::u32string_view name) {
   const std::u32string key = NormalizedName(name);
   for (const auto& [windowsName, family] : kWindowsFaces)
-    if (key == windowsName) return family;
+    if (key == windowsName)
+      return family;
   return CodePointsToUtf8(name);
 }
 
-}  // namespace qr
+} // namespace qr

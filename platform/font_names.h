@@ -12,4 +12,4 @@ namespace qr {
 // which means the default face.
 std::string FamilyForFontName(std::u32string_view name);
 
-}  // namespace qr
+} // namespace qr

@@ -20,7 +20,8 @@ TMemoryBitmap::TMemoryBitmap(int width, int height, TPixelFormat pf)
 TMemoryBitmap::TMemoryBitmap(int width, int height, TPixelFormat pf, TFontEngine& fonts)
     : format_(pf), bits_(StoredBitsPerPixel(pf)), fonts_(fonts),
       canvas_(std::make_unique<TBitmapCanvas>(*this, fonts)) {
-  if (IsPaletteFormat(pf)) palette_ = DefaultPalette(bits_);
+  if (IsPaletteFormat(pf))
+    palette_ = DefaultPalette(bits_);
   SetSize(width, height);
 }
 
@@ -36,41 +37,47 @@ std::unique_ptr<TGraphic> TMemoryBitmap::Clone() const {
   return copy;
 }
 
-std::size_t TMemoryBitmap::MaxPaletteSize() const { return bits_ <= 8 ? std::size_t(1) << bits_ : 256; }
+std::size_t TMemoryBitmap::MaxPaletteSize() const {
+  return bits_ <= 8 ? std::size_t(1) << bits_ : 256;
+}
 
 std::uint32_t TMemoryBitmap::RawValueOf(TColor color) const {
-  if (bits_ > 8) return DirectRawFromColor(color, bits_);
+  if (bits_ > 8)
+    return DirectRawFromColor(color, bits_);
   return static_cast<std::uint32_t>(NearestPaletteIndex(palette_, color));
 }
 
 void TMemoryBitmap::SetPalette(const TPalette& palette) {
   const std::size_t limit = MaxPaletteSize();
   if (palette.size() > limit)
-    throw std::invalid_argument("a palette of " + std::to_string(palette.size()) + " colours does not fit " +
-                                std::to_string(bits_) + "-bit pixels");
+    throw std::invalid_argument("a palette of " + std::to_string(palette.size()) +
+                                " colours does not fit " + std::to_string(bits_) + "-bit pixels");
   if (palette.empty()) {
     palette_ = DefaultPalette(bits_);
     return;
   }
   palette_.clear();
-  for (TColor c : palette) palette_.push_back(c & 0xFFFFFFu);
+  for (TColor c : palette)
+    palette_.push_back(c & 0xFFFFFFu);
 }
 
 void TMemoryBitmap::SetPixelFormat(TPixelFormat pf) {
   const int newBits = StoredBitsPerPixel(pf);
   if (newBits == bits_ && (bits_ > 8 || !palette_.empty())) {
-    format_ = pf;  // same storage: pfDevice, pfCustom and pf24bit only differ in name
+    format_ = pf; // same storage: pfDevice, pfCustom and pf24bit only differ in name
     return;
   }
   // Read every pixel's colour in the old layout, then store it in the new one.
   std::vector<TColor> colors;
   colors.reserve(std::size_t(width_) * std::size_t(height_));
   for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) colors.push_back(Pixel(x, y));
+    for (int x = 0; x < width_; ++x)
+      colors.push_back(Pixel(x, y));
 
   format_ = pf;
   bits_ = newBits;
-  if (bits_ <= 8 && (palette_.empty() || palette_.size() > MaxPaletteSize())) palette_ = DefaultPalette(bits_);
+  if (bits_ <= 8 && (palette_.empty() || palette_.size() > MaxPaletteSize()))
+    palette_ = DefaultPalette(bits_);
   stride_ = RowStride(width_, bits_);
   pixels_.assign(stride_ * std::size_t(height_), 0);
 
@@ -81,7 +88,8 @@ void TMemoryBitmap::SetPixelFormat(TPixelFormat pf) {
     std::uint8_t* row = ScanLine(y);
     for (int x = 0; x < width_; ++x, ++i) {
       auto [it, fresh] = rawOf.try_emplace(colors[i], 0);
-      if (fresh) it->second = RawValueOf(colors[i]);
+      if (fresh)
+        it->second = RawValueOf(colors[i]);
       WriteRawPixel(row, x, bits_, it->second);
     }
   }
@@ -89,9 +97,10 @@ void TMemoryBitmap::SetPixelFormat(TPixelFormat pf) {
 
 void TMemoryBitmap::SetSize(int width, int height) {
   if (width < 0 || height < 0)
-    throw std::invalid_argument("bitmap size " + std::to_string(width) + " x " + std::to_string(height) +
-                                " is negative");
-  if (width == width_ && height == height_ && !pixels_.empty()) return;
+    throw std::invalid_argument("bitmap size " + std::to_string(width) + " x " +
+                                std::to_string(height) + " is negative");
+  if (width == width_ && height == height_ && !pixels_.empty())
+    return;
   Reallocate(width, height);
 }
 
@@ -113,7 +122,8 @@ void TMemoryBitmap::Reallocate(int width, int height) {
     if (bits_ >= 8) {
       std::memcpy(to, from, std::size_t(keepWidth) * std::size_t(bits_ / 8));
     } else {
-      for (int x = 0; x < keepWidth; ++x) WriteRawPixel(to, x, bits_, ReadRawPixel(from, x, bits_));
+      for (int x = 0; x < keepWidth; ++x)
+        WriteRawPixel(to, x, bits_, ReadRawPixel(from, x, bits_));
     }
   }
 }
@@ -129,12 +139,15 @@ const std::uint8_t* TMemoryBitmap::ScanLine(int y) const {
   return pixels_.data() + std::size_t(y) * stride_;
 }
 
-TCanvas& TMemoryBitmap::Canvas() { return *canvas_; }
+TCanvas& TMemoryBitmap::Canvas() {
+  return *canvas_;
+}
 
 void TMemoryBitmap::CheckInside(int x, int y) const {
   if (x < 0 || x >= width_ || y < 0 || y >= height_)
-    throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") outside a " +
-                            std::to_string(width_) + " x " + std::to_string(height_) + " bitmap");
+    throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                            ") outside a " + std::to_string(width_) + " x " +
+                            std::to_string(height_) + " bitmap");
 }
 
 TColor TMemoryBitmap::Pixel(int x, int y) const {
@@ -150,19 +163,22 @@ void TMemoryBitmap::SetPixel(int x, int y, TColor color) {
 void TMemoryBitmap::FillArea(const TRect& r, TColor color) {
   const int left = std::max(r.Left, 0), top = std::max(r.Top, 0);
   const int right = std::min(r.Right, width_), bottom = std::min(r.Bottom, height_);
-  if (left >= right || top >= bottom) return;
+  if (left >= right || top >= bottom)
+    return;
   FillRaw(left, top, right, bottom, RawValueOf(color));
 }
 
 // Expects a rectangle already inside the bitmap and not empty (or a 0 x 0 bitmap).
 void TMemoryBitmap::FillRaw(int left, int top, int right, int bottom, std::uint32_t raw) {
-  if (left >= right || top >= bottom) return;
+  if (left >= right || top >= bottom)
+    return;
   std::uint8_t* first = ScanLine(top);
   if (bits_ < 8) {
     // Sub-byte pixels share bytes with their neighbours: set them one by one.
     for (int y = top; y < bottom; ++y) {
       std::uint8_t* row = ScanLine(y);
-      for (int x = left; x < right; ++x) WriteRawPixel(row, x, bits_, raw);
+      for (int x = left; x < right; ++x)
+        WriteRawPixel(row, x, bits_, raw);
     }
     return;
   }
@@ -175,10 +191,11 @@ void TMemoryBitmap::FillRaw(int left, int top, int right, int bottom, std::uint3
   if (bytesPerPixel == 1) {
     std::memset(span, pixel[0], count);
   } else {
-    for (std::size_t i = 0; i < count; ++i) std::memcpy(span + i * bytesPerPixel, pixel, bytesPerPixel);
+    for (std::size_t i = 0; i < count; ++i)
+      std::memcpy(span + i * bytesPerPixel, pixel, bytesPerPixel);
   }
   for (int y = top + 1; y < bottom; ++y)
     std::memcpy(ScanLine(y) + std::size_t(left) * bytesPerPixel, span, count * bytesPerPixel);
 }
 
-}  // namespace qr
+} // namespace qr

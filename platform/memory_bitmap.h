@@ -78,4 +78,4 @@ private:
   std::unique_ptr<TBitmapCanvas> canvas_;
 };
 
-}  // namespace qr
+} // namespace qr

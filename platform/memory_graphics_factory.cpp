@@ -12,6 +12,8 @@ std::unique_ptr<TBitmap> TMemoryGraphicsFactory::NewBitmap() {
   return std::make_unique<TMemoryBitmap>(0, 0, TPixelFormat::pfDevice, fonts_);
 }
 
-std::unique_ptr<TMetafile> TMemoryGraphicsFactory::NewMetafile() { return std::make_unique<TRecordedMetafile>(fonts_); }
+std::unique_ptr<TMetafile> TMemoryGraphicsFactory::NewMetafile() {
+  return std::make_unique<TRecordedMetafile>(fonts_);
+}
 
-}  // namespace qr
+} // namespace qr

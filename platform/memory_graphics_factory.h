@@ -12,11 +12,11 @@ public:
   TMemoryGraphicsFactory();
   explicit TMemoryGraphicsFactory(TFontEngine& fonts) : fonts_(fonts) {}
 
-  std::unique_ptr<TBitmap> NewBitmap() override;      // a TMemoryBitmap
-  std::unique_ptr<TMetafile> NewMetafile() override;  // a TRecordedMetafile
+  std::unique_ptr<TBitmap> NewBitmap() override;     // a TMemoryBitmap
+  std::unique_ptr<TMetafile> NewMetafile() override; // a TRecordedMetafile
 
 private:
   TFontEngine& fonts_;
 };
 
-}  // namespace qr
+} // namespace qr

@@ -45,4 +45,4 @@ TColor ReadPixelColor(const std::uint8_t* row, int x, int bitsPerPixel, const TP
 // Mixes foreground over background with coverage 0 (all background) to 255.
 TColor BlendColor(TColor background, TColor foreground, std::uint8_t coverage);
 
-}  // namespace qr
+} // namespace qr

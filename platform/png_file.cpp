@@ -34,10 +34,11 @@ std::uint8_t OverWhite(std::uint8_t value, std::uint8_t alpha) {
   return std::uint8_t((value * alpha + 255u * (255u - alpha) + 127u) / 255u);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap) {
-  if (bitmap.Empty()) throw std::invalid_argument("an empty bitmap has no PNG form");
+  if (bitmap.Empty())
+    throw std::invalid_argument("an empty bitmap has no PNG form");
   const std::vector<std::uint8_t> rgb = ToRgbRows(bitmap);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -73,7 +74,8 @@ std::unique_ptr<TMemoryBitmap> DecodePng(std::span<const std::uint8_t> bytes) {
     png_image_free(&image);
     throw std::runtime_error("invalid PNG: " + message);
   }
-  auto bitmap = std::make_unique<TMemoryBitmap>(int(image.width), int(image.height), TPixelFormat::pf32bit);
+  auto bitmap =
+      std::make_unique<TMemoryBitmap>(int(image.width), int(image.height), TPixelFormat::pf32bit);
   const std::uint8_t* src = bgra.data();
   for (int y = 0; y < bitmap->Height(); ++y) {
     std::uint8_t* row = bitmap->ScanLine(y);
@@ -106,4 +108,4 @@ std::unique_ptr<TMemoryBitmap> ReadPngFile(const std::string& path) {
   }
 }
 
-}  // namespace qr
+} // namespace qr

@@ -25,4 +25,4 @@ std::unique_ptr<TMemoryBitmap> DecodePng(std::span<const std::uint8_t> bytes);
 void WritePngFile(const TBitmap& bitmap, const std::string& path);
 std::unique_ptr<TMemoryBitmap> ReadPngFile(const std::string& path);
 
-}  // namespace qr
+} // namespace qr

@@ -13,7 +13,8 @@ public:
   TRecordingCanvas(std::weak_ptr<std::vector<TMetafileOp>> target, TFontEngine& fonts)
       : target_(std::move(target)), fonts_(fonts) {}
   ~TRecordingCanvas() override {
-    if (auto target = target_.lock()) target->swap(ops_);
+    if (auto target = target_.lock())
+      target->swap(ops_);
   }
 
   void FillRect(const TRect& r) override {
@@ -42,7 +43,7 @@ private:
   std::vector<TMetafileOp> ops_;
 };
 
-}  // namespace
+} // namespace
 
 TRecordedMetafile::TRecordedMetafile() : TRecordedMetafile(TFontEngine::Default()) {}
 
@@ -59,13 +60,15 @@ std::unique_ptr<TGraphic> TRecordedMetafile::Clone() const {
 
 void TRecordedMetafile::SetSize(int width, int height) {
   if (width < 0 || height < 0)
-    throw std::invalid_argument("picture size " + std::to_string(width) + " x " + std::to_string(height) +
-                                " is negative");
+    throw std::invalid_argument("picture size " + std::to_string(width) + " x " +
+                                std::to_string(height) + " is negative");
   width_ = width;
   height_ = height;
 }
 
-std::unique_ptr<TCanvas> TRecordedMetafile::Record() { return std::make_unique<TRecordingCanvas>(ops_, fonts_); }
+std::unique_ptr<TCanvas> TRecordedMetafile::Record() {
+  return std::make_unique<TRecordingCanvas>(ops_, fonts_);
+}
 
 void TRecordedMetafile::ReplayOnto(TCanvas& target, int dx, int dy) const {
   const TColor savedBrush = target.BrushColor;
@@ -73,7 +76,8 @@ void TRecordedMetafile::ReplayOnto(TCanvas& target, int dx, int dy) const {
   for (const TMetafileOp& op : *ops_) {
     target.BrushColor = op.BrushColor;
     if (op.Kind == TMetafileOp::TKind::FillRect) {
-      target.FillRect({op.Rect.Left + dx, op.Rect.Top + dy, op.Rect.Right + dx, op.Rect.Bottom + dy});
+      target.FillRect(
+          {op.Rect.Left + dx, op.Rect.Top + dy, op.Rect.Right + dx, op.Rect.Bottom + dy});
     } else {
       target.Font = op.Font;
       target.TextOut(op.X + dx, op.Y + dy, op.Text);
@@ -83,4 +87,4 @@ void TRecordedMetafile::ReplayOnto(TCanvas& target, int dx, int dy) const {
   target.Font = savedFont;
 }
 
-}  // namespace qr
+} // namespace qr

@@ -14,11 +14,11 @@ class TFontEngine;
 struct TMetafileOp {
   enum class TKind { FillRect, TextOut };
   TKind Kind = TKind::FillRect;
-  TRect Rect{};      // FillRect
-  int X = 0, Y = 0;  // TextOut: top-left of the text box
-  std::string Text;  // TextOut, Shift_JIS
+  TRect Rect{};     // FillRect
+  int X = 0, Y = 0; // TextOut: top-left of the text box
+  std::string Text; // TextOut, Shift_JIS
   TColor BrushColor = clWhite;
-  TFont Font;  // TextOut
+  TFont Font; // TextOut
 };
 
 // Record() starts a new recording; when its canvas is destroyed the
@@ -50,4 +50,4 @@ private:
   std::shared_ptr<std::vector<TMetafileOp>> ops_;
 };
 
-}  // namespace qr
+} // namespace qr

@@ -18,7 +18,8 @@ class TIconv {
 public:
   TIconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
     if (cd_ == reinterpret_cast<iconv_t>(-1))
-      throw std::system_error(errno, std::generic_category(), std::string("iconv_open ") + from + " to " + to);
+      throw std::system_error(errno, std::generic_category(),
+                              std::string("iconv_open ") + from + " to " + to);
   }
   ~TIconv() { iconv_close(cd_); }
   TIconv(const TIconv&) = delete;
@@ -30,12 +31,13 @@ public:
       char buffer[1024];
       char* outPtr = buffer;
       std::size_t outLeft = sizeof buffer;
-      char* inPtr = const_cast<char*>(in);  // iconv's signature is not const-correct
+      char* inPtr = const_cast<char*>(in); // iconv's signature is not const-correct
       const std::size_t result = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
       const int error = result == static_cast<std::size_t>(-1) ? errno : 0;
       in = inPtr;
       out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-      if (error != 0 && error != E2BIG) return error;
+      if (error != 0 && error != E2BIG)
+        return error;
     }
     return 0;
   }
@@ -45,36 +47,47 @@ private:
 };
 
 char32_t ReadUtf32Le(const std::string& bytes, std::size_t at) {
-  return char32_t(static_cast<unsigned char>(bytes[at])) | char32_t(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+  return char32_t(static_cast<unsigned char>(bytes[at])) |
+         char32_t(static_cast<unsigned char>(bytes[at + 1])) << 8 |
          char32_t(static_cast<unsigned char>(bytes[at + 2])) << 16 |
          char32_t(static_cast<unsigned char>(bytes[at + 3])) << 24;
 }
 
 void AppendUtf32Le(std::u32string& out, const std::string& bytes) {
-  for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) out.push_back(ReadUtf32Le(bytes, i));
+  for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4)
+    out.push_back(ReadUtf32Le(bytes, i));
 }
 
 std::size_t CountUtf8Characters(std::string_view bytes) {
   std::size_t count = 0;
   for (unsigned char c : bytes)
-    if ((c & 0xC0) != 0x80) ++count;
+    if ((c & 0xC0) != 0x80)
+      ++count;
   return count;
 }
 
 // Decodes one well-formed UTF-8 character at the start of bytes.
 std::optional<char32_t> DecodeUtf8(std::string_view bytes) {
-  if (bytes.empty()) return std::nullopt;
+  if (bytes.empty())
+    return std::nullopt;
   const auto lead = static_cast<unsigned char>(bytes[0]);
-  std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-  if (length == 0 || bytes.size() < length) return std::nullopt;
+  std::size_t length = lead < 0x80         ? 1
+                       : (lead >> 5) == 6  ? 2
+                       : (lead >> 4) == 14 ? 3
+                       : (lead >> 3) == 30 ? 4
+                                           : 0;
+  if (length == 0 || bytes.size() < length)
+    return std::nullopt;
   char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {
     const auto c = static_cast<unsigned char>(bytes[i]);
-    if ((c & 0xC0) != 0x80) return std::nullopt;
+    if ((c & 0xC0) != 0x80)
+      return std::nullopt;
     cp = (cp << 6) | (c & 0x3F);
   }
   static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    return std::nullopt;
   return cp;
 }
 
@@ -89,14 +102,15 @@ std::string Hex(unsigned value, int digits) {
                                DecodeUtf8(utf8.substr(offset)).value_or(kReplacement)};
   const std::string where = " at position " + std::to_string(error.Position);
   if (error.CodePoint == kReplacement && !DecodeUtf8(utf8.substr(offset)))
-    throw EConversionError(error, "invalid UTF-8 byte 0x" + Hex(static_cast<unsigned char>(utf8[offset]), 2) + where);
-  throw EConversionError(error, "character U+" + Hex(error.CodePoint, 4) + where + " has no Shift_JIS form");
+    throw EConversionError(error, "invalid UTF-8 byte 0x" +
+                                      Hex(static_cast<unsigned char>(utf8[offset]), 2) + where);
+  throw EConversionError(error, "character U+" + Hex(error.CodePoint, 4) + where +
+                                    " has no Shift_JIS form");
 }
 
 // Decodes Shift_JIS. At a byte that does not decode it calls onBad (which
 // may throw), puts U+FFFD for that byte and goes on with the next one.
-template <typename OnBad>
-std::u32string DecodeShiftJis(std::string_view sjis, OnBad onBad) {
+template <typename OnBad> std::u32string DecodeShiftJis(std::string_view sjis, OnBad onBad) {
   TIconv iconv("UTF-32LE", "CP932");
   std::u32string out;
   const char* in = sjis.data();
@@ -105,7 +119,8 @@ std::u32string DecodeShiftJis(std::string_view sjis, OnBad onBad) {
     std::string bytes;
     const int error = iconv.Convert(in, inLeft, bytes);
     AppendUtf32Le(out, bytes);
-    if (error == 0) break;
+    if (error == 0)
+      break;
     onBad(out.size() + 1, static_cast<unsigned char>(*in), error == EINVAL);
     out.push_back(kReplacement);
     ++in;
@@ -115,7 +130,8 @@ std::u32string DecodeShiftJis(std::string_view sjis, OnBad onBad) {
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    cp = kReplacement;
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
   } else if (cp < 0x800) {
@@ -133,23 +149,26 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-}  // namespace
+} // namespace
 
 std::string Utf8ToShiftJis(std::string_view utf8) {
   TIconv iconv("CP932", "UTF-8");
   std::string out;
   const char* in = utf8.data();
   std::size_t inLeft = utf8.size();
-  if (iconv.Convert(in, inLeft, out) != 0) ThrowUtf8Error(utf8, static_cast<std::size_t>(in - utf8.data()));
+  if (iconv.Convert(in, inLeft, out) != 0)
+    ThrowUtf8Error(utf8, static_cast<std::size_t>(in - utf8.data()));
   return out;
 }
 
 std::string ShiftJisToUtf8(std::string_view sjis) {
-  const auto text = DecodeShiftJis(sjis, [](std::size_t position, unsigned char byte, bool truncated) {
-    const std::string what = truncated ? "incomplete Shift_JIS character 0x" : "byte 0x";
-    throw EConversionError({position, kReplacement},
-                           what + Hex(byte, 2) + " at position " + std::to_string(position) + " is not valid Shift_JIS");
-  });
+  const auto text =
+      DecodeShiftJis(sjis, [](std::size_t position, unsigned char byte, bool truncated) {
+        const std::string what = truncated ? "incomplete Shift_JIS character 0x" : "byte 0x";
+        throw EConversionError({position, kReplacement}, what + Hex(byte, 2) + " at position " +
+                                                             std::to_string(position) +
+                                                             " is not valid Shift_JIS");
+      });
   return CodePointsToUtf8(text);
 }
 
@@ -160,8 +179,9 @@ std::u32string ShiftJisToCodePoints(std::string_view sjis) {
 std::string CodePointsToUtf8(std::u32string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char32_t cp : text) AppendUtf8(out, cp);
+  for (char32_t cp : text)
+    AppendUtf8(out, cp);
   return out;
 }
 
-}  // namespace qr
+} // namespace qr

@@ -14,8 +14,9 @@ namespace qr {
 
 // Where a conversion stopped.
 struct TConversionError {
-  std::size_t Position = 0;  // 1-based, counted in characters of the input
-  char32_t CodePoint = 0;    // the character with no form in the target; U+FFFD when the input is malformed
+  std::size_t Position = 0; // 1-based, counted in characters of the input
+  char32_t CodePoint =
+      0; // the character with no form in the target; U+FFFD when the input is malformed
 };
 
 class EConversionError : public std::runtime_error {
@@ -43,4 +44,4 @@ std::u32string ShiftJisToCodePoints(std::string_view sjis);
 // Encodes code points as UTF-8 (invalid ones as U+FFFD).
 std::string CodePointsToUtf8(std::u32string_view text);
 
-}  // namespace qr
+} // namespace qr

@@ -30,14 +30,17 @@ protected:
   std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
   std::vector<std::string> FilesInDir() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir_))
+      names.push_back(entry.path().filename().string());
     return names;
   }
   static std::string Contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
-  static void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+  static void Put(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
 
   fs::path dir_;
 };
@@ -47,10 +50,12 @@ protected:
 std::unique_ptr<TMemoryBitmap> Sample(TPixelFormat pf, int width = 21, int height = 7) {
   auto bitmap = std::make_unique<TMemoryBitmap>(width, height, pf);
   const bool mono = pf == TPixelFormat::pf1bit;
-  const TColor colors[] = {clBlack, clWhite, mono ? clBlack : RGBColor(255, 0, 0), mono ? clWhite : RGBColor(0, 0, 255),
+  const TColor colors[] = {clBlack, clWhite, mono ? clBlack : RGBColor(255, 0, 0),
+                           mono ? clWhite : RGBColor(0, 0, 255),
                            mono ? clBlack : RGBColor(0, 255, 255)};
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) bitmap->SetPixel(x, y, colors[(x + 2 * y + x * y) % 5]);
+    for (int x = 0; x < width; ++x)
+      bitmap->SetPixel(x, y, colors[(x + 2 * y + x * y) % 5]);
   return bitmap;
 }
 
@@ -58,7 +63,8 @@ void ExpectSamePixels(const TMemoryBitmap& expected, const TMemoryBitmap& actual
   ASSERT_EQ(actual.Width(), expected.Width());
   ASSERT_EQ(actual.Height(), expected.Height());
   for (int y = 0; y < expected.Height(); ++y)
-    for (int x = 0; x < expected.Width(); ++x) ASSERT_EQ(actual.Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
+    for (int x = 0; x < expected.Width(); ++x)
+      ASSERT_EQ(actual.Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
 }
 
 std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
@@ -72,7 +78,8 @@ TEST_P(BmpRoundTrip, ReadsBackThePixelsFormatAndPalette) {
   const std::string path = PathOf("picture.bmp");
   WriteBmpFile(*original, path);
   const auto read = ReadBmpFile(path);
-  const TPixelFormat expected = GetParam() == TPixelFormat::pfDevice ? TPixelFormat::pf24bit : GetParam();
+  const TPixelFormat expected =
+      GetParam() == TPixelFormat::pfDevice ? TPixelFormat::pf24bit : GetParam();
   EXPECT_EQ(read->PixelFormat(), expected);
   EXPECT_EQ(read->Palette(), original->Palette());
   ExpectSamePixels(*original, *read);
@@ -80,8 +87,9 @@ TEST_P(BmpRoundTrip, ReadsBackThePixelsFormatAndPalette) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, BmpRoundTrip,
-                         testing::Values(TPixelFormat::pf1bit, TPixelFormat::pf4bit, TPixelFormat::pf8bit,
-                                         TPixelFormat::pf16bit, TPixelFormat::pf24bit, TPixelFormat::pf32bit,
+                         testing::Values(TPixelFormat::pf1bit, TPixelFormat::pf4bit,
+                                         TPixelFormat::pf8bit, TPixelFormat::pf16bit,
+                                         TPixelFormat::pf24bit, TPixelFormat::pf32bit,
                                          TPixelFormat::pfDevice));
 
 // Checked against the file layout itself, so a writer and reader that were
@@ -90,12 +98,13 @@ TEST(BmpLayout, HeadersAndBottomUpRowsAsWindowsWritesThem) {
   const struct {
     TPixelFormat pf;
     std::uint32_t bits, paletteSize;
-  } cases[] = {{TPixelFormat::pf1bit, 1, 2},   {TPixelFormat::pf4bit, 4, 16},  {TPixelFormat::pf8bit, 8, 256},
-               {TPixelFormat::pf16bit, 16, 0}, {TPixelFormat::pf24bit, 24, 0}, {TPixelFormat::pf32bit, 32, 0}};
+  } cases[] = {{TPixelFormat::pf1bit, 1, 2},   {TPixelFormat::pf4bit, 4, 16},
+               {TPixelFormat::pf8bit, 8, 256}, {TPixelFormat::pf16bit, 16, 0},
+               {TPixelFormat::pf24bit, 24, 0}, {TPixelFormat::pf32bit, 32, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bits);
     TMemoryBitmap bitmap(5, 3, c.pf);
-    bitmap.SetPixel(0, 2, clBlack);  // bottom-left pixel: first in the file
+    bitmap.SetPixel(0, 2, clBlack); // bottom-left pixel: first in the file
     const auto bytes = EncodeBmp(bitmap);
     const std::size_t stride = RowStride(5, int(c.bits));
     const std::size_t offset = 14 + 40 + 4 * c.paletteSize;
@@ -106,12 +115,13 @@ TEST(BmpLayout, HeadersAndBottomUpRowsAsWindowsWritesThem) {
     EXPECT_EQ(Le32(bytes, 10), offset);
     EXPECT_EQ(Le32(bytes, 14), 40u);
     EXPECT_EQ(Le32(bytes, 18), 5u);
-    EXPECT_EQ(Le32(bytes, 22), 3u);  // positive: bottom-up
+    EXPECT_EQ(Le32(bytes, 22), 3u); // positive: bottom-up
     EXPECT_EQ(bytes[28], c.bits);
-    EXPECT_EQ(Le32(bytes, 30), 0u);  // BI_RGB
+    EXPECT_EQ(Le32(bytes, 30), 0u); // BI_RGB
     EXPECT_EQ(Le32(bytes, 46), c.paletteSize);
     EXPECT_EQ(ReadPixelColor(bytes.data() + offset, 0, int(c.bits), bitmap.Palette()), clBlack);
-    EXPECT_EQ(ReadPixelColor(bytes.data() + offset + 2 * stride, 0, int(c.bits), bitmap.Palette()), clWhite);
+    EXPECT_EQ(ReadPixelColor(bytes.data() + offset + 2 * stride, 0, int(c.bits), bitmap.Palette()),
+              clWhite);
   }
 }
 
@@ -157,7 +167,8 @@ TEST(BmpLayout, MalformedFilesAreRejected) {
       DecodeBmp(c.bytes);
       ADD_FAILURE() << c.name << " was accepted";
     } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos)
+          << c.name << ": " << e.what();
     }
   }
 }
@@ -165,7 +176,9 @@ TEST(BmpLayout, MalformedFilesAreRejected) {
 TEST_F(ImageFiles, PngOfA32BitBitmapReadsBackPixelExact) {
   TMemoryBitmap original(37, 19, TPixelFormat::pf32bit);
   for (int y = 0; y < 19; ++y)
-    for (int x = 0; x < 37; ++x) original.SetPixel(x, y, RGBColor(std::uint8_t(x * 7), std::uint8_t(y * 13), std::uint8_t(x * y)));
+    for (int x = 0; x < 37; ++x)
+      original.SetPixel(x, y,
+                        RGBColor(std::uint8_t(x * 7), std::uint8_t(y * 13), std::uint8_t(x * y)));
   const std::string path = PathOf("picture.png");
   WritePngFile(original, path);
   const auto read = ReadPngFile(path);
@@ -176,12 +189,13 @@ TEST_F(ImageFiles, PngOfA32BitBitmapReadsBackPixelExact) {
   const std::string file = Contents(path);
   ASSERT_GT(file.size(), 26u);
   EXPECT_EQ(file.substr(1, 3), "PNG");
-  EXPECT_EQ(file[24], 8);  // bit depth
-  EXPECT_EQ(file[25], 2);  // colour type RGB
+  EXPECT_EQ(file[24], 8); // bit depth
+  EXPECT_EQ(file[25], 2); // colour type RGB
 }
 
 TEST_F(ImageFiles, PngOfPaletteAndSixteenBitFormatsKeepsTheirColours) {
-  for (TPixelFormat pf : {TPixelFormat::pf1bit, TPixelFormat::pf4bit, TPixelFormat::pf8bit, TPixelFormat::pf16bit}) {
+  for (TPixelFormat pf :
+       {TPixelFormat::pf1bit, TPixelFormat::pf4bit, TPixelFormat::pf8bit, TPixelFormat::pf16bit}) {
     SCOPED_TRACE(int(pf));
     const auto original = Sample(pf);
     WritePngFile(*original, PathOf("p.png"));
@@ -226,7 +240,7 @@ class FileSizeLimit {
 public:
   explicit FileSizeLimit(rlim_t bytes) {
     getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = signal(SIGXFSZ, SIG_IGN);  // get EFBIG instead of being killed
+    previous_ = signal(SIGXFSZ, SIG_IGN); // get EFBIG instead of being killed
     rlimit limit = saved_;
     limit.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &limit);
@@ -276,5 +290,5 @@ TEST_F(ImageFiles, AtomicWriteCreatesTheFileWithTheBytes) {
   EXPECT_EQ(FilesInDir(), std::vector<std::string>{"raw"});
 }
 
-}  // namespace
-}  // namespace qr
+} // namespace
+} // namespace qr

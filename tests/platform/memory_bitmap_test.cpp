@@ -10,11 +10,13 @@
 namespace qr {
 namespace {
 
-const TPixelFormat kAllFormats[] = {TPixelFormat::pf1bit,  TPixelFormat::pf4bit,  TPixelFormat::pf8bit,
-                                    TPixelFormat::pf16bit, TPixelFormat::pf24bit, TPixelFormat::pf32bit,
-                                    TPixelFormat::pfDevice};
+const TPixelFormat kAllFormats[] = {
+    TPixelFormat::pf1bit,  TPixelFormat::pf4bit,  TPixelFormat::pf8bit,  TPixelFormat::pf16bit,
+    TPixelFormat::pf24bit, TPixelFormat::pf32bit, TPixelFormat::pfDevice};
 
-bool Inside(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
+bool Inside(const TRect& r, int x, int y) {
+  return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+}
 
 class FillRectAtEveryFormat : public testing::TestWithParam<TPixelFormat> {};
 
@@ -25,9 +27,15 @@ TEST_P(FillRectAtEveryFormat, CoversLeftTopButNotRightBottomAndClips) {
     const char* name;
     TRect rect;
   } cases[] = {
-      {"inside", {2, 1, 5, 4}},         {"single pixel", {0, 0, 1, 1}},     {"last pixel", {12, 5, 13, 6}},
-      {"off top-left", {-3, -2, 2, 2}}, {"off bottom-right", {8, 4, 20, 20}}, {"whole and more", {-100, -100, 100, 100}},
-      {"zero width", {3, 1, 3, 5}},     {"zero height", {1, 3, 6, 3}},      {"inverted", {5, 4, 2, 1}},
+      {"inside", {2, 1, 5, 4}},
+      {"single pixel", {0, 0, 1, 1}},
+      {"last pixel", {12, 5, 13, 6}},
+      {"off top-left", {-3, -2, 2, 2}},
+      {"off bottom-right", {8, 4, 20, 20}},
+      {"whole and more", {-100, -100, 100, 100}},
+      {"zero width", {3, 1, 3, 5}},
+      {"zero height", {1, 3, 6, 3}},
+      {"inverted", {5, 4, 2, 1}},
       {"fully outside", {13, 0, 20, 6}},
   };
   for (const auto& c : cases) {
@@ -37,15 +45,17 @@ TEST_P(FillRectAtEveryFormat, CoversLeftTopButNotRightBottomAndClips) {
     bitmap.Canvas().FillRect(c.rect);
     for (int y = 0; y < 6; ++y)
       for (int x = 0; x < 13; ++x)
-        ASSERT_EQ(bitmap.Pixel(x, y), Inside(c.rect, x, y) ? clBlack : clWhite) << "at " << x << "," << y;
+        ASSERT_EQ(bitmap.Pixel(x, y), Inside(c.rect, x, y) ? clBlack : clWhite)
+            << "at " << x << "," << y;
   }
 }
 
 TEST_P(FillRectAtEveryFormat, BrushTakesTheNearestColourTheFormatHas) {
   TMemoryBitmap bitmap(4, 4, GetParam());
-  bitmap.Canvas().BrushColor = RGBColor(250, 10, 5);  // close to pure red
+  bitmap.Canvas().BrushColor = RGBColor(250, 10, 5); // close to pure red
   bitmap.Canvas().FillRect({0, 0, 4, 4});
-  const TColor expected = GetParam() == TPixelFormat::pf1bit    ? clBlack  // red is nearer black than white
+  const TColor expected = GetParam() == TPixelFormat::pf1bit
+                              ? clBlack // red is nearer black than white
                           : GetParam() == TPixelFormat::pf4bit  ? RGBColor(255, 0, 0)
                           : GetParam() == TPixelFormat::pf8bit  ? RGBColor(255, 0, 0)
                           : GetParam() == TPixelFormat::pf16bit ? RGBColor(255, 8, 0)
@@ -56,7 +66,8 @@ TEST_P(FillRectAtEveryFormat, BrushTakesTheNearestColourTheFormatHas) {
 TEST_P(FillRectAtEveryFormat, SetSizeKeepsOverlapAndPaintsNewPixelsWhite) {
   TMemoryBitmap bitmap(5, 3, GetParam());
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 5; ++x) bitmap.SetPixel(x, y, (x + y) % 2 ? clBlack : clWhite);
+    for (int x = 0; x < 5; ++x)
+      bitmap.SetPixel(x, y, (x + y) % 2 ? clBlack : clWhite);
   const auto checker = [](int x, int y) { return (x + y) % 2 ? clBlack : clWhite; };
 
   bitmap.SetSize(11, 4);
@@ -66,7 +77,8 @@ TEST_P(FillRectAtEveryFormat, SetSizeKeepsOverlapAndPaintsNewPixelsWhite) {
 
   bitmap.SetSize(2, 2);
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 2; ++x) EXPECT_EQ(bitmap.Pixel(x, y), checker(x, y));
+    for (int x = 0; x < 2; ++x)
+      EXPECT_EQ(bitmap.Pixel(x, y), checker(x, y));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FillRectAtEveryFormat, testing::ValuesIn(kAllFormats));
@@ -79,17 +91,19 @@ TEST(MemoryBitmapLayout, PixelsSitWhereAWindowsDibPutsThem) {
     TColor color;
     std::size_t byte;
     std::vector<std::uint8_t> bytes;
-    std::size_t stride;  // for width 13
+    std::size_t stride; // for width 13
   } cases[] = {
-      {TPixelFormat::pf1bit, 0, clBlack, 0, {0x7F}, 4},                      // leftmost pixel is the top bit
-      {TPixelFormat::pf1bit, 9, clBlack, 1, {0xB8}, 4},                      // pixels 13-15 are padding
-      {TPixelFormat::pf4bit, 0, RGBColor(255, 0, 0), 0, {0x9F}, 8},          // high nibble is the left pixel
-      {TPixelFormat::pf4bit, 3, RGBColor(0, 0, 255), 1, {0xFC}, 8},          //
-      {TPixelFormat::pf8bit, 2, RGBColor(255, 0, 0), 2, {9}, 16},            //
-      {TPixelFormat::pf16bit, 1, RGBColor(255, 0, 0), 2, {0x00, 0x7C}, 28},  // x1r5g5b5, little-endian
+      {TPixelFormat::pf1bit, 0, clBlack, 0, {0x7F}, 4},             // leftmost pixel is the top bit
+      {TPixelFormat::pf1bit, 9, clBlack, 1, {0xB8}, 4},             // pixels 13-15 are padding
+      {TPixelFormat::pf4bit, 0, RGBColor(255, 0, 0), 0, {0x9F}, 8}, // high nibble is the left pixel
+      {TPixelFormat::pf4bit, 3, RGBColor(0, 0, 255), 1, {0xFC}, 8}, //
+      {TPixelFormat::pf8bit, 2, RGBColor(255, 0, 0), 2, {9}, 16},   //
+      {TPixelFormat::pf16bit, 1, RGBColor(255, 0, 0), 2, {0x00, 0x7C}, 28}, // x1r5g5b5,
+                                                                            // little-endian
       {TPixelFormat::pf16bit, 1, RGBColor(0, 0, 255), 2, {0x1F, 0x00}, 28},
-      {TPixelFormat::pf24bit, 1, RGBColor(1, 2, 3), 3, {3, 2, 1}, 40},      // blue, green, red
-      {TPixelFormat::pf32bit, 1, RGBColor(1, 2, 3), 4, {3, 2, 1, 0}, 52},   // blue, green, red, unused
+      {TPixelFormat::pf24bit, 1, RGBColor(1, 2, 3), 3, {3, 2, 1}, 40},    // blue, green, red
+      {TPixelFormat::pf32bit, 1, RGBColor(1, 2, 3), 4, {3, 2, 1, 0}, 52}, // blue, green, red,
+                                                                          // unused
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "format " << int(c.format) << " x " << c.x);
@@ -135,7 +149,7 @@ TEST(MemoryBitmap, CloneIsADeepCopy) {
   EXPECT_EQ(copy.Palette(), DefaultPalette(8));
   EXPECT_EQ(copy.Pixel(1, 1), RGBColor(0, 255, 0));
   copy.Canvas().BrushColor = clBlack;
-  copy.Canvas().FillRect({0, 0, 1, 1});  // the copy draws on itself, not on the original
+  copy.Canvas().FillRect({0, 0, 1, 1}); // the copy draws on itself, not on the original
   EXPECT_EQ(copy.Pixel(0, 0), clBlack);
   EXPECT_EQ(bitmap.Pixel(0, 0), clWhite);
   bitmap.SetPalette({clBlack, clWhite});
@@ -144,10 +158,15 @@ TEST(MemoryBitmap, CloneIsADeepCopy) {
 
 // A 24-bit picture whose colours are all in the default 8-bit palette.
 TMemoryBitmap& PaintSample(TMemoryBitmap& bitmap) {
-  const TColor colors[] = {clBlack, clWhite, RGBColor(255, 0, 0), RGBColor(0, 51, 102), RGBColor(128, 128, 0),
+  const TColor colors[] = {clBlack,
+                           clWhite,
+                           RGBColor(255, 0, 0),
+                           RGBColor(0, 51, 102),
+                           RGBColor(128, 128, 0),
                            RGBColor(38, 38, 38)};
   for (int y = 0; y < bitmap.Height(); ++y)
-    for (int x = 0; x < bitmap.Width(); ++x) bitmap.SetPixel(x, y, colors[(x * 7 + y * 3) % 6]);
+    for (int x = 0; x < bitmap.Width(); ++x)
+      bitmap.SetPixel(x, y, colors[(x * 7 + y * 3) % 6]);
   return bitmap;
 }
 
@@ -162,18 +181,21 @@ TEST(PixelFormatConversion, LosslessWhereTheTargetHasTheColours) {
     EXPECT_EQ(converted.PixelFormat(), via);
     converted.SetPixelFormat(TPixelFormat::pf24bit);
     for (int y = 0; y < 5; ++y)
-      for (int x = 0; x < 9; ++x) ASSERT_EQ(converted.Pixel(x, y), original.Pixel(x, y)) << x << "," << y;
+      for (int x = 0; x < 9; ++x)
+        ASSERT_EQ(converted.Pixel(x, y), original.Pixel(x, y)) << x << "," << y;
   }
 }
 
 TEST(PixelFormatConversion, SixteenBitsKeepsFiveBitsPerChannel) {
   TMemoryBitmap bitmap(256, 1, TPixelFormat::pf32bit);
-  for (int x = 0; x < 256; ++x) bitmap.SetPixel(x, 0, RGBColor(std::uint8_t(x), std::uint8_t(255 - x), std::uint8_t(x / 2)));
+  for (int x = 0; x < 256; ++x)
+    bitmap.SetPixel(x, 0, RGBColor(std::uint8_t(x), std::uint8_t(255 - x), std::uint8_t(x / 2)));
   bitmap.SetPixelFormat(TPixelFormat::pf16bit);
   bitmap.SetPixelFormat(TPixelFormat::pf32bit);
   const auto quantized = [](int v) { return std::uint8_t(((v >> 3) << 3) | (v >> 5)); };
   for (int x = 0; x < 256; ++x)
-    ASSERT_EQ(bitmap.Pixel(x, 0), RGBColor(quantized(x), quantized(255 - x), quantized(x / 2))) << x;
+    ASSERT_EQ(bitmap.Pixel(x, 0), RGBColor(quantized(x), quantized(255 - x), quantized(x / 2)))
+        << x;
 }
 
 TEST(PixelFormatConversion, ToOneBitPicksTheNearerOfBlackAndWhite) {
@@ -202,7 +224,8 @@ TEST(Palette, DefaultsHoldBlackWhiteAndAColourCube) {
   for (int r = 0; r < 256; r += 51)
     for (int g = 0; g < 256; g += 51)
       for (int b = 0; b < 256; b += 51)
-        EXPECT_TRUE(entries.count(RGBColor(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)))) << r << "," << g << "," << b;
+        EXPECT_TRUE(entries.count(RGBColor(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b))))
+            << r << "," << g << "," << b;
   EXPECT_TRUE(TMemoryBitmap(1, 1, TPixelFormat::pf24bit).Palette().empty());
 }
 
@@ -243,5 +266,5 @@ TEST(Palette, PaletteGivenEarlierIsUsedWhenItFits) {
   EXPECT_EQ(full.Palette(), DefaultPalette(1));
 }
 
-}  // namespace
-}  // namespace qr
+} // namespace
+} // namespace qr

@@ -26,7 +26,8 @@ void DrawSample(TCanvas& canvas) {
 
 bool SamePixels(const TMemoryBitmap& a, const TMemoryBitmap& b) {
   for (int y = 0; y < a.Height(); ++y)
-    if (std::memcmp(a.ScanLine(y), b.ScanLine(y), a.Stride()) != 0) return false;
+    if (std::memcmp(a.ScanLine(y), b.ScanLine(y), a.Stride()) != 0)
+      return false;
   return true;
 }
 
@@ -99,7 +100,7 @@ TEST(RecordedMetafile, SizeAndCloneAreIndependent) {
   picture.SetSize(40, 20);
   DrawSample(*picture.Record());
   auto clone = picture.Clone();
-  { picture.Record(); }  // empties the original
+  { picture.Record(); } // empties the original
   picture.SetSize(1, 1);
   auto& copy = dynamic_cast<TRecordedMetafile&>(*clone);
   EXPECT_EQ(copy.Width(), 40);
@@ -119,5 +120,5 @@ TEST(MemoryGraphicsFactory, MakesMemoryBitmapsAndRecordedPictures) {
   EXPECT_TRUE(picture->Empty());
 }
 
-}  // namespace
-}  // namespace qr
+} // namespace
+} // namespace qr

@@ -10,15 +10,12 @@ TEST(ShiftJis, ConvertsBothWaysWithCodePage932Tables) {
     const char* utf8;
     std::string sjis;
   } cases[] = {
-      {"", ""},
-      {"QR 0123", "QR 0123"},
-      {"あ", "\x82\xA0"},
-      {"漢字", "\x8A\xBF\x8E\x9A"},
-      {"ｱｲ", "\xB1\xB2"},             // half-width katakana: one byte each
-      {"①", "\x87\x40"},              // NEC special characters are in CP932
-      {"～", "\x81\x60"},             // full-width tilde, CP932's wave dash
-      {"\\~", "\\~"},                 // ASCII stays ASCII
-      {"髙", "\xFB\xFC"},             // IBM extension
+      {"", ""},           {"QR 0123", "QR 0123"}, {"あ", "\x82\xA0"}, {"漢字", "\x8A\xBF\x8E\x9A"},
+      {"ｱｲ", "\xB1\xB2"}, // half-width katakana: one byte each
+      {"①", "\x87\x40"},  // NEC special characters are in CP932
+      {"～", "\x81\x60"}, // full-width tilde, CP932's wave dash
+      {"\\~", "\\~"},     // ASCII stays ASCII
+      {"髙", "\xFB\xFC"}, // IBM extension
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Utf8ToShiftJis(c.utf8), c.sjis) << c.utf8;
@@ -73,11 +70,13 @@ TEST(ShiftJis, ReportsTheFirstInvalidShiftJisByte) {
 }
 
 TEST(ShiftJis, LenientDecodingReplacesBadBytesAndGoesOn) {
-  EXPECT_EQ(ShiftJisToCodePoints("A\x80" "B"), U"A\uFFFDB");
+  EXPECT_EQ(ShiftJisToCodePoints("A\x80"
+                                 "B"),
+            U"A\uFFFDB");
   EXPECT_EQ(ShiftJisToCodePoints("\x82\xA0\x82"), U"あ\uFFFD");
   EXPECT_EQ(ShiftJisToCodePoints("\xFF\xFF"), U"\uFFFD\uFFFD");
   EXPECT_EQ(CodePointsToUtf8(U"a\uFFFDあ"), "a\xEF\xBF\xBD\xE3\x81\x82");
 }
 
-}  // namespace
-}  // namespace qr
+} // namespace
+} // namespace qr

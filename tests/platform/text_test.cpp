@@ -20,12 +20,13 @@ TFont FontNamed(const std::string& sjisName, int size = 12) {
 }
 
 std::string FileNameOf(const std::string& path) {
-  return std::filesystem::canonical(path).filename().string();  // fonts-japanese-*.ttf are links
+  return std::filesystem::canonical(path).filename().string(); // fonts-japanese-*.ttf are links
 }
 
 int InkedPixels(const TTextMask& mask) {
   int count = 0;
-  for (std::uint8_t c : mask.Coverage) count += c != 0;
+  for (std::uint8_t c : mask.Coverage)
+    count += c != 0;
   return count;
 }
 
@@ -34,19 +35,23 @@ TEST(FontNames, WindowsJapaneseFacesMapToTheIpaFaces) {
     std::u32string name;
     std::string family;
   } cases[] = {
-      {U"ＭＳ Ｐゴシック", "IPAPGothic"}, {U"MS PGothic", "IPAPGothic"}, {U"MS P Gothic", "IPAPGothic"},
-      {U"ms pgothic", "IPAPGothic"},      {U"ＭＳ ゴシック", "IPAGothic"}, {U"MS Gothic", "IPAGothic"},
-      {U"ＭＳ 明朝", "IPAMincho"},        {U"MS Mincho", "IPAMincho"},   {U"DejaVu Serif", "DejaVu Serif"},
-      {U"", ""},
+      {U"ＭＳ Ｐゴシック", "IPAPGothic"}, {U"MS PGothic", "IPAPGothic"},
+      {U"MS P Gothic", "IPAPGothic"},     {U"ms pgothic", "IPAPGothic"},
+      {U"ＭＳ ゴシック", "IPAGothic"},    {U"MS Gothic", "IPAGothic"},
+      {U"ＭＳ 明朝", "IPAMincho"},        {U"MS Mincho", "IPAMincho"},
+      {U"DejaVu Serif", "DejaVu Serif"},  {U"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(FamilyForFontName(c.name), c.family) << CodePointsToUtf8(c.name);
+  for (const auto& c : cases)
+    EXPECT_EQ(FamilyForFontName(c.name), c.family) << CodePointsToUtf8(c.name);
 }
 
 TEST(FontMatching, JapaneseWindowsNamesFindTheInstalledIpaFiles) {
   auto& fonts = TFontEngine::Default();
-  EXPECT_EQ(FileNameOf(fonts.PrimaryFaceFile(FontNamed(Utf8ToShiftJis("ＭＳ Ｐゴシック")))), "ipagp.ttf");
+  EXPECT_EQ(FileNameOf(fonts.PrimaryFaceFile(FontNamed(Utf8ToShiftJis("ＭＳ Ｐゴシック")))),
+            "ipagp.ttf");
   EXPECT_EQ(FileNameOf(fonts.PrimaryFaceFile(FontNamed("MS PGothic"))), "ipagp.ttf");
-  EXPECT_EQ(FileNameOf(fonts.PrimaryFaceFile(FontNamed(Utf8ToShiftJis("ＭＳ ゴシック")))), "ipag.ttf");
+  EXPECT_EQ(FileNameOf(fonts.PrimaryFaceFile(FontNamed(Utf8ToShiftJis("ＭＳ ゴシック")))),
+            "ipag.ttf");
   EXPECT_FALSE(fonts.PrimaryFaceFile(FontNamed("")).empty());
   EXPECT_FALSE(fonts.PrimaryFaceFile(FontNamed("No Such Face At All")).empty());
 }
@@ -64,7 +69,8 @@ TEST(TextMeasure, AsciiAndJapaneseHaveAnExtentInTheDefaultAndMsPGothicFaces) {
   TMemoryBitmap bitmap(1, 1, TPixelFormat::pf32bit);
   TCanvas& canvas = bitmap.Canvas();
   for (const std::string& name : {std::string(), Utf8ToShiftJis("ＭＳ Ｐゴシック")}) {
-    for (const std::string& text : {std::string("QR Code 0123"), Utf8ToShiftJis("日本語のテキスト")}) {
+    for (const std::string& text :
+         {std::string("QR Code 0123"), Utf8ToShiftJis("日本語のテキスト")}) {
       SCOPED_TRACE(ShiftJisToUtf8(name) + " / " + ShiftJisToUtf8(text));
       canvas.Font.Name = name;
       EXPECT_GT(canvas.TextWidth(text), 0);
@@ -93,13 +99,16 @@ TEST(TextMeasure, WidthAddsUpAndGrowsWithSize) {
     lastWidth = extent.Width;
   }
   const TFont font = FontNamed(Utf8ToShiftJis("ＭＳ Ｐゴシック"));
-  EXPECT_EQ(fonts.Measure(font, "AB").Width, fonts.Measure(font, "A").Width + fonts.Measure(font, "B").Width);
+  EXPECT_EQ(fonts.Measure(font, "AB").Width,
+            fonts.Measure(font, "A").Width + fonts.Measure(font, "B").Width);
   EXPECT_EQ(fonts.Measure(FontNamed("", 0), text).Width, 0);
 }
 
 TEST(TextMeasure, BrokenShiftJisStillMeasuresAndRenders) {
   auto& fonts = TFontEngine::Default();
-  for (const std::string text : {"A\x80" "B", "\xFF", "AB\x82"}) {
+  for (const std::string text : {"A\x80"
+                                 "B",
+                                 "\xFF", "AB\x82"}) {
     EXPECT_GT(fonts.Measure(FontNamed(""), text).Width, 0);
     EXPECT_EQ(fonts.Render(FontNamed(""), text).Width, fonts.Measure(FontNamed(""), text).Width);
   }
@@ -126,8 +135,10 @@ TEST(TextStyle, BoldWidensItalicSlantsUnderlineAndStrikeOutDrawBars) {
     std::vector<int> rows;
     for (int y = 0; y < mask.Height; ++y) {
       bool full = true;
-      for (int x = 0; x < mask.Width && full; ++x) full = mask.At(x, y) == 255;
-      if (full) rows.push_back(y);
+      for (int x = 0; x < mask.Width && full; ++x)
+        full = mask.At(x, y) == 255;
+      if (full)
+        rows.push_back(y);
     }
     return rows;
   };
@@ -139,13 +150,14 @@ TEST(TextStyle, BoldWidensItalicSlantsUnderlineAndStrikeOutDrawBars) {
   const auto strikeRows = fullRows(fonts.Render(strike, text));
   ASSERT_FALSE(underlineRows.empty());
   ASSERT_FALSE(strikeRows.empty());
-  EXPECT_LT(strikeRows.back(), underlineRows.front());  // strike-out runs above the underline
+  EXPECT_LT(strikeRows.back(), underlineRows.front()); // strike-out runs above the underline
 }
 
 // The canvas must fill exactly the box with the brush and blend the glyphs
 // in the font colour over it, leaving everything else alone.
 TEST(TextOut, FillsTheBoxAndBlendsInkInsideItOnly) {
-  const TColor background = RGBColor(0, 255, 0), brush = RGBColor(255, 255, 0), ink = RGBColor(0, 0, 255);
+  const TColor background = RGBColor(0, 255, 0), brush = RGBColor(255, 255, 0),
+               ink = RGBColor(0, 0, 255);
   TMemoryBitmap bitmap(200, 60, TPixelFormat::pf32bit);
   TCanvas& canvas = bitmap.Canvas();
   canvas.BrushColor = background;
@@ -166,7 +178,8 @@ TEST(TextOut, FillsTheBoxAndBlendsInkInsideItOnly) {
         continue;
       }
       // Brush blue is 0 and ink blue 255, so the blue channel is the coverage.
-      ASSERT_EQ(c, BlendColor(brush, ink, BlueOf(c))) << "not a brush/ink blend at " << x << "," << y;
+      ASSERT_EQ(c, BlendColor(brush, ink, BlueOf(c)))
+          << "not a brush/ink blend at " << x << "," << y;
       inked += c != brush;
       solid += c == ink;
     }
@@ -174,7 +187,8 @@ TEST(TextOut, FillsTheBoxAndBlendsInkInsideItOnly) {
   EXPECT_GT(inked, 50);
   EXPECT_GT(solid, 10);
   // The first row of the box is above every glyph here: pure brush.
-  for (int x = box.Left; x < box.Right; ++x) EXPECT_EQ(bitmap.Pixel(x, box.Top), brush);
+  for (int x = box.Left; x < box.Right; ++x)
+    EXPECT_EQ(bitmap.Pixel(x, box.Top), brush);
 }
 
 TEST(TextOut, ClipsAtTheBitmapEdgesAndWorksInPaletteFormats) {
@@ -188,7 +202,8 @@ TEST(TextOut, ClipsAtTheBitmapEdgesAndWorksInPaletteFormats) {
     canvas.TextOut(20, 4, "WWW");
     int black = 0;
     for (int y = 0; y < 12; ++y)
-      for (int x = 0; x < 30; ++x) black += bitmap.Pixel(x, y) == clBlack;
+      for (int x = 0; x < 30; ++x)
+        black += bitmap.Pixel(x, y) == clBlack;
     EXPECT_GT(black, 5);
   }
 }
@@ -203,7 +218,8 @@ TEST(FontEngineWithoutFonts, MeasuresNothingAndDrawsNothing) {
   bitmap.Canvas().BrushColor = clBlack;
   bitmap.Canvas().TextOut(0, 0, "abc");
   for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 20; ++x) ASSERT_EQ(bitmap.Pixel(x, y), clWhite);
+    for (int x = 0; x < 20; ++x)
+      ASSERT_EQ(bitmap.Pixel(x, y), clWhite);
 }
 
 TEST(FontEngineWithOneDirectory, AnyNameFallsBackToTheFacesThatAreThere) {
@@ -215,5 +231,5 @@ TEST(FontEngineWithOneDirectory, AnyNameFallsBackToTheFacesThatAreThere) {
   EXPECT_GT(InkedPixels(fonts->Render(font, Utf8ToShiftJis("日本"))), 20);
 }
 
-}  // namespace
-}  // namespace qr
+} // namespace
+} // namespace qr
