@@ -96,14 +96,12 @@ TEST(MemoryBitmapLayout, PixelsSitWhereAWindowsDibPutsThem) {
       {TPixelFormat::pf1bit, 0, clBlack, 0, {0x7F}, 4},             // leftmost pixel is the top bit
       {TPixelFormat::pf1bit, 9, clBlack, 1, {0xB8}, 4},             // pixels 13-15 are padding
       {TPixelFormat::pf4bit, 0, RGBColor(255, 0, 0), 0, {0x9F}, 8}, // high nibble is the left pixel
-      {TPixelFormat::pf4bit, 3, RGBColor(0, 0, 255), 1, {0xFC}, 8}, //
-      {TPixelFormat::pf8bit, 2, RGBColor(255, 0, 0), 2, {9}, 16},   //
-      {TPixelFormat::pf16bit, 1, RGBColor(255, 0, 0), 2, {0x00, 0x7C}, 28}, // x1r5g5b5,
-                                                                            // little-endian
+      {TPixelFormat::pf4bit, 3, RGBColor(0, 0, 255), 1, {0xFC}, 8},
+      {TPixelFormat::pf8bit, 2, RGBColor(255, 0, 0), 2, {9}, 16},
+      {TPixelFormat::pf16bit, 1, RGBColor(255, 0, 0), 2, {0x00, 0x7C}, 28}, // x1r5g5b5 LE
       {TPixelFormat::pf16bit, 1, RGBColor(0, 0, 255), 2, {0x1F, 0x00}, 28},
       {TPixelFormat::pf24bit, 1, RGBColor(1, 2, 3), 3, {3, 2, 1}, 40},    // blue, green, red
-      {TPixelFormat::pf32bit, 1, RGBColor(1, 2, 3), 4, {3, 2, 1, 0}, 52}, // blue, green, red,
-                                                                          // unused
+      {TPixelFormat::pf32bit, 1, RGBColor(1, 2, 3), 4, {3, 2, 1, 0}, 52}, // B, G, R, unused
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "format " << int(c.format) << " x " << c.x);
