@@ -114,6 +114,7 @@ std::int32_t TQREncoder::PenaltyScore() {
 
 void TQREncoder::ChooseAndApplyMask() {
   if (FMasktype >= 0) {
+    FMasktypeR = FMasktype;  // the format information names the mask applied
     ApplyMask(FMasktype);
     return;
   }
