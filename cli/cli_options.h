@@ -1,0 +1,71 @@
+// The command line of qrmaker-cli, parsed into settings.
+//
+// Every symbol and drawing setting is optional: what the user leaves out
+// keeps the component's initial value, so the defaults live in one place.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "qrcode.h"
+
+namespace qrcli {
+
+enum class TPictureFormat { Bmp, Png };
+
+struct TCliOptions {
+  bool Help = false;
+  bool ShowVersion = false;
+
+  // ---- data ------------------------------------------------------------------
+  std::optional<std::string> Text;       // UTF-8, converted to Shift_JIS
+  std::optional<std::string> InputFile;  // bytes as they are; "-" is standard input
+  bool Binary = false;                   // tilde escapes
+
+  // ---- symbol ----------------------------------------------------------------
+  std::optional<int> Version;  // none: the smallest version that holds every piece
+  std::optional<int> Eclevel;  // 0 L, 1 M, 2 Q, 3 H
+  std::optional<int> Emode;    // -1 automatic, 0 numeric, 1 alphanumeric, 2 byte, 3 Kanji
+  std::optional<int> Masktype; // -1 automatic, 0..7
+  std::optional<qr::TQRMode> Mode;
+  std::optional<int> Count;
+  std::optional<int> Pxmag;
+
+  // ---- output ----------------------------------------------------------------
+  bool Pbm = false;
+  bool Info = false;
+  std::optional<std::string> OutputFile;
+  TPictureFormat OutputFormat = TPictureFormat::Png;  // from the OutputFile name
+
+  // ---- picture ---------------------------------------------------------------
+  std::optional<int> Angle;
+  bool Reverse = false;
+  std::optional<int> Column;
+  std::optional<std::string> CommentUp;    // UTF-8
+  std::optional<std::string> CommentDown;  // UTF-8
+  std::optional<qr::TLocation> CommentUpLoc;
+  std::optional<qr::TLocation> CommentDownLoc;
+  std::optional<qr::TNumbering> Numbering;
+  std::optional<qr::TColor> SymbolColor;
+  std::optional<qr::TColor> BackColor;
+  bool Transparent = false;
+  std::optional<int> SpaceUp;
+  std::optional<int> SpaceDown;
+  std::optional<int> SpaceLeft;
+  std::optional<int> SpaceRight;
+  std::optional<int> Left;
+  std::optional<int> Top;
+  std::optional<std::string> FontName;  // UTF-8
+  std::optional<int> FontSize;
+
+  // With neither, the symbols are drawn in the terminal.
+  bool DrawsInTerminal() const { return !Pbm && !OutputFile; }
+
+  bool operator==(const TCliOptions&) const = default;
+};
+
+// args excludes the program name. Throws EUsageError saying what is wrong.
+TCliOptions ParseOptions(const std::vector<std::string>& args);
+
+}  // namespace qrcli

@@ -1,0 +1,22 @@
+// Where the symbol data and the texts of the picture come from.
+#pragma once
+
+#include <istream>
+#include <string>
+
+#include "cli_options.h"
+
+namespace qrcli {
+
+// UTF-8 from the command line as Shift_JIS. Throws EInputError naming what
+// (e.g. "TEXT"), the character and its position when a character has no
+// Shift_JIS form or the bytes are not UTF-8.
+std::string ToShiftJis(const std::string& utf8, const std::string& what);
+
+// Every byte of the file, or of standardInput for "-". Throws EInputError.
+std::string ReadDataFile(const std::string& path, std::istream& standardInput);
+
+// The data bytes the options name: the converted TEXT or the file's bytes.
+std::string LoadData(const TCliOptions& options, std::istream& standardInput);
+
+}  // namespace qrcli

@@ -1,0 +1,15 @@
+// The --info lines: the settings and results of the last generation.
+#pragma once
+
+#include <ostream>
+
+#include "qrcode.h"
+
+namespace qrcli {
+
+// One "Name=value" line each for Version, Eclevel (L, M, Q or H), EmodeR,
+// MasktypeR, Mode (single, connect or plus), Count, Parity, Len, Capacity
+// and SymbolDisped (true or false).
+void WriteInfo(std::ostream& out, const qr::TQRCode& code);
+
+}  // namespace qrcli

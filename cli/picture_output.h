@@ -1,0 +1,22 @@
+// Drawing the sheet and writing it to a BMP or PNG file.
+#pragma once
+
+#include "cli_options.h"
+#include "qrcode.h"
+
+namespace qrcli {
+
+// The control size that holds the whole sheet after the turn by Angle,
+// starting at (SymbolLeft, SymbolTop).
+struct TPictureSize {
+  int Width = 0;
+  int Height = 0;
+};
+TPictureSize SheetPictureSize(const qr::TQRCode& code);
+
+// Draws the symbols the generation made into a picture of SheetPictureSize
+// and writes it to options.OutputFile. Throws EInputError when the file
+// cannot be written; an existing file is then left as it was.
+void WritePicture(qr::TQRCode& code, const TCliOptions& options);
+
+}  // namespace qrcli
