@@ -6,9 +6,9 @@
 namespace qrcli {
 
 enum TExitCode : int {
-  exitMade = 0,      // every symbol was made
-  exitNotMade = 1,   // the data does not fit, or a fixed mode cannot represent it
-  exitBadInput = 2,  // usage, input or output error
+  exitMade = 0,     // every symbol was made
+  exitNotMade = 1,  // the data does not fit, or a fixed mode cannot represent it
+  exitBadInput = 2, // usage, input or output error
 };
 
 // A command line that cannot be run; the message is followed by a hint to --help.
@@ -24,4 +24,4 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-}  // namespace qrcli
+} // namespace qrcli

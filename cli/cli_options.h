@@ -19,9 +19,9 @@ struct TCliOptions {
   bool ShowVersion = false;
 
   // ---- data ------------------------------------------------------------------
-  std::optional<std::string> Text;       // UTF-8, converted to Shift_JIS
-  std::optional<std::string> InputFile;  // bytes as they are; "-" is standard input
-  bool Binary = false;                   // tilde escapes
+  std::optional<std::string> Text;      // UTF-8, converted to Shift_JIS
+  std::optional<std::string> InputFile; // bytes as they are; "-" is standard input
+  bool Binary = false;                  // tilde escapes
 
   // ---- symbol ----------------------------------------------------------------
   std::optional<int> Version;  // none: the smallest version that holds every piece
@@ -36,14 +36,14 @@ struct TCliOptions {
   bool Pbm = false;
   bool Info = false;
   std::optional<std::string> OutputFile;
-  TPictureFormat OutputFormat = TPictureFormat::Png;  // from the OutputFile name
+  TPictureFormat OutputFormat = TPictureFormat::Png; // from the OutputFile name
 
   // ---- picture ---------------------------------------------------------------
   std::optional<int> Angle;
   bool Reverse = false;
   std::optional<int> Column;
-  std::optional<std::string> CommentUp;    // UTF-8
-  std::optional<std::string> CommentDown;  // UTF-8
+  std::optional<std::string> CommentUp;   // UTF-8
+  std::optional<std::string> CommentDown; // UTF-8
   std::optional<qr::TLocation> CommentUpLoc;
   std::optional<qr::TLocation> CommentDownLoc;
   std::optional<qr::TNumbering> Numbering;
@@ -56,7 +56,7 @@ struct TCliOptions {
   std::optional<int> SpaceRight;
   std::optional<int> Left;
   std::optional<int> Top;
-  std::optional<std::string> FontName;  // UTF-8
+  std::optional<std::string> FontName; // UTF-8
   std::optional<int> FontSize;
 
   // With neither, the symbols are drawn in the terminal.
@@ -68,4 +68,4 @@ struct TCliOptions {
 // args excludes the program name. Throws EUsageError saying what is wrong.
 TCliOptions ParseOptions(const std::vector<std::string>& args);
 
-}  // namespace qrcli
+} // namespace qrcli

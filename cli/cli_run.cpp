@@ -1,5 +1,6 @@
 #include "cli_run.h"
 
+#include <exception>
 #include <memory>
 
 #include "cli_errors.h"
@@ -17,43 +18,52 @@ namespace qrcli {
 namespace {
 
 void WritePbm(std::ostream& out, qr::TQRCode& code) {
-  for (const std::string& line : code.PBM()) out << line << '\n';
+  for (const std::string& line : code.PBM())
+    out << line << '\n';
 }
 
 // A malformed escape makes the component take the text as it is; say so
 // rather than encode something the user did not mean without a word.
 void WarnOfDroppedEscapes(std::ostream& err, const TCliOptions& options, const qr::TQRCode& code) {
   if (options.Binary && !code.BinaryOperation()) {
-    err << ProgramName << ": warning: the data has a malformed tilde escape; it is encoded as it is\n";
+    err << ProgramName
+        << ": warning: the data has a malformed tilde escape; it is encoded as it is\n";
   }
 }
 
-int MakeSymbols(const TCliOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+int MakeSymbols(const TCliOptions& options, std::istream& in, std::ostream& out,
+                std::ostream& err) {
   const std::string data = LoadData(options, in);
   qr::TMemoryGraphicsFactory graphics;
-  auto code = std::make_unique<qr::TQRCode>(graphics);  // too large for the stack
+  auto code = std::make_unique<qr::TQRCode>(graphics); // too large for the stack
 
   const TGenerationResult result = GenerateSymbols(*code, options, data);
   WarnOfDroppedEscapes(err, options, *code);
-  if (options.Info) WriteInfo(err, *code);
+  if (options.Info)
+    WriteInfo(err, *code);
   if (!result.Made) {
     err << ProgramName << ": " << result.Failure << '\n';
     return exitNotMade;
   }
-  if (options.OutputFile) WritePicture(*code, options);
-  if (options.Pbm) WritePbm(out, *code);
-  if (options.DrawsInTerminal()) DrawInTerminal(out, SymbolsFromPbm(code->PBM(), code->Pxmag()));
+  if (options.OutputFile)
+    WritePicture(*code, options);
+  if (options.Pbm)
+    WritePbm(out, *code);
+  if (options.DrawsInTerminal())
+    DrawInTerminal(out, SymbolsFromPbm(code->PBM(), code->Pxmag()));
   return exitMade;
 }
 
-}  // namespace
+} // namespace
 
-int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+           std::ostream& err) {
   TCliOptions options;
   try {
     options = ParseOptions(args);
   } catch (const EUsageError& e) {
-    err << ProgramName << ": " << e.what() << "\nTry '" << ProgramName << " --help' for more information.\n";
+    err << ProgramName << ": " << e.what() << "\nTry '" << ProgramName
+        << " --help' for more information.\n";
     return exitBadInput;
   }
   if (options.Help) {
@@ -69,7 +79,11 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   } catch (const EInputError& e) {
     err << ProgramName << ": " << e.what() << '\n';
     return exitBadInput;
+  } catch (const std::exception& e) {
+    // Not expected from any input; still a message and a status rather than an abort.
+    err << ProgramName << ": internal error: " << e.what() << '\n';
+    return exitBadInput;
   }
 }
 
-}  // namespace qrcli
+} // namespace qrcli

@@ -9,6 +9,7 @@
 namespace qrcli {
 
 // args excludes the program name. Returns the exit code (TExitCode).
-int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+           std::ostream& err);
 
-}  // namespace qrcli
+} // namespace qrcli

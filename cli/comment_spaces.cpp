@@ -8,17 +8,21 @@ namespace {
 struct TCommentBox {
   int UpHeight = 0;
   int DownHeight = 0;
-  int Width = 0;  // of the widest comment
+  int Width = 0; // of the widest comment
 };
 
 // The text the component shows for comment c of piece k: in a series it
 // numbers the comments, an empty one becoming the number itself.
 std::string NumberedComment(const qr::TQRCode& code, const std::string& c, int k) {
-  if (code.Count() <= 1 || code.Numbering() == qr::nbrNone) return c;
+  if (code.Count() <= 1 || code.Numbering() == qr::nbrNone)
+    return c;
   const std::string n = std::to_string(k);
-  if (c.empty()) return n;
-  if (code.Numbering() == qr::nbrHead) return n + " " + c;
-  if (code.Numbering() == qr::nbrTail) return c + " " + n;
+  if (c.empty())
+    return n;
+  if (code.Numbering() == qr::nbrHead)
+    return n + " " + c;
+  if (code.Numbering() == qr::nbrTail)
+    return c + " " + n;
   return c;
 }
 
@@ -42,12 +46,14 @@ TCommentBox MeasureComments(qr::TQRCode& code) {
   return box;
 }
 
-}  // namespace
+} // namespace
 
 void MakeRoomForComments(qr::TQRCode& code, const TCliOptions& options) {
   const TCommentBox box = MeasureComments(code);
-  if (!options.SpaceUp && box.UpHeight > 0) code.SetSymbolSpaceUp(box.UpHeight);
-  if (!options.SpaceDown && box.DownHeight > 0) code.SetSymbolSpaceDown(box.DownHeight);
+  if (!options.SpaceUp && box.UpHeight > 0)
+    code.SetSymbolSpaceUp(box.UpHeight);
+  if (!options.SpaceDown && box.DownHeight > 0)
+    code.SetSymbolSpaceDown(box.DownHeight);
   const int overflow = box.Width - code.SymbolWidth();
   if (!options.SpaceLeft && !options.SpaceRight && overflow > 0) {
     code.SetSymbolSpaceLeft(overflow / 2);
@@ -55,4 +61,4 @@ void MakeRoomForComments(qr::TQRCode& code, const TCliOptions& options) {
   }
 }
 
-}  // namespace qrcli
+} // namespace qrcli

@@ -18,4 +18,4 @@ namespace qrcli {
 // the generation fixed Count and Version.
 void MakeRoomForComments(qr::TQRCode& code, const TCliOptions& options);
 
-}  // namespace qrcli
+} // namespace qrcli

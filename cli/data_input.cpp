@@ -24,7 +24,7 @@ std::string HexCodePoint(char32_t cp) {
   throw EInputError("cannot read " + path + ": " + std::strerror(error));
 }
 
-}  // namespace
+} // namespace
 
 std::string ToShiftJis(const std::string& utf8, const std::string& what) {
   try {
@@ -32,7 +32,8 @@ std::string ToShiftJis(const std::string& utf8, const std::string& what) {
   } catch (const qr::EConversionError& e) {
     const qr::TConversionError& where = e.Error();
     // Malformed UTF-8 has no character to show; the converter's words say which byte.
-    if (where.CodePoint == ReplacementCharacter) throw EInputError(what + ": " + e.what());
+    if (where.CodePoint == ReplacementCharacter)
+      throw EInputError(what + ": " + e.what());
     throw EInputError(what + ": character " + HexCodePoint(where.CodePoint) + " (" +
                       qr::CodePointsToUtf8(std::u32string(1, where.CodePoint)) + ") at position " +
                       std::to_string(where.Position) + " has no Shift_JIS form");
@@ -41,23 +42,30 @@ std::string ToShiftJis(const std::string& utf8, const std::string& what) {
 
 std::string ReadDataFile(const std::string& path, std::istream& standardInput) {
   if (path == "-") {
-    std::string bytes{std::istreambuf_iterator<char>(standardInput), std::istreambuf_iterator<char>()};
-    if (standardInput.bad()) throw EInputError("cannot read standard input");
+    std::string bytes{std::istreambuf_iterator<char>(standardInput),
+                      std::istreambuf_iterator<char>()};
+    if (standardInput.bad())
+      throw EInputError("cannot read standard input");
     return bytes;
   }
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) ThrowCannotRead(path, errno);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                             std::fclose);
+  if (!file)
+    ThrowCannotRead(path, errno);
   std::string bytes;
   char buffer[65536];
   std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
-  if (std::ferror(file.get())) ThrowCannotRead(path, errno);
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    bytes.append(buffer, n);
+  if (std::ferror(file.get()))
+    ThrowCannotRead(path, errno);
   return bytes;
 }
 
 std::string LoadData(const TCliOptions& options, std::istream& standardInput) {
-  if (options.InputFile) return ReadDataFile(*options.InputFile, standardInput);
+  if (options.InputFile)
+    return ReadDataFile(*options.InputFile, standardInput);
   return ToShiftJis(options.Text.value_or(""), "TEXT");
 }
 
-}  // namespace qrcli
+} // namespace qrcli

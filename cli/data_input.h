@@ -19,4 +19,4 @@ std::string ReadDataFile(const std::string& path, std::istream& standardInput);
 // The data bytes the options name: the converted TEXT or the file's bytes.
 std::string LoadData(const TCliOptions& options, std::istream& standardInput);
 
-}  // namespace qrcli
+} // namespace qrcli

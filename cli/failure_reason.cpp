@@ -6,10 +6,13 @@ namespace qrcli {
 namespace {
 
 bool IsAlphanumeric(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || std::string_view(" $%*+-./:").find(char(c)) != std::string_view::npos;
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+         std::string_view(" $%*+-./:").find(char(c)) != std::string_view::npos;
 }
 
-bool InTrailRange(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+bool InTrailRange(unsigned char b) {
+  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
 
 // Two bytes inside the Kanji ranges 0x8140-0x9FFC and 0xE040-0xEBBF.
 bool IsKanjiPair(unsigned char lead, unsigned char trail) {
@@ -19,18 +22,20 @@ bool IsKanjiPair(unsigned char lead, unsigned char trail) {
 
 int FirstNonKanji(std::string_view piece) {
   for (std::size_t i = 0; i < piece.size(); i += 2) {
-    if (i + 1 >= piece.size()) return static_cast<int>(i) + 1;
-    if (!IsKanjiPair(static_cast<unsigned char>(piece[i]), static_cast<unsigned char>(piece[i + 1]))) {
+    if (i + 1 >= piece.size())
+      return static_cast<int>(i) + 1;
+    if (!IsKanjiPair(static_cast<unsigned char>(piece[i]),
+                     static_cast<unsigned char>(piece[i + 1]))) {
       return static_cast<int>(i) + 1;
     }
   }
   return 0;
 }
 
-template <typename Allowed>
-int FirstNotAllowed(std::string_view piece, Allowed allowed) {
+template <typename Allowed> int FirstNotAllowed(std::string_view piece, Allowed allowed) {
   for (std::size_t i = 0; i < piece.size(); ++i) {
-    if (!allowed(static_cast<unsigned char>(piece[i]))) return static_cast<int>(i) + 1;
+    if (!allowed(static_cast<unsigned char>(piece[i])))
+      return static_cast<int>(i) + 1;
   }
   return 0;
 }
@@ -51,14 +56,18 @@ std::string_view PieceBytes(const qr::TQREncoder& e, int k) {
   return {reinterpret_cast<const char*>(e.FData.data()) + begin, end - begin};
 }
 
-}  // namespace
+} // namespace
 
 int FirstUnwritableByte(std::string_view piece, int mode) {
   switch (mode) {
-    case qr::miNumeric: return FirstNotAllowed(piece, [](unsigned char c) { return c >= '0' && c <= '9'; });
-    case qr::miAlphanumeric: return FirstNotAllowed(piece, IsAlphanumeric);
-    case qr::miKanji: return FirstNonKanji(piece);
-    default: return 0;  // byte mode writes any byte
+  case qr::miNumeric:
+    return FirstNotAllowed(piece, [](unsigned char c) { return c >= '0' && c <= '9'; });
+  case qr::miAlphanumeric:
+    return FirstNotAllowed(piece, IsAlphanumeric);
+  case qr::miKanji:
+    return FirstNonKanji(piece);
+  default:
+    return 0; // byte mode writes any byte
   }
 }
 
@@ -71,14 +80,14 @@ std::string DescribeFailure(const qr::TQRCode& code, bool versionSearched) {
 
   if (code.Emode() >= 0) {
     if (const int at = FirstUnwritableByte(piece, code.Emode()); at > 0) {
-      return which + " cannot be written in " + ModeNames[code.Emode()] + " mode (byte " + std::to_string(at) +
-             " of the piece is " + ShowByte(static_cast<unsigned char>(piece[static_cast<std::size_t>(at - 1)])) +
-             ")";
+      return which + " cannot be written in " + ModeNames[code.Emode()] + " mode (byte " +
+             std::to_string(at) + " of the piece is " +
+             ShowByte(static_cast<unsigned char>(piece[static_cast<std::size_t>(at - 1)])) + ")";
     }
   }
   const std::string version = std::to_string(code.Version()) + "-" + "LMQH"[code.Eclevel()];
-  return which + " does not fit " + (versionSearched ? "even version " : "version ") + version + " (" +
-         std::to_string(piece.size()) + " bytes)";
+  return which + " does not fit " + (versionSearched ? "even version " : "version ") + version +
+         " (" + std::to_string(piece.size()) + " bytes)";
 }
 
-}  // namespace qrcli
+} // namespace qrcli

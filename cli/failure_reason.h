@@ -17,4 +17,4 @@ int FirstUnwritableByte(std::string_view piece, int mode);
 // versionSearched: every version was tried, so the message names the largest.
 std::string DescribeFailure(const qr::TQRCode& code, bool versionSearched);
 
-}  // namespace qrcli
+} // namespace qrcli

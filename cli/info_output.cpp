@@ -5,7 +5,8 @@ namespace qrcli {
 void WriteInfo(std::ostream& out, const qr::TQRCode& code) {
   static constexpr const char* ModeNames[] = {"single", "connect", "plus"};
   out << "Version=" << code.Version() << '\n'
-      << "Eclevel=" << "LMQH"[code.Eclevel()] << '\n'
+      << "Eclevel="
+      << "LMQH"[code.Eclevel()] << '\n'
       << "EmodeR=" << code.EmodeR() << '\n'
       << "MasktypeR=" << code.MasktypeR() << '\n'
       << "Mode=" << ModeNames[code.Mode()] << '\n'
@@ -16,4 +17,4 @@ void WriteInfo(std::ostream& out, const qr::TQRCode& code) {
       << "SymbolDisped=" << (code.SymbolDisped() ? "true" : "false") << '\n';
 }
 
-}  // namespace qrcli
+} // namespace qrcli

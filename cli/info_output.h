@@ -12,4 +12,4 @@ namespace qrcli {
 // and SymbolDisped (true or false).
 void WriteInfo(std::ostream& out, const qr::TQRCode& code);
 
-}  // namespace qrcli
+} // namespace qrcli

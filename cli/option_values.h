@@ -13,6 +13,9 @@ namespace qrcli {
 // A whole number low..high, written in decimal digits with an optional sign.
 int IntegerIn(const std::string& option, const std::string& value, int low, int high);
 
+// "auto" (case-insensitive) as -1, else a whole number low..high (low >= 0).
+int AutoOrIntegerIn(const std::string& option, const std::string& value, int low, int high);
+
 // One of the names (case-insensitive); returns the value paired with it.
 using TChoices = std::vector<std::pair<std::string, int>>;
 int ChoiceOf(const std::string& option, const std::string& value, const TChoices& choices);
@@ -20,4 +23,4 @@ int ChoiceOf(const std::string& option, const std::string& value, const TChoices
 // "RRGGBB" in hex, optionally after '#'.
 qr::TColor ColourOf(const std::string& option, const std::string& value);
 
-}  // namespace qrcli
+} // namespace qrcli

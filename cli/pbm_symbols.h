@@ -14,4 +14,4 @@ using TModuleGrid = std::vector<std::vector<bool>>;
 // text was made with. Throws std::runtime_error for text of another shape.
 std::vector<TModuleGrid> SymbolsFromPbm(const qr::TStringList& pbm, int pxmag);
 
-}  // namespace qrcli
+} // namespace qrcli

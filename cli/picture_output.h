@@ -19,4 +19,4 @@ TPictureSize SheetPictureSize(const qr::TQRCode& code);
 // cannot be written; an existing file is then left as it was.
 void WritePicture(qr::TQRCode& code, const TCliOptions& options);
 
-}  // namespace qrcli
+} // namespace qrcli

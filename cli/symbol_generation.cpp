@@ -5,7 +5,8 @@
 
 namespace qrcli {
 
-TGenerationResult GenerateSymbols(qr::TQRCode& code, const TCliOptions& options, const std::string& data) {
+TGenerationResult GenerateSymbols(qr::TQRCode& code, const TCliOptions& options,
+                                  const std::string& data) {
   // Off while the settings go in, so that turning it on regenerates once.
   code.SetSymbolEnabled(false);
   ApplySettings(code, options);
@@ -13,15 +14,17 @@ TGenerationResult GenerateSymbols(qr::TQRCode& code, const TCliOptions& options,
   // Builds each symbol without drawing it: the version search only needs to
   // know whether every piece is made, and the picture is drawn once at the end.
   code.SetSymbolDebug(true);
-  code.SetCode(data);  // last, as it is what every other setting applies to
+  code.SetCode(data); // last, as it is what every other setting applies to
   code.SetSymbolEnabled(true);
 
   if (!options.Version) {
     // The component never raises the version itself.
-    for (int v = qr::MinVersion + 1; !code.SymbolDisped() && v <= qr::MaxVersion; ++v) code.SetVersion(v);
+    for (int v = qr::MinVersion + 1; !code.SymbolDisped() && v <= qr::MaxVersion; ++v)
+      code.SetVersion(v);
   }
-  if (code.SymbolDisped()) return {true, ""};
+  if (code.SymbolDisped())
+    return {true, ""};
   return {false, DescribeFailure(code, !options.Version)};
 }
 
-}  // namespace qrcli
+} // namespace qrcli

@@ -11,4 +11,4 @@ namespace qrcli {
 // Comments and the font name are converted like TEXT (EInputError).
 void ApplySettings(qr::TQRCode& code, const TCliOptions& options);
 
-}  // namespace qrcli
+} // namespace qrcli

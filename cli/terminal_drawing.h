@@ -12,4 +12,4 @@ namespace qrcli {
 // text colour; a blank line between symbols.
 void DrawInTerminal(std::ostream& out, const std::vector<TModuleGrid>& symbols);
 
-}  // namespace qrcli
+} // namespace qrcli

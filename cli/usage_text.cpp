@@ -6,7 +6,9 @@
 
 namespace qrcli {
 
-std::string VersionText() { return std::string(ProgramName) + " " + QRMAKER_VERSION + "\n"; }
+std::string VersionText() {
+  return std::string(ProgramName) + " " + QRMAKER_VERSION + "\n";
+}
 
 std::string UsageText() {
   return R"(Usage: qrmaker-cli [OPTIONS] [TEXT]
@@ -39,7 +41,8 @@ dark modules in the terminal's text colour):
                           Eclevel, EmodeR, MasktypeR, Mode, Count, Parity, Len,
                           Capacity, SymbolDisped
   -o, --output FILE       write the picture to FILE; .bmp or .png. An existing
-                          file is replaced only once the new one is complete
+                          file is replaced only once the new one is complete.
+                          Pictures above 100 million pixels are refused
 
 Picture (for --output):
       --angle A           turn the sheet by 0|90|180|270 degrees clockwise
@@ -49,9 +52,11 @@ Picture (for --output):
       --comment-down TEXT comment below each symbol (UTF-8)
       --comment-up-loc L, --comment-down-loc L
                           left|center|right (default left)
-      --numbering N       none|head|tail|ifvoid: how comments of a series show
-                          the piece number (default ifvoid: empty comments
-                          become the number)
+      --numbering N       none|head|tail|ifvoid: how the comments of a series
+                          show the piece number: head before each comment,
+                          tail after it, ifvoid only in place of an empty
+                          one; all but none turn empty comments into the
+                          number (default ifvoid)
       --color RRGGBB      colour of the dark modules (hex, default 000000)
       --back RRGGBB       background colour (hex, default FFFFFF)
       --transparent       leave the background unpainted (white in the file)
@@ -81,4 +86,4 @@ Examples:
 )";
 }
 
-}  // namespace qrcli
+} // namespace qrcli

@@ -10,4 +10,4 @@ inline constexpr const char* ProgramName = "qrmaker-cli";
 std::string UsageText();
 std::string VersionText();
 
-}  // namespace qrcli
+} // namespace qrcli

@@ -10,16 +10,28 @@ namespace {
 
 std::string Joined(const std::vector<std::string>& args) {
   std::string s;
-  for (const std::string& a : args) s += (s.empty() ? "'" : " '") + a + "'";
+  for (const std::string& a : args)
+    s += (s.empty() ? "'" : " '") + a + "'";
   return s;
 }
 
 struct TGoodCase {
   std::vector<std::string> Args;
-  std::function<void(TCliOptions&)> Expect;  // how the result differs from the defaults
+  std::function<void(TCliOptions&)> Expect; // how the result differs from the defaults
 };
 
-TEST(CliOptions, EveryOptionIsReadIntoItsSetting) {
+void ExpectParsed(const TGoodCase& c) {
+  SCOPED_TRACE(Joined(c.Args));
+  TCliOptions expected;
+  c.Expect(expected);
+  try {
+    EXPECT_TRUE(ParseOptions(c.Args) == expected);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+}
+
+TEST(CliOptions, DataComesFromTextOrInput) {
   const TGoodCase cases[] = {
       {{"x"}, [](TCliOptions& o) { o.Text = "x"; }},
       {{""}, [](TCliOptions& o) { o.Text = ""; }},
@@ -27,77 +39,67 @@ TEST(CliOptions, EveryOptionIsReadIntoItsSetting) {
       {{"--", "-v"}, [](TCliOptions& o) { o.Text = "-v"; }},
       {{"-i", "data.bin"}, [](TCliOptions& o) { o.InputFile = "data.bin"; }},
       {{"--input=-"}, [](TCliOptions& o) { o.InputFile = "-"; }},
-      {{"--binary", "x"}, [](TCliOptions& o) { o.Text = "x"; o.Binary = true; }},
-      {{"-v", "40", "x"}, [](TCliOptions& o) { o.Text = "x"; o.Version = 40; }},
-      {{"-v3", "x"}, [](TCliOptions& o) { o.Text = "x"; o.Version = 3; }},
-      {{"x", "--symversion=1"}, [](TCliOptions& o) { o.Text = "x"; o.Version = 1; }},
-      {{"-l", "h", "x"}, [](TCliOptions& o) { o.Text = "x"; o.Eclevel = 3; }},
-      {{"--eclevel", "M", "-l", "Q", "x"}, [](TCliOptions& o) { o.Text = "x"; o.Eclevel = 2; }},
-      {{"--emode", "auto", "x"}, [](TCliOptions& o) { o.Text = "x"; o.Emode = -1; }},
-      {{"--emode", "numeric", "x"}, [](TCliOptions& o) { o.Text = "x"; o.Emode = 0; }},
-      {{"--emode", "alnum", "x"}, [](TCliOptions& o) { o.Text = "x"; o.Emode = 1; }},
-      {{"--emode", "byte", "x"}, [](TCliOptions& o) { o.Text = "x"; o.Emode = 2; }},
-      {{"--emode", "kanji", "x"}, [](TCliOptions& o) { o.Text = "x"; o.Emode = 3; }},
-      {{"--masktype", "auto", "x"}, [](TCliOptions& o) { o.Text = "x"; o.Masktype = -1; }},
-      {{"--masktype", "7", "x"}, [](TCliOptions& o) { o.Text = "x"; o.Masktype = 7; }},
-      {{"--mode", "single", "--count", "1", "x"},
-       [](TCliOptions& o) { o.Text = "x"; o.Mode = qr::qrSingle; o.Count = 1; }},
-      {{"--mode", "connect", "--count", "16", "x"},
-       [](TCliOptions& o) { o.Text = "x"; o.Mode = qr::qrConnect; o.Count = 16; }},
-      {{"--mode", "plus", "--count", "1024", "x"},
-       [](TCliOptions& o) { o.Text = "x"; o.Mode = qr::qrPlus; o.Count = 1024; }},
-      {{"--count", "5", "x"}, [](TCliOptions& o) { o.Text = "x"; o.Count = 5; }},
-      {{"--pxmag", "10", "x"}, [](TCliOptions& o) { o.Text = "x"; o.Pxmag = 10; }},
-      {{"--pbm", "--info", "x"}, [](TCliOptions& o) { o.Text = "x"; o.Pbm = true; o.Info = true; }},
-      {{"-o", "a.BMP", "x"},
-       [](TCliOptions& o) { o.Text = "x"; o.OutputFile = "a.BMP"; o.OutputFormat = TPictureFormat::Bmp; }},
-      {{"--output=dir.d/b.png", "x"},
-       [](TCliOptions& o) { o.Text = "x"; o.OutputFile = "dir.d/b.png"; o.OutputFormat = TPictureFormat::Png; }},
-      {{"--angle", "270", "--reverse", "--column", "1024", "x"},
-       [](TCliOptions& o) { o.Text = "x"; o.Angle = 270; o.Reverse = true; o.Column = 1024; }},
-      {{"--comment-up", "上", "--comment-down", "", "--comment-up-loc", "right", "--comment-down-loc", "Center",
-        "--numbering", "tail", "x"},
-       [](TCliOptions& o) {
-         o.Text = "x";
-         o.CommentUp = "上";
-         o.CommentDown = "";
-         o.CommentUpLoc = qr::locRight;
-         o.CommentDownLoc = qr::locCenter;
-         o.Numbering = qr::nbrTail;
-       }},
-      {{"--color", "12abEF", "--back", "#FFFFFF", "--transparent", "x"},
-       [](TCliOptions& o) {
-         o.Text = "x";
-         o.SymbolColor = qr::RGBColor(0x12, 0xAB, 0xEF);
-         o.BackColor = qr::clWhite;
-         o.Transparent = true;
-       }},
-      {{"--space-up", "0", "--space-down", "1", "--space-left", "2", "--space-right", "3", "--left", "4", "--top", "5",
-        "x"},
-       [](TCliOptions& o) {
-         o.Text = "x";
-         o.SpaceUp = 0;
-         o.SpaceDown = 1;
-         o.SpaceLeft = 2;
-         o.SpaceRight = 3;
-         o.Left = 4;
-         o.Top = 5;
-       }},
-      {{"--font", "IPAGothic", "--font-size", "12", "x"},
-       [](TCliOptions& o) { o.Text = "x"; o.FontName = "IPAGothic"; o.FontSize = 12; }},
       {{"--help"}, [](TCliOptions& o) { o.Help = true; }},
       {{"a", "-h", "b"}, [](TCliOptions& o) { o.Help = true; }},
       {{"--version"}, [](TCliOptions& o) { o.ShowVersion = true; }},
   };
+  for (const TGoodCase& c : cases)
+    ExpectParsed(c);
+}
+
+// Each case runs with the TEXT "x" after its options.
+TEST(CliOptions, EveryOptionIsReadIntoItsSetting) {
+  using O = TCliOptions;
+  const TGoodCase cases[] = {
+      {{"--binary"}, [](O& o) { o.Binary = true; }},
+      {{"-v", "40"}, [](O& o) { o.Version = 40; }},
+      {{"-v3"}, [](O& o) { o.Version = 3; }},
+      {{"--symversion=1"}, [](O& o) { o.Version = 1; }},
+      {{"-l", "h"}, [](O& o) { o.Eclevel = 3; }},
+      {{"--eclevel", "M", "-l", "Q"}, [](O& o) { o.Eclevel = 2; }},
+      {{"--emode", "auto"}, [](O& o) { o.Emode = -1; }},
+      {{"--emode", "numeric"}, [](O& o) { o.Emode = 0; }},
+      {{"--emode", "alnum"}, [](O& o) { o.Emode = 1; }},
+      {{"--emode", "byte"}, [](O& o) { o.Emode = 2; }},
+      {{"--emode", "kanji"}, [](O& o) { o.Emode = 3; }},
+      {{"--masktype", "auto"}, [](O& o) { o.Masktype = -1; }},
+      {{"--masktype", "7"}, [](O& o) { o.Masktype = 7; }},
+      {{"--mode", "single", "--count", "1"}, [](O& o) { o.Mode = qr::qrSingle, o.Count = 1; }},
+      {{"--mode", "connect", "--count", "16"}, [](O& o) { o.Mode = qr::qrConnect, o.Count = 16; }},
+      {{"--mode", "plus", "--count", "1024"}, [](O& o) { o.Mode = qr::qrPlus, o.Count = 1024; }},
+      {{"--count", "5"}, [](O& o) { o.Count = 5; }},
+      {{"--pxmag", "10"}, [](O& o) { o.Pxmag = 10; }},
+      {{"--pbm", "--info"}, [](O& o) { o.Pbm = o.Info = true; }},
+      {{"-o", "a.BMP"}, [](O& o) { o.OutputFile = "a.BMP", o.OutputFormat = TPictureFormat::Bmp; }},
+      {{"--output=d.d/b.png"},
+       [](O& o) { o.OutputFile = "d.d/b.png", o.OutputFormat = TPictureFormat::Png; }},
+      {{"--angle", "270"}, [](O& o) { o.Angle = 270; }},
+      {{"--reverse"}, [](O& o) { o.Reverse = true; }},
+      {{"--column", "1024"}, [](O& o) { o.Column = 1024; }},
+      {{"--comment-up", "上"}, [](O& o) { o.CommentUp = "上"; }},
+      {{"--comment-down", ""}, [](O& o) { o.CommentDown = ""; }},
+      {{"--comment-up-loc", "right"}, [](O& o) { o.CommentUpLoc = qr::locRight; }},
+      {{"--comment-down-loc", "Center"}, [](O& o) { o.CommentDownLoc = qr::locCenter; }},
+      {{"--numbering", "tail"}, [](O& o) { o.Numbering = qr::nbrTail; }},
+      {{"--color", "12abEF"}, [](O& o) { o.SymbolColor = qr::RGBColor(0x12, 0xAB, 0xEF); }},
+      {{"--back", "#FFFFFF"}, [](O& o) { o.BackColor = qr::clWhite; }},
+      {{"--transparent"}, [](O& o) { o.Transparent = true; }},
+      {{"--space-up", "0"}, [](O& o) { o.SpaceUp = 0; }},
+      {{"--space-down", "1"}, [](O& o) { o.SpaceDown = 1; }},
+      {{"--space-left", "2"}, [](O& o) { o.SpaceLeft = 2; }},
+      {{"--space-right", "3"}, [](O& o) { o.SpaceRight = 3; }},
+      {{"--left", "4"}, [](O& o) { o.Left = 4; }},
+      {{"--top", "5"}, [](O& o) { o.Top = 5; }},
+      {{"--font", "IPAGothic"}, [](O& o) { o.FontName = "IPAGothic"; }},
+      {{"--font-size", "12"}, [](O& o) { o.FontSize = 12; }},
+  };
   for (const TGoodCase& c : cases) {
-    SCOPED_TRACE(Joined(c.Args));
-    TCliOptions expected;
-    c.Expect(expected);
-    try {
-      EXPECT_TRUE(ParseOptions(c.Args) == expected);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << e.what();
-    }
+    TGoodCase withText{c.Args, [&c](O& o) {
+                         c.Expect(o);
+                         o.Text = "x";
+                       }};
+    withText.Args.push_back("x");
+    ExpectParsed(withText);
   }
 }
 
@@ -119,10 +121,12 @@ TEST(CliOptions, BadCommandLinesExitWithStatus2AndSayWhy) {
       {{"-v", "0", "x"}, "--symversion needs a whole number from 1 to 40, not '0'"},
       {{"-v", "3a", "x"}, "--symversion needs a whole number from 1 to 40, not '3a'"},
       {{"-v", "", "x"}, "--symversion needs a whole number from 1 to 40, not ''"},
-      {{"-v", "99999999999", "x"}, "--symversion needs a whole number from 1 to 40, not '99999999999'"},
+      {{"-v", "99999999999", "x"},
+       "--symversion needs a whole number from 1 to 40, not '99999999999'"},
       {{"-l", "X", "x"}, "--eclevel needs one of L, M, Q, H, not 'X'"},
-      {{"--emode", "kana", "x"}, "--emode needs one of auto, numeric, alnum, byte, kanji, not 'kana'"},
-      {{"--masktype", "8", "x"}, "--masktype needs one of auto, 0, 1, 2, 3, 4, 5, 6, 7, not '8'"},
+      {{"--emode", "kana", "x"},
+       "--emode needs one of auto, numeric, alnum, byte, kanji, not 'kana'"},
+      {{"--masktype", "8", "x"}, "--masktype needs auto or a whole number from 0 to 7, not '8'"},
       {{"--mode", "double", "x"}, "--mode needs one of single, connect, plus, not 'double'"},
       {{"--count", "0", "x"}, "--count needs a whole number from 1 to 1024, not '0'"},
       {{"--count", "1025", "x"}, "--count needs a whole number from 1 to 1024, not '1025'"},
@@ -130,9 +134,12 @@ TEST(CliOptions, BadCommandLinesExitWithStatus2AndSayWhy) {
       {{"--pxmag", "11", "x"}, "--pxmag needs a whole number from 1 to 10, not '11'"},
       {{"--angle", "45", "x"}, "--angle needs one of 0, 90, 180, 270, not '45'"},
       {{"--column", "0", "x"}, "--column needs a whole number from 1 to 1024, not '0'"},
-      {{"--numbering", "both", "x"}, "--numbering needs one of none, head, tail, ifvoid, not 'both'"},
-      {{"--comment-up-loc", "middle", "x"}, "--comment-up-loc needs one of left, center, right, not 'middle'"},
-      {{"--comment-down-loc", "", "x"}, "--comment-down-loc needs one of left, center, right, not ''"},
+      {{"--numbering", "both", "x"},
+       "--numbering needs one of none, head, tail, ifvoid, not 'both'"},
+      {{"--comment-up-loc", "middle", "x"},
+       "--comment-up-loc needs one of left, center, right, not 'middle'"},
+      {{"--comment-down-loc", "", "x"},
+       "--comment-down-loc needs one of left, center, right, not ''"},
       {{"--color", "red", "x"}, "--color needs a colour as six hex digits RRGGBB, not 'red'"},
       {{"--back", "12345", "x"}, "--back needs a colour as six hex digits RRGGBB, not '12345'"},
       {{"--color", "+12345", "x"}, "--color needs a colour as six hex digits RRGGBB, not '+12345'"},
@@ -154,7 +161,8 @@ TEST(CliOptions, BadCommandLinesExitWithStatus2AndSayWhy) {
     const qrclitest::TRun run = qrclitest::RunInProcess(c.Args);
     EXPECT_EQ(run.Exit, 2);
     EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err, "qrmaker-cli: " + c.Message + "\nTry 'qrmaker-cli --help' for more information.\n");
+    EXPECT_EQ(run.Err,
+              "qrmaker-cli: " + c.Message + "\nTry 'qrmaker-cli --help' for more information.\n");
   }
 }
 
@@ -162,12 +170,45 @@ TEST(CliOptions, HelpDocumentsEveryOptionOnStandardOutput) {
   const qrclitest::TRun run = qrclitest::RunInProcess({"--help"});
   EXPECT_EQ(run.Exit, 0);
   EXPECT_EQ(run.Err, "");
-  for (const char* option :
-       {"--input", "--symversion", "--eclevel", "--emode", "--masktype", "--mode", "--count", "--binary", "--pxmag",
-        "--pbm", "--info", "--output", "--angle", "--reverse", "--column", "--comment-up", "--comment-down",
-        "--comment-up-loc", "--comment-down-loc", "--numbering", "--color", "--back", "--transparent", "--space-up",
-        "--space-down", "--space-left", "--space-right", "--left", "--top", "--font", "--font-size", "--help",
-        "--version", "-i,", "-v,", "-l,", "-o,", "-h,", "Exit status"}) {
+  for (const char* option : {"--input",
+                             "--symversion",
+                             "--eclevel",
+                             "--emode",
+                             "--masktype",
+                             "--mode",
+                             "--count",
+                             "--binary",
+                             "--pxmag",
+                             "--pbm",
+                             "--info",
+                             "--output",
+                             "--angle",
+                             "--reverse",
+                             "--column",
+                             "--comment-up",
+                             "--comment-down",
+                             "--comment-up-loc",
+                             "--comment-down-loc",
+                             "--numbering",
+                             "--color",
+                             "--back",
+                             "--transparent",
+                             "--space-up",
+                             "--space-down",
+                             "--space-left",
+                             "--space-right",
+                             "--left",
+                             "--top",
+                             "--font",
+                             "--font-size",
+                             "--help",
+                             "--version",
+                             "-i,",
+                             "-v,",
+                             "-l,",
+                             "-o,",
+                             "-h,",
+                             "Exit status"}) {
     EXPECT_NE(run.Out.find(option), std::string::npos) << option;
   }
 }
@@ -178,5 +219,5 @@ TEST(CliOptions, VersionIsTheProjectVersion) {
   EXPECT_EQ(run.Out, std::string("qrmaker-cli ") + QRMAKER_PROJECT_VERSION + "\n");
 }
 
-}  // namespace
-}  // namespace qrcli
+} // namespace
+} // namespace qrcli

@@ -17,7 +17,8 @@ std::vector<qrcli::TModuleGrid> PbmSymbols(const TRun& run, int pxmag = 1) {
 // The value of "Name=value" on standard error.
 std::string InfoValue(const TRun& run, const std::string& name) {
   for (const std::string& line : Lines(run.Err)) {
-    if (line.starts_with(name + "=")) return line.substr(name.size() + 1);
+    if (line.starts_with(name + "="))
+      return line.substr(name.size() + 1);
   }
   return "(missing)";
 }
@@ -45,7 +46,8 @@ TEST(CliRun, PxmagScalesThePbmButNotTheSymbol) {
 }
 
 TEST(CliRun, InfoLinesOnStandardError) {
-  const TRun run = RunInProcess({"01234567", "-v", "1", "-l", "M", "--masktype", "3", "--info", "--pbm"});
+  const TRun run =
+      RunInProcess({"01234567", "-v", "1", "-l", "M", "--masktype", "3", "--info", "--pbm"});
   ASSERT_EQ(run.Exit, 0);
   EXPECT_EQ(run.Err,
             "Version=1\nEclevel=M\nEmodeR=0\nMasktypeR=3\nMode=single\nCount=1\nParity=0\nLen=8\n"
@@ -57,20 +59,21 @@ TEST(CliRun, InfoOfASeriesGivesTheAdjustedModeAndCount) {
   const TRun run = RunInProcess({data, "--count", "3", "--info", "--pbm"});
   ASSERT_EQ(run.Exit, 0) << run.Err;
   int parity = 0;
-  for (char c : data) parity ^= static_cast<unsigned char>(c);
+  for (char c : data)
+    parity ^= static_cast<unsigned char>(c);
   EXPECT_EQ(InfoValue(run, "Mode"), "connect");
   EXPECT_EQ(InfoValue(run, "Count"), "3");
   EXPECT_EQ(InfoValue(run, "Parity"), std::to_string(parity));
   EXPECT_EQ(InfoValue(run, "Len"), "9");
-  EXPECT_EQ(InfoValue(run, "EmodeR"), "1");        // the last piece, "GHI", is alphanumeric
-  EXPECT_EQ(InfoValue(run, "Capacity"), "75");     // 25 alphanumeric characters per 1-L symbol, times 3
+  EXPECT_EQ(InfoValue(run, "EmodeR"), "1");    // the last piece, "GHI", is alphanumeric
+  EXPECT_EQ(InfoValue(run, "Capacity"), "75"); // 25 alphanumeric characters per 1-L symbol, times 3
   EXPECT_EQ(InfoValue(run, "SymbolDisped"), "true");
 }
 
 struct TExitCase {
   std::vector<std::string> Args;
   int Exit;
-  std::string Err;  // the whole of standard error
+  std::string Err; // the whole of standard error
 };
 
 TEST(CliRun, ExitStatusAndMessage) {
@@ -80,31 +83,41 @@ TEST(CliRun, ExitStatusAndMessage) {
   const TExitCase cases[] = {
       {{"hello"}, 0, ""},
       {{""}, 0, ""},
-      {{"-v", "1", "-l", "H", digits18}, 1, "qrmaker-cli: piece 1 of 1 does not fit version 1-H (18 bytes)\n"},
+      {{"-v", "1", "-l", "H", digits18},
+       1,
+       "qrmaker-cli: piece 1 of 1 does not fit version 1-H (18 bytes)\n"},
       // Piece 2 is bytes (the connect header leaves 52 bits in 1-H), pieces 1 and 3 are digits.
       {{"-v", "1", "-l", "H", "--count", "3", tenDigits + tenLetters + tenDigits},
        1,
        "qrmaker-cli: piece 2 of 3 does not fit version 1-H (10 bytes)\n"},
-      {{std::string(7090, '7')}, 1, "qrmaker-cli: piece 1 of 1 does not fit even version 40-L (7090 bytes)\n"},
+      {{std::string(7090, '7')},
+       1,
+       "qrmaker-cli: piece 1 of 1 does not fit even version 40-L (7090 bytes)\n"},
       {{"--emode", "numeric", "12A4"},
        1,
-       "qrmaker-cli: piece 1 of 1 cannot be written in numeric mode (byte 3 of the piece is 0x41 'A')\n"},
+       "qrmaker-cli: piece 1 of 1 cannot be written in numeric mode (byte 3 of the piece is 0x41 "
+       "'A')\n"},
       {{"--emode", "numeric", "--count", "3", "111A22333"},
        1,
-       "qrmaker-cli: piece 2 of 3 cannot be written in numeric mode (byte 1 of the piece is 0x41 'A')\n"},
+       "qrmaker-cli: piece 2 of 3 cannot be written in numeric mode (byte 1 of the piece is 0x41 "
+       "'A')\n"},
       {{"--emode", "alnum", "-v", "2", "AB-cd"},
        1,
-       "qrmaker-cli: piece 1 of 1 cannot be written in alphanumeric mode (byte 4 of the piece is 0x63 'c')\n"},
+       "qrmaker-cli: piece 1 of 1 cannot be written in alphanumeric mode (byte 4 of the piece is "
+       "0x63 'c')\n"},
       {{"--emode", "kanji", "漢字a"},
        1,
-       "qrmaker-cli: piece 1 of 1 cannot be written in Kanji mode (byte 5 of the piece is 0x61 'a')\n"},
+       "qrmaker-cli: piece 1 of 1 cannot be written in Kanji mode (byte 5 of the piece is 0x61 "
+       "'a')\n"},
       {{"😀"}, 2, "qrmaker-cli: TEXT: character U+1F600 (😀) at position 1 has no Shift_JIS form\n"},
       {{"ab€"}, 2, "qrmaker-cli: TEXT: character U+20AC (€) at position 3 has no Shift_JIS form\n"},
       {{"a\xff"}, 2, "qrmaker-cli: TEXT: invalid UTF-8 byte 0xFF at position 2\n"},
       {{"--comment-up", "x€", "x"},
        2,
        "qrmaker-cli: --comment-up: character U+20AC (€) at position 2 has no Shift_JIS form\n"},
-      {{"-i", "/nonexistent-dir/data"}, 2, "qrmaker-cli: cannot read /nonexistent-dir/data: No such file or directory\n"},
+      {{"-i", "/nonexistent-dir/data"},
+       2,
+       "qrmaker-cli: cannot read /nonexistent-dir/data: No such file or directory\n"},
       {{"-i", "/"}, 2, "qrmaker-cli: cannot read /: Is a directory\n"},
   };
   for (const TExitCase& c : cases) {
@@ -121,20 +134,17 @@ TEST(CliRun, ExitStatusAndMessage) {
 struct TVersionCase {
   std::string Data;
   std::string Level;
-  int Version;  // the smallest that holds Data, from the capacity table
+  int Version; // the smallest that holds Data, from the capacity table
 };
 
 TEST(CliRun, ChoosesTheSmallestVersionThatHoldsTheData) {
   const TVersionCase cases[] = {
-      {std::string(17, '1'), "H", 1},   // numeric capacity of 1-H: 17
-      {std::string(18, '1'), "H", 2},   // of 2-H: 34
-      {std::string(30, '1'), "H", 2},
-      {std::string(35, '1'), "H", 3},
-      {std::string(41, '1'), "L", 1},   // of 1-L: 41
-      {std::string(42, '1'), "L", 2},
-      {std::string(17, 'a'), "L", 1},   // byte capacity of 1-L: 17
-      {std::string(18, 'a'), "L", 2},
-      {std::string(7089, '9'), "L", 40},  // numeric capacity of 40-L
+      {std::string(17, '1'), "H", 1}, // numeric capacity of 1-H: 17
+      {std::string(18, '1'), "H", 2}, // of 2-H: 34
+      {std::string(30, '1'), "H", 2}, {std::string(35, '1'), "H", 3},
+      {std::string(41, '1'), "L", 1},                                    // of 1-L: 41
+      {std::string(42, '1'), "L", 2}, {std::string(17, 'a'), "L", 1},    // byte capacity of 1-L: 17
+      {std::string(18, 'a'), "L", 2}, {std::string(7089, '9'), "L", 40}, // numeric capacity of 40-L
   };
   for (const TVersionCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.Data.size()) + " x '" + c.Data[0] + "' at " + c.Level);
@@ -187,7 +197,9 @@ TEST(CliRun, BinaryReadsTildeEscapes) {
 TEST(CliRun, MalformedEscapeIsEncodedAsWrittenWithAWarning) {
   const TRun run = RunInProcess({"--binary", "--pbm", "A~0"});
   ASSERT_EQ(run.Exit, 0);
-  EXPECT_EQ(run.Err, "qrmaker-cli: warning: the data has a malformed tilde escape; it is encoded as it is\n");
+  EXPECT_EQ(
+      run.Err,
+      "qrmaker-cli: warning: the data has a malformed tilde escape; it is encoded as it is\n");
   EXPECT_EQ(DecodeGrid(PbmSymbols(run).at(0)).Bytes, "A~0");
 }
 
@@ -239,8 +251,8 @@ TEST(CliRun, TerminalDrawsEachSymbolOfASeriesWithItsQuietZone) {
   ASSERT_EQ(grids.size(), 3u);
   std::string joined;
   for (const auto& grid : grids) {
-    ASSERT_EQ(grid.at(0).size(), 21u + 8u);  // one cell per module, whatever --pxmag
-    EXPECT_EQ(grid.size(), 21u + 8u + 1u);   // the last line's lower half is blank
+    ASSERT_EQ(grid.at(0).size(), 21u + 8u); // one cell per module, whatever --pxmag
+    EXPECT_EQ(grid.size(), 21u + 8u + 1u);  // the last line's lower half is blank
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(grid[static_cast<std::size_t>(i)], std::vector<bool>(29, false));
     }
@@ -258,5 +270,5 @@ TEST(CliRun, PbmOrPictureReplacesTheTerminalDrawing) {
   EXPECT_EQ(picture.Out, "");
 }
 
-}  // namespace
-}  // namespace qrclitest
+} // namespace
+} // namespace qrclitest

@@ -29,7 +29,8 @@ TRun RunInProcess(const std::vector<std::string>& args, const std::string& input
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
   return lines;
 }
 
@@ -40,14 +41,16 @@ TGreyImage GridImage(const qrcli::TModuleGrid& grid, int scale) {
   image.Pixels.assign(static_cast<std::size_t>(image.Width) * image.Height, 255);
   for (int y = 0; y < image.Height; ++y) {
     for (int x = 0; x < image.Width; ++x) {
-      if (grid[y / scale][x / scale]) image.Pixels[static_cast<std::size_t>(y) * image.Width + x] = 0;
+      if (grid[y / scale][x / scale])
+        image.Pixels[static_cast<std::size_t>(y) * image.Width + x] = 0;
     }
   }
   return image;
 }
 
 TGreyImage LoadPicture(const std::filesystem::path& file) {
-  const auto bitmap = file.extension() == ".bmp" ? qr::ReadBmpFile(file.string()) : qr::ReadPngFile(file.string());
+  const auto bitmap =
+      file.extension() == ".bmp" ? qr::ReadBmpFile(file.string()) : qr::ReadPngFile(file.string());
   TGreyImage image;
   image.Width = bitmap->Width();
   image.Height = bitmap->Height();
@@ -63,8 +66,10 @@ TGreyImage LoadPicture(const std::filesystem::path& file) {
 }
 
 std::vector<TDecoded> DecodeAll(const TGreyImage& image) {
-  const auto hints = ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode).setTryRotate(true);
-  const ZXing::ImageView view(image.Pixels.data(), image.Width, image.Height, ZXing::ImageFormat::Lum);
+  const auto hints =
+      ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode).setTryRotate(true);
+  const ZXing::ImageView view(image.Pixels.data(), image.Width, image.Height,
+                              ZXing::ImageFormat::Lum);
   std::vector<TDecoded> decoded;
   for (const ZXing::Result& r : ZXing::ReadBarcodes(view, hints)) {
     TDecoded d;
@@ -87,10 +92,14 @@ namespace {
 
 // The modules (upper, lower) of one half-block character.
 std::pair<bool, bool> HalfBlockModules(const std::string& ch) {
-  if (ch == " ") return {false, false};
-  if (ch == "\u2584") return {false, true};
-  if (ch == "\u2580") return {true, false};
-  if (ch == "\u2588") return {true, true};
+  if (ch == " ")
+    return {false, false};
+  if (ch == "\u2584")
+    return {false, true};
+  if (ch == "\u2580")
+    return {true, false};
+  if (ch == "\u2588")
+    return {true, true};
   throw std::runtime_error("not a half block: '" + ch + "'");
 }
 
@@ -105,7 +114,7 @@ std::vector<std::string> Utf8Characters(const std::string& line) {
   return chars;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<qrcli::TModuleGrid> GridsFromHalfBlocks(const std::string& text) {
   std::vector<qrcli::TModuleGrid> grids(1);
@@ -129,7 +138,8 @@ std::vector<qrcli::TModuleGrid> GridsFromHalfBlocks(const std::string& text) {
 
 TTempDir::TTempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "qrcli-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  if (mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }
 
@@ -143,4 +153,4 @@ std::string FileContents(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-}  // namespace qrclitest
+} // namespace qrclitest

@@ -66,4 +66,4 @@ private:
 
 std::string FileContents(const std::filesystem::path& file);
 
-}  // namespace qrclitest
+} // namespace qrclitest

@@ -18,7 +18,8 @@ constexpr std::uint8_t White = 255;
 std::string Joined(std::vector<TDecoded> symbols) {
   std::ranges::sort(symbols, {}, &TDecoded::SequenceIndex);
   std::string joined;
-  for (const TDecoded& d : symbols) joined += d.Bytes;
+  for (const TDecoded& d : symbols)
+    joined += d.Bytes;
   return joined;
 }
 
@@ -26,20 +27,26 @@ std::string Joined(std::vector<TDecoded> symbols) {
 bool RowsAreBlank(const TGreyImage& image, int top, int bottom) {
   for (int y = top; y < bottom; ++y) {
     for (int x = 0; x < image.Width; ++x) {
-      if (image.At(x, y) < 128) return false;
+      if (image.At(x, y) < 128)
+        return false;
     }
   }
   return true;
 }
 
-int LineHeight(const std::string& text) { return qr::TFontEngine::Default().Measure(qr::TFont{}, text).Height; }
-int TextWidth(const std::string& text) { return qr::TFontEngine::Default().Measure(qr::TFont{}, text).Width; }
+int LineHeight(const std::string& text) {
+  return qr::TFontEngine::Default().Measure(qr::TFont{}, text).Height;
+}
+int TextWidth(const std::string& text) {
+  return qr::TFontEngine::Default().Measure(qr::TFont{}, text).Width;
+}
 
 TEST(PictureOutput, EachFormatIsWrittenAndScans) {
   for (const char* name : {"symbol.png", "symbol.bmp"}) {
     SCOPED_TRACE(name);
     TTempDir dir;
-    const TRun run = RunInProcess({"-o", (dir / name).string(), "--pxmag", "3", "-l", "M", "picture test"});
+    const TRun run =
+        RunInProcess({"-o", (dir / name).string(), "--pxmag", "3", "-l", "M", "picture test"});
     ASSERT_EQ(run.Exit, 0) << run.Err;
     EXPECT_EQ(run.Out, "");
     const TGreyImage image = LoadPicture(dir / name);
@@ -58,13 +65,21 @@ TEST(PictureOutput, PictureHoldsTheTurnedSheetAtItsOrigin) {
   const std::string data = "a sheet of three symbols, turned";
   const int left = 5;
   const int top = 7;
-  const int cell = 29 * 2;  // version 1 at two pixels per module
+  const int cell = 29 * 2; // version 1 at two pixels per module
   for (const int angle : {0, 90, 180, 270}) {
     SCOPED_TRACE(angle);
     TTempDir dir;
-    const TRun run = RunInProcess({"-o", (dir / "sheet.png").string(), "--count", "3", "--column", "3", "--pxmag", "2",
-                                   "--numbering", "none", "--left", std::to_string(left), "--top", std::to_string(top),
-                                   "--back", "C0C0C0", "--angle", std::to_string(angle), "-v", "1", data});
+    const TRun run = RunInProcess({"-o",          (dir / "sheet.png").string(),
+                                   "--count",     "3",
+                                   "--column",    "3",
+                                   "--pxmag",     "2",
+                                   "--numbering", "none",
+                                   "--left",      std::to_string(left),
+                                   "--top",       std::to_string(top),
+                                   "--back",      "C0C0C0",
+                                   "--angle",     std::to_string(angle),
+                                   "-v",          "1",
+                                   data});
     ASSERT_EQ(run.Exit, 0) << run.Err;
     const TGreyImage image = LoadPicture(dir / "sheet.png");
     const bool quarter = angle == 90 || angle == 270;
@@ -87,7 +102,8 @@ TEST(PictureOutput, ReverseMirrorsTheTurnedPicture) {
   for (const char* angle : {"0", "90"}) {
     SCOPED_TRACE(angle);
     TTempDir dir;
-    const std::vector<std::string> common = {"--pxmag", "2", "--angle", angle, "--left", "3", "mirror me"};
+    const std::vector<std::string> common = {"--pxmag", "2", "--angle",  angle,
+                                             "--left",  "3", "mirror me"};
     std::vector<std::string> plain = common;
     plain.insert(plain.end(), {"-o", (dir / "plain.png").string()});
     std::vector<std::string> reversed = common;
@@ -101,7 +117,8 @@ TEST(PictureOutput, ReverseMirrorsTheTurnedPicture) {
     ASSERT_EQ(a.Height, b.Height);
     int differing = 0;
     for (int y = 0; y < a.Height; ++y) {
-      for (int x = 0; x < a.Width; ++x) differing += a.At(x, y) != b.At(a.Width - 1 - x, y);
+      for (int x = 0; x < a.Width; ++x)
+        differing += a.At(x, y) != b.At(a.Width - 1 - x, y);
     }
     EXPECT_EQ(differing, 0);
   }
@@ -126,8 +143,8 @@ TEST(PictureOutput, ColoursAreRedGreenBlueHex) {
     args.insert(args.end(), {"-o", (dir / "c.png").string(), "--pxmag", "2", "colours"});
     ASSERT_EQ(RunInProcess(args).Exit, 0);
     const auto bitmap = qr::ReadPngFile((dir / "c.png").string());
-    EXPECT_EQ(bitmap->Pixel(0, 0), c.Light);  // quiet zone
-    EXPECT_EQ(bitmap->Pixel(8, 8), c.Dark);   // the corner of the upper left finder pattern
+    EXPECT_EQ(bitmap->Pixel(0, 0), c.Light); // quiet zone
+    EXPECT_EQ(bitmap->Pixel(8, 8), c.Dark);  // the corner of the upper left finder pattern
   }
 }
 
@@ -171,7 +188,8 @@ TEST(PictureOutput, CommentsGetRoomAboveAndBelowTheSymbol) {
 TEST(PictureOutput, SeriesNumbersGetRoomToo) {
   TTempDir dir;
   const std::string data = "numbered pieces";
-  const TRun run = RunInProcess({"-o", (dir / "n.png").string(), "--count", "2", "--pxmag", "3", "-v", "1", data});
+  const TRun run = RunInProcess(
+      {"-o", (dir / "n.png").string(), "--count", "2", "--pxmag", "3", "-v", "1", data});
   ASSERT_EQ(run.Exit, 0) << run.Err;
   const TGreyImage image = LoadPicture(dir / "n.png");
   // Empty comments of a series show the piece number, above and below.
@@ -185,7 +203,8 @@ TEST(PictureOutput, AWideCommentWidensTheCellOnBothSides) {
   const int symbol = 29 * 2;
   ASSERT_GT(TextWidth(comment), symbol);
   TTempDir dir;
-  const TRun run = RunInProcess({"-o", (dir / "w.png").string(), "--pxmag", "2", "--comment-down", comment, "wide"});
+  const TRun run = RunInProcess(
+      {"-o", (dir / "w.png").string(), "--pxmag", "2", "--comment-down", comment, "wide"});
   ASSERT_EQ(run.Exit, 0) << run.Err;
   const TGreyImage image = LoadPicture(dir / "w.png");
   EXPECT_EQ(image.Width, TextWidth(comment));
@@ -199,7 +218,8 @@ TEST(PictureOutput, AWideCommentWidensTheCellOnBothSides) {
 TEST(PictureOutput, UnwritablePathIsAnInputError) {
   const TRun run = RunInProcess({"-o", "/nonexistent-dir/x.png", "x"});
   EXPECT_EQ(run.Exit, 2);
-  EXPECT_EQ(run.Err, "qrmaker-cli: cannot write /nonexistent-dir/x.png: No such file or directory\n");
+  EXPECT_EQ(run.Err,
+            "qrmaker-cli: cannot write /nonexistent-dir/x.png: No such file or directory\n");
 }
 
 TEST(PictureOutput, FailedWriteLeavesTheExistingFileAsItWas) {
@@ -223,12 +243,24 @@ TEST(PictureOutput, ExistingFileIsReplaced) {
   EXPECT_EQ(symbols[0].Bytes, "new");
 }
 
+TEST(PictureOutput, HugePicturesAreRefusedBeforeDrawing) {
+  TTempDir dir;
+  const TRun run = RunInProcess({"-o", (dir / "x.png").string(), "--pxmag", "10", "--space-left",
+                                 "100000", "--space-up", "100000", "x"});
+  EXPECT_EQ(run.Exit, 2);
+  EXPECT_EQ(run.Err, "qrmaker-cli: the picture would be 100290 x 100290 pixels, more than "
+                     "100000000; use a smaller --pxmag or "
+                     "spaces, or another --column\n");
+  EXPECT_FALSE(fs::exists(dir / "x.png"));
+}
+
 TEST(PictureOutput, NothingIsWrittenWhenTheDataDoesNotFit) {
   TTempDir dir;
-  const TRun run = RunInProcess({"-o", (dir / "x.png").string(), "-v", "1", "-l", "H", std::string(18, '1')});
+  const TRun run =
+      RunInProcess({"-o", (dir / "x.png").string(), "-v", "1", "-l", "H", std::string(18, '1')});
   EXPECT_EQ(run.Exit, 1);
   EXPECT_FALSE(fs::exists(dir / "x.png"));
 }
 
-}  // namespace
-}  // namespace qrclitest
+} // namespace
+} // namespace qrclitest

@@ -19,11 +19,10 @@ struct TProcessRun {
 // Runs the shell command line after the program's path, with input on its standard input.
 TProcessRun RunProgram(const std::string& arguments, const std::string& input = "") {
   TTempDir dir;
-  {
-    std::ofstream(dir / "in", std::ios::binary) << input;
-  }
-  const std::string command = std::string("'") + QRMAKER_CLI_PATH + "' " + arguments + " <'" + (dir / "in").string() +
-                              "' >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+  { std::ofstream(dir / "in", std::ios::binary) << input; }
+  const std::string command = std::string("'") + QRMAKER_CLI_PATH + "' " + arguments + " <'" +
+                              (dir / "in").string() + "' >'" + (dir / "out").string() + "' 2>'" +
+                              (dir / "err").string() + "'";
   const int status = std::system(command.c_str());
   TProcessRun run;
   run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -60,5 +59,5 @@ TEST(Program, ReadsStandardInputAndDrawsInTheTerminal) {
   EXPECT_EQ(DecodeGrid(grids[0]).Bytes, bytes);
 }
 
-}  // namespace
-}  // namespace qrclitest
+} // namespace
+} // namespace qrclitest

@@ -30,18 +30,26 @@ TEST(TerminalDrawing, BlankLineBetweenSymbols) {
 
 TEST(PbmSymbols, TakesOneCellPerModule) {
   // Two pieces of a 4-pixel side at 2 pixels per module.
-  const qr::TStringList pbm = {"P1", "Connect Mode (Count = 2)", "4 4", "", "",
-                               " 1 1 0 0", " 1 1 0 0", " 0 0 1 1", " 0 0 1 1", "", "",
-                               " 0 0 0 0", " 0 0 0 0", " 1 1 1 1", " 1 1 1 1"};
-  const std::vector<TModuleGrid> expected = {{{true, false}, {false, true}}, {{false, false}, {true, true}}};
+  const qr::TStringList pbm = {"P1",       "Connect Mode (Count = 2)",
+                               "4 4",      "",
+                               "",         " 1 1 0 0",
+                               " 1 1 0 0", " 0 0 1 1",
+                               " 0 0 1 1", "",
+                               "",         " 0 0 0 0",
+                               " 0 0 0 0", " 1 1 1 1",
+                               " 1 1 1 1"};
+  const std::vector<TModuleGrid> expected = {{{true, false}, {false, true}},
+                                             {{false, false}, {true, true}}};
   EXPECT_EQ(SymbolsFromPbm(pbm, 2), expected);
 }
 
 TEST(PbmSymbols, RejectsTextOfAnotherShape) {
   EXPECT_THROW(SymbolsFromPbm({"P4", "x", "1 1"}, 1), std::runtime_error);
-  EXPECT_THROW(SymbolsFromPbm({"P1", "x", "2 2", "", "", " 1 0"}, 1), std::runtime_error);  // one row of two
-  EXPECT_THROW(SymbolsFromPbm({"P1", "x", "2 2", "", "", " 1 0 1", " 0 1 0"}, 1), std::runtime_error);
+  EXPECT_THROW(SymbolsFromPbm({"P1", "x", "2 2", "", "", " 1 0"}, 1),
+               std::runtime_error); // one row of two
+  EXPECT_THROW(SymbolsFromPbm({"P1", "x", "2 2", "", "", " 1 0 1", " 0 1 0"}, 1),
+               std::runtime_error);
 }
 
-}  // namespace
-}  // namespace qrcli
+} // namespace
+} // namespace qrcli
