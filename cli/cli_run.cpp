@@ -22,6 +22,13 @@ void WritePbm(std::ostream& out, qr::TQRCode& code) {
     out << line << '\n';
 }
 
+// The terminal shows one cell per module whatever --pxmag, so the PBM text is
+// read at one pixel per module: at --pxmag 10 it would be a hundred times larger.
+void DrawSymbolsInTerminal(std::ostream& out, qr::TQRCode& code) {
+  code.SetPxmag(1);
+  DrawInTerminal(out, SymbolsFromPbm(code.PBM(), 1));
+}
+
 // A malformed escape makes the component take the text as it is; say so
 // rather than encode something the user did not mean without a word.
 void WarnOfDroppedEscapes(std::ostream& err, const TCliOptions& options, const qr::TQRCode& code) {
@@ -50,7 +57,7 @@ int MakeSymbols(const TCliOptions& options, std::istream& in, std::ostream& out,
   if (options.Pbm)
     WritePbm(out, *code);
   if (options.DrawsInTerminal())
-    DrawInTerminal(out, SymbolsFromPbm(code->PBM(), code->Pxmag()));
+    DrawSymbolsInTerminal(out, *code);
   return exitMade;
 }
 
