@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 JOBS ?= 2
 
-.PHONY: setup configure build run test bench clean
+.PHONY: setup configure build run test bench sanitize clean
 
 setup:
 	@bash scripts/setup.sh
@@ -22,6 +22,12 @@ test: build
 
 bench: build
 	@$(BUILD_DIR)/bin/qrmaker-bench
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: setup
+	@cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQRMAKER_SANITIZE=ON -DQRMAKER_BUILD_BENCH=OFF > /dev/null
+	@cmake --build build-sanitize -j$(JOBS)
+	@LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --test-dir build-sanitize --output-on-failure -j$(JOBS)
 
 clean:
 	@rm -rf $(BUILD_DIR)

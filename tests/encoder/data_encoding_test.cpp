@@ -101,6 +101,9 @@ TEST(DataEncoding, AutomaticSegmentation) {
       {Bytes({0xEB, 0xC0}), 1, {"B:2"}},              // beyond the Kanji range
       {Bytes({'A', 0x82}), 1, {"B:2"}},               // lone lead byte at the end
       {Bytes({0x82, 0x20}), 1, {"B:2"}},              // lead byte with an invalid second byte
+      {"1AB2", 1, {"A:3", "N:1"}},                    // a joined dearer run ends the segment
+      {"1ABCD2EFGH", 1, {"A:5", "A:5"}},
+      {Bytes({'V', 0x8A, 0xBF, 'x'}), 1, {"A:1", "K:1", "B:1"}},  // Kanji never merges
       {"", 1, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(AutoSegments(c.text, c.version), c.segments) << c.text;

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <ZXing/ReadBarcode.h>
-
 namespace qrtest {
 namespace {
 
@@ -34,29 +32,12 @@ std::vector<std::uint8_t> Render(const qr::TQREncoder& e, int& width) {
 std::string LevelName(int eclevel) { return std::string(1, "LMQH"[eclevel]); }
 
 TDecoded DecodeSymbol(const qr::TQREncoder& e) {
-  int width = 0;
-  const std::vector<std::uint8_t> image = Render(e, width);
+  TGreyImage image;
+  image.Pixels = Render(e, image.Width);
+  image.Height = image.Width;
   // A synthetic, axis-aligned image: the pure reader is enough and keeps the
   // suite fast; it still takes every module from the picture.
-  const auto hints = ZXing::DecodeHints()
-                         .setFormats(ZXing::BarcodeFormat::QRCode)
-                         .setIsPure(true)
-                         .setTryRotate(false)
-                         .setTryDownscale(false)
-                         .setBinarizer(ZXing::Binarizer::FixedThreshold);
-  const ZXing::Result result =
-      ZXing::ReadBarcode(ZXing::ImageView(image.data(), width, width, ZXing::ImageFormat::Lum), hints);
-
-  TDecoded d;
-  d.Valid = result.isValid();
-  d.Error = result.error().msg();
-  const ZXing::ByteArray& bytes = result.bytes();
-  d.Bytes.assign(bytes.begin(), bytes.end());
-  d.EcLevel = result.ecLevel();
-  d.SequenceIndex = result.sequenceIndex();
-  d.SequenceSize = result.sequenceSize();
-  d.SequenceId = result.sequenceId();
-  return d;
+  return DecodeGrey(image, true);
 }
 
 }  // namespace qrtest

@@ -4,19 +4,9 @@
 #include <string>
 
 #include "qr_encoder.h"
+#include "zxing_reader.h"
 
 namespace qrtest {
-
-// What the decoder got out of one symbol.
-struct TDecoded {
-  bool Valid = false;
-  std::string Error;        // zxing's message when not valid
-  std::string Bytes;        // the content bytes, no character set conversion
-  std::string EcLevel;      // "L", "M", "Q" or "H"
-  int SequenceIndex = -1;   // 0-based position in a structured append series, else -1
-  int SequenceSize = -1;    // pieces in the series, else -1
-  std::string SequenceId;   // for QR Code the parity, as decimal text
-};
 
 // Draws the encoder's current matrix with a quiet zone of 4 modules and
 // decodes it.
