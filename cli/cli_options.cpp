@@ -38,7 +38,7 @@ TPictureFormat FormatOfName(const std::string& option, const std::string& path) 
 // Sizes in pixels: large enough for any sheet, small enough that sums stay in int.
 constexpr int MaxPixels = 100000;
 
-const TOptionSpec Specs[] = {
+const TOptionSpec OptionTable[] = {
     {"help", 'h', false,
      [](TCliOptions& o, const std::string&, const std::string&) { o.Help = true; }},
     {"version", 0, false,
@@ -158,13 +158,13 @@ const TOptionSpec Specs[] = {
 };
 
 const TOptionSpec* FindLong(std::string_view name) {
-  const auto it = std::ranges::find(Specs, name, &TOptionSpec::Long);
-  return it == std::end(Specs) ? nullptr : &*it;
+  const auto it = std::ranges::find(OptionTable, name, &TOptionSpec::Long);
+  return it == std::end(OptionTable) ? nullptr : &*it;
 }
 
 const TOptionSpec* FindShort(char name) {
-  const auto it = std::ranges::find(Specs, name, &TOptionSpec::Short);
-  return name == 0 || it == std::end(Specs) ? nullptr : &*it;
+  const auto it = std::ranges::find(OptionTable, name, &TOptionSpec::Short);
+  return name == 0 || it == std::end(OptionTable) ? nullptr : &*it;
 }
 
 // One TEXT at most; more usually means a text with spaces was not quoted.
@@ -205,27 +205,27 @@ void ScanOption(TCliOptions& o, const std::vector<std::string>& args, std::size_
   const std::string& arg = args[i];
   const bool isLong = arg.starts_with("--");
   const auto equals = isLong ? arg.find('=') : std::string::npos;
-  const TOptionSpec* spec =
+  const TOptionSpec* option =
       isLong ? FindLong(std::string_view(arg).substr(2, equals - 2)) : FindShort(arg[1]);
-  if (spec == nullptr)
+  if (option == nullptr)
     throw EUsageError("unknown option '" + arg.substr(0, equals) + "'");
 
-  const std::string name = "--" + std::string(spec->Long);
+  const std::string name = "--" + std::string(option->Long);
   std::optional<std::string> attached;
   if (isLong && equals != std::string::npos)
     attached = arg.substr(equals + 1);
   if (!isLong && arg.size() > 2)
     attached = arg.substr(2);
 
-  if (!spec->TakesValue) {
+  if (!option->TakesValue) {
     if (attached)
       throw EUsageError(name + " takes no value");
-    spec->Apply(o, name, "");
+    option->Apply(o, name, "");
     return;
   }
   if (!attached && i + 1 >= args.size())
     throw EUsageError(name + " needs a value");
-  spec->Apply(o, name, attached ? *attached : args[++i]);
+  option->Apply(o, name, attached ? *attached : args[++i]);
 }
 
 } // namespace

@@ -43,11 +43,11 @@ void TQREncoder::PlaceFunctionPatterns() {
   }
 
   // Alignment patterns; a centre already inside a finder pattern is skipped.
-  const TVersionSpec& spec = FVersionSpecs[FVersion];
-  for (int a = 0; a < spec.AlignCount; ++a) {
-    for (int b = 0; b < spec.AlignCount; ++b) {
-      const int r = spec.AlignPos[a];
-      const int c = spec.AlignPos[b];
+  const TVersionSpec& geometry = FVersionSpecs[FVersion];
+  for (int a = 0; a < geometry.AlignCount; ++a) {
+    for (int b = 0; b < geometry.AlignCount; ++b) {
+      const int r = geometry.AlignPos[a];
+      const int c = geometry.AlignPos[b];
       if (IsFunction(r, c)) continue;
       for (int k = 0; k < 5; ++k) {
         for (int l = 0; l < 5; ++l) SetModule(r - 2 + k, c - 2 + l, AlignmentPattern[k][l]);

@@ -254,9 +254,9 @@ constexpr TVersionSpec VersionTable[MaxVersion] = {
 
 }  // namespace
 
-void BuildVersionTables(TVersionSpecs& specs) {
-  specs = {};
-  for (int v = MinVersion; v <= MaxVersion; ++v) specs[v] = VersionTable[v - 1];
+void BuildVersionTables(TVersionSpecs& tables) {
+  tables = {};
+  for (int v = MinVersion; v <= MaxVersion; ++v) tables[v] = VersionTable[v - 1];
 }
 
 }  // namespace qr

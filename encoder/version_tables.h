@@ -53,6 +53,6 @@ inline constexpr int MaxBlockDataCodewords = 123; // largest block of the table
 using TVersionSpecs = std::array<TVersionSpec, MaxVersion + 1>;
 
 // Fills all 41 entries: entry 0 all zeros, entries 1..40 from the standard's tables.
-void BuildVersionTables(TVersionSpecs& specs);
+void BuildVersionTables(TVersionSpecs& tables);
 
 }  // namespace qr

@@ -9,13 +9,13 @@ namespace {
 
 using qr::TQREncoder;
 
-const qr::TVersionSpecs& Specs() {
+const qr::TVersionSpecs& Tables() {
   static const auto e = std::make_unique<TQREncoder>();
   return e->FVersionSpecs;
 }
 
 TEST(VersionTables, EntryZeroIsAllZeros) {
-  const qr::TVersionSpec& zero = Specs()[0];
+  const qr::TVersionSpec& zero = Tables()[0];
   const auto* bytes = reinterpret_cast<const unsigned char*>(&zero);
   EXPECT_TRUE(std::all_of(bytes, bytes + sizeof zero, [](unsigned char b) { return b == 0; }));
 }
@@ -38,7 +38,7 @@ TEST(VersionTables, TellingRows) {
   };
   for (const TellingRow& row : rows) {
     SCOPED_TRACE(row.version);
-    const qr::TVersionSpec& s = Specs()[row.version];
+    const qr::TVersionSpec& s = Tables()[row.version];
     EXPECT_EQ(s.Number, row.version);
     EXPECT_EQ(s.Side, row.side);
     EXPECT_EQ(s.TotalCodewords, row.total);
@@ -52,7 +52,7 @@ TEST(VersionTables, TellingRows) {
 TEST(VersionTables, CountBitsChangeAtVersions10And27) {
   const std::array<int, 4> small{10, 9, 8, 8}, medium{12, 11, 16, 10}, large{14, 13, 16, 12};
   for (int v = 1; v <= 40; ++v) {
-    EXPECT_EQ(Specs()[v].CountBits, v <= 9 ? small : v <= 26 ? medium : large) << "version " << v;
+    EXPECT_EQ(Tables()[v].CountBits, v <= 9 ? small : v <= 26 ? medium : large) << "version " << v;
   }
 }
 
@@ -74,7 +74,7 @@ TEST(VersionTables, BlockKinds) {
            a.BlockDataCodewords == b.BlockDataCodewords && a.Correctable == b.Correctable;
   };
   for (const BlockRow& row : rows) {
-    const qr::TLevelSpec& l = Specs()[row.version].Levels[row.level];
+    const qr::TLevelSpec& l = Tables()[row.version].Levels[row.level];
     SCOPED_TRACE(std::to_string(row.version) + "-" + "LMQH"[row.level]);
     EXPECT_EQ(l.KindCount, row.second.BlockCount == 0 ? 1 : 2);
     EXPECT_TRUE(same(l.Kinds[0], row.first));
@@ -82,7 +82,7 @@ TEST(VersionTables, BlockKinds) {
   }
   // Version 5 is the first with two kinds.
   for (int v = 1; v < 5; ++v)
-    for (int l = 0; l < 4; ++l) EXPECT_EQ(Specs()[v].Levels[l].KindCount, 1);
+    for (int l = 0; l < 4; ++l) EXPECT_EQ(Tables()[v].Levels[l].KindCount, 1);
 }
 
 TEST(VersionTables, Capacities) {
@@ -91,7 +91,7 @@ TEST(VersionTables, Capacities) {
       {1, 0, {41, 25, 17, 10}},        {1, 3, {17, 10, 7, 4}},        {10, 1, {513, 311, 213, 131}},
       {40, 0, {7089, 4296, 2953, 1817}}, {40, 3, {3057, 1852, 1273, 784}},
   };
-  for (const Row& row : rows) EXPECT_EQ(Specs()[row.version].Levels[row.level].MaxChars, row.chars);
+  for (const Row& row : rows) EXPECT_EQ(Tables()[row.version].Levels[row.level].MaxChars, row.chars);
 }
 
 // Bits a segment of n characters of mode m takes, from the standard's bit costs.
@@ -106,7 +106,7 @@ int DataBits(int m, int n) {
 
 TEST(VersionTables, InvariantsHoldForEveryVersionAndLevel) {
   for (int v = 1; v <= 40; ++v) {
-    const qr::TVersionSpec& s = Specs()[v];
+    const qr::TVersionSpec& s = Tables()[v];
     EXPECT_EQ(s.Side, 17 + 4 * v);
     for (int l = 0; l < 4; ++l) {
       SCOPED_TRACE(std::to_string(v) + "-" + "LMQH"[l]);
