@@ -238,6 +238,27 @@ TEST(Generation, ReverseMirrorsTheFinishedPicture) {
   EXPECT_EQ(b->Pixel(89 - 4, 4), qr::clBlack) << "the mirrored upper-left finder corner";
 }
 
+TEST(Generation, EarlierPictureContentStaysPutInEveryOrientation) {
+  for (const int angle : {0, 90, 180, 270}) {
+    for (const bool reverse : {false, true}) {
+      TComponentFixture f;
+      f.Q->SetSymbolEnabled(false);
+      f.Q->SetWidth(120);
+      f.Q->SetHeight(80);
+      f.Q->SetAngle(angle);
+      f.Q->SetReverse(reverse);
+      f.Q->SetSymbolLeft(50);
+      f.Q->SetCode("A");
+      f.Q->SetSymbolEnabled(true);
+      // A mark outside the sheet, in the finished picture.
+      f.Bitmap()->SetPixel(3, 70, 0x0000FF);
+      f.Q->RefreshSymbol();
+      EXPECT_EQ(f.Bitmap()->Pixel(3, 70), 0x0000FFu) << angle << " " << reverse;
+      EXPECT_EQ(f.Q->Width(), 120);
+    }
+  }
+}
+
 TEST(Generation, ALongPieceStopsTheRun) {
   for (const int length : {7089, 7090}) {
     TComponentFixture f;
