@@ -178,6 +178,9 @@ bool TQREncoder::FillPiece(std::int32_t k) {
   FPieceNo = k;
   FPieceLen = FOffsets[k] - FOffsets[k - 1];
   if (FPieceLen > MaxPieceBytes) return false;
+  // Offsets from a division of earlier, longer data (the data changed while
+  // nothing divided it again) must not read past the data.
+  if (FPieceLen < 0 || FOffsets[k - 1] < 0 || FOffsets[k] > FLen) return false;
   std::memcpy(FPiece.data(), FData.data() + FOffsets[k - 1], static_cast<size_t>(FPieceLen));
   return true;
 }

@@ -84,7 +84,8 @@ public:
   void LoadCode() { FLen = LoadCodeData(); }
   void DivideData();
   void CheckParameters();
-  // Copies piece k (1-based) into FPiece; false when it is longer than FPiece holds.
+  // Copies piece k (1-based) into FPiece; false when it is longer than FPiece
+  // holds or its offsets do not lie inside the current data.
   bool FillPiece(std::int32_t k);
 
   // ---- the symbol -------------------------------------------------------

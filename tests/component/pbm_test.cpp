@@ -68,4 +68,14 @@ TEST(PBM, DataThatDoesNotFitLeavesTheHeader) {
   EXPECT_EQ(f.Q->PBM()[1], "Plus Mode (Count = 2)");
 }
 
+TEST(PBM, StaleDivisionOfLongerDataIsNotRead) {
+  TComponentFixture f;
+  f.Q->SetCode(std::string(100, 'x'));
+  f.Q->SetSymbolEnabled(false);
+  f.Q->SetCode("ab");  // converted, but not divided again
+  EXPECT_EQ(f.Q->PBM(), (qr::TStringList{"P1", "Single Mode (Count = 1)", "29 29"}));
+  f.Q->SetSymbolEnabled(true);
+  EXPECT_EQ(f.Q->PBM().size(), 3u + 2 + 29);
+}
+
 }  // namespace
