@@ -132,29 +132,22 @@ void TQREncoder::ChooseAndApplyMask() {
   ApplyMask(best);
 }
 
-void TQREncoder::PlaceFormatAndVersionInfo() {
+// Darkens the modules of both copies of a code: bit i goes to positions[i]
+// and to positions[bits + i].
+void TQREncoder::PlaceCodeBits(std::int32_t code, int bits, const TModulePos* positions) {
   const int s = Side();
-  FFormatCode = FormatCodeOf(FEclevel, FMasktypeR);
-  for (int i = 0; i < FormatBits; ++i) {
-    if ((FFormatCode >> i) & 1) {
-      const TModulePos a = FormatPositions[i];
-      const TModulePos b = FormatPositions[FormatBits + i];
-      AddFlag(a.Row(s), a.Column(s), mDark);
-      AddFlag(b.Row(s), b.Column(s), mDark);
-    }
+  for (int i = 0; i < bits; ++i) {
+    if (((code >> i) & 1) == 0) continue;
+    for (const TModulePos& p : {positions[i], positions[bits + i]}) AddFlag(p.Row(s), p.Column(s), mDark);
   }
-  AddFlag(DarkModule.Row(s), DarkModule.Column(s), mDark);
+}
 
+void TQREncoder::PlaceFormatAndVersionInfo() {
+  FFormatCode = FormatCodeOf(FEclevel, FMasktypeR);
+  PlaceCodeBits(FFormatCode, FormatBits, FormatPositions.data());
+  AddFlag(DarkModule.Row(Side()), DarkModule.Column(Side()), mDark);
   const std::int32_t v = VersionInfoCodes[FVersion];
-  if (v == -1) return;
-  for (int i = 0; i < VersionBits; ++i) {
-    if ((v >> i) & 1) {
-      const TModulePos a = VersionPositions[i];
-      const TModulePos b = VersionPositions[VersionBits + i];
-      AddFlag(a.Row(s), a.Column(s), mDark);
-      AddFlag(b.Row(s), b.Column(s), mDark);
-    }
-  }
+  if (v != -1) PlaceCodeBits(v, VersionBits, VersionPositions.data());
 }
 
 }  // namespace qr

@@ -36,6 +36,8 @@ enum TQRMode : std::uint8_t {
   qrPlus      // 2..1024 independent symbols
 };
 
+struct TModulePos;
+
 inline constexpr int MaxCount = 1024;
 inline constexpr int MaxColumn = 1024;
 
@@ -169,6 +171,7 @@ private:
   TDarkLines FDark;
   void PackModules();
   std::int32_t ScoreMask(int pattern);
+  void PlaceCodeBits(std::int32_t code, int bits, const TModulePos* positions);
 
   std::int32_t FFormatCode = 0;
 };
