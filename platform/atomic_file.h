@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,5 +18,30 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 
 // Throws std::runtime_error "cannot read <path>: <reason>".
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
+
+// Encodes with encode() and writes the bytes atomically; an encoding failure
+// is reported like a write failure, naming the path.
+template <typename Encode>
+void WriteEncodedFile(const std::string& path, Encode encode) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = encode();
+  } catch (const std::exception& e) {
+    throw std::runtime_error("cannot write " + path + ": " + e.what());
+  }
+  WriteFileAtomically(path, bytes);
+}
+
+// Reads the whole file and decodes it with decode(bytes); a decoding failure
+// is reported like a read failure, naming the path.
+template <typename Decode>
+auto ReadDecodedFile(const std::string& path, Decode decode) {
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+  try {
+    return decode(bytes);
+  } catch (const std::exception& e) {
+    throw std::runtime_error("cannot read " + path + ": " + e.what());
+  }
+}
 
 } // namespace qr

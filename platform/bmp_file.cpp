@@ -147,22 +147,11 @@ std::unique_ptr<TMemoryBitmap> DecodeBmp(std::span<const std::uint8_t> bytes) {
 }
 
 void WriteBmpFile(const TBitmap& bitmap, const std::string& path) {
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes = EncodeBmp(bitmap);
-  } catch (const std::exception& e) {
-    throw std::runtime_error("cannot write " + path + ": " + e.what());
-  }
-  WriteFileAtomically(path, bytes);
+  WriteEncodedFile(path, [&] { return EncodeBmp(bitmap); });
 }
 
 std::unique_ptr<TMemoryBitmap> ReadBmpFile(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
-  try {
-    return DecodeBmp(bytes);
-  } catch (const std::exception& e) {
-    throw std::runtime_error("cannot read " + path + ": " + e.what());
-  }
+  return ReadDecodedFile(path, [](const std::vector<std::uint8_t>& bytes) { return DecodeBmp(bytes); });
 }
 
 } // namespace qr

@@ -90,22 +90,11 @@ std::unique_ptr<TMemoryBitmap> DecodePng(std::span<const std::uint8_t> bytes) {
 }
 
 void WritePngFile(const TBitmap& bitmap, const std::string& path) {
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes = EncodePng(bitmap);
-  } catch (const std::exception& e) {
-    throw std::runtime_error("cannot write " + path + ": " + e.what());
-  }
-  WriteFileAtomically(path, bytes);
+  WriteEncodedFile(path, [&] { return EncodePng(bitmap); });
 }
 
 std::unique_ptr<TMemoryBitmap> ReadPngFile(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
-  try {
-    return DecodePng(bytes);
-  } catch (const std::exception& e) {
-    throw std::runtime_error("cannot read " + path + ": " + e.what());
-  }
+  return ReadDecodedFile(path, [](const std::vector<std::uint8_t>& bytes) { return DecodePng(bytes); });
 }
 
 } // namespace qr
