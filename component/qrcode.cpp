@@ -86,35 +86,23 @@ void TQRCode::SetCommentDownLoc(TLocation value) {
 
 // ---- sheet geometry --------------------------------------------------------------
 
-void TQRCode::SetSymbolLeft(std::int32_t value) {
-  FSymbolLeft = value;
+// Any value is accepted: the sheet origin and the spaces are plain pixel counts.
+void TQRCode::StoreAndPaint(std::int32_t& field, std::int32_t value) {
+  field = value;
   PaintSymbol();
 }
 
-void TQRCode::SetSymbolTop(std::int32_t value) {
-  FSymbolTop = value;
-  PaintSymbol();
-}
+void TQRCode::SetSymbolLeft(std::int32_t value) { StoreAndPaint(FSymbolLeft, value); }
 
-void TQRCode::SetSymbolSpaceUp(std::int32_t value) {
-  FSymbolSpaceUp = value;
-  PaintSymbol();
-}
+void TQRCode::SetSymbolTop(std::int32_t value) { StoreAndPaint(FSymbolTop, value); }
 
-void TQRCode::SetSymbolSpaceDown(std::int32_t value) {
-  FSymbolSpaceDown = value;
-  PaintSymbol();
-}
+void TQRCode::SetSymbolSpaceUp(std::int32_t value) { StoreAndPaint(FSymbolSpaceUp, value); }
 
-void TQRCode::SetSymbolSpaceLeft(std::int32_t value) {
-  FSymbolSpaceLeft = value;
-  PaintSymbol();
-}
+void TQRCode::SetSymbolSpaceDown(std::int32_t value) { StoreAndPaint(FSymbolSpaceDown, value); }
 
-void TQRCode::SetSymbolSpaceRight(std::int32_t value) {
-  FSymbolSpaceRight = value;
-  PaintSymbol();
-}
+void TQRCode::SetSymbolSpaceLeft(std::int32_t value) { StoreAndPaint(FSymbolSpaceLeft, value); }
+
+void TQRCode::SetSymbolSpaceRight(std::int32_t value) { StoreAndPaint(FSymbolSpaceRight, value); }
 
 // ---- symbol ------------------------------------------------------------------------
 

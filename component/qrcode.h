@@ -180,6 +180,7 @@ protected:
   virtual void DoClipboardChange();
 
 private:
+  void StoreAndPaint(std::int32_t& field, std::int32_t value);
   // generation.cpp
   void PlaceCell(std::int32_t k, std::int32_t left0, std::int32_t top0);
   void NumberComments(std::int32_t k, const std::string& up0, const std::string& down0);

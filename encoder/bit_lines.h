@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
 #include "version_tables.h"
@@ -17,8 +16,6 @@ struct TBitLine {
 
   constexpr void Set(int i) { w[i >> 6] |= std::uint64_t{1} << (i & 63); }
   bool Test(int i) const { return (w[i >> 6] >> (i & 63)) & 1; }
-  int Count() const { return std::popcount(w[0]) + std::popcount(w[1]) + std::popcount(w[2]); }
-
   friend TBitLine operator&(TBitLine a, const TBitLine& b) {
     for (int i = 0; i < 3; ++i) a.w[i] &= b.w[i];
     return a;
@@ -31,16 +28,6 @@ struct TBitLine {
     for (int i = 0; i < 3; ++i) a.w[i] ^= b.w[i];
     return a;
   }
-  friend TBitLine operator~(TBitLine a) {
-    for (auto& x : a.w) x = ~x;
-    return a;
-  }
-  // Bit i of the result is bit i + k of this line (0 < k < 64).
-  TBitLine Down(int k) const {
-    return {{(w[0] >> k) | (w[1] << (64 - k)), (w[1] >> k) | (w[2] << (64 - k)), w[2] >> k}};
-  }
-  // Bit i of the result is bit i - 1 of this line.
-  TBitLine Up1() const { return {{w[0] << 1, (w[1] << 1) | (w[0] >> 63), (w[2] << 1) | (w[1] >> 63)}}; }
 
   // The first n bits set.
   static TBitLine FirstBits(int n) {
