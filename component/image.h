@@ -2,6 +2,7 @@
 // size and display flags. Display adapters observe it through Changed().
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "graphics.h"
@@ -55,8 +56,12 @@ public:
   bool Visible() const { return FVisible; }
   void SetVisible(bool value);
 
-  // Asks the display to repaint.
-  virtual void Invalidate() {}
+  // Asks the display to repaint, through the hook a display adapter set.
+  virtual void Invalidate() {
+    if (FOnInvalidate) FOnInvalidate();
+  }
+  // The component knows no display: a display adapter hooks its repaint here.
+  void SetOnInvalidate(std::function<void()> hook) { FOnInvalidate = std::move(hook); }
 
 private:
   void AdjustSize();
@@ -67,6 +72,7 @@ private:
   bool FAutoSize = false;
   bool FStretch = false;
   bool FVisible = true;
+  std::function<void()> FOnInvalidate;
 };
 
 }  // namespace qr

@@ -1,0 +1,133 @@
+#include "form_builder.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <vector>
+
+#include "form_layout.h"
+#include "image_view.h"
+#include "memo.h"
+#include "qt_fonts.h"
+
+namespace qrapp {
+namespace {
+
+QString Caption(const char8_t* text) { return QString::fromUtf8(reinterpret_cast<const char*>(text)); }
+
+// Breaks a caption into lines that fit the button, one character at a time,
+// as captions without spaces wrap.
+QString Wrapped(const QString& text, const QFont& font, int width) {
+  const QFontMetrics metrics(font);
+  QString out, line;
+  for (const QChar c : text) {
+    if (!line.isEmpty() && metrics.horizontalAdvance(line + c) > width) {
+      out += line + '\n';
+      line.clear();
+    }
+    line += c;
+  }
+  return out + line;
+}
+
+void ApplyFont(QWidget& w, const TControlSpec& spec, const QFont& windowFont) {
+  if (spec.Font == TControlFont::Window) {
+    w.setFont(windowFont);
+    return;
+  }
+  QFont font = windowFont;
+  font.setPixelSize(spec.FontPixels);
+  w.setFont(font);
+  QPalette palette = w.palette();
+  const bool inverse = spec.Font == TControlFont::WhiteOnBlack;
+  palette.setColor(QPalette::WindowText, inverse ? Qt::white : Qt::black);
+  palette.setColor(QPalette::Window, Qt::black);
+  w.setPalette(palette);
+  w.setAutoFillBackground(inverse);
+}
+
+QWidget* NewControl(const TControlSpec& spec, QWidget* parent, qr::TImage& symbol) {
+  switch (spec.Class) {
+    case TControlClass::Label: {
+      auto* label = new QLabel(Caption(spec.Caption), parent);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      return label;
+    }
+    case TControlClass::Memo: return new TMemo(parent);
+    case TControlClass::GroupBox: return new QGroupBox(Caption(spec.Caption), parent);
+    case TControlClass::RadioButton: {
+      auto* radio = new QRadioButton(Caption(spec.Caption), parent);
+      radio->setChecked((spec.Flags & cfChecked) != 0);
+      return radio;
+    }
+    case TControlClass::Button: return new QPushButton(Caption(spec.Caption), parent);
+    case TControlClass::SymbolView: return new qr::TImageView(symbol, parent);
+  }
+  return nullptr;
+}
+
+void PlaceControl(QWidget& w, const TControlSpec& spec) {
+  w.setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
+  // A self-sizing label is resized whenever the window writes its caption.
+  w.setProperty(AutoSizeProperty, (spec.Flags & cfAutoSize) != 0);
+  if ((spec.Flags & cfWordWrap) != 0) {
+    if (auto* button = qobject_cast<QPushButton*>(&w)) {
+      button->setText(Wrapped(button->text(), button->font(), spec.Width - 8));
+    }
+  }
+  // The symbol view follows its control's own size and visibility.
+  if (spec.Class != TControlClass::SymbolView) w.setVisible(spec.Visible);
+}
+
+void SetTabOrder(QWidget& form) {
+  // Controls in tab order; a group box passes focus on to its buttons.
+  struct TStop {
+    int Order, SubOrder;
+    QWidget* Widget;
+  };
+  std::vector<TStop> stops;
+  for (const TControlSpec& spec : MakerControls()) {
+    if (spec.TabOrder < 0 || spec.Class == TControlClass::GroupBox) continue;
+    QWidget* w = form.findChild<QWidget*>(spec.Name);
+    if (spec.Parent == nullptr) {
+      stops.push_back({spec.TabOrder, 0, w});
+    } else {
+      const auto parent = std::find_if(MakerControls().begin(), MakerControls().end(),
+                                       [&](const TControlSpec& p) { return std::string_view(p.Name) == spec.Parent; });
+      stops.push_back({parent->TabOrder, spec.TabOrder, w});
+    }
+  }
+  std::sort(stops.begin(), stops.end(),
+            [](const TStop& a, const TStop& b) { return std::tie(a.Order, a.SubOrder) < std::tie(b.Order, b.SubOrder); });
+  for (std::size_t i = 0; i + 1 < stops.size(); ++i) QWidget::setTabOrder(stops[i].Widget, stops[i + 1].Widget);
+}
+
+}  // namespace
+
+void BuildMakerForm(QWidget& form, qr::TImage& symbol) {
+  const TWindowSpec& window = MakerWindow();
+  const QFont windowFont = qr::FontForFace(window.FontFace, window.FontPixels);
+  form.setWindowTitle(Caption(window.Caption));
+  form.setWindowFlag(Qt::FramelessWindowHint);
+  form.setFont(windowFont);
+  QPalette palette = form.palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  form.setPalette(palette);
+  form.setAutoFillBackground(true);
+  form.move(window.Left, window.Top);
+  form.setFixedSize(window.ClientWidth, window.ClientHeight);
+
+  for (const TControlSpec& spec : MakerControls()) {
+    QWidget* parent = spec.Parent == nullptr ? &form : form.findChild<QWidget*>(spec.Parent);
+    QWidget* w = NewControl(spec, parent, symbol);
+    w->setObjectName(spec.Name);
+    ApplyFont(*w, spec, windowFont);
+    PlaceControl(*w, spec);
+  }
+  SetTabOrder(form);
+}
+
+}  // namespace qrapp

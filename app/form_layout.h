@@ -1,0 +1,46 @@
+// The maker window's stored description: every control with its place,
+// size, caption, font, visibility and tab order, as plain data.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace qrapp {
+
+enum class TControlClass : std::uint8_t { Label, Memo, GroupBox, RadioButton, Button, SymbolView };
+
+// Colours a control draws its caption in; Window means the window's own font.
+enum class TControlFont : std::uint8_t { Window, Black, WhiteOnBlack };
+
+enum TControlFlag : unsigned {
+  cfNone = 0,
+  cfAutoSize = 1,  // the label sizes itself to its caption
+  cfWordWrap = 2,  // the caption wraps inside the button
+  cfChecked = 4,   // the radio button starts checked
+};
+
+struct TControlSpec {
+  const char* Name;
+  TControlClass Class;
+  const char* Parent;  // nullptr: the window itself
+  int Left, Top, Width, Height;
+  const char8_t* Caption;
+  TControlFont Font;
+  int FontPixels;  // 0 with TControlFont::Window
+  bool Visible;
+  int TabOrder;    // -1: takes no focus
+  unsigned Flags;  // TControlFlag bits
+};
+
+struct TWindowSpec {
+  int Left, Top, ClientWidth, ClientHeight;
+  const char8_t* Caption;
+  const char32_t* FontFace;
+  int FontPixels;
+};
+
+const TWindowSpec& MakerWindow();
+// The controls in creation order.
+std::span<const TControlSpec> MakerControls();
+
+}  // namespace qrapp

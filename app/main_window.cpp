@@ -1,0 +1,260 @@
+#include "main_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QWindow>
+#include <ctime>
+#include <stdexcept>
+
+#include "bmp_file.h"
+#include "form_builder.h"
+#include "image_view.h"
+#include "memo.h"
+#include "qt_printing.h"
+#include "save_name.h"
+#include "sjis.h"
+#include "stored_settings.h"
+#include "version_choice.h"
+
+namespace qrapp {
+namespace {
+
+constexpr std::int32_t LevelH = 3;
+
+QString StoredSettingsOfQRCode1() {
+  QFile file(QStringLiteral(":/qrcode1.settings"));
+  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("the window's stored settings are missing");
+  return QString::fromUtf8(file.readAll());
+}
+
+QString ShiftJisRefusal(const qr::EConversionError& error) {
+  const char32_t c = error.Error().CodePoint;
+  return QStringLiteral("「%1」(U+%2、%3文字目)はShift_JISで表せない文字です。")
+      .arg(QString::fromUcs4(&c, 1))
+      .arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'))
+      .arg(error.Error().Position)
+      .toUpper()
+      .replace(QStringLiteral("SHIFT_JIS"), QStringLiteral("Shift_JIS"));
+}
+
+}  // namespace
+
+TForm1::TForm1(TFormServices services, QWidget* parent)
+    : QWidget(parent), QRCode1(FGraphics), FServices(std::move(services)) {
+  BuildMakerForm(*this, QRCode1);
+  BtnAppClose = Control<QPushButton>("BtnAppClose");
+  BtnClear = Control<QPushButton>("BtnClear");
+  BtnPRT = Control<QPushButton>("BtnPRT");
+  BtnQR = Control<QPushButton>("BtnQR");
+  BtnSave = Control<QPushButton>("BtnSave");
+  BtnUpDn0 = Control<QPushButton>("BtnUpDn0");
+  BtnUpDn1 = Control<QPushButton>("BtnUpDn1");
+  GroupBox1 = Control<QGroupBox>("GroupBox1");
+  RadioButton1 = Control<QRadioButton>("RadioButton1");
+  RadioButton2 = Control<QRadioButton>("RadioButton2");
+  RadioButton3 = Control<QRadioButton>("RadioButton3");
+  LabelCapExp = Control<QLabel>("LabelCapExp");
+  LabelQRSZ = Control<QLabel>("LabelQRSZ");
+  LabelVerNum = Control<QLabel>("LabelVerNum");
+  Memo1 = Control<TMemo>("Memo1");
+  QRCode1View = Control<qr::TImageView>("QRCode1");
+  // Each stored line is an ordinary property write and regenerates at once.
+  qr::ReadStoredSettings(QRCode1, StoredSettingsOfQRCode1().toStdString());
+  ConnectHandlers();
+  FormCreate();
+}
+
+TForm1::~TForm1() { QRCode1View->Detach(); }
+
+template <typename T>
+T* TForm1::Control(const char* name) {
+  T* control = findChild<T*>(QString::fromLatin1(name));
+  if (control == nullptr) throw std::logic_error(std::string("the window has no control ") + name);
+  return control;
+}
+
+void TForm1::ConnectHandlers() {
+  connect(BtnQR, &QPushButton::clicked, this, &TForm1::BtnQRClick);
+  connect(BtnSave, &QPushButton::clicked, this, &TForm1::BtnSaveClick);
+  connect(BtnPRT, &QPushButton::clicked, this, &TForm1::BtnPRTClick);
+  connect(BtnClear, &QPushButton::clicked, this, &TForm1::BtnClearClick);
+  connect(BtnAppClose, &QPushButton::clicked, this, &TForm1::BtnAppCloseClick);
+  for (QPushButton* arrow : {BtnUpDn0, BtnUpDn1}) {
+    connect(arrow, &QPushButton::clicked, this, [this, arrow] { BtnUpDnClick(arrow); });
+  }
+  // A size button acts when it becomes checked, not when it is clicked again.
+  for (QRadioButton* size : {RadioButton1, RadioButton2, RadioButton3}) {
+    connect(size, &QRadioButton::toggled, this, [this](bool checked) {
+      if (checked) RBtnClick();
+    });
+  }
+}
+
+void TForm1::SetLabelCaption(QLabel* label, const QString& caption) {
+  label->setText(caption);
+  if (label->property(AutoSizeProperty).toBool()) label->adjustSize();
+}
+
+void TForm1::FormCreate() {
+  FLengthVersion = 0;
+  SetLabelCaption(LabelQRSZ, QStringLiteral("上限 : 数字だけなら%1文字､英数だったら%2文字、日本語は%3文字")
+                                 .arg(MaxDigits)
+                                 .arg(MaxSingleByte)
+                                 .arg(MaxOther));
+}
+
+// The memo holds Unicode; the component takes Shift_JIS. A character with
+// no Shift_JIS form is refused by name, never replaced.
+std::optional<std::string> TForm1::MemoShiftJis() {
+  try {
+    return qr::Utf8ToShiftJis(Memo1->toPlainText().toStdString());
+  } catch (const qr::EConversionError& e) {
+    FServices.MessageBox(this, ShiftJisRefusal(e), QStringLiteral("NG"));
+    return std::nullopt;
+  }
+}
+
+bool TForm1::ApplySettings(std::uint8_t version) {
+  if (Memo1->toPlainText().isEmpty()) return false;
+  const std::optional<std::string> text = MemoShiftJis();
+  if (!text) return false;
+  if (IsTextTooLong(*text)) {
+    FServices.MessageBox(this, QStringLiteral("文字多すぎ"), QStringLiteral("NG"));
+    return false;
+  }
+  const std::int32_t pxmag = RadioButton1->isChecked() ? 1 : RadioButton2->isChecked() ? 2 : 3;
+  // Each write regenerates: the first three redraw the previous text, the last one the new text.
+  QRCode1.SetVersion(version);
+  QRCode1.SetPxmag(pxmag);
+  QRCode1.SetEclevel(LevelH);
+  QRCode1.SetCode(*text);
+  FSymbolMade = QRCode1.SymbolDisped();
+  ShowMadeSymbolOnly();
+  return true;
+}
+
+// When the chosen version cannot hold the text, the component keeps the
+// picture of an earlier text. That symbol must not pass for this text: it is
+// hidden and cannot be saved or printed, while the version label and the
+// arrows stay so that the user can step the version up.
+void TForm1::ShowMadeSymbolOnly() {
+  QRCode1.SetVisible(FControlsShown && FSymbolMade);
+  BtnSave->setEnabled(FSymbolMade);
+  BtnPRT->setEnabled(FSymbolMade);
+}
+
+void TForm1::ShowSymbolControls(bool show) {
+  FControlsShown = show;
+  BtnClear->setVisible(show);
+  BtnPRT->setVisible(show);
+  BtnSave->setVisible(show);
+  BtnUpDn0->setVisible(show);
+  BtnUpDn1->setVisible(show);
+  GroupBox1->setVisible(show);
+  LabelCapExp->setVisible(show);
+  LabelVerNum->setVisible(show);
+  QRCode1.SetVisible(show);
+  ShowMadeSymbolOnly();
+}
+
+void TForm1::BtnQRClick() {
+  Memo1->setFocus();
+  if (Memo1->toPlainText().isEmpty()) return;
+  const std::optional<std::string> text = MemoShiftJis();
+  if (!text) return;
+  const std::uint8_t version = VersionForText(*text);
+  if (!ApplySettings(version)) return;
+  FLengthVersion = version;
+  SetLabelCaption(LabelVerNum, QString::number(version));
+  ShowSymbolControls(true);
+}
+
+void TForm1::RBtnClick() {
+  Memo1->setFocus();
+  ApplySettings(static_cast<std::uint8_t>(LabelVerNum->text().toInt()));
+}
+
+void TForm1::BtnUpDnClick(QPushButton* sender) {
+  const bool up = sender->objectName().endsWith(QLatin1Char('1'));
+  Memo1->setFocus();
+  const QString caption = LabelVerNum->text();
+  const QString next = QString::fromStdString(
+      StepVersion(caption.toStdString(), up, 1, FLengthVersion, MaxWindowVersion));
+  if (next != caption && ApplySettings(static_cast<std::uint8_t>(next.toInt()))) SetLabelCaption(LabelVerNum, next);
+}
+
+// The program's folder, as the name has always proposed; an installed
+// program's folder is not writable, so the user's pictures folder then.
+QString TForm1::SaveFolder() const {
+  const QString program = FServices.ProgramFolder();
+  if (QFileInfo(program).isWritable()) return program;
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  return pictures.isEmpty() ? QDir::homePath() : pictures;
+}
+
+void TForm1::BtnSaveClick() {
+  Memo1->setFocus();
+  const std::time_t now = FServices.Now().toSecsSinceEpoch();
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string proposed =
+      SaveFileName(QDir::toNativeSeparators(SaveFolder()).toStdString(), QDir::separator().toLatin1(), local);
+  const QString chosen = FServices.AskSaveName(this, QString::fromStdString(proposed));
+  if (chosen.isEmpty()) return;
+  const qr::TBitmap* bitmap = QRCode1.Picture().AsBitmap();
+  try {
+    if (!FSymbolMade || bitmap == nullptr) throw std::runtime_error("there is no symbol to save");
+    qr::WriteBmpFile(*bitmap, QFile::encodeName(chosen).toStdString());
+  } catch (const std::exception& e) {
+    FServices.MessageBox(this, QStringLiteral("保存できませんでした。\n%1").arg(QString::fromLocal8Bit(e.what())),
+                         QStringLiteral("保存"));
+  }
+}
+
+void TForm1::BtnPRTClick() {
+  Memo1->setFocus();
+  const std::unique_ptr<QPrinter> printer = FServices.DefaultPrinter();
+  if (!printer) {
+    FServices.MessageBox(this, QStringLiteral("プリンタがインストールされていません。"), QStringLiteral("印刷"));
+    return;
+  }
+  const qr::TBitmap* bitmap = QRCode1.Picture().AsBitmap();
+  try {
+    if (!FSymbolMade || bitmap == nullptr) throw std::runtime_error("there is no symbol to print");
+    qr::PrintBitmap(*printer, *bitmap);
+  } catch (const std::exception& e) {
+    FServices.MessageBox(this, QStringLiteral("印刷できませんでした。\n%1").arg(QString::fromLocal8Bit(e.what())),
+                         QStringLiteral("印刷"));
+  }
+}
+
+void TForm1::BtnClearClick() {
+  Memo1->setFocus();
+  Memo1->clear();
+  ShowSymbolControls(false);
+  RadioButton2->setChecked(true);  // runs RBtnClick when it changes, which stops at the empty memo
+  FLengthVersion = 0;
+}
+
+void TForm1::BtnAppCloseClick() { close(); }
+
+// The window has no frame to drag, so its background moves it.
+void TForm1::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  if (windowHandle() != nullptr && windowHandle()->startSystemMove()) return;
+  FDragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event) {
+  if ((event->buttons() & Qt::LeftButton) == 0) return QWidget::mouseMoveEvent(event);
+  move(event->globalPosition().toPoint() - FDragOffset);
+}
+
+}  // namespace qrapp

@@ -1,0 +1,92 @@
+// The maker window: type a text, press one button, get a level-H symbol in
+// a version chosen from the text; then change its size or version, save it
+// as a bitmap file, print it, clear or close.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "form_services.h"
+#include "memory_graphics_factory.h"
+#include "qrcode.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace qr {
+class TImageView;
+}
+
+namespace qrapp {
+
+class TMemo;
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+public:
+  explicit TForm1(TFormServices services = DesktopServices(), QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Controls, created from the window's stored description.
+  QPushButton* BtnAppClose;
+  QPushButton* BtnClear;
+  QPushButton* BtnPRT;
+  QPushButton* BtnQR;
+  QPushButton* BtnSave;
+  QPushButton* BtnUpDn0;
+  QPushButton* BtnUpDn1;
+  QGroupBox* GroupBox1;
+  QRadioButton* RadioButton1;
+  QRadioButton* RadioButton2;
+  QRadioButton* RadioButton3;
+  QLabel* LabelCapExp;
+  QLabel* LabelQRSZ;
+  QLabel* LabelVerNum;
+  TMemo* Memo1;
+
+private:
+  qr::TMemoryGraphicsFactory FGraphics;
+
+public:
+  qr::TQRCode QRCode1;
+  qr::TImageView* QRCode1View;
+
+  // The version chosen from the text's length at the last make; the "↓" bound.
+  std::uint8_t LengthVersion() const { return FLengthVersion; }
+
+  void FormCreate();
+  void BtnQRClick();
+  void BtnSaveClick();
+  void BtnPRTClick();
+  void BtnClearClick();
+  void BtnAppCloseClick();
+  void BtnUpDnClick(QPushButton* sender);
+  void RBtnClick();
+  bool ApplySettings(std::uint8_t version);
+  void ShowSymbolControls(bool show);
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+  template <typename T>
+  T* Control(const char* name);
+  void ConnectHandlers();
+  void SetLabelCaption(QLabel* label, const QString& caption);
+  std::optional<std::string> MemoShiftJis();
+  void ShowMadeSymbolOnly();
+  QString SaveFolder() const;
+
+  TFormServices FServices;
+  std::uint8_t FLengthVersion = 0;
+  bool FControlsShown = false;  // the state after a make, until Clear
+  bool FSymbolMade = false;     // the last make drew the memo's text
+  QPoint FDragOffset;
+};
+
+}  // namespace qrapp

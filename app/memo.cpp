@@ -1,0 +1,14 @@
+#include "memo.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+
+namespace qrapp {
+
+void TMemo::focusInEvent(QFocusEvent* event) {
+  setInputMethodHints(inputMethodHints() | Qt::ImhPreferLatin);
+  QGuiApplication::inputMethod()->reset();
+  QPlainTextEdit::focusInEvent(event);
+}
+
+}  // namespace qrapp

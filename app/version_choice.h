@@ -1,0 +1,40 @@
+// How the maker window picks a symbol version from the text alone.
+//
+// The window always makes one symbol at level H. It looks only at the kind of
+// the text and its length in characters, never at the modes the encoder will
+// choose, so a text can be refused by the encoder although it is within its
+// kind's limit (35 lowercase letters get version 4, which holds 34 bytes).
+//
+// Texts are Shift_JIS bytes: a byte 0x81-0x9F or 0xE0-0xFC leads a two-byte
+// character; a lead byte at the very end is one character by itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qrapp {
+
+enum class TTextKind : std::uint8_t { DigitsOnly, SingleByte, Other };
+
+// The longest text the window accepts, and the highest version it makes.
+inline constexpr std::int32_t MaxDigits = 468;
+inline constexpr std::int32_t MaxSingleByte = 259;
+inline constexpr std::int32_t MaxOther = 120;
+inline constexpr std::int32_t MaxWindowVersion = 14;
+
+bool IsDigitsOnly(std::string_view text);
+std::int32_t CharacterCount(std::string_view text);
+TTextKind KindOfText(std::string_view text);
+std::int32_t TextLimit(TTextKind kind);
+
+// 1..14, or 0 for an empty text or one longer than its kind's limit.
+std::uint8_t VersionForText(std::string_view text);
+bool IsTextTooLong(std::string_view text);
+
+// Steps a version written in decimal by step, up or down, then clamps it:
+// lower bound first, then upper. A text that is not a number gives "0".
+std::string StepVersion(std::string_view version, bool up, std::int32_t step, std::int32_t lower,
+                        std::int32_t upper);
+
+}  // namespace qrapp
