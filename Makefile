@@ -14,8 +14,15 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD_DIR) -j$(JOBS)
 
+# The maker window on a desktop; on a machine without a display, a sample
+# symbol drawn in the terminal by qrmaker-cli instead.
 run: build
-	@$(BUILD_DIR)/bin/qrmaker-cli --info "QR Code maker: こんにちは 01234567"
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(BUILD_DIR)/bin/qrmaker; \
+	else \
+	  echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): drawing a sample symbol with qrmaker-cli instead."; \
+	  $(BUILD_DIR)/bin/qrmaker-cli --info "QR Code maker: こんにちは 01234567"; \
+	fi
 
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)

@@ -10,7 +10,8 @@ std::string SaveFileName(std::string_view folder, char separator, const std::tm&
                 local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   std::string name(folder);
   while (name.size() > 1 && name.back() == separator) name.pop_back();  // no doubled separator
-  return name + separator + "QR" + stamp + ".bmp";
+  if (name.empty() || name.back() != separator) name += separator;        // the root keeps its one
+  return name + "QR" + stamp + ".bmp";
 }
 
 }  // namespace qrapp

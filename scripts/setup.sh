@@ -9,6 +9,8 @@ packages=(
   libpng-dev libfreetype-dev libfontconfig-dev
   fonts-ipafont-gothic fonts-dejavu-core
   libzxing-dev libqrencode-dev libqrcodegencpp-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev poppler-utils
+  xvfb xauth xdotool zbar-tools imagemagick
 )
 
 missing=()
