@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 JOBS ?= 2
 
-.PHONY: setup configure build run test bench sanitize clean
+.PHONY: setup configure build run test bench sanitize package clean
 
 setup:
 	@bash scripts/setup.sh
@@ -35,6 +35,10 @@ sanitize: setup
 	@cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQRMAKER_SANITIZE=ON -DQRMAKER_BUILD_BENCH=OFF > /dev/null
 	@cmake --build build-sanitize -j$(JOBS)
 	@LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --test-dir build-sanitize --output-on-failure -j$(JOBS)
+
+# The Debian package: build/qrmaker_VERSION_ARCH.deb.
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB > /dev/null && ls $(CURDIR)/$(BUILD_DIR)/qrmaker_*.deb
 
 clean:
 	@rm -rf $(BUILD_DIR)
