@@ -7,16 +7,22 @@ namespace {
 
 using qrtest::TComponentFixture;
 
-TEST(StoredSettings, ColumnDefaultDiffersFromItsInitialValue) {
+// Column starts at 16; a description stores it whenever it is not 16 (10
+// included, which an older writer omitted and which then read back as 16),
+// and a description without the line keeps 16.
+TEST(StoredSettings, ColumnReadsBackWhatWasWritten) {
   TComponentFixture f;
-  const std::string fresh = qr::WriteStoredSettings(*f.Q);
-  EXPECT_NE(fresh.find("Column = 16\n"), std::string::npos);
-  f.Q->SetColumn(10);
   EXPECT_EQ(qr::WriteStoredSettings(*f.Q).find("Column"), std::string::npos);
+  f.Q->SetColumn(10);
+  const std::string text = qr::WriteStoredSettings(*f.Q);
+  EXPECT_NE(text.find("Column = 10\n"), std::string::npos);
 
   TComponentFixture g;
-  qr::ReadStoredSettings(*g.Q, "Version = 3\n");
-  EXPECT_EQ(g.Q->Column(), 16);
+  qr::ReadStoredSettings(*g.Q, text);
+  EXPECT_EQ(g.Q->Column(), 10);
+  TComponentFixture h;
+  qr::ReadStoredSettings(*h.Q, "Version = 3\n");
+  EXPECT_EQ(h.Q->Column(), 16);
 }
 
 TEST(StoredSettings, WhatIsOmitted) {
