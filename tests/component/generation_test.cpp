@@ -137,6 +137,7 @@ TEST(Generation, CommentPlacement) {
 TEST(Generation, ACommentAboveTheFirstRowIsNotDrawnOffThePicture) {
   TComponentFixture f;
   f.Q->SetSymbolEnabled(false);
+  f.Q->SetCode("ABCD");
   f.Q->SetCount(2);
   f.Q->SetColumn(1);
   f.Q->SetCommentUp("AB");

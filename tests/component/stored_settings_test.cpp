@@ -11,10 +11,11 @@ using qrtest::TComponentFixture;
 // included, which an older writer omitted and which then read back as 16),
 // and a description without the line keeps 16.
 TEST(StoredSettings, ColumnReadsBackWhatWasWritten) {
-  TComponentFixture f;
-  EXPECT_EQ(qr::WriteStoredSettings(*f.Q).find("Column"), std::string::npos);
-  f.Q->SetColumn(10);
-  const std::string text = qr::WriteStoredSettings(*f.Q);
+  qrtest::TFakeFactory graphics;
+  qr::TQRCode f(graphics);
+  EXPECT_EQ(qr::WriteStoredSettings(f).find("Column"), std::string::npos);
+  f.SetColumn(10);
+  const std::string text = qr::WriteStoredSettings(f);
   EXPECT_NE(text.find("Column = 10\n"), std::string::npos);
 
   TComponentFixture g;
