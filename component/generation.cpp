@@ -117,21 +117,31 @@ void TQRCode::DrawPieces(TPoint64 origin) {
 
 namespace {
 
+// Marks a run under way, from its first event to its last, on every path.
+class TRunFlag {
+public:
+  explicit TRunFlag(bool& inRun) : FInRun(inRun), FWas(inRun) { FInRun = true; }
+  ~TRunFlag() { FInRun = FWas; }
+  TRunFlag(const TRunFlag&) = delete;
+  TRunFlag& operator=(const TRunFlag&) = delete;
+
+private:
+  bool& FInRun;
+  bool FWas;
+};
+
 // Restores what a run changes for its own drawing on every path, an
-// exception included: the user's origin, the canvas font and the run flag.
+// exception included: the user's origin and the canvas font.
 class TRunState {
 public:
-  TRunState(TQRCode& code, std::int32_t& left, std::int32_t& top, bool& inRun)
-      : FCode(code), FLeft(left), FTop(top), FInRun(inRun), FUserLeft(left), FUserTop(top) {
-    FInRun = true;
-  }
+  TRunState(TQRCode& code, std::int32_t& left, std::int32_t& top)
+      : FCode(code), FLeft(left), FTop(top), FUserLeft(left), FUserTop(top) {}
   ~TRunState() {
     FTop = FUserTop;
     FLeft = FUserLeft;
     if (FFontSaved) {
       if (TBitmap* b = FCode.Picture().AsBitmap()) b->Canvas().Font = FCanvasFont;
     }
-    FInRun = false;
   }
   TRunState(const TRunState&) = delete;
   TRunState& operator=(const TRunState&) = delete;
@@ -147,7 +157,6 @@ private:
   TQRCode& FCode;
   std::int32_t& FLeft;
   std::int32_t& FTop;
-  bool& FInRun;
   std::int32_t FUserLeft, FUserTop;
   TFont FCanvasFont;
   bool FFontSaved = false;
@@ -162,6 +171,7 @@ void TQRCode::PaintSymbol() {
   FEncoder.CheckParameters();
   CheckSheetSize();
   FEncoder.FPieceNo = 1;
+  const TRunFlag inRun(FInRun);
   DoPaintSymbol();
 
   TBitmap& bitmap = Picture().Bitmap();
@@ -169,7 +179,7 @@ void TQRCode::PaintSymbol() {
   if (bitmap.Empty()) bitmap.SetSize(Width(), Height());
 
   {
-    TRunState run(*this, FSymbolLeft, FSymbolTop, FInRun);
+    TRunState run(*this, FSymbolLeft, FSymbolTop);
     const TPoint64 origin = DrawingOrigin();
     if (!FMatch) UnrotatePicture();
     const TFixedSizing sizing(*this);
