@@ -86,8 +86,10 @@ std::string ToShiftJis(const std::string& utf8, const std::string& what) {
 std::string ReadDataFile(const std::string& path, std::istream& standardInput,
                          std::int64_t limit) {
   std::string bytes = path == "-" ? ReadStandardInput(standardInput, limit) : ReadFile(path, limit);
+  // Escaped input shrinks at most fourfold, so more than its limit is also
+  // more data than the symbols hold.
   if (std::int64_t(bytes.size()) > limit)
-    ThrowTooLong(limit);
+    ThrowTooLong(MaxDataBytes);
   return bytes;
 }
 
