@@ -9,6 +9,7 @@ packages=(
   libpng-dev libfreetype-dev libfontconfig-dev
   fonts-ipafont-gothic fonts-dejavu-core
   libzxing-dev libqrencode-dev libqrcodegencpp-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()
