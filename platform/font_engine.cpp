@@ -191,7 +191,7 @@ struct TFontEngine::TImpl {
   }
 
   TTextExtent Measure(TSizedFont& font, const std::u32string& text) {
-    TTextExtent extent{0, font.Line.Ascent + font.Line.Descent};
+    TTextExtent extent{0, font.Line.Ascent + font.Line.Descent, font.Line.Ascent};
     for (char32_t cp : text)
       extent.Width += Glyph(font, cp).Advance;
     return extent;

@@ -14,6 +14,7 @@ namespace qr {
 struct TTextExtent {
   int Width = 0;  // sum of the glyph advances, in pixels
   int Height = 0; // ascent + descent of the font, in pixels
+  int Ascent = 0; // from the top of the box to the baseline, in pixels
 };
 
 // Glyph coverage for one text box, 0 (no ink) to 255, row by row.

@@ -9,6 +9,9 @@ packages=(
   libpng-dev libfreetype-dev libfontconfig-dev
   fonts-ipafont-gothic fonts-dejavu-core
   libzxing-dev libqrencode-dev libqrcodegencpp-dev
+  libemf-dev qt6-base-dev
+  emf2svg libwmf-bin fonts-urw-base35 librsvg2-bin
+  xvfb xauth xclip
 )
 
 missing=()
