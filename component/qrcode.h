@@ -12,6 +12,7 @@
 //   metafile_drawing.cpp  DrawSymbolMetafile
 //   rotation.cpp          RotatePicture, MirrorPicture, SetAngle
 //   pbm_output.cpp        the PBM text
+//   clipboard.cpp         copy, paste and the clipboard watch
 //   stored_settings.cpp   writing and reading the stored settings
 #pragma once
 
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "clipboard.h"
 #include "graphics.h"
 #include "image.h"
 #include "qr_encoder.h"
@@ -53,7 +55,9 @@ struct TCommentExtents {
 
 class TQRCode : public TImage {
 public:
-  explicit TQRCode(TGraphicsFactory& graphics);
+  // Without a clipboard, CopyToClipboard and PasteFromClipboard raise
+  // std::logic_error and ClipWatch watches nothing.
+  explicit TQRCode(TGraphicsFactory& graphics, TClipboard* clipboard = nullptr);
   ~TQRCode() override;
 
   // ---- data ---------------------------------------------------------------
@@ -147,7 +151,9 @@ public:
   bool ClearOption() const { return FClearOption; }
   void SetClearOption(bool value);
   bool ClipWatch() const { return FClipWatch; }
-  void SetClipWatch(bool value) { FClipWatch = value; }
+  // On: every later change of the clipboard's text becomes Code, with Watch
+  // true in the four watch events; what is there already is not taken.
+  void SetClipWatch(bool value);
 
   // ---- events -------------------------------------------------------------
   const TNotifyWatchEvent& OnChangeCode() const { return FOnChangeCode; }
@@ -159,12 +165,17 @@ public:
   const TNotifyWatchEvent& OnChangedCode() const { return FOnChangedCode; }
   void SetOnChangedCode(TNotifyWatchEvent value) { FOnChangedCode = std::move(value); }
   const TNotifyEvent& OnClipboardChange() const { return FOnClipboardChange; }
-  void SetOnClipboardChange(TNotifyEvent value) { FOnClipboardChange = std::move(value); }
+  // The watch runs while ClipWatch is on and this handler is assigned.
+  void SetOnClipboardChange(TNotifyEvent value);
 
   // ---- operations ---------------------------------------------------------
   virtual void PaintSymbol();
   virtual void ClearSymbol();
+  virtual void CopyToClipboard();
+  virtual void PasteFromClipboard();
   virtual void RefreshSymbol() { PaintSymbol(); }
+  // The handler OnClipboardChange starts with: pastes the clipboard's text.
+  void ClipboardChanged(TQRCode& sender);
 
   // The encoder, read-only: the last symbol built stays in its module matrix.
   const TQREncoder& Encoder() const { return FEncoder; }
@@ -178,6 +189,9 @@ protected:
   virtual void DoPaintedSymbol();
   virtual void DoChangedCode();
   virtual void DoClipboardChange();
+
+  // Set by turning the watch on: the notification of joining is skipped.
+  bool FSkipNextChange = false;
 
 private:
   void StoreAndPaint(std::int32_t& field, std::int32_t value);
@@ -201,6 +215,10 @@ private:
   // pbm_output.cpp
   void MakePBM();
   void AddPBMRows();
+  // clipboard.cpp
+  TClipboard& Clipboard() const;
+  void UpdateClipboardViewer();
+  void ClipboardNotification();
 
   TNumbering FNumbering = nbrIfVoid;
   std::string FCommentUp;
@@ -235,6 +253,9 @@ private:
   TNotifyWatchEvent FOnPaintedSymbol;
   TNotifyWatchEvent FOnChangedCode;
   TNotifyEvent FOnClipboardChange;
+  TClipboard* FClipboard = nullptr;
+  std::unique_ptr<TClipboardWatch> FClipWatcher;
+  bool FInViewerChain = false;
 };
 
 }  // namespace qr
