@@ -73,6 +73,8 @@ TEST(MetafileRecording, AnEarlyStopAtTheSecondPieceKeepsTheFirst) {
   TComponentFixture f;
   f.Q->SetEmode(0);
   f.Q->SetSymbolEnabled(false);
+  f.Q->SetSymbolColor(Dark);
+  f.Q->SetNumbering(qr::nbrNone);
   f.Q->SetMatch(true);
   f.Q->SetSymbolPicture(qr::picEMF);
   f.Q->SetCode("1234567A");
