@@ -57,9 +57,7 @@ bool SvgHasText(const std::string& svg, const std::string& utf8) {
          svg.find("<![CDATA[" + utf8 + "]]>") != std::string::npos;
 }
 
-namespace {
-
-TGreyImage GreyOfPng(const std::string& png) {
+TGreyImage GreyOfPngFile(const std::string& png) {
   const auto bitmap = qr::ReadPngFile(png);
   TGreyImage grey{bitmap->Width(), bitmap->Height(), {}};
   for (int y = 0; y < bitmap->Height(); ++y) {
@@ -72,8 +70,6 @@ TGreyImage GreyOfPng(const std::string& png) {
   return grey;
 }
 
-} // namespace
-
 TGreyImage RasteriseWithReader(const std::string& path) {
   const std::string png = path + ".shown.png";
   const bool wmf = path.ends_with(".wmf");
@@ -82,7 +78,7 @@ TGreyImage RasteriseWithReader(const std::string& path) {
                 "' 2>/dev/null"
           : "rsvg-convert -b white -o '" + png + "' '" + ReaderSvgPath(path) + "' 2>&1";
   EXPECT_EQ(RunCommand(command), 0) << command;
-  return GreyOfPng(png);
+  return GreyOfPngFile(png);
 }
 
 TDecoded DecodeVectorFile(const std::string& path) {

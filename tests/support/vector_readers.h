@@ -24,6 +24,9 @@ bool SvgHasText(const std::string& svg, const std::string& utf8);
 // rsvg-convert. EMF and SVG at one pixel per unit; WMF scaled to fit 800 x 800.
 TGreyImage RasteriseWithReader(const std::string& path);
 
+// A PNG file as grey, transparency laid over white.
+TGreyImage GreyOfPngFile(const std::string& path);
+
 // Opens the file with its reader and decodes what it shows.
 TDecoded DecodeVectorFile(const std::string& path);
 
