@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "cli_errors.h"
+#include "clipboard_watch.h"
 #include "option_values.h"
+#include "vector_output.h"
 
 namespace qrcli {
 namespace {
@@ -32,7 +34,10 @@ TPictureFormat FormatOfName(const std::string& option, const std::string& path) 
     return TPictureFormat::Bmp;
   if (extension == ".png")
     return TPictureFormat::Png;
-  throw EUsageError(option + " needs a file name ending in .bmp or .png, not '" + path + "'");
+  if (const auto vector = VectorFormatOfExtension(extension))
+    return *vector;
+  throw EUsageError(option + " needs a file name ending in .bmp, .png, .emf, .wmf or .svg, not '" +
+                    path + "'");
 }
 
 // Sizes in pixels: large enough for any sheet, small enough that sums stay in int.
@@ -80,6 +85,8 @@ const TOptionSpec OptionTable[] = {
     {"pbm", 0, false, [](TCliOptions& o, const std::string&, const std::string&) { o.Pbm = true; }},
     {"info", 0, false,
      [](TCliOptions& o, const std::string&, const std::string&) { o.Info = true; }},
+    {"watch-clipboard", 0, false,
+     [](TCliOptions& o, const std::string&, const std::string&) { o.WatchClipboard = true; }},
     {"output", 'o', true,
      [](TCliOptions& o, const std::string& n, const std::string& v) {
        o.OutputFormat = FormatOfName(n, v);
@@ -247,8 +254,9 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
   if (o.Help || o.ShowVersion)
     return o;
   TakeText(o, texts);
-  CheckData(o);
+  o.WatchClipboard ? CheckClipboardWatch(o) : CheckData(o);
   CheckModeAndCount(o);
+  CheckVectorOutput(o);
   return o;
 }
 

@@ -5,6 +5,7 @@
 
 #include "cli_errors.h"
 #include "cli_options.h"
+#include "clipboard_watch.h"
 #include "data_input.h"
 #include "info_output.h"
 #include "memory_graphics_factory.h"
@@ -38,9 +39,8 @@ void WarnOfDroppedEscapes(std::ostream& err, const TCliOptions& options, const q
   }
 }
 
-int MakeSymbols(const TCliOptions& options, std::istream& in, std::ostream& out,
+int MakeSymbols(const TCliOptions& options, const std::string& data, std::ostream& out,
                 std::ostream& err) {
-  const std::string data = LoadData(options, in);
   qr::TMemoryGraphicsFactory graphics;
   auto code = std::make_unique<qr::TQRCode>(graphics); // too large for the stack
 
@@ -61,7 +61,26 @@ int MakeSymbols(const TCliOptions& options, std::istream& in, std::ostream& out,
   return exitMade;
 }
 
+// Reports as RunCli does; an error ends this run only.
+template <typename Run> int Guarded(std::ostream& err, Run run) {
+  try {
+    return run();
+  } catch (const EInputError& e) {
+    err << ProgramName << ": " << e.what() << '\n';
+    return exitBadInput;
+  } catch (const std::exception& e) {
+    // Not expected from any input; still a message and a status rather than an abort.
+    err << ProgramName << ": internal error: " << e.what() << '\n';
+    return exitBadInput;
+  }
+}
+
 } // namespace
+
+int MakeSymbolsFromData(const TCliOptions& options, const std::string& data, std::ostream& out,
+                        std::ostream& err) {
+  return Guarded(err, [&] { return MakeSymbols(options, data, out, err); });
+}
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
            std::ostream& err) {
@@ -81,16 +100,9 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     out << VersionText();
     return exitMade;
   }
-  try {
-    return MakeSymbols(options, in, out, err);
-  } catch (const EInputError& e) {
-    err << ProgramName << ": " << e.what() << '\n';
-    return exitBadInput;
-  } catch (const std::exception& e) {
-    // Not expected from any input; still a message and a status rather than an abort.
-    err << ProgramName << ": internal error: " << e.what() << '\n';
-    return exitBadInput;
-  }
+  if (options.WatchClipboard)
+    return RunClipboardWatch(args, err);
+  return Guarded(err, [&] { return MakeSymbols(options, LoadData(options, in), out, err); });
 }
 
 } // namespace qrcli

@@ -8,6 +8,7 @@
 #include "cli_errors.h"
 #include "comment_spaces.h"
 #include "png_file.h"
+#include "vector_output.h"
 
 namespace qrcli {
 namespace {
@@ -54,6 +55,8 @@ TPictureSize SheetPictureSize(const qr::TQRCode& code) {
 }
 
 void WritePicture(qr::TQRCode& code, const TCliOptions& options) {
+  if (IsVectorFormat(options.OutputFormat))
+    return WriteVectorPicture(code, options);
   code.SetSymbolEnabled(false);
   MakeRoomForComments(code, options);
   code.SetSymbolDebug(false);
