@@ -40,9 +40,14 @@ dark modules in the terminal's text colour):
       --info              print Name=value lines to standard error: Version,
                           Eclevel, EmodeR, MasktypeR, Mode, Count, Parity, Len,
                           Capacity, SymbolDisped
-  -o, --output FILE       write the picture to FILE; .bmp or .png. An existing
-                          file is replaced only once the new one is complete.
+  -o, --output FILE       write the picture to FILE; .bmp or .png, or the
+                          vector formats .emf, .wmf or .svg (comments stay
+                          text; no --angle or --reverse). An existing file is
+                          replaced only once the new one is complete.
                           Pictures above 100 million pixels are refused
+      --watch-clipboard   make symbols of every text copied to the clipboard
+                          from now on, drawn in the terminal or written to the
+                          --output file (replaced each time), until Ctrl+C
 
 Picture (for --output):
       --angle A           turn the sheet by 0|90|180|270 degrees clockwise
@@ -59,7 +64,8 @@ Picture (for --output):
                           number (default ifvoid)
       --color RRGGBB      colour of the dark modules (hex, default 000000)
       --back RRGGBB       background colour (hex, default FFFFFF)
-      --transparent       leave the background unpainted (white in the file)
+      --transparent       leave the background unpainted (white in a bitmap
+                          file, left out of a vector file)
       --space-up N, --space-down N, --space-left N, --space-right N
                           pixels around each symbol inside its cell; where a
                           comment needs room and no space was given, the cell
@@ -83,6 +89,8 @@ Examples:
   qrmaker-cli -l H --info "01234567"
   qrmaker-cli --count 3 -o series.png --comment-down "part" --numbering tail "a longer text"
   printf 'raw\001bytes' | qrmaker-cli -i - --pbm
+  qrmaker-cli -l M --pxmag 4 --comment-down "Invoice 42" -o invoice.svg "INV-42"
+  qrmaker-cli --watch-clipboard -o latest.png
 )";
 }
 
