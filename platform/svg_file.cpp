@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "atomic_file.h"
+#include "font_names.h"
 #include "sjis.h"
 
 namespace qr {
@@ -57,12 +58,29 @@ void WriteArea(std::ostream& out, const TFilledArea& area) {
   out << "\"/>\n";
 }
 
+// A CSS string inside the attribute: its own quote and backslash are escaped.
+std::string CssString(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'' || c == '\\')
+      quoted += '\\';
+    quoted += c;
+  }
+  quoted += '\'';
+  return EscapedXml(quoted);
+}
+
+// The face as named, then the face of the same design this system has for a
+// Windows name, then any sans-serif face.
 std::string FontFamilies(const TFont& font) {
   const std::string family = FontFamilyUtf8(font);
   if (family.empty())
     return "sans-serif";
-  std::string families = "'";
-  families.append(EscapedXml(family)).append("', sans-serif");
+  std::string families = CssString(family);
+  const std::string local = FamilyForFontName(ShiftJisToCodePoints(font.Name));
+  if (local != family)
+    families.append(", ").append(CssString(local));
+  families.append(", sans-serif");
   return families;
 }
 

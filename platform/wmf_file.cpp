@@ -113,6 +113,20 @@ void FillArea(TWmfRecords& wmf, const TFilledArea& area) {
   wmf.Record(metaDeleteObject, {WorkSlot});
 }
 
+// At most 31 bytes, never half of a two-byte character.
+std::string FaceName(const std::string& sjis) {
+  std::size_t end = 0;
+  while (end < sjis.size()) {
+    const auto lead = std::uint8_t(sjis[end]);
+    const std::size_t width =
+        (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC) ? 2 : 1;
+    if (end + width > std::size_t(LF_FACESIZE - 1))
+      break;
+    end += width;
+  }
+  return sjis.substr(0, end);
+}
+
 void CreateFont(TWmfRecords& wmf, const TFont& font) {
   wmf.Begin(metaCreateFontIndirect);
   wmf.Word(-FontPixelHeight(font)); // negative: the em height, not the cell
@@ -124,7 +138,7 @@ void CreateFont(TWmfRecords& wmf, const TFont& font) {
   wmf.Word((font.StrikeOut ? 1 : 0) | SHIFTJIS_CHARSET << 8);
   wmf.Word(0); // output and clipping precision: the defaults
   wmf.Word(0); // quality and pitch: the defaults
-  std::string face = font.Name.substr(0, LF_FACESIZE - 1);
+  std::string face = FaceName(font.Name);
   face.resize(LF_FACESIZE, '\0');
   wmf.Bytes(face);
   wmf.End();

@@ -44,6 +44,11 @@ int WatchClipboard(const std::vector<std::string>& args, std::ostream& out, std:
         << ": no desktop clipboard to watch: DISPLAY and WAYLAND_DISPLAY are unset\n";
     return exitBadInput;
   }
+  // Under XWayland the X clipboard is shared with Wayland programs and tells
+  // a window-less program of every change; Wayland itself tells only the
+  // program that has the focus.
+  if (std::getenv("DISPLAY") != nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr)
+    setenv("QT_QPA_PLATFORM", "xcb", 0);
   // Qt reads options of its own from the command line; it gets none of ours.
   int qtArgc = 1;
   char qtName[] = "qrmaker-cli";

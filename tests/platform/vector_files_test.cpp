@@ -220,4 +220,34 @@ TEST_F(VectorFiles, EmptyOrOversizedPicturesAreRefusedAndAnExistingFileStays) {
   EXPECT_NO_THROW(qr::EncodeSvg(wide));
 }
 
+TEST_F(VectorFiles, FontsAreNamedSoThatReadersFindAFace) {
+  qr::TFont font;
+  font.Name = qr::Utf8ToShiftJis("ＭＳ Ｐゴシック");
+  font.Size = 12;
+  font.Bold = true;
+  Q->SetComFont(&font);
+  Q->SetCommentDown("x");
+  Q->SetCode("fonts");
+  const std::vector<std::uint8_t> bytes = qr::EncodeSvg(Picture());
+  const std::string svg(bytes.begin(), bytes.end());
+  EXPECT_NE(svg.find("font-family=\"'ＭＳ Ｐゴシック', 'IPAPGothic', sans-serif\" font-size=\"16\" "
+                     "fill=\"#000000\" font-weight=\"bold\""),
+            std::string::npos)
+      << svg;
+
+  // A quote in the name stays inside its CSS string; a Windows metafile keeps
+  // at most 31 bytes of the name, never half a character.
+  font.Name = "Bob's " + qr::Utf8ToShiftJis("ゴシックゴシックゴシックゴシック");
+  Q->SetSymbolEnabled(false);
+  Q->SetComFont(&font);
+  const qr::TRecordedMetafile& picture = Picture();
+  const std::vector<std::uint8_t> quoted = qr::EncodeSvg(picture);
+  EXPECT_NE(std::string(quoted.begin(), quoted.end()).find("font-family=\"'Bob\\'s "),
+            std::string::npos);
+  const std::vector<std::uint8_t> wmf = qr::EncodeWmf(picture);
+  const std::string wmfBytes(wmf.begin(), wmf.end());
+  const std::string kept = font.Name.substr(0, 30) + std::string(2, '\0');
+  EXPECT_NE(wmfBytes.find(kept), std::string::npos) << "6 + 12 x 2 bytes, then zeros";
+}
+
 } // namespace
