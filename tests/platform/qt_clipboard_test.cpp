@@ -71,13 +71,19 @@ int RunPumping(const std::string& command) {
   return done.get();
 }
 
-// xclip copies text, as any program would.
+// xclip copies text, as any program would. Returns once this process has
+// seen the change, so that it cannot reach a watch started afterwards.
 void CopyWithXclip(const std::string& utf8) {
+  int changes = 0;
+  const QMetaObject::Connection counter =
+      QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [&] { ++changes; });
   const fs::path file = fs::temp_directory_path() / "qr-clip-text";
   qrtest::RunCommand("printf '%s' '" + utf8 + "' > '" + file.string() + "'");
-  ASSERT_EQ(RunPumping("xclip -selection clipboard -i '" + file.string() + "' > /dev/null 2>&1"),
+  EXPECT_EQ(RunPumping("xclip -selection clipboard -i '" + file.string() + "' > /dev/null 2>&1"),
             0);
-  ASSERT_TRUE(WaitFor([&] { return QGuiApplication::clipboard()->text().toStdString() == utf8; }));
+  EXPECT_TRUE(WaitFor(
+      [&] { return changes > 0 && QGuiApplication::clipboard()->text().toStdString() == utf8; }));
+  QObject::disconnect(counter);
 }
 
 struct TWatcher {
