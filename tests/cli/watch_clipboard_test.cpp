@@ -111,8 +111,12 @@ TEST(WatchClipboard, WithoutAFileEachTextIsDrawnInTheTerminal) {
   ASSERT_TRUE(
       WaitFor([&] { return watch.Err().find("watching the clipboard") != std::string::npos; }));
   CopyWithXclip(dir, "terminal");
-  ASSERT_TRUE(WaitFor([&] { return GridsFromHalfBlocks(watch.Out()).size() == 1; })) << watch.Err();
-  EXPECT_EQ(DecodeGrid(GridsFromHalfBlocks(watch.Out())[0]).Bytes, "terminal");
+  // The drawing may be read while it is still being written: wait for all of it.
+  EXPECT_TRUE(WaitFor([&] {
+    const std::vector<qrcli::TModuleGrid> grids = GridsFromHalfBlocks(watch.Out());
+    return grids.size() == 1 && DecodeGrid(grids[0]).Bytes == "terminal";
+  })) << watch.Out()
+      << watch.Err();
 }
 
 TEST(WatchClipboard, DataOfItsOwnOrNoDesktopIsRefused) {
