@@ -12,7 +12,7 @@
 
 namespace qrcli {
 
-enum class TPictureFormat { Bmp, Png };
+enum class TPictureFormat { Bmp, Png, Emf, Wmf, Svg };
 
 struct TCliOptions {
   bool Help = false;
@@ -35,6 +35,7 @@ struct TCliOptions {
   // ---- output ----------------------------------------------------------------
   bool Pbm = false;
   bool Info = false;
+  bool WatchClipboard = false; // data from each text copied later, until Ctrl+C
   std::optional<std::string> OutputFile;
   TPictureFormat OutputFormat = TPictureFormat::Png; // from the OutputFile name
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli_errors.h"
+#include "vector_output.h"
 
 namespace qrcli {
 namespace {
@@ -28,7 +29,10 @@ TPictureFormat FormatOfName(const std::string& path) {
     return TPictureFormat::Bmp;
   if (extension == ".png")
     return TPictureFormat::Png;
-  throw EUsageError("--output needs a file name ending in .bmp or .png, not '" + path + "'");
+  if (const auto vector = VectorFormatOfExtension(extension))
+    return *vector;
+  throw EUsageError("--output needs a file name ending in .bmp, .png, .emf, .wmf or .svg, not '" +
+                    path + "'");
 }
 
 const std::vector<TOptionSpec>& Table() {
@@ -70,13 +74,18 @@ const std::vector<TOptionSpec>& Table() {
        "Count, Parity, Len,\nCapacity, SymbolDisped",
        [](O& o, const V&) { o.Info = true; }},
       {"", "output", 'o', "FILE", K::Text, 0, 0, {},
-       "write the picture to FILE; .bmp or .png. An existing\nfile is replaced only once the new "
-       "one is complete.\nPictures above 100 million pixels are refused; PNG\nholds at most "
-       "1000000 pixels a side",
+       "write the picture to FILE; .bmp or .png, or the\nvector formats .emf, .wmf or .svg "
+       "(comments stay\ntext; no --angle or --reverse). An existing file is\nreplaced only once "
+       "the new one is complete.\nPictures above 100 million pixels are refused; PNG\nholds at "
+       "most 1000000 pixels a side",
        [](O& o, const V& v) {
          o.OutputFormat = FormatOfName(v.Text);
          o.OutputFile = v.Text;
        }},
+      {"", "watch-clipboard", 0, "", K::Flag, 0, 0, {},
+       "make symbols of every text copied to the clipboard\nfrom now on, drawn in the terminal or "
+       "written to the\n--output file (replaced each time), until Ctrl+C",
+       [](O& o, const V&) { o.WatchClipboard = true; }},
 
       {"Picture (for --output):", "angle", 0, "A", K::Choice, 0, 0,
        {{"0", 0}, {"90", 90}, {"180", 180}, {"270", 270}},
@@ -107,7 +116,7 @@ const std::vector<TOptionSpec>& Table() {
       {"", "back", 0, "RRGGBB", K::Colour, 0, 0, {}, "background colour (hex, default FFFFFF)",
        [](O& o, const V& v) { o.BackColor = qr::TColor(v.Number); }},
       {"", "transparent", 0, "", K::Flag, 0, 0, {},
-       "leave the background unpainted (white in the file)",
+       "leave the background unpainted (white in a bitmap\nfile, left out of a vector file)",
        [](O& o, const V&) { o.Transparent = true; }},
       {"", "space-up", 0, "N", K::Integer, 0, MaxPixels, {},
        "pixels above each symbol inside its cell, {}; where\na comment needs room and no space "

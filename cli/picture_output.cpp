@@ -10,6 +10,7 @@
 #include "comment_spaces.h"
 #include "paint_pause.h"
 #include "png_file.h"
+#include "vector_output.h"
 
 namespace qrcli {
 namespace {
@@ -62,6 +63,8 @@ void CheckPictureSize(const TPictureSize& size) {
 }
 
 void WritePicture(qr::TQRCode& code, const TCliOptions& options) {
+  if (IsVectorFormat(options.OutputFormat))
+    return WriteVectorPicture(code, options);
   {
     qr::TPaintPause pause(code);
     MakeRoomForComments(code, options);

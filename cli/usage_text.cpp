@@ -73,6 +73,8 @@ Examples:
   qrmaker-cli -l H --info "01234567"
   qrmaker-cli --count 3 -o series.png --comment-down "part" --numbering tail "a longer text"
   printf 'raw\001bytes' | qrmaker-cli -i - --pbm
+  qrmaker-cli -l M --pxmag 4 --comment-down "Invoice 42" -o invoice.svg "INV-42"
+  qrmaker-cli --watch-clipboard -o latest.png
 )";
 
 } // namespace

@@ -225,7 +225,7 @@ struct TFontEngine::TImpl {
     }
     layout.Pen.push_back(pen);
     layout.Extent = {int(std::min<std::int64_t>(pen, INT_MAX)),
-                     font.Line.Ascent + font.Line.Descent};
+                     font.Line.Ascent + font.Line.Descent, font.Line.Ascent};
     if (Layouts.size() == LayoutCacheSize)
       Layouts.pop_back();
     Layouts.insert(Layouts.begin(), std::move(layout));
