@@ -204,13 +204,6 @@ std::vector<std::uint16_t> PlaceableHeader(const TVectorPicture& picture) {
 
 } // namespace
 
-TWmfSize WmfSize(int widthPixels, int heightPixels) {
-  auto hundredths = [](int pixels) {
-    return int((std::int64_t(pixels) * 2540 + PixelsPerInch / 2) / PixelsPerInch);
-  };
-  return {MM_ANISOTROPIC, hundredths(widthPixels), hundredths(heightPixels)};
-}
-
 std::vector<std::uint8_t> EncodeWmf(const TRecordedMetafile& metafile, TBackground background) {
   const TVectorPicture picture = MakeVectorPicture(metafile, background);
   if (picture.Width > MaxCoordinate || picture.Height > MaxCoordinate) {

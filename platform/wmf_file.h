@@ -2,9 +2,9 @@
 // clipboard takes for a Windows metafile.
 //
 // The metafile uses the anisotropic mapping mode with one logical unit per
-// pixel; its window is the picture. The placeable header gives the size at
-// 96 pixels per inch, which is the picture's size in hundredths of a
-// millimetre that WmfSize reports.
+// pixel; its window is the picture. The placeable header gives the physical
+// size at 96 units per inch: a picture of w pixels is w x 2540 / 96
+// hundredths of a millimetre wide.
 #pragma once
 
 #include <cstdint>
@@ -15,14 +15,6 @@
 #include "vector_picture.h"
 
 namespace qr {
-
-// The mapping mode and the size a Windows metafile picture is handed over with.
-struct TWmfSize {
-  int MappingMode = 8; // anisotropic
-  int Width = 0;       // hundredths of a millimetre
-  int Height = 0;
-};
-TWmfSize WmfSize(int widthPixels, int heightPixels);
 
 // Texts are written as Shift_JIS in a Shift_JIS font, as Windows metafiles
 // carry text in the font's character set. Throws std::invalid_argument for

@@ -64,9 +64,10 @@ int WatchClipboard(const std::vector<std::string>& args, std::ostream& out, std:
   watcher->SetOnChangedCode({"MakeSymbols", [&](qr::TQRCode& sender, bool watch) {
                                if (!watch)
                                  return;
-                               MakeSymbolsFromData(options, sender.Code(), out, err);
+                               const int status =
+                                   MakeSymbolsFromData(options, sender.Code(), out, err);
                                out.flush();
-                               if (options.OutputFile)
+                               if (status == exitMade && options.OutputFile)
                                  err << ProgramName << ": wrote " << *options.OutputFile << '\n';
                              }});
   watcher->SetClipWatch(true);

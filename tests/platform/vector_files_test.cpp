@@ -198,11 +198,11 @@ TEST_F(VectorFiles, WmfHasThePlaceableHeaderAndTheAnisotropicMappingMode) {
   EXPECT_EQ(std::size_t(word(22 + 6) | word(22 + 8) << 16) * 2, wmf.size() - 22) << "size in words";
   EXPECT_EQ(word(22 + 18 + 4), 0x0103) << "the first record sets the mapping mode";
   EXPECT_EQ(word(22 + 18 + 6), 8) << "anisotropic";
-
-  const qr::TWmfSize size = qr::WmfSize(96, 48);
-  EXPECT_EQ(size.MappingMode, 8);
-  EXPECT_EQ(size.Width, 2540);
-  EXPECT_EQ(size.Height, 1270);
+  // Then the window: its origin, and its extent of the picture in pixels (y first).
+  EXPECT_EQ(word(22 + 18 + 8 + 4), 0x020B);
+  EXPECT_EQ(word(22 + 18 + 18 + 4), 0x020C);
+  EXPECT_EQ(word(22 + 18 + 18 + 6), picture.Height());
+  EXPECT_EQ(word(22 + 18 + 18 + 8), picture.Width());
 }
 
 TEST_F(VectorFiles, EmptyOrOversizedPicturesAreRefusedAndAnExistingFileStays) {
