@@ -55,7 +55,8 @@ constexpr const char* Head = R"(Usage: qrmaker-cli [OPTIONS] [TEXT]
 Makes QR Code symbols from TEXT or from the bytes of a file.
 )";
 
-constexpr const char* TextLine = R"(  TEXT                    UTF-8 text, converted to Shift_JIS (code page 932);
+constexpr const char* TextLine =
+    R"(  TEXT                    UTF-8 text, converted to Shift_JIS (code page 932);
                           a character with no Shift_JIS form is an error
 )";
 

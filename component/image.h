@@ -92,4 +92,4 @@ private:
   bool FStretch;
 };
 
-}  // namespace qr
+} // namespace qr

@@ -83,11 +83,11 @@ TEST(ResourceLimits, EndlessInputIsRefusedEarly) {
 TEST(ResourceLimits, ThePbmTextOfManyLargeSymbolsIsStreamed) {
   // 100 version-40 symbols at 10 pixels a module: 680 MB of text.
   const std::string data(100 * 3000, '7');
-  EXPECT_EQ(UnderLimits([&] {
-              return RunDiscardingOutput(
-                  {"-v", "40", "--count", "100", "--pxmag", "10", "--pbm", data});
-            }),
-            0);
+  EXPECT_EQ(
+      UnderLimits([&] {
+        return RunDiscardingOutput({"-v", "40", "--count", "100", "--pxmag", "10", "--pbm", data});
+      }),
+      0);
 }
 
 TEST(ResourceLimits, ALongCommentAtALargeSizeRendersOnlyWhatThePictureShows) {
