@@ -271,8 +271,8 @@ const std::vector<TOptionSpec>& Table() {
        0,
        MaxPixels,
        {},
-       "pixels above each symbol inside its cell, {}; where\na comment needs room and no space "
-       "was given, the\ncell grows to hold it",
+       "pixels above each symbol in its cell, {};\nwhere a comment needs room and no space was\n"
+       "given, the cell grows to hold it",
        [](O& o, const V& v) { o.SpaceUp = v.Number; }},
       {"",
        "space-down",
@@ -312,7 +312,7 @@ const std::vector<TOptionSpec>& Table() {
        0,
        MaxPixels,
        {},
-       "pixels before the sheet in the picture, {} (default 0)",
+       "pixels before the sheet, {} (default 0)",
        [](O& o, const V& v) { o.Left = v.Number; }},
       {"",
        "top",
@@ -322,7 +322,7 @@ const std::vector<TOptionSpec>& Table() {
        0,
        MaxPixels,
        {},
-       "pixels above the sheet in the picture, {} (default 0)",
+       "pixels above the sheet, {} (default 0)",
        [](O& o, const V& v) { o.Top = v.Number; }},
       {"",
        "font",

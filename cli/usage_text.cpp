@@ -93,8 +93,8 @@ std::string UsageText() {
     WriteOption(out, option);
   }
   out << "\nLimits: the data is at most " << MaxDataBytes << " bytes (" << qr::MaxCount
-      << " symbols of " << qr::MaxPieceBytes << "); a picture at most\n"
-      << MaxPicturePixels << " pixels.\n";
+      << " symbols of " << qr::MaxPieceBytes << ");\na picture at most " << MaxPicturePixels
+      << " pixels.\n";
   out << Tail;
   return out.str();
 }
