@@ -28,7 +28,11 @@
 namespace qrclitest {
 namespace {
 
+#ifdef QRMAKER_HAS_ASAN
+constexpr rlim_t CpuSeconds = 60; // the sanitizers slow everything down several times
+#else
 constexpr rlim_t CpuSeconds = 20;
+#endif
 constexpr rlim_t AddressSpace = rlim_t(1536) << 20; // the program and about 1 GB of work
 
 // Runs work in a child under the limits; returns its exit status, or -signal.
