@@ -38,8 +38,7 @@ enum TPictures : std::uint8_t { picBMP, picEMF, picWMF };
 class TQRCode;
 
 // An event handler; the name is what the stored settings record for it.
-template <typename... Args>
-struct TEvent {
+template <typename... Args> struct TEvent {
   std::string Name;
   std::function<void(TQRCode& sender, Args...)> Call;
   explicit operator bool() const { return static_cast<bool>(Call); }
@@ -303,7 +302,7 @@ private:
   TPoint64 FCell;
   // The picture's size while drawing: nothing is drawn outside it.
   std::int64_t FDrawWidth = 0, FDrawHeight = 0;
-  bool FInRun = false;  // a regeneration is drawing its pieces
+  bool FInRun = false; // a regeneration is drawing its pieces
   TNotifyWatchEvent FOnChangeCode;
   TNotifyWatchEvent FOnPaintSymbol;
   TNotifyWatchEvent FOnPaintedSymbol;
@@ -314,4 +313,4 @@ private:
   bool FInViewerChain = false;
 };
 
-}  // namespace qr
+} // namespace qr

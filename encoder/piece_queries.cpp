@@ -5,15 +5,18 @@
 namespace qr {
 
 std::span<const std::uint8_t> TQREncoder::PieceBytes(std::int32_t k) const {
-  if (k < 1 || k > MaxCount) return {};
+  if (k < 1 || k > MaxCount)
+    return {};
   const std::int32_t begin = FOffsets[k - 1];
   const std::int32_t end = FOffsets[k];
-  if (begin < 0 || end < begin || end > FLen) return {};
+  if (begin < 0 || end < begin || end > FLen)
+    return {};
   return {FData.data() + begin, static_cast<std::size_t>(end - begin)};
 }
 
 bool TQREncoder::PieceFits(std::int32_t k, std::int32_t version) {
-  if (version < MinVersion || version > MaxVersion) return false;
+  if (version < MinVersion || version > MaxVersion)
+    return false;
   const std::int32_t savedVersion = FVersion;
   const std::int32_t savedEmodeR = FEmodeR;
   const std::int32_t savedPieceNo = FPieceNo;
@@ -25,4 +28,4 @@ bool TQREncoder::PieceFits(std::int32_t k, std::int32_t version) {
   return fits;
 }
 
-}  // namespace qr
+} // namespace qr

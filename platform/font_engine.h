@@ -1,8 +1,8 @@
 // Measures and renders Shift_JIS text with FreeType in fonts chosen by fontconfig.
 #pragma once
 
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
