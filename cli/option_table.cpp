@@ -119,8 +119,8 @@ const std::vector<TOptionSpec>& Table() {
        "leave the background unpainted (white in a bitmap\nfile, left out of a vector file)",
        [](O& o, const V&) { o.Transparent = true; }},
       {"", "space-up", 0, "N", K::Integer, 0, MaxPixels, {},
-       "pixels above each symbol inside its cell, {}; where\na comment needs room and no space "
-       "was given, the\ncell grows to hold it",
+       "pixels above each symbol in its cell, {};\nwhere a comment needs room and no space was\n"
+       "given, the cell grows to hold it",
        [](O& o, const V& v) { o.SpaceUp = v.Number; }},
       {"", "space-down", 0, "N", K::Integer, 0, MaxPixels, {}, "pixels below each symbol, {}",
        [](O& o, const V& v) { o.SpaceDown = v.Number; }},
@@ -129,10 +129,10 @@ const std::vector<TOptionSpec>& Table() {
       {"", "space-right", 0, "N", K::Integer, 0, MaxPixels, {},
        "pixels right of each symbol, {}", [](O& o, const V& v) { o.SpaceRight = v.Number; }},
       {"", "left", 0, "N", K::Integer, 0, MaxPixels, {},
-       "pixels before the sheet in the picture, {} (default 0)",
+       "pixels before the sheet, {} (default 0)",
        [](O& o, const V& v) { o.Left = v.Number; }},
       {"", "top", 0, "N", K::Integer, 0, MaxPixels, {},
-       "pixels above the sheet in the picture, {} (default 0)",
+       "pixels above the sheet, {} (default 0)",
        [](O& o, const V& v) { o.Top = v.Number; }},
       {"", "font", 0, "NAME", K::Text, 0, 0, {},
        "comment font (default: the system's default face)",

@@ -65,7 +65,7 @@ constexpr TExitStatus Statuses[] = {
 constexpr std::string_view ExampleLines[] = {
     R"(qrmaker-cli "Hello, world")",
     R"(qrmaker-cli -l H --info "01234567")",
-    R"(qrmaker-cli --count 3 -o series.png --comment-down "part" --numbering tail "a longer text")",
+    R"(qrmaker-cli --count 3 -o parts.png --comment-down part --numbering tail "a text")",
     R"(printf 'raw\001bytes' | qrmaker-cli -i - --pbm)",
     R"(qrmaker-cli -l M --pxmag 4 --comment-down "Invoice 42" -o invoice.svg "INV-42")",
     R"(qrmaker-cli --watch-clipboard -o latest.png)",
@@ -83,7 +83,7 @@ std::span<const std::string_view> Examples() { return ExampleLines; }
 std::string LimitsText() {
   return "the data is at most " + std::to_string(MaxDataBytes) + " bytes (" +
          std::to_string(qr::MaxCount) + " symbols of " + std::to_string(qr::MaxPieceBytes) +
-         "); a picture at most\n" + std::to_string(MaxPicturePixels) + " pixels.";
+         ");\na picture at most " + std::to_string(MaxPicturePixels) + " pixels.";
 }
 
 std::string OptionHelp(const TOptionSpec& option) {
