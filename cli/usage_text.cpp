@@ -65,7 +65,7 @@ constexpr TExitStatus Statuses[] = {
 constexpr std::string_view ExampleLines[] = {
     R"(qrmaker-cli "Hello, world")",
     R"(qrmaker-cli -l H --info "01234567")",
-    R"(qrmaker-cli --count 3 -o parts.png --comment-down part --numbering tail "a text")",
+    R"(qrmaker-cli --count 3 --comment-down part --numbering tail -o parts.png "text")",
     R"(printf 'raw\001bytes' | qrmaker-cli -i - --pbm)",
     R"(qrmaker-cli -l M --pxmag 4 --comment-down "Invoice 42" -o invoice.svg "INV-42")",
     R"(qrmaker-cli --watch-clipboard -o latest.png)",
