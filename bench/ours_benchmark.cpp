@@ -41,7 +41,7 @@ void BuildWithOurs(benchmark::State& state, const TBenchCase& c) {
   }
   for (auto _ : state) {
     BuildOnce(*e);
-    benchmark::DoNotOptimize(e->FModules.data());
+    benchmark::DoNotOptimize(e->FDarkPlane.Rows);
     benchmark::ClobberMemory();
   }
 }

@@ -61,3 +61,52 @@ constexpr RsGeneratorTable MakeRsGenerators() {
 inline constexpr RsGeneratorTable RsGenerator = MakeRsGenerators();
 
 }  // namespace qr
+
+namespace qr {
+
+// For each generator of degree n <= 30 (every block of every version uses
+// one of these), the products of its coefficients with every byte value: row
+// v holds g_j * v at byte j, little-endian in four words, j = 0..n-1 being
+// the coefficients of x^(n-1) down to x^0. One step of the division of a
+// block by the generator is then a shift of the remainder by one byte and an
+// exclusive-or with one row.
+inline constexpr int MaxBlockEccDegree = 30;
+using RsProductRows = std::array<std::array<std::uint64_t, 4>, 256>;
+
+constexpr int RsSlotCount() {
+  int n = 0;
+  for (int d = 1; d <= MaxBlockEccDegree; ++d) n += IsTabulatedDegree(d) ? 1 : 0;
+  return n;
+}
+
+// Slot of each degree in RsProducts, -1 for degrees no block uses.
+constexpr std::array<int, MaxBlockEccDegree + 1> MakeRsSlots() {
+  std::array<int, MaxBlockEccDegree + 1> slots{};
+  int next = 0;
+  for (int d = 0; d <= MaxBlockEccDegree; ++d) slots[d] = d > 0 && IsTabulatedDegree(d) ? next++ : -1;
+  return slots;
+}
+inline constexpr auto RsSlots = MakeRsSlots();
+
+struct RsProductTable {
+  std::array<RsProductRows, RsSlotCount()> Rows;
+};
+
+constexpr RsProductTable MakeRsProducts() {
+  RsProductTable t{};
+  for (int d = 1; d <= MaxBlockEccDegree; ++d) {
+    if (RsSlots[d] < 0) continue;
+    RsProductRows& rows = t.Rows[RsSlots[d]];
+    for (int v = 1; v < 256; ++v) {
+      for (int j = 0; j < d; ++j) {
+        const std::uint64_t product = GF.Exp[(RsGenerator[d][j] + GF.Log[v]) % 255];
+        rows[v][j / 8] |= product << (8 * (j % 8));
+      }
+    }
+  }
+  return t;
+}
+
+inline constexpr RsProductTable RsProducts = MakeRsProducts();
+
+}  // namespace qr

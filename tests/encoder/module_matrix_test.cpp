@@ -26,8 +26,10 @@ TEST(ModuleMatrix, FreeModulesMatchCodewordsAtEveryVersion) {
     EXPECT_FALSE(e->IsDark(side - 8, 8));
     EXPECT_TRUE(e->IsDark(6, 8));
     EXPECT_FALSE(e->IsDark(6, 9));
-    if (side < qr::MaxSide) {
-      EXPECT_EQ(e->FModules[side], 0);
+    for (int r = 0; r < side; ++r) {
+      for (int c = side; c < qr::MaxSide; ++c) {
+        ASSERT_FALSE(e->IsFunction(r, c) || e->IsDark(r, c) || e->IsDataBit(r, c)) << r << "," << c;
+      }
     }
   }
 }
