@@ -20,10 +20,10 @@ constexpr bool MaskCondition(int pattern, int i, int j) {
 
 constexpr TMaskTable MakeMaskLanes() {
   TMaskTable t{};
-  for (int row = 0; row < 12; ++row) {
+  for (int column = 0; column < 12; ++column) {
     for (int p = 0; p < 8; ++p) {
-      for (int j = 0; j < MaxSide; ++j) {
-        if (MaskCondition(p, row, j)) t.Lanes[row][j / 64][p] |= std::uint64_t{1} << (j % 64);
+      for (int i = 0; i < MaxSide; ++i) {
+        if (MaskCondition(p, i, column)) t.Lanes[column][i / 64][p] |= std::uint64_t{1} << (i % 64);
       }
     }
   }

@@ -15,10 +15,10 @@
 
 namespace qr {
 
-// Masks[t][w][p] is word w of mask pattern p along a row t (mod 12) rows from the top.
+// Masks[t][w][p] is word w of mask pattern p down a column t (mod 12) from the left.
 using TMaskLanes = std::uint64_t[12][PlaneWords][8];
 
-// The rows of lane p are FunctionDark & ~Free | ((Data ^ mask p) & Free).
+// The lines of lane p are FunctionDark & ~Free | ((Data ^ mask p) & Free).
 struct TMaskScoreInput {
   const TBitPlane* Data;
   const TBitPlane* Free;
@@ -30,9 +30,9 @@ struct TMaskScoreInput {
 struct TMaskTable {
   TMaskLanes Lanes;
 };
-// The eight mask conditions along rows, every condition repeating after 12 rows.
+// The eight mask conditions down columns, every condition repeating after 12 columns.
 extern const TMaskTable MaskTable;
-// All zero: scores the rows as they are, in every lane.
+// All zero: scores the lines as they are, in every lane.
 extern const TMaskTable NoMaskTable;
 
 // scores[p] is the penalty of lane p.

@@ -1,7 +1,7 @@
 // Masking, mask choice by penalty, and the format and version information.
 //
 // The data bits, the dark bits and the function bits are bit planes; a mask
-// is applied a row word at a time, and all eight masks are scored together
+// is applied a word of a column at a time, and all eight masks are scored together
 // on the planes (mask_scores*.cpp) without touching the matrix.
 #include "mask_scores.h"
 #include "matrix_positions.h"
@@ -14,10 +14,10 @@ void TQREncoder::ApplyMask(int pattern) {
   const TMaskLanes& masks = MaskTable.Lanes;
   for (int i = 0; i < s; ++i) {
     for (int w = 0; w < PlaneWords; ++w) {
-      const std::uint64_t function = FFunctionPlane.Rows[i][w];
+      const std::uint64_t function = FFunctionPlane.Lines[i][w];
       const std::uint64_t free = ~function & FirstBits(s, w);
-      const std::uint64_t masked = FDataPlane.Rows[i][w] ^ masks[i % 12][w][pattern];
-      FDarkPlane.Rows[i][w] = (FDarkPlane.Rows[i][w] & function) | (masked & free);
+      const std::uint64_t masked = FDataPlane.Lines[i][w] ^ masks[i % 12][w][pattern];
+      FDarkPlane.Lines[i][w] = (FDarkPlane.Lines[i][w] & function) | (masked & free);
     }
   }
 }

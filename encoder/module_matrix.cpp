@@ -1,5 +1,7 @@
 // The module matrix: function patterns and codeword placement, from the
 // layout of the current version (symbol_layout.cpp), built once per version.
+#include <algorithm>
+
 #include "qr_encoder.h"
 
 namespace qr {
@@ -12,46 +14,103 @@ const TSymbolLayout& TQREncoder::Layout() {
 void TQREncoder::PlaceFunctionPatterns() {
   const TSymbolLayout& layout = Layout();
   const int s = layout.Side;
-  FFunctionPlane.CopyRows(layout.Function, s);
-  FDarkPlane.CopyRows(layout.FunctionDark, s);
-  FDataPlane.ClearRows(s);
+  FFunctionPlane.CopyLines(layout.Function, s);
+  FDarkPlane.CopyLines(layout.FunctionDark, s);
+  FDataPlane.ClearLines(s);
 }
 
 namespace {
 
-// Ors two bits into a row at column c and c + 1; c + 1 may start the next word.
-inline void OrPair(std::uint64_t* row, int c, std::uint64_t bits) {
-  const int w = c >> 6;
-  const int shift = c & 63;
-  row[w] |= bits << shift;
-  row[w + 1] |= (bits >> 1) >> (63 - shift);
+// Bit k of a stream word array is bit k & 63 of word k >> 6.
+// The n <= 56 bits from bit k on.
+inline std::uint64_t TakeBits(const std::uint64_t* words, int k, int n) {
+  const std::uint64_t* w = words + (k >> 6);
+  const int offset = k & 63;
+  const std::uint64_t bits = (w[0] >> offset) | ((w[1] << 1) << (63 - offset));
+  return bits & ((std::uint64_t{1} << n) - 1);
+}
+
+// Ors bits into the words from bit k on; they may reach into the next word.
+inline void OrBits(std::uint64_t* words, int k, std::uint64_t bits) {
+  std::uint64_t* w = words + (k >> 6);
+  const int offset = k & 63;
+  w[0] |= bits << offset;
+  w[1] |= (bits >> 1) >> (63 - offset);
+}
+
+// The bits of each byte in reverse order.
+inline std::uint64_t ReverseByteBits(std::uint64_t x) {
+  x = ((x >> 1) & 0x5555555555555555) | ((x & 0x5555555555555555) << 1);
+  x = ((x >> 2) & 0x3333333333333333) | ((x & 0x3333333333333333) << 2);
+  return ((x >> 4) & 0x0F0F0F0F0F0F0F0F) | ((x & 0x0F0F0F0F0F0F0F0F) << 4);
+}
+
+inline std::uint64_t Reverse64(std::uint64_t x) { return ReverseByteBits(__builtin_bswap64(x)); }
+
+// The even bits of x, packed into the low 32 bits.
+inline std::uint64_t EvenBits(std::uint64_t x) {
+  x &= 0x5555555555555555;
+  x = (x | (x >> 1)) & 0x3333333333333333;
+  x = (x | (x >> 2)) & 0x0F0F0F0F0F0F0F0F;
+  x = (x | (x >> 4)) & 0x00FF00FF00FF00FF;
+  x = (x | (x >> 8)) & 0x0000FFFF0000FFFF;
+  return (x | (x >> 16)) & 0x00000000FFFFFFFF;
+}
+
+// Bits 0 .. n-1 of the three words in reverse order (n <= 177).
+inline void ReverseLine(std::uint64_t* x, int n) {
+  const std::uint64_t y[4] = {Reverse64(x[2]), Reverse64(x[1]), Reverse64(x[0]), 0};
+  const int shift = 192 - n;  // 15 .. 171
+  const int q = shift >> 6;
+  const int b = shift & 63;
+  for (int i = 0; i < 3; ++i) {
+    const std::uint64_t high = i + q + 1 < 4 ? y[i + q + 1] : 0;
+    x[i] = i + q < 4 ? (y[i + q] >> b) | ((high << 1) << (63 - b)) : 0;
+  }
 }
 
 }  // namespace
 
 void TQREncoder::PlaceCodewords() {
   const TSymbolLayout& layout = Layout();
+  const int s = layout.Side;
   const int total = FVersionSpecs[FVersion].TotalCodewords;
-  // Row words are PlaneWords wide, so OrPair's carry word always exists for
-  // columns below 176; the right column of a pair is at most 176.
-  auto& rows = FDataPlane.Rows;
-  for (int i = 0; i < total; ++i) {
-    const TCodewordSpot& spot = layout.Spots[i];
-    const std::uint64_t x = std::uint64_t{FCodewords[i]} << spot.Shift;
-    OrPair(rows[spot.Rows[0]], spot.Column, (x >> 8) & 3);
-    OrPair(rows[spot.Rows[1]], spot.Column, (x >> 6) & 3);
-    OrPair(rows[spot.Rows[2]], spot.Column, (x >> 4) & 3);
-    OrPair(rows[spot.Rows[3]], spot.Column, (x >> 2) & 3);
-    OrPair(rows[spot.Rows[4]], spot.Column, x & 3);
+
+  // The codeword bits as a stream, bit 7 of codeword 0 first.
+  const int streamWords = (total + 7) / 8;
+  for (int i = 0; i < streamWords; ++i) {
+    std::uint64_t w = 0;
+    for (int b = 0; b < 8; ++b) w |= std::uint64_t{FCodewords[8 * i + b]} << (8 * b);
+    FStreamWords[i] = ReverseByteBits(w);
   }
-  std::memset(rows[MaxSide], 0, sizeof rows[MaxSide]);
-  for (int k = 0; k < layout.IrregularCount; ++k) {
-    const TIrregularCodeword& irregular = layout.Irregular[k];
-    const std::uint64_t b = FCodewords[irregular.Index];
-    for (int bit = 0; bit < 8; ++bit) {
-      const int c = irregular.Column[bit];
-      rows[irregular.Row[bit]][c >> 6] |= ((b >> (7 - bit)) & 1) << (c & 63);
+  FStreamWords[streamWords] = 0;
+
+  // Each run of bits to its walk positions; what no run reaches stays light.
+  std::uint64_t* walk = FWalkWords.data();
+  std::fill_n(walk, layout.PairCount * PairWords + 1, 0);
+  for (int r = 0; r < layout.RunCount; ++r) {
+    const TPlacementRun& run = layout.Runs[r];
+    for (int done = 0; done < run.Length; done += 56) {
+      const int n = std::min(56, run.Length - done);
+      OrBits(walk, run.Target + done, TakeBits(FStreamWords.data(), run.Source + done, n));
     }
+  }
+
+  // Each pair into its two columns: even walk positions are the right one.
+  for (int j = 0; j < layout.PairCount; ++j) {
+    const std::uint64_t* pair = walk + PairWords * j;
+    std::uint64_t right[3], left[3];
+    for (int w = 0; w < 3; ++w) {
+      right[w] = EvenBits(pair[2 * w]) | EvenBits(pair[2 * w + 1]) << 32;
+      left[w] = EvenBits(pair[2 * w] >> 1) | EvenBits(pair[2 * w + 1] >> 1) << 32;
+    }
+    if (j % 2 == 0) {  // walked upwards: position 0 is the bottom row
+      ReverseLine(right, s);
+      ReverseLine(left, s);
+    }
+    const int c = layout.PairLeftColumn[j];
+    std::copy(right, right + 3, FDataPlane.Lines[c + 1]);
+    std::copy(left, left + 3, FDataPlane.Lines[c]);
   }
 }
 

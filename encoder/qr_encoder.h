@@ -128,7 +128,8 @@ public:
   // bytes at a time, so the data codewords have room for one store past the end.
   std::array<std::uint8_t, MaxDataCodewords + 8> FDataCodewords{};
   std::array<std::uint8_t, MaxEccCodewords> FEccCodewords{};
-  std::array<std::uint8_t, MaxTotalCodewords> FCodewords{};
+  // Room for whole eight-byte reads past the last codeword.
+  std::array<std::uint8_t, MaxTotalCodewords + 8> FCodewords{};
 
   // The module matrix as three bit planes: the data bit, the dark bit and
   // the function bit of every module.
@@ -168,6 +169,10 @@ private:
   // (module_matrix.cpp). Large, so it lives beside the encoder.
   std::unique_ptr<TSymbolLayout> FLayout = std::make_unique<TSymbolLayout>();
   const TSymbolLayout& Layout();
+  // Placement work: the codewords as a bit stream, and the bits of every
+  // column pair in walk order.
+  std::array<std::uint64_t, MaxTotalCodewords / 8 + 2> FStreamWords{};
+  std::array<std::uint64_t, MaxPairs * PairWords + 1> FWalkWords{};
 
   void PlaceCodeBits(std::int32_t code, int bits, const TModulePos* positions);
 

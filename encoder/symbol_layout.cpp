@@ -95,43 +95,38 @@ private:
   int FRowStep = -1;
 };
 
-// Fills spot when the eight modules run through both columns of one pair,
-// starting in the right (phase 0) or the left (phase 1) column.
-bool FitsPair(const TModule (&m)[8], int phase, TCodewordSpot& spot) {
-  const int left = m[0].Column - 1 + phase;
-  for (std::uint8_t& r : spot.Rows) r = MaxSide;
-  for (int k = 0; k < 8; ++k) {
-    const int slot = k + phase;
-    const int t = slot / 2;
-    if (m[k].Column != (slot % 2 == 0 ? left + 1 : left)) return false;
-    if (slot % 2 == 1 && k > 0 && m[k - 1].Row != m[k].Row) return false;
-    spot.Rows[t] = static_cast<std::uint8_t>(m[k].Row);
-  }
-  spot.Column = static_cast<std::uint8_t>(left);
-  spot.Shift = static_cast<std::uint8_t>(2 - phase);
-  return true;
+// Pair j's index and walk position of a module the zigzag reaches.
+struct TWalkPlace {
+  int Pair, Position;
+};
+
+TWalkPlace WalkPlace(int side, TModule m) {
+  // Columns 7 .. side - 1 make (side - 7) / 2 pairs; columns 0 .. 5 three more.
+  const int pair = m.Column >= 7 ? (side - 1 - m.Column) / 2 : (side - 7) / 2 + (5 - m.Column) / 2;
+  const int right = m.Column >= 7 ? side - 1 - 2 * pair : 5 - 2 * (pair - (side - 7) / 2);
+  const int row = pair % 2 == 0 ? side - 1 - m.Row : m.Row;
+  return {pair, 2 * row + (m.Column == right ? 0 : 1)};
 }
 
 void PlaceOrder(const TVersionSpec& spec, TSymbolLayout& l) {
-  TZigzag walk(l.Function, spec.Side);
-  l.IrregularCount = 0;
-  for (int i = 0; i < spec.TotalCodewords; ++i) {
-    TModule m[8];
-    for (TModule& bit : m) {
-      bit = walk.Current();
-      walk.Advance();
+  const int s = spec.Side;
+  l.PairCount = (s - 1) / 2;
+  for (int j = 0; j < l.PairCount; ++j) {
+    l.PairLeftColumn[j] = static_cast<std::uint8_t>(j < (s - 7) / 2 ? s - 2 - 2 * j : 4 - 2 * (j - (s - 7) / 2));
+  }
+  TZigzag walk(l.Function, s);
+  l.RunCount = 0;
+  int lastTarget = -2;
+  for (int k = 0; k < 8 * spec.TotalCodewords; ++k) {
+    const TWalkPlace place = WalkPlace(s, walk.Current());
+    walk.Advance();
+    const int target = 64 * PairWords * place.Pair + place.Position;
+    if (target == lastTarget + 1) {
+      ++l.Runs[l.RunCount - 1].Length;
+    } else {
+      l.Runs[l.RunCount++] = {static_cast<std::uint16_t>(k), static_cast<std::uint16_t>(target), 1};
     }
-    TCodewordSpot& spot = l.Spots[i];
-    if ((m[0].Column > 0 && FitsPair(m, 0, spot)) || FitsPair(m, 1, spot)) continue;
-    for (std::uint8_t& r : spot.Rows) r = MaxSide;
-    spot.Column = 0;
-    spot.Shift = 0;
-    TIrregularCodeword& irregular = l.Irregular[l.IrregularCount++];
-    irregular.Index = static_cast<std::uint16_t>(i);
-    for (int b = 0; b < 8; ++b) {
-      irregular.Row[b] = static_cast<std::uint8_t>(m[b].Row);
-      irregular.Column[b] = static_cast<std::uint8_t>(m[b].Column);
-    }
+    lastTarget = target;
   }
 }
 
@@ -140,13 +135,13 @@ void PlaceOrder(const TVersionSpec& spec, TSymbolLayout& l) {
 void BuildSymbolLayout(const TVersionSpec& spec, TSymbolLayout& layout) {
   const int s = spec.Side;
   layout.Side = s;
-  layout.Function.ClearRows(MaxSide);
-  layout.FunctionDark.ClearRows(MaxSide);
-  layout.Free.ClearRows(MaxSide);
+  layout.Function.ClearLines(MaxSide);
+  layout.FunctionDark.ClearLines(MaxSide);
+  layout.Free.ClearLines(MaxSide);
   PlacePatterns(spec, layout);
-  for (int r = 0; r < s; ++r) {
+  for (int c = 0; c < s; ++c) {
     for (int w = 0; w < PlaneWords; ++w) {
-      layout.Free.Rows[r][w] = ~layout.Function.Rows[r][w] & FirstBits(s, w);
+      layout.Free.Lines[c][w] = ~layout.Function.Lines[c][w] & FirstBits(s, w);
     }
   }
   PlaceOrder(spec, layout);

@@ -10,25 +10,27 @@
 
 namespace qr {
 
-// Where a codeword goes. Most codewords fill both columns of a column pair
-// over four or five rows. Counting the pair's modules right column first,
-// row by row, the codeword starts at the right module of Rows[0] (Shift 2)
-// or at its left one (Shift 1); with X = byte << Shift, Rows[t] takes bit
-// 9 - 2t of X in the right column and bit 8 - 2t in the left. Rows no bit
-// reaches, and all rows of the other codewords (at a turn of the zigzag or
-// beside a pattern), point at the spare row; those are placed bit by bit
-// from an irregular entry.
-struct TCodewordSpot {
-  std::uint8_t Rows[5];
-  std::uint8_t Column;  // the left column of the pair
-  std::uint8_t Shift;
+// The zigzag walks column pairs: up the first pair from the bottom, down the
+// next, and so on, right module before left in each row, skipping the
+// timing column. In pair j, walk position w (0 .. 2 x side - 1) is row w / 2
+// going down or side - 1 - w / 2 going up, in the right column when w is even.
+// Every pair has PairWords words of walk positions, so the codeword bits,
+// copied run by run to their walk positions, leave the function modules
+// they skip as zeros; each pair is then split into its two columns.
+inline constexpr int PairWords = 6;  // 2 x 177 walk positions
+inline constexpr int MaxPairs = (MaxSide - 1) / 2;
+
+// Length bits of the codeword stream from bit Source on (bit 7 of codeword 0
+// first) go to walk bits Target on (pair j starting at bit 64 x PairWords x j).
+struct TPlacementRun {
+  std::uint16_t Source;
+  std::uint16_t Target;
+  std::uint16_t Length;
 };
 
-struct TIrregularCodeword {
-  std::uint16_t Index;  // codeword number
-  std::uint8_t Row[8];  // of bit 7 down to bit 0
-  std::uint8_t Column[8];
-};
+// Most runs end at a function module or at the end of a pair; the longest
+// versions have a few hundred.
+inline constexpr int MaxPlacementRuns = 2048;
 
 struct TSymbolLayout {
   int Version = 0;  // 0 until built
@@ -36,9 +38,10 @@ struct TSymbolLayout {
   TBitPlane Function;      // function modules, format and version areas included
   TBitPlane FunctionDark;  // the dark ones among them
   TBitPlane Free;          // modules that take data or remainder bits
-  TCodewordSpot Spots[MaxTotalCodewords];
-  TIrregularCodeword Irregular[MaxTotalCodewords];
-  int IrregularCount = 0;
+  int PairCount = 0;
+  std::uint8_t PairLeftColumn[MaxPairs];
+  TPlacementRun Runs[MaxPlacementRuns];
+  int RunCount = 0;
 };
 
 // Fills layout for the version of spec.
