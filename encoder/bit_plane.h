@@ -17,7 +17,9 @@ namespace qr {
 inline constexpr int PlaneWords = 4;
 
 // Words a line of the given side needs: 1 for versions 1..11, 2 up to 27, 3 beyond.
-constexpr int WordsFor(int side) { return (side + 63) / 64; }
+constexpr int WordsFor(int side) {
+  return (side + 63) / 64;
+}
 
 // The first n bits of word w of a line.
 constexpr std::uint64_t FirstBits(int n, int w) {
@@ -37,12 +39,10 @@ struct TBitPlane {
     Lines[c][r >> 6] |= std::uint64_t{dark} << (r & 63);
   }
   // Clears the lines a symbol of the given side uses.
-  void ClearLines(int side) {
-    std::memset(Lines, 0, sizeof Lines[0] * static_cast<size_t>(side));
-  }
+  void ClearLines(int side) { std::memset(Lines, 0, sizeof Lines[0] * static_cast<size_t>(side)); }
   void CopyLines(const TBitPlane& from, int side) {
     std::memcpy(Lines, from.Lines, sizeof Lines[0] * static_cast<size_t>(side));
   }
 };
 
-}  // namespace qr
+} // namespace qr

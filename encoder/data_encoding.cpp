@@ -16,11 +16,15 @@ constexpr int PadCodewords[2] = {0xEC, 0x11};
 
 constexpr std::array<std::int8_t, 128> MakeAlnumValues() {
   std::array<std::int8_t, 128> t{};
-  for (auto& v : t) v = -1;
-  for (int i = 0; i < 10; ++i) t['0' + i] = static_cast<std::int8_t>(i);
-  for (int i = 0; i < 26; ++i) t['A' + i] = static_cast<std::int8_t>(10 + i);
+  for (auto& v : t)
+    v = -1;
+  for (int i = 0; i < 10; ++i)
+    t['0' + i] = static_cast<std::int8_t>(i);
+  for (int i = 0; i < 26; ++i)
+    t['A' + i] = static_cast<std::int8_t>(10 + i);
   const char* symbols = " $%*+-./:";
-  for (int i = 0; symbols[i] != 0; ++i) t[static_cast<unsigned char>(symbols[i])] = static_cast<std::int8_t>(36 + i);
+  for (int i = 0; symbols[i] != 0; ++i)
+    t[static_cast<unsigned char>(symbols[i])] = static_cast<std::int8_t>(36 + i);
   return t;
 }
 constexpr auto AlnumValue = MakeAlnumValues();
@@ -43,7 +47,9 @@ constexpr std::array<std::uint8_t, 256> MakeCharClasses() {
 }
 constexpr auto CharClassTable = MakeCharClasses();
 
-constexpr bool InTrailBytes(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+constexpr bool InTrailBytes(std::uint8_t b) {
+  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
 
 // A two-byte character inside the Kanji ranges 0x8140-0x9FFC and 0xE040-0xEBBF.
 constexpr bool IsKanjiPair(std::uint8_t lead, std::uint8_t trail) {
@@ -68,10 +74,11 @@ inline std::uint64_t AlnumPair(const std::uint8_t* b) {
 
 // The eight bytes of v at p, most significant first.
 inline void StoreBigEndian(std::uint8_t* p, std::uint64_t v) {
-  for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(v >> (56 - 8 * i));
+  for (int i = 0; i < 8; ++i)
+    p[i] = static_cast<std::uint8_t>(v >> (56 - 8 * i));
 }
 
-}  // namespace
+} // namespace
 
 void TQREncoder::StartBitStream() {
   // Every codeword of the level is written; the rest of the buffer is never read.
@@ -94,7 +101,7 @@ void TQREncoder::StartBitStream() {
 // past FBytePos, which FDataCodewords has room for.
 void TQREncoder::PutBits(int n, std::uint64_t value) {
   value &= (std::uint64_t{1} << n) - 1;
-  const int count = FBitCount + n;  // at most 7 + 56
+  const int count = FBitCount + n; // at most 7 + 56
   // Two shifts, so that n = 0 with an empty buffer never shifts by 64.
   FBitBuffer |= (value << (63 - count)) << 1;
   StoreBigEndian(FDataCodewords.data() + FBytePos, FBitBuffer);
@@ -109,17 +116,26 @@ std::int32_t TQREncoder::BitsLeft() const {
 
 int TQREncoder::CharClass(int p, int remaining) const {
   const int c = CharClassTable[FPiece[p]];
-  if (c != miKanji) return c;
+  if (c != miKanji)
+    return c;
   return remaining >= 2 && IsKanjiPair(FPiece[p], FPiece[p + 1]) ? miKanji : miByte;
 }
 
 std::int32_t TQREncoder::SegmentBits(int m, int n) const {
   int data = 0;
   switch (m) {
-    case miNumeric: data = 10 * (n / 3) + (n % 3 == 1 ? 4 : n % 3 == 2 ? 7 : 0); break;
-    case miAlphanumeric: data = 11 * (n / 2) + (n % 2 == 1 ? 6 : 0); break;
-    case miByte: data = 8 * n; break;
-    default: data = 13 * (n / 2); break;
+  case miNumeric:
+    data = 10 * (n / 3) + (n % 3 == 1 ? 4 : n % 3 == 2 ? 7 : 0);
+    break;
+  case miAlphanumeric:
+    data = 11 * (n / 2) + (n % 2 == 1 ? 6 : 0);
+    break;
+  case miByte:
+    data = 8 * n;
+    break;
+  default:
+    data = 13 * (n / 2);
+    break;
   }
   return 4 + FVersionSpecs[FVersion].CountBits[m] + data;
 }
@@ -138,28 +154,33 @@ int TQREncoder::RunLength(int& p, int& remaining, int cls) const {
 }
 
 int TQREncoder::NextSegment(int p, int remaining, int& m) const {
-  if (remaining == 0) return 0;
+  if (remaining == 0)
+    return 0;
   m = CharClass(p, remaining);
   int n = 0;
   for (;;) {
     const int start = p;
     RunLength(p, remaining, m);
     n += p - start;
-    if (remaining == 0) return n;
+    if (remaining == 0)
+      return n;
 
     const int c = CharClass(p, remaining);
-    if (m == miKanji || c == miKanji) return n;
+    if (m == miKanji || c == miKanji)
+      return n;
     const int k = RunLength(p, remaining, c);
     if (m > c) {
       // A cheaper run: split it off only when that saves bits.
       const bool enclosed = remaining > 0 && CharClass(p, remaining) == m;
       const int split = SegmentBits(m, n) + SegmentBits(c, k) + (enclosed ? SegmentBits(m, 0) : 0);
-      if (split < SegmentBits(m, n + k)) return n;
+      if (split < SegmentBits(m, n + k))
+        return n;
       n += k;
       continue;
     }
     // A dearer run: either end here or join it, without looking further.
-    if (SegmentBits(m, n) + SegmentBits(c, k) < SegmentBits(c, n + k)) return n;
+    if (SegmentBits(m, n) + SegmentBits(c, k) < SegmentBits(c, n + k))
+      return n;
     m = c;
     return n + k;
   }
@@ -172,56 +193,67 @@ void TQREncoder::WriteSegment(int m, int p, int n) {
   PutBits(FVersionSpecs[FVersion].CountBits[m], m == miKanji ? n / 2 : n);
   const std::uint8_t* b = FPiece.data() + p;
   switch (m) {
-    case miNumeric: {
-      int i = 0;
-      for (; i + 15 <= n; i += 15) {
-        std::uint64_t group = 0;
-        for (int k = i; k < i + 15; k += 3) group = group << 10 | Digits3(b + k);
-        PutBits(50, group);
-      }
-      for (; i + 3 <= n; i += 3) PutBits(10, Digits3(b + i));
-      if (n - i == 1) PutBits(4, b[i] - '0');
-      if (n - i == 2) PutBits(7, (b[i] - '0') * 10 + (b[i + 1] - '0'));
-      break;
+  case miNumeric: {
+    int i = 0;
+    for (; i + 15 <= n; i += 15) {
+      std::uint64_t group = 0;
+      for (int k = i; k < i + 15; k += 3)
+        group = group << 10 | Digits3(b + k);
+      PutBits(50, group);
     }
-    case miAlphanumeric: {
-      int i = 0;
-      for (; i + 10 <= n; i += 10) {
-        std::uint64_t group = 0;
-        for (int k = i; k < i + 10; k += 2) group = group << 11 | AlnumPair(b + k);
-        PutBits(55, group);
-      }
-      for (; i + 2 <= n; i += 2) PutBits(11, AlnumPair(b + i));
-      if (i < n) PutBits(6, static_cast<std::uint64_t>(AlnumValue[b[i]]));
-      break;
+    for (; i + 3 <= n; i += 3)
+      PutBits(10, Digits3(b + i));
+    if (n - i == 1)
+      PutBits(4, b[i] - '0');
+    if (n - i == 2)
+      PutBits(7, (b[i] - '0') * 10 + (b[i + 1] - '0'));
+    break;
+  }
+  case miAlphanumeric: {
+    int i = 0;
+    for (; i + 10 <= n; i += 10) {
+      std::uint64_t group = 0;
+      for (int k = i; k < i + 10; k += 2)
+        group = group << 11 | AlnumPair(b + k);
+      PutBits(55, group);
     }
-    case miByte: {
-      int i = 0;
-      for (; i + 7 <= n; i += 7) {
-        std::uint64_t group = 0;
-        for (int k = i; k < i + 7; ++k) group = group << 8 | b[k];
-        PutBits(56, group);
-      }
-      for (; i < n; ++i) PutBits(8, b[i]);
-      break;
+    for (; i + 2 <= n; i += 2)
+      PutBits(11, AlnumPair(b + i));
+    if (i < n)
+      PutBits(6, static_cast<std::uint64_t>(AlnumValue[b[i]]));
+    break;
+  }
+  case miByte: {
+    int i = 0;
+    for (; i + 7 <= n; i += 7) {
+      std::uint64_t group = 0;
+      for (int k = i; k < i + 7; ++k)
+        group = group << 8 | b[k];
+      PutBits(56, group);
     }
-    default: {
-      int i = 0;
-      for (; i + 8 <= n; i += 8) {
-        std::uint64_t group = 0;
-        for (int k = i; k < i + 8; k += 2) group = group << 13 | static_cast<std::uint64_t>(KanjiValue(b[k], b[k + 1]));
-        PutBits(52, group);
-      }
-      for (; i + 1 < n; i += 2) PutBits(13, static_cast<std::uint64_t>(KanjiValue(b[i], b[i + 1])));
-      break;
+    for (; i < n; ++i)
+      PutBits(8, b[i]);
+    break;
+  }
+  default: {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t group = 0;
+      for (int k = i; k < i + 8; k += 2)
+        group = group << 13 | static_cast<std::uint64_t>(KanjiValue(b[k], b[k + 1]));
+      PutBits(52, group);
     }
+    for (; i + 1 < n; i += 2)
+      PutBits(13, static_cast<std::uint64_t>(KanjiValue(b[i], b[i + 1])));
+    break;
+  }
   }
 }
 
 void TQREncoder::FinishCodewords() {
   int a = BitsLeft();
   if (a < 4) {
-    PutBits(a, 0);  // a shortened terminator
+    PutBits(a, 0); // a shortened terminator
     a = 0;
   } else {
     PutBits(4, 0);
@@ -233,8 +265,10 @@ void TQREncoder::FinishCodewords() {
   // Pad codewords, seven at a time while they last.
   constexpr std::uint64_t PadRun[2] = {0xEC11EC11EC11EC, 0x11EC11EC11EC11};
   int i = 0;
-  for (; a >= 56; i += 7, a -= 56) PutBits(56, PadRun[i % 2]);
-  for (; a >= 8; ++i, a -= 8) PutBits(8, static_cast<std::uint64_t>(PadCodewords[i % 2]));
+  for (; a >= 56; i += 7, a -= 56)
+    PutBits(56, PadRun[i % 2]);
+  for (; a >= 8; ++i, a -= 8)
+    PutBits(8, static_cast<std::uint64_t>(PadCodewords[i % 2]));
 }
 
 std::int32_t TQREncoder::EncodeAutoMode() {
@@ -244,8 +278,10 @@ std::int32_t TQREncoder::EncodeAutoMode() {
   for (;;) {
     int m = 0;
     const int n = NextSegment(p, FPieceLen - p, m);
-    if (n == 0) break;
-    if (SegmentBits(m, n) > BitsLeft()) return -1;
+    if (n == 0)
+      break;
+    if (SegmentBits(m, n) > BitsLeft())
+      return -1;
     WriteSegment(m, p, n);
     p += n;
     mode = m;
@@ -260,29 +296,33 @@ bool TQREncoder::WriteFixedCharacters(int m) {
   const std::uint8_t* b = FPiece.data();
   const int n = FPieceLen;
   switch (m) {
-    case miNumeric:
-      return std::all_of(b, b + n, [](std::uint8_t c) { return c >= '0' && c <= '9'; });
-    case miAlphanumeric:
-      return std::all_of(b, b + n, [](std::uint8_t c) { return c < 128 && AlnumValue[c] >= 0; });
-    case miByte:
-      return true;
-    default:
-      if (n % 2 != 0) return false;
-      for (int i = 0; i < n; i += 2) {
-        if (!IsKanjiPair(b[i], b[i + 1])) return false;
-      }
-      return true;
+  case miNumeric:
+    return std::all_of(b, b + n, [](std::uint8_t c) { return c >= '0' && c <= '9'; });
+  case miAlphanumeric:
+    return std::all_of(b, b + n, [](std::uint8_t c) { return c < 128 && AlnumValue[c] >= 0; });
+  case miByte:
+    return true;
+  default:
+    if (n % 2 != 0)
+      return false;
+    for (int i = 0; i < n; i += 2) {
+      if (!IsKanjiPair(b[i], b[i + 1]))
+        return false;
+    }
+    return true;
   }
 }
 
 std::int32_t TQREncoder::EncodeFixedMode() {
   const int m = FEmode;
   StartBitStream();
-  if (SegmentBits(m, FPieceLen) > BitsLeft()) return -1;
-  if (!WriteFixedCharacters(m)) return -1;
+  if (SegmentBits(m, FPieceLen) > BitsLeft())
+    return -1;
+  if (!WriteFixedCharacters(m))
+    return -1;
   WriteSegment(m, 0, FPieceLen);
   FinishCodewords();
   return 0;
 }
 
-}  // namespace qr
+} // namespace qr

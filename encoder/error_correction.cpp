@@ -28,11 +28,12 @@ void DivideBlocks(const std::uint8_t* data, int d, int e, const RsProductRows& r
     }
   }
   for (int g = 0; g < G; ++g) {
-    for (int j = 0; j < e; ++j) ecc[g * e + j] = static_cast<std::uint8_t>(r[g][j / 8] >> (8 * (j % 8)));
+    for (int j = 0; j < e; ++j)
+      ecc[g * e + j] = static_cast<std::uint8_t>(r[g][j / 8] >> (8 * (j % 8)));
   }
 }
 
-}  // namespace
+} // namespace
 
 void TQREncoder::MakeErrorCorrection() {
   const TLevelSpec& level = Level();
@@ -44,8 +45,10 @@ void TQREncoder::MakeErrorCorrection() {
     const int e = kind.BlockCodewords - d;
     const RsProductRows& rows = RsProducts.Rows[RsSlots[e]];
     int b = 0;
-    for (; b + 4 <= kind.BlockCount; b += 4, data += 4 * d, ecc += 4 * e) DivideBlocks<4>(data, d, e, rows, ecc);
-    for (; b < kind.BlockCount; ++b, data += d, ecc += e) DivideBlocks<1>(data, d, e, rows, ecc);
+    for (; b + 4 <= kind.BlockCount; b += 4, data += 4 * d, ecc += 4 * e)
+      DivideBlocks<4>(data, d, e, rows, ecc);
+    for (; b < kind.BlockCount; ++b, data += d, ecc += e)
+      DivideBlocks<1>(data, d, e, rows, ecc);
   }
 }
 
@@ -64,15 +67,19 @@ void TQREncoder::InterleaveCodewords() {
   int o = 0;
   const std::uint8_t* longData = FDataCodewords.data() + shortBlocks * dShort;
   for (int j = 0; j < dShort; ++j) {
-    for (int b = 0; b < shortBlocks; ++b) FCodewords[o++] = FDataCodewords[b * dShort + j];
-    for (int b = shortBlocks; b < blocks; ++b) FCodewords[o++] = longData[(b - shortBlocks) * dLast + j];
+    for (int b = 0; b < shortBlocks; ++b)
+      FCodewords[o++] = FDataCodewords[b * dShort + j];
+    for (int b = shortBlocks; b < blocks; ++b)
+      FCodewords[o++] = longData[(b - shortBlocks) * dLast + j];
   }
   for (int j = dShort; j < dLast; ++j) {
-    for (int b = shortBlocks; b < blocks; ++b) FCodewords[o++] = longData[(b - shortBlocks) * dLast + j];
+    for (int b = shortBlocks; b < blocks; ++b)
+      FCodewords[o++] = longData[(b - shortBlocks) * dLast + j];
   }
   for (int j = 0; j < e; ++j) {
-    for (int b = 0; b < blocks; ++b) FCodewords[o++] = FEccCodewords[b * e + j];
+    for (int b = 0; b < blocks; ++b)
+      FCodewords[o++] = FEccCodewords[b * e + j];
   }
 }
 
-}  // namespace qr
+} // namespace qr

@@ -10,8 +10,8 @@
 namespace qr {
 
 struct GaloisTables {
-  std::array<std::uint8_t, 256> Exp;  // Exp[i] = alpha^i, i = 0..254; Exp[255] = 1
-  std::array<std::uint8_t, 256> Log;  // Log[v] for v = 1..255; Log[0] unused
+  std::array<std::uint8_t, 256> Exp; // Exp[i] = alpha^i, i = 0..254; Exp[255] = 1
+  std::array<std::uint8_t, 256> Log; // Log[v] for v = 1..255; Log[0] unused
 };
 
 constexpr GaloisTables MakeGaloisTables() {
@@ -21,7 +21,8 @@ constexpr GaloisTables MakeGaloisTables() {
     t.Exp[i] = static_cast<std::uint8_t>(v);
     t.Log[v] = static_cast<std::uint8_t>(i);
     v <<= 1;
-    if (v & 0x100) v ^= 0x11D;
+    if (v & 0x100)
+      v ^= 0x11D;
   }
   t.Exp[255] = 1;
   return t;
@@ -35,7 +36,8 @@ inline constexpr int MaxGeneratorDegree = 68;
 // form: byte j is the exponent of the coefficient of x^(n-1-j); the leading 1
 // is implied. Rows of degrees 7, 10, 13, 15..18 and the even degrees 20..68
 // are filled, the others stay zero.
-using RsGeneratorTable = std::array<std::array<std::uint8_t, MaxGeneratorDegree>, MaxGeneratorDegree + 1>;
+using RsGeneratorTable =
+    std::array<std::array<std::uint8_t, MaxGeneratorDegree>, MaxGeneratorDegree + 1>;
 
 constexpr bool IsTabulatedDegree(int n) {
   return n == 7 || n == 10 || n == 13 || (n >= 15 && n <= 18) || (n >= 20 && n % 2 == 0);
@@ -44,23 +46,26 @@ constexpr bool IsTabulatedDegree(int n) {
 constexpr RsGeneratorTable MakeRsGenerators() {
   RsGeneratorTable rows{};
   for (int n = 1; n <= MaxGeneratorDegree; ++n) {
-    if (!IsTabulatedDegree(n)) continue;
+    if (!IsTabulatedDegree(n))
+      continue;
     // Multiply out the factors; coefficients highest degree first, poly[0] = 1.
     std::array<std::uint8_t, MaxGeneratorDegree + 1> poly{};
     poly[0] = 1;
     for (int i = 0; i < n; ++i) {
       for (int j = i + 1; j > 0; --j) {
-        if (poly[j - 1] != 0) poly[j] ^= GF.Exp[(GF.Log[poly[j - 1]] + i) % 255];
+        if (poly[j - 1] != 0)
+          poly[j] ^= GF.Exp[(GF.Log[poly[j - 1]] + i) % 255];
       }
     }
-    for (int j = 0; j < n; ++j) rows[n][j] = GF.Log[poly[j + 1]];
+    for (int j = 0; j < n; ++j)
+      rows[n][j] = GF.Log[poly[j + 1]];
   }
   return rows;
 }
 
 inline constexpr RsGeneratorTable RsGenerator = MakeRsGenerators();
 
-}  // namespace qr
+} // namespace qr
 
 namespace qr {
 
@@ -75,7 +80,8 @@ using RsProductRows = std::array<std::array<std::uint64_t, 4>, 256>;
 
 constexpr int RsSlotCount() {
   int n = 0;
-  for (int d = 1; d <= MaxBlockEccDegree; ++d) n += IsTabulatedDegree(d) ? 1 : 0;
+  for (int d = 1; d <= MaxBlockEccDegree; ++d)
+    n += IsTabulatedDegree(d) ? 1 : 0;
   return n;
 }
 
@@ -83,7 +89,8 @@ constexpr int RsSlotCount() {
 constexpr std::array<int, MaxBlockEccDegree + 1> MakeRsSlots() {
   std::array<int, MaxBlockEccDegree + 1> slots{};
   int next = 0;
-  for (int d = 0; d <= MaxBlockEccDegree; ++d) slots[d] = d > 0 && IsTabulatedDegree(d) ? next++ : -1;
+  for (int d = 0; d <= MaxBlockEccDegree; ++d)
+    slots[d] = d > 0 && IsTabulatedDegree(d) ? next++ : -1;
   return slots;
 }
 inline constexpr auto RsSlots = MakeRsSlots();
@@ -95,7 +102,8 @@ struct RsProductTable {
 constexpr RsProductTable MakeRsProducts() {
   RsProductTable t{};
   for (int d = 1; d <= MaxBlockEccDegree; ++d) {
-    if (RsSlots[d] < 0) continue;
+    if (RsSlots[d] < 0)
+      continue;
     RsProductRows& rows = t.Rows[RsSlots[d]];
     for (int v = 1; v < 256; ++v) {
       for (int j = 0; j < d; ++j) {
@@ -109,4 +117,4 @@ constexpr RsProductTable MakeRsProducts() {
 
 inline constexpr RsProductTable RsProducts = MakeRsProducts();
 
-}  // namespace qr
+} // namespace qr

@@ -4,20 +4,24 @@ namespace qr {
 
 bool InstructionSetAvailable(TInstructionSet set) {
   switch (set) {
-    case TInstructionSet::Portable: return true;
+  case TInstructionSet::Portable:
+    return true;
 #if defined(QR_X86_KERNELS)
-    // The processor's and the system's support (saved register state) both count.
-    case TInstructionSet::Avx2: return __builtin_cpu_supports("avx2");
-    case TInstructionSet::Avx512:
-      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq");
+  // The processor's and the system's support (saved register state) both count.
+  case TInstructionSet::Avx2:
+    return __builtin_cpu_supports("avx2");
+  case TInstructionSet::Avx512:
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq");
 #endif
-    default: return false;
+  default:
+    return false;
   }
 }
 
 TInstructionSet BestInstructionSet() {
   for (TInstructionSet set : {TInstructionSet::Avx512, TInstructionSet::Avx2}) {
-    if (InstructionSetAvailable(set)) return set;
+    if (InstructionSetAvailable(set))
+      return set;
   }
   return TInstructionSet::Portable;
 }
@@ -26,17 +30,21 @@ std::vector<TInstructionSet> AvailableInstructionSets() {
   std::vector<TInstructionSet> sets;
   for (TInstructionSet set :
        {TInstructionSet::Portable, TInstructionSet::Avx2, TInstructionSet::Avx512}) {
-    if (InstructionSetAvailable(set)) sets.push_back(set);
+    if (InstructionSetAvailable(set))
+      sets.push_back(set);
   }
   return sets;
 }
 
 const char* InstructionSetName(TInstructionSet set) {
   switch (set) {
-    case TInstructionSet::Avx2: return "avx2";
-    case TInstructionSet::Avx512: return "avx512";
-    default: return "portable";
+  case TInstructionSet::Avx2:
+    return "avx2";
+  case TInstructionSet::Avx512:
+    return "avx512";
+  default:
+    return "portable";
   }
 }
 
-}  // namespace qr
+} // namespace qr

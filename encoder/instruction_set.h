@@ -9,9 +9,9 @@
 namespace qr {
 
 enum class TInstructionSet {
-  Portable,  // plain C++: any processor
-  Avx2,      // x86-64 with AVX2
-  Avx512,    // x86-64 with AVX-512F and VPOPCNTQ
+  Portable, // plain C++: any processor
+  Avx2,     // x86-64 with AVX2
+  Avx512,   // x86-64 with AVX-512F and VPOPCNTQ
 };
 
 bool InstructionSetAvailable(TInstructionSet set);
@@ -21,4 +21,4 @@ TInstructionSet BestInstructionSet();
 std::vector<TInstructionSet> AvailableInstructionSets();
 const char* InstructionSetName(TInstructionSet set);
 
-}  // namespace qr
+} // namespace qr

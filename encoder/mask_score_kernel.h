@@ -13,59 +13,56 @@
 
 #define QR_KERNEL_INLINE __attribute__((always_inline)) inline
 
-template <int W>
-struct TLine {
-  TLanes w[W];
-};
+template <int W> struct TLine { TLanes w[W]; };
 
-template <int W>
-QR_KERNEL_INLINE TLine<W> operator&(const TLine<W>& a, const TLine<W>& b) {
+template <int W> QR_KERNEL_INLINE TLine<W> operator&(const TLine<W>& a, const TLine<W>& b) {
   TLine<W> r;
-  for (int i = 0; i < W; ++i) r.w[i] = a.w[i] & b.w[i];
+  for (int i = 0; i < W; ++i)
+    r.w[i] = a.w[i] & b.w[i];
   return r;
 }
-template <int W>
-QR_KERNEL_INLINE TLine<W> operator^(const TLine<W>& a, const TLine<W>& b) {
+template <int W> QR_KERNEL_INLINE TLine<W> operator^(const TLine<W>& a, const TLine<W>& b) {
   TLine<W> r;
-  for (int i = 0; i < W; ++i) r.w[i] = a.w[i] ^ b.w[i];
+  for (int i = 0; i < W; ++i)
+    r.w[i] = a.w[i] ^ b.w[i];
   return r;
 }
-template <int W>
-QR_KERNEL_INLINE TLine<W> operator~(const TLine<W>& a) {
+template <int W> QR_KERNEL_INLINE TLine<W> operator~(const TLine<W>& a) {
   TLine<W> r;
-  for (int i = 0; i < W; ++i) r.w[i] = ~a.w[i];
+  for (int i = 0; i < W; ++i)
+    r.w[i] = ~a.w[i];
   return r;
 }
 // Bit c of the result is bit c + k of x (0 < k < 64); zeros come in at the right edge.
-template <int W>
-QR_KERNEL_INLINE TLine<W> Down(const TLine<W>& x, int k) {
+template <int W> QR_KERNEL_INLINE TLine<W> Down(const TLine<W>& x, int k) {
   TLine<W> r;
   for (int i = 0; i < W; ++i) {
     r.w[i] = x.w[i] >> k;
-    if (i + 1 < W) r.w[i] |= x.w[i + 1] << (64 - k);
+    if (i + 1 < W)
+      r.w[i] |= x.w[i + 1] << (64 - k);
   }
   return r;
 }
 // Bit c of the result is bit c - 1 of x; a zero comes in at column 0.
-template <int W>
-QR_KERNEL_INLINE TLine<W> Up1(const TLine<W>& x) {
+template <int W> QR_KERNEL_INLINE TLine<W> Up1(const TLine<W>& x) {
   TLine<W> r;
   for (int i = 0; i < W; ++i) {
     r.w[i] = x.w[i] << 1;
-    if (i > 0) r.w[i] |= x.w[i - 1] >> 63;
+    if (i > 0)
+      r.w[i] |= x.w[i - 1] >> 63;
   }
   return r;
 }
-template <int W>
-QR_KERNEL_INLINE TLanes Count(const TLine<W>& x) {
+template <int W> QR_KERNEL_INLINE TLanes Count(const TLine<W>& x) {
   TLanes n = CountLanes(x.w[0]);
-  for (int i = 1; i < W; ++i) n += CountLanes(x.w[i]);
+  for (int i = 1; i < W; ++i)
+    n += CountLanes(x.w[i]);
   return n;
 }
-template <int W>
-QR_KERNEL_INLINE TLine<W> Broadcast(int n) {  // the first n bits of every lane
+template <int W> QR_KERNEL_INLINE TLine<W> Broadcast(int n) { // the first n bits of every lane
   TLine<W> r;
-  for (int i = 0; i < W; ++i) r.w[i] = TLanes{} + FirstBits(n, i);
+  for (int i = 0; i < W; ++i)
+    r.w[i] = TLanes{} + FirstBits(n, i);
   return r;
 }
 
@@ -74,8 +71,7 @@ struct TSums {
 };
 
 // Line j of every lane.
-template <int W>
-QR_KERNEL_INLINE TLine<W> MaskedLine(const TMaskScoreInput& in, int j) {
+template <int W> QR_KERNEL_INLINE TLine<W> MaskedLine(const TMaskScoreInput& in, int j) {
   TLine<W> x;
   const auto& masks = (*in.Masks)[j % 12];
   for (int i = 0; i < W; ++i) {
@@ -90,16 +86,16 @@ QR_KERNEL_INLINE TLine<W> MaskedLine(const TMaskScoreInput& in, int j) {
 
 // N1, N3 and the dark count along one line; e returns its equal-neighbour bits.
 template <int W>
-QR_KERNEL_INLINE void ScoreAlongLine(const TLine<W>& x, const TLine<W>& pairs, const TLine<W>& starts7,
-                                    TSums& sums, TLine<W>& e) {
+QR_KERNEL_INLINE void ScoreAlongLine(const TLine<W>& x, const TLine<W>& pairs,
+                                     const TLine<W>& starts7, TSums& sums, TLine<W>& e) {
   const TLine<W> d1 = Down(x, 1);
   e = ~(x ^ d1) & pairs;
   const TLine<W> e2 = e & Down(e, 1);
-  const TLine<W> a4 = e2 & Down(e2, 2);  // 5 equal modules from here
+  const TLine<W> a4 = e2 & Down(e2, 2); // 5 equal modules from here
   sums.Ones += Count(a4);
   sums.Twos += Count(a4 & ~Up1(a4));
-  const TLine<W> u = x & ~d1;  // dark, then light
-  const TLine<W> dd = x & d1;  // dark, dark
+  const TLine<W> u = x & ~d1; // dark, then light
+  const TLine<W> dd = x & d1; // dark, dark
   const TLine<W> finder = ~Up1(x) & u & Down(dd, 2) & Down(u, 4) & Down(u, 6) & starts7;
   sums.Forties += Count(finder);
   sums.Dark += Count(x);
@@ -113,17 +109,17 @@ QR_KERNEL_INLINE TLine<W> FinderAcross(const TLine<W>* ring, int j, const TLine<
          ~below;
 }
 
-template <int W>
-QR_KERNEL_INLINE void Score(const TMaskScoreInput& in, std::int32_t* scores) {
+template <int W> QR_KERNEL_INLINE void Score(const TMaskScoreInput& in, std::int32_t* scores) {
   const int s = in.Side;
   const TLine<W> pairs = Broadcast<W>(s - 1);   // modules with a next neighbour
-  const TLine<W> starts7 = Broadcast<W>(s - 6);  // where 7 modules fit
+  const TLine<W> starts7 = Broadcast<W>(s - 6); // where 7 modules fit
   const TLine<W> valid = Broadcast<W>(s);
   const TLine<W> zero = Broadcast<W>(0);
-  TLine<W> ring[16];  // lines j - 16 .. j - 1; light before the first
-  for (TLine<W>& r : ring) r = zero;
+  TLine<W> ring[16]; // lines j - 16 .. j - 1; light before the first
+  for (TLine<W>& r : ring)
+    r = zero;
   TLine<W> ePrev = zero;
-  TLine<W> ev1 = zero, ev2 = zero, ev3 = zero;  // equality of earlier neighbouring lines
+  TLine<W> ev1 = zero, ev2 = zero, ev3 = zero; // equality of earlier neighbouring lines
   TLine<W> runPrev = zero;
   TSums sums;
   for (int j = 0; j < s; ++j) {
@@ -131,10 +127,10 @@ QR_KERNEL_INLINE void Score(const TMaskScoreInput& in, std::int32_t* scores) {
     TLine<W> e;
     ScoreAlongLine(x, pairs, starts7, sums, e);
     if (j > 0) {
-      const TLine<W> ev = ~(ring[(j - 1) & 15] ^ x) & valid;  // lines j - 1 and j agree
+      const TLine<W> ev = ~(ring[(j - 1) & 15] ^ x) & valid; // lines j - 1 and j agree
       sums.Threes += Count(ev & Down(ev, 1) & ePrev);
       if (j >= 4) {
-        const TLine<W> run = ev & ev1 & ev2 & ev3;  // lines j - 4 .. j agree
+        const TLine<W> run = ev & ev1 & ev2 & ev3; // lines j - 4 .. j agree
         sums.Ones += Count(run);
         sums.Twos += Count(run & ~runPrev);
         runPrev = run;
@@ -143,11 +139,13 @@ QR_KERNEL_INLINE void Score(const TMaskScoreInput& in, std::int32_t* scores) {
       ev2 = ev1;
       ev1 = ev;
     }
-    if (j >= 7) sums.Forties += Count(FinderAcross(ring, j, x));
+    if (j >= 7)
+      sums.Forties += Count(FinderAcross(ring, j, x));
     ring[j & 15] = x;
     ePrev = e;
   }
-  if (s >= 7) sums.Forties += Count(FinderAcross(ring, s, zero));  // light after the last line
+  if (s >= 7)
+    sums.Forties += Count(FinderAcross(ring, s, zero)); // light after the last line
   for (int p = 0; p < 8; ++p) {
     const auto dark = static_cast<std::int32_t>(sums.Dark[p]);
     const std::int32_t percent = 100 * dark / (s * s);
@@ -159,8 +157,10 @@ QR_KERNEL_INLINE void Score(const TMaskScoreInput& in, std::int32_t* scores) {
 }
 
 void ScoreEightMasks(const TMaskScoreInput& in, std::int32_t* scores) {
-  if (in.Side <= 64) return Score<1>(in, scores);
-  if (in.Side <= 128) return Score<2>(in, scores);
+  if (in.Side <= 64)
+    return Score<1>(in, scores);
+  if (in.Side <= 128)
+    return Score<2>(in, scores);
   Score<3>(in, scores);
 }
 

@@ -49,4 +49,4 @@ namespace avx512 {
 void ScoreEightMasks(const TMaskScoreInput& in, std::int32_t* scores);
 }
 
-}  // namespace qr
+} // namespace qr

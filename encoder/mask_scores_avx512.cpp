@@ -15,4 +15,4 @@ __attribute__((always_inline)) inline TLanes CountLanes(TLanes x) {
 
 #include "mask_score_kernel.h"
 
-}  // namespace qr::avx512
+} // namespace qr::avx512

@@ -19,4 +19,4 @@ __attribute__((always_inline)) inline TLanes CountLanes(TLanes x) {
 
 #include "mask_score_kernel.h"
 
-}  // namespace qr::portable
+} // namespace qr::portable

@@ -33,7 +33,7 @@ std::int32_t TQREncoder::PenaltyScore() {
 
 void TQREncoder::ChooseAndApplyMask() {
   if (FMasktype >= 0) {
-    FMasktypeR = FMasktype;  // the format information names the mask applied
+    FMasktypeR = FMasktype; // the format information names the mask applied
     ApplyMask(FMasktype);
     return;
   }
@@ -42,7 +42,8 @@ void TQREncoder::ChooseAndApplyMask() {
   ScoreEightMasks(FInstructionSet, in, FMaskScores.data());
   int best = 0;
   for (int pattern = 1; pattern < 8; ++pattern) {
-    if (FMaskScores[pattern] < FMaskScores[best]) best = pattern;  // ties keep the lower pattern
+    if (FMaskScores[pattern] < FMaskScores[best])
+      best = pattern; // ties keep the lower pattern
   }
   FMasktypeR = best;
   ApplyMask(best);
@@ -53,8 +54,10 @@ void TQREncoder::ChooseAndApplyMask() {
 void TQREncoder::PlaceCodeBits(std::int32_t code, int bits, const TModulePos* positions) {
   const int s = Side();
   for (int i = 0; i < bits; ++i) {
-    if (((code >> i) & 1) == 0) continue;
-    for (const TModulePos& p : {positions[i], positions[bits + i]}) FDarkPlane.Set(p.Row(s), p.Column(s));
+    if (((code >> i) & 1) == 0)
+      continue;
+    for (const TModulePos& p : {positions[i], positions[bits + i]})
+      FDarkPlane.Set(p.Row(s), p.Column(s));
   }
 }
 
@@ -63,7 +66,8 @@ void TQREncoder::PlaceFormatAndVersionInfo() {
   PlaceCodeBits(FFormatCode, FormatBits, FormatPositions.data());
   FDarkPlane.Set(DarkModule.Row(Side()), DarkModule.Column(Side()));
   const std::int32_t v = VersionInfoCodes[FVersion];
-  if (v != -1) PlaceCodeBits(v, VersionBits, VersionPositions.data());
+  if (v != -1)
+    PlaceCodeBits(v, VersionBits, VersionPositions.data());
 }
 
-}  // namespace qr
+} // namespace qr

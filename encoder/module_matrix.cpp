@@ -7,7 +7,8 @@
 namespace qr {
 
 const TSymbolLayout& TQREncoder::Layout() {
-  if (FLayout->Version != FVersion) BuildSymbolLayout(FVersionSpecs[FVersion], *FLayout);
+  if (FLayout->Version != FVersion)
+    BuildSymbolLayout(FVersionSpecs[FVersion], *FLayout);
   return *FLayout;
 }
 
@@ -45,7 +46,9 @@ inline std::uint64_t ReverseByteBits(std::uint64_t x) {
   return ((x >> 4) & 0x0F0F0F0F0F0F0F0F) | ((x & 0x0F0F0F0F0F0F0F0F) << 4);
 }
 
-inline std::uint64_t Reverse64(std::uint64_t x) { return ReverseByteBits(__builtin_bswap64(x)); }
+inline std::uint64_t Reverse64(std::uint64_t x) {
+  return ReverseByteBits(__builtin_bswap64(x));
+}
 
 // The even bits of x, packed into the low 32 bits.
 inline std::uint64_t EvenBits(std::uint64_t x) {
@@ -60,7 +63,7 @@ inline std::uint64_t EvenBits(std::uint64_t x) {
 // Bits 0 .. n-1 of the three words in reverse order (n <= 177).
 inline void ReverseLine(std::uint64_t* x, int n) {
   const std::uint64_t y[4] = {Reverse64(x[2]), Reverse64(x[1]), Reverse64(x[0]), 0};
-  const int shift = 192 - n;  // 15 .. 171
+  const int shift = 192 - n; // 15 .. 171
   const int q = shift >> 6;
   const int b = shift & 63;
   for (int i = 0; i < 3; ++i) {
@@ -69,7 +72,7 @@ inline void ReverseLine(std::uint64_t* x, int n) {
   }
 }
 
-}  // namespace
+} // namespace
 
 void TQREncoder::PlaceCodewords() {
   const TSymbolLayout& layout = Layout();
@@ -80,7 +83,8 @@ void TQREncoder::PlaceCodewords() {
   const int streamWords = (total + 7) / 8;
   for (int i = 0; i < streamWords; ++i) {
     std::uint64_t w = 0;
-    for (int b = 0; b < 8; ++b) w |= std::uint64_t{FCodewords[8 * i + b]} << (8 * b);
+    for (int b = 0; b < 8; ++b)
+      w |= std::uint64_t{FCodewords[8 * i + b]} << (8 * b);
     FStreamWords[i] = ReverseByteBits(w);
   }
   FStreamWords[streamWords] = 0;
@@ -104,7 +108,7 @@ void TQREncoder::PlaceCodewords() {
       right[w] = EvenBits(pair[2 * w]) | EvenBits(pair[2 * w + 1]) << 32;
       left[w] = EvenBits(pair[2 * w] >> 1) | EvenBits(pair[2 * w + 1] >> 1) << 32;
     }
-    if (j % 2 == 0) {  // walked upwards: position 0 is the bottom row
+    if (j % 2 == 0) { // walked upwards: position 0 is the bottom row
       ReverseLine(right, s);
       ReverseLine(left, s);
     }
@@ -114,4 +118,4 @@ void TQREncoder::PlaceCodewords() {
   }
 }
 
-}  // namespace qr
+} // namespace qr

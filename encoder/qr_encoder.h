@@ -36,9 +36,9 @@ namespace qr {
 
 // How the data is spread over symbols.
 enum TQRMode : std::uint8_t {
-  qrSingle,   // one symbol
-  qrConnect,  // 2..16 symbols joined by structured append
-  qrPlus      // 2..1024 independent symbols
+  qrSingle,  // one symbol
+  qrConnect, // 2..16 symbols joined by structured append
+  qrPlus     // 2..1024 independent symbols
 };
 
 struct TModulePos;
@@ -57,31 +57,31 @@ public:
   TQREncoder();
 
   // ---- settings ---------------------------------------------------------
-  std::string FCode;              // the text, Shift_JIS bytes
-  bool FBinaryOperation = false;  // read FCode with tilde escapes
+  std::string FCode;             // the text, Shift_JIS bytes
+  bool FBinaryOperation = false; // read FCode with tilde escapes
   TQRMode FMode = qrSingle;
-  std::int32_t FCount = 1;        // pieces wanted; DivideData sets the pieces made
-  std::int32_t FColumn = 16;      // symbols per sheet row (checked here)
-  std::int32_t FVersion = 1;      // 1..40
-  std::int32_t FEclevel = 0;      // 0 L, 1 M, 2 Q, 3 H
-  std::int32_t FEmode = -1;       // -1 automatic, else a mode index
-  std::int32_t FMasktype = -1;    // -1 by penalty, else 0..7
-  bool FDoubleByteRule = true;    // Shift_JIS division: never split a two-byte character
+  std::int32_t FCount = 1;     // pieces wanted; DivideData sets the pieces made
+  std::int32_t FColumn = 16;   // symbols per sheet row (checked here)
+  std::int32_t FVersion = 1;   // 1..40
+  std::int32_t FEclevel = 0;   // 0 L, 1 M, 2 Q, 3 H
+  std::int32_t FEmode = -1;    // -1 automatic, else a mode index
+  std::int32_t FMasktype = -1; // -1 by penalty, else 0..7
+  bool FDoubleByteRule = true; // Shift_JIS division: never split a two-byte character
   // The instructions the mask scoring uses; the widest available by default.
   TInstructionSet FInstructionSet = BestInstructionSet();
 
   // ---- results ----------------------------------------------------------
-  std::int32_t FLen = 0;          // data bytes in FData
-  bool FBinary = false;           // an escape produced a control code
-  std::int32_t FParity = 0;       // structured append parity
-  std::int32_t FEmodeR = -1;      // mode of the last segment written
-  std::int32_t FMasktypeR = -1;   // mask last applied
+  std::int32_t FLen = 0;        // data bytes in FData
+  bool FBinary = false;         // an escape produced a control code
+  std::int32_t FParity = 0;     // structured append parity
+  std::int32_t FEmodeR = -1;    // mode of the last segment written
+  std::int32_t FMasktypeR = -1; // mask last applied
 
   // ---- tables -----------------------------------------------------------
   TVersionSpecs FVersionSpecs{};
 
   // ---- input data and division (input_data.cpp) --------------------------
-  std::vector<std::uint8_t> FData;              // FLen bytes, then four zero bytes
+  std::vector<std::uint8_t> FData; // FLen bytes, then four zero bytes
   std::array<std::int32_t, MaxCount + 1> FOffsets{};
   std::array<std::uint8_t, MaxPieceBytes> FPiece{};
   std::int32_t FPieceLen = 0;
@@ -119,7 +119,7 @@ public:
   void PlaceCodewords();
   void ChooseAndApplyMask();
   void ApplyMask(int pattern);
-  std::int32_t PenaltyScore();  // of the matrix as it stands
+  std::int32_t PenaltyScore(); // of the matrix as it stands
   // The penalty of each mask pattern, from the last automatic mask choice.
   std::array<std::int32_t, 8> FMaskScores{};
   void PlaceFormatAndVersionInfo();
@@ -182,4 +182,4 @@ private:
 // 1-based position of ch in s at or after start; 0 when there is none.
 std::int32_t FindChar(std::uint8_t ch, const std::string& s, std::int32_t start);
 
-}  // namespace qr
+} // namespace qr

@@ -31,7 +31,7 @@ void PlacePatterns(const TVersionSpec& spec, TSymbolLayout& l) {
       SetFunction(l, s - 1 - i, j, dark);
     }
   }
-  for (int i = 0; i < 8; ++i) {  // separators
+  for (int i = 0; i < 8; ++i) { // separators
     SetFunction(l, i, 7, false);
     SetFunction(l, 7, i, false);
     SetFunction(l, i, s - 8, false);
@@ -44,9 +44,11 @@ void PlacePatterns(const TVersionSpec& spec, TSymbolLayout& l) {
     for (int b = 0; b < spec.AlignCount; ++b) {
       const int r = spec.AlignPos[a];
       const int c = spec.AlignPos[b];
-      if (l.Function.Test(r, c)) continue;
+      if (l.Function.Test(r, c))
+        continue;
       for (int k = 0; k < 5; ++k) {
-        for (int m = 0; m < 5; ++m) SetFunction(l, r - 2 + k, c - 2 + m, AlignmentPattern[k][m] != 0);
+        for (int m = 0; m < 5; ++m)
+          SetFunction(l, r - 2 + k, c - 2 + m, AlignmentPattern[k][m] != 0);
       }
     }
   }
@@ -56,9 +58,11 @@ void PlacePatterns(const TVersionSpec& spec, TSymbolLayout& l) {
     SetFunction(l, 6, j, j % 2 == 0);
   }
   // Format and version areas are reserved light; their bits come last.
-  for (const TModulePos& p : FormatPositions) l.Function.Set(p.Row(s), p.Column(s));
+  for (const TModulePos& p : FormatPositions)
+    l.Function.Set(p.Row(s), p.Column(s));
   if (VersionInfoCodes[spec.Number] != -1) {
-    for (const TModulePos& p : VersionPositions) l.Function.Set(p.Row(s), p.Column(s));
+    for (const TModulePos& p : VersionPositions)
+      l.Function.Set(p.Row(s), p.Column(s));
   }
 }
 
@@ -76,13 +80,15 @@ public:
   void Advance() {
     do {
       FColumn += FColumnStep;
-      if (FColumnStep == 1) FRow += FRowStep;
+      if (FColumnStep == 1)
+        FRow += FRowStep;
       FColumnStep = -FColumnStep;
       if (FRow < 0 || FRow >= FSide) {
         FRow -= FRowStep;
         FRowStep = -FRowStep;
         FColumn -= 2;
-        if (FColumn == 6) FColumn = 5;
+        if (FColumn == 6)
+          FColumn = 5;
       }
     } while (FColumn >= 0 && FFunction.Test(FRow, FColumn));
   }
@@ -112,7 +118,8 @@ void PlaceOrder(const TVersionSpec& spec, TSymbolLayout& l) {
   const int s = spec.Side;
   l.PairCount = (s - 1) / 2;
   for (int j = 0; j < l.PairCount; ++j) {
-    l.PairLeftColumn[j] = static_cast<std::uint8_t>(j < (s - 7) / 2 ? s - 2 - 2 * j : 4 - 2 * (j - (s - 7) / 2));
+    l.PairLeftColumn[j] =
+        static_cast<std::uint8_t>(j < (s - 7) / 2 ? s - 2 - 2 * j : 4 - 2 * (j - (s - 7) / 2));
   }
   TZigzag walk(l.Function, s);
   l.RunCount = 0;
@@ -130,7 +137,7 @@ void PlaceOrder(const TVersionSpec& spec, TSymbolLayout& l) {
   }
 }
 
-}  // namespace
+} // namespace
 
 void BuildSymbolLayout(const TVersionSpec& spec, TSymbolLayout& layout) {
   const int s = spec.Side;
@@ -148,4 +155,4 @@ void BuildSymbolLayout(const TVersionSpec& spec, TSymbolLayout& layout) {
   layout.Version = spec.Number;
 }
 
-}  // namespace qr
+} // namespace qr

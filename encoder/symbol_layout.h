@@ -17,7 +17,7 @@ namespace qr {
 // Every pair has PairWords words of walk positions, so the codeword bits,
 // copied run by run to their walk positions, leave the function modules
 // they skip as zeros; each pair is then split into its two columns.
-inline constexpr int PairWords = 6;  // 2 x 177 walk positions
+inline constexpr int PairWords = 6; // 2 x 177 walk positions
 inline constexpr int MaxPairs = (MaxSide - 1) / 2;
 
 // Length bits of the codeword stream from bit Source on (bit 7 of codeword 0
@@ -33,11 +33,11 @@ struct TPlacementRun {
 inline constexpr int MaxPlacementRuns = 2048;
 
 struct TSymbolLayout {
-  int Version = 0;  // 0 until built
+  int Version = 0; // 0 until built
   int Side = 0;
-  TBitPlane Function;      // function modules, format and version areas included
-  TBitPlane FunctionDark;  // the dark ones among them
-  TBitPlane Free;          // modules that take data or remainder bits
+  TBitPlane Function;     // function modules, format and version areas included
+  TBitPlane FunctionDark; // the dark ones among them
+  TBitPlane Free;         // modules that take data or remainder bits
   int PairCount = 0;
   std::uint8_t PairLeftColumn[MaxPairs];
   TPlacementRun Runs[MaxPlacementRuns];
@@ -47,4 +47,4 @@ struct TSymbolLayout {
 // Fills layout for the version of spec.
 void BuildSymbolLayout(const TVersionSpec& spec, TSymbolLayout& layout);
 
-}  // namespace qr
+} // namespace qr
