@@ -3,19 +3,16 @@
 
 namespace qr {
 
-TQREncoder::TQREncoder() : FData(4, 0) {
-  BuildVersionTables(FVersionSpecs);
-}
+TQREncoder::TQREncoder() : FData(4, 0) { BuildVersionTables(FVersionSpecs); }
 
 bool TQREncoder::BuildSymbol() {
   const std::int32_t encoded = FEmode == -1 ? EncodeAutoMode() : EncodeFixedMode();
-  if (encoded != 0)
-    return false;
+  if (encoded != 0) return false;
   MakeErrorCorrection();
   InterleaveCodewords();
   PlaceFunctionPatterns();
   PlaceCodewords();
-  ChooseAndApplyMask(); // scored before the format and version information exist
+  ChooseAndApplyMask();  // scored before the format and version information exist
   PlaceFormatAndVersionInfo();
   return true;
 }
@@ -25,4 +22,4 @@ std::int32_t TQREncoder::Capacity() const {
   return Level().MaxChars[m] * FCount;
 }
 
-} // namespace qr
+}  // namespace qr
