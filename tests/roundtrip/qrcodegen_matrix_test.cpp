@@ -14,6 +14,7 @@
 #include <qrcodegen/qrcodegen.hpp>
 
 #include "qr_encoder.h"
+#include "qrcodegen_compare.h"
 #include "sample_text.h"
 #include "symbol_builder.h"
 
@@ -21,26 +22,8 @@ namespace {
 
 using qrcodegen::QrCode;
 using qrcodegen::QrSegment;
-
-QrCode::Ecc Ecc(int eclevel) {
-  constexpr QrCode::Ecc levels[] = {QrCode::Ecc::LOW, QrCode::Ecc::MEDIUM, QrCode::Ecc::QUARTILE,
-                                    QrCode::Ecc::HIGH};
-  return levels[eclevel];
-}
-
-// Empty when the matrices agree, else the count and the first few differing modules.
-std::string MatrixDifference(const qr::TQREncoder& ours, const QrCode& theirs) {
-  if (theirs.getSize() != ours.Side()) return "side " + std::to_string(theirs.getSize());
-  int count = 0;
-  std::string first;
-  for (int r = 0; r < ours.Side(); ++r) {
-    for (int c = 0; c < ours.Side(); ++c) {
-      if (ours.IsDark(r, c) == theirs.getModule(c, r)) continue;  // getModule(x = column, y = row)
-      if (++count <= 5) first += " (" + std::to_string(r) + "," + std::to_string(c) + ")";
-    }
-  }
-  return count == 0 ? std::string() : std::to_string(count) + " modules differ, first at row,col" + first;
-}
+using qrtest::Ecc;
+using qrtest::MatrixDifference;
 
 std::string Label(const char* kind, int v, int l, int mask) {
   return std::string(kind) + " " + std::to_string(v) + "-" + "LMQH"[l] + " mask " + std::to_string(mask);
@@ -104,9 +87,7 @@ TEST(SameCodewordsAsQrcodegen, MixedDataWithOurMaskChoice) {
       const int bound = e->FVersionSpecs[v].Levels[l].MaxChars[qr::miByte];
       qrtest::LongestFittingPrefix(*e, qrtest::MixedText(bound, static_cast<std::uint32_t>(v)), {v, l});
       SCOPED_TRACE(Label("mixed", v, l, e->FMasktypeR));
-      const int n = e->FVersionSpecs[v].Levels[l].DataCodewords;
-      const std::vector<std::uint8_t> data(e->FDataCodewords.begin(), e->FDataCodewords.begin() + n);
-      EXPECT_EQ(MatrixDifference(*e, QrCode(v, Ecc(l), data, e->FMasktypeR)), "");
+      EXPECT_EQ(MatrixDifference(*e, qrtest::SameCodewordsByQrcodegen(*e)), "");
     }
   }
 }
