@@ -4,8 +4,8 @@
 #include <random>
 
 #include "encoder_fixture.h"
-#include "naive_penalty.h"
 #include "matrix_positions.h"
+#include "naive_penalty.h"
 #include "qr_encoder.h"
 
 namespace {
@@ -61,9 +61,10 @@ TEST(Masking, EveryInstructionSetAgreesWithTheNaiveRules) {
       std::string text;
       const int capacity = qr::TQREncoder().FVersionSpecs[v].Levels[l].MaxChars[2];
       const int n = 1 + static_cast<int>(rng() % static_cast<unsigned>(capacity));
-      for (int i = 0; i < n; ++i) text.push_back(static_cast<char>(rng() & 0x7F));
+      for (int i = 0; i < n; ++i)
+        text.push_back(static_cast<char>(rng() & 0x7F));
       auto e = Prepared(text, v, l);
-      while (e->EncodeAutoMode() != 0) {  // mixed segments may need more room than bytes
+      while (e->EncodeAutoMode() != 0) { // mixed segments may need more room than bytes
         text.resize(text.size() * 9 / 10);
         e = Prepared(text, v, l);
       }
@@ -78,7 +79,8 @@ TEST(Masking, EveryInstructionSetAgreesWithTheNaiveRules) {
               << qr::InstructionSetName(set) << " " << v << "-" << l << " mask " << p;
         }
       }
-      const int best = static_cast<int>(std::min_element(naive.begin(), naive.end()) - naive.begin());
+      const int best =
+          static_cast<int>(std::min_element(naive.begin(), naive.end()) - naive.begin());
       std::vector<std::string> first;
       for (qr::TInstructionSet set : sets) {
         SCOPED_TRACE(std::string(qr::InstructionSetName(set)) + " " + std::to_string(v) + "-" +
@@ -89,7 +91,8 @@ TEST(Masking, EveryInstructionSetAgreesWithTheNaiveRules) {
         EXPECT_EQ(std::vector<int>(e->FMaskScores.begin(), e->FMaskScores.end()), naive);
         EXPECT_EQ(e->FMasktypeR, best);
         const std::vector<std::string> rows = qrtest::MatrixRows(*e);
-        if (first.empty()) first = rows;
+        if (first.empty())
+          first = rows;
         EXPECT_EQ(rows, first);
       }
     }
@@ -115,7 +118,8 @@ TEST(Masking, AllZeroCodewordsUnderPattern0AreACheckerboard) {
   e->ApplyMask(0);
   for (int r = 0; r < e->Side(); ++r) {
     for (int c = 0; c < e->Side(); ++c) {
-      if (e->IsFunction(r, c)) continue;
+      if (e->IsFunction(r, c))
+        continue;
       ASSERT_EQ(e->IsDark(r, c), (r + c) % 2 == 0);
     }
   }
@@ -129,7 +133,8 @@ TEST(FormatInformation, KnownCodes) {
   // Any two format codes differ in at least 7 bits.
   for (int a = 0; a < 32; ++a)
     for (int b = a + 1; b < 32; ++b)
-      EXPECT_GE(__builtin_popcount(qr::FormatCodeOf(a >> 3, a & 7) ^ qr::FormatCodeOf(b >> 3, b & 7)), 7);
+      EXPECT_GE(
+          __builtin_popcount(qr::FormatCodeOf(a >> 3, a & 7) ^ qr::FormatCodeOf(b >> 3, b & 7)), 7);
 }
 
 TEST(VersionInformation, CodesAndPlacement) {
@@ -149,4 +154,4 @@ TEST(VersionInformation, CodesAndPlacement) {
   EXPECT_TRUE(e->IsDark(s - 8, 8));
 }
 
-}  // namespace
+} // namespace
