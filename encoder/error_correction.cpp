@@ -6,8 +6,10 @@
 
 #include "galois_field.h"
 #include "qr_encoder.h"
+#include "reed_solomon.h"
 
 namespace qr {
+namespace portable {
 namespace {
 
 // Divides data(x) * x^e by the generator for G blocks of d data codewords
@@ -15,8 +17,7 @@ namespace {
 // remainder of each block is four words, its leading coefficient in the low
 // byte of the first; a step shifts it down one byte and adds one table row.
 template <int G>
-void DivideBlocks(const std::uint8_t* data, int d, int e, const RsProductRows& rows,
-                  std::uint8_t* ecc) {
+void Divide(const std::uint8_t* data, int d, int e, const RsProductRows& rows, std::uint8_t* ecc) {
   std::uint64_t r[G][4] = {};
   for (int i = 0; i < d; ++i) {
     for (int g = 0; g < G; ++g) {
@@ -35,6 +36,34 @@ void DivideBlocks(const std::uint8_t* data, int d, int e, const RsProductRows& r
 
 } // namespace
 
+void DivideBlocks(const std::uint8_t* data, int d, int e, int count, const RsProductRows& rows,
+                  std::uint8_t* ecc) {
+  for (; count >= 4; count -= 4, data += 4 * d, ecc += 4 * e)
+    Divide<4>(data, d, e, rows, ecc);
+  switch (count) { // the last blocks side by side as well
+  case 3:
+    return Divide<3>(data, d, e, rows, ecc);
+  case 2:
+    return Divide<2>(data, d, e, rows, ecc);
+  case 1:
+    return Divide<1>(data, d, e, rows, ecc);
+  default:
+    return;
+  }
+}
+
+} // namespace portable
+
+void DivideBlocks(TInstructionSet set, const std::uint8_t* data, int d, int e, int count,
+                  std::uint8_t* ecc) {
+  const RsProductRows& rows = RsProducts.Rows[static_cast<size_t>(RsSlots[e])];
+#if defined(QR_X86_KERNELS)
+  if (set != TInstructionSet::Portable)
+    return avx2::DivideBlocks(data, d, e, count, rows, ecc);
+#endif
+  portable::DivideBlocks(data, d, e, count, rows, ecc);
+}
+
 void TQREncoder::MakeErrorCorrection() {
   const TLevelSpec& level = Level();
   const std::uint8_t* data = FDataCodewords.data();
@@ -43,12 +72,9 @@ void TQREncoder::MakeErrorCorrection() {
     const TBlockKind& kind = level.Kinds[k];
     const int d = kind.BlockDataCodewords;
     const int e = kind.BlockCodewords - d;
-    const RsProductRows& rows = RsProducts.Rows[RsSlots[e]];
-    int b = 0;
-    for (; b + 4 <= kind.BlockCount; b += 4, data += 4 * d, ecc += 4 * e)
-      DivideBlocks<4>(data, d, e, rows, ecc);
-    for (; b < kind.BlockCount; ++b, data += d, ecc += e)
-      DivideBlocks<1>(data, d, e, rows, ecc);
+    DivideBlocks(FInstructionSet, data, d, e, kind.BlockCount, ecc);
+    data += kind.BlockCount * d;
+    ecc += kind.BlockCount * e;
   }
 }
 

@@ -11,7 +11,9 @@ bool InstructionSetAvailable(TInstructionSet set) {
   case TInstructionSet::Avx2:
     return __builtin_cpu_supports("avx2");
   case TInstructionSet::Avx512:
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq");
+    // The Reed-Solomon division of this set is the AVX2 one.
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq") &&
+           __builtin_cpu_supports("avx2");
 #endif
   default:
     return false;

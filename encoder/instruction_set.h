@@ -1,7 +1,6 @@
-// The instruction sets the mask scoring can use. The portable code runs on
-// any processor; the wider ones are chosen at run time when the processor
-// (and the system) supports them, and can be asked for by name in tests and
-// benchmarks.
+// The instruction sets the mask scoring and the Reed-Solomon division can use. The portable code
+// runs on any processor; the wider ones are chosen at run time when the processor (and the system)
+// supports them, and can be asked for by name in tests and benchmarks.
 #pragma once
 
 #include <vector>
