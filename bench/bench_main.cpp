@@ -12,6 +12,7 @@
 #include "bench_cases.h"
 #include "library_benchmarks.h"
 #include "ratio_table.h"
+#include "stage_benchmarks.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
 
   const std::vector<qr::TInstructionSet> sets = qr::AvailableInstructionSets();
   RegisterAll(sets);
+  qrbench::RegisterStageBenchmarks(sets);
   qrbench::TRatioReporter reporter(isatty(fileno(stdout)) != 0);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
@@ -54,5 +56,6 @@ int main(int argc, char** argv) {
   for (const qrbench::TBenchCase& c : qrbench::BenchCases())
     names.push_back(c.Name);
   reporter.PrintTable(names, sets);
+  reporter.PrintStageTable(qrbench::StageCases(), sets, qrbench::StageNames());
   return 0;
 }

@@ -77,4 +77,29 @@ void TRatioReporter::PrintTable(const std::vector<std::string>& cases,
   }
 }
 
+void TRatioReporter::PrintStageTable(const std::vector<std::string>& cases,
+                                     const std::vector<qr::TInstructionSet>& sets,
+                                     const std::vector<std::string>& stages) const {
+  std::printf("\nOur CPU time per stage, µs (median of repetitions)\n%-14s | %-8s", "case",
+              "ours on");
+  for (const std::string& s : stages)
+    std::printf(" | %12s", s.c_str());
+  std::printf(" | %8s\n", "sum");
+  for (const std::string& c : cases) {
+    for (qr::TInstructionSet set : sets) {
+      const std::string prefix = "stages/" + c + "/" + qr::InstructionSetName(set) + "/";
+      if (Median(prefix + stages.front()) < 0)
+        continue; // filtered out
+      std::printf("%-14s | %-8s", c.c_str(), qr::InstructionSetName(set));
+      double sum = 0;
+      for (const std::string& s : stages) {
+        const double us = Median(prefix + s);
+        sum += us < 0 ? 0 : us;
+        std::printf(" | %12s", Cell(us).c_str());
+      }
+      std::printf(" | %8s\n", Cell(sum).c_str());
+    }
+  }
+}
+
 } // namespace qrbench

@@ -26,6 +26,11 @@ public:
   void PrintTable(const std::vector<std::string>& cases,
                   const std::vector<qr::TInstructionSet>& sets) const;
 
+  // Prints our time per stage, one row per stage case and set.
+  void PrintStageTable(const std::vector<std::string>& cases,
+                       const std::vector<qr::TInstructionSet>& sets,
+                       const std::vector<std::string>& stages) const;
+
 private:
   // CPU microseconds per symbol of each run, by benchmark name.
   std::map<std::string, std::vector<double>> FMicroseconds;
