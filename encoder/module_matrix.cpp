@@ -82,15 +82,35 @@ inline std::uint64_t EvenBits(std::uint64_t x) {
   return (x | (x >> 16)) & 0x00000000FFFFFFFF;
 }
 
-// Bits 0 .. n-1 of the three words in reverse order (n <= 177).
+// Bits 0 .. n-1 of the W words in reverse order (n <= 64 x W).
+template <int W>
 inline void ReverseLine(std::uint64_t* x, int n) {
-  const std::uint64_t y[4] = {Reverse64(x[2]), Reverse64(x[1]), Reverse64(x[0]), 0};
-  const int shift = 192 - n; // 15 .. 171
-  const int q = shift >> 6;
-  const int b = shift & 63;
-  for (int i = 0; i < 3; ++i) {
-    const std::uint64_t high = i + q + 1 < 4 ? y[i + q + 1] : 0;
-    x[i] = i + q < 4 ? (y[i + q] >> b) | ((high << 1) << (63 - b)) : 0;
+  std::uint64_t y[W + 1];
+  for (int i = 0; i < W; ++i) y[i] = Reverse64(x[W - 1 - i]);
+  y[W] = 0;
+  const int shift = 64 * W - n;  // below 64 for every version
+  for (int i = 0; i < W; ++i) x[i] = (y[i] >> shift) | ((y[i + 1] << 1) << (63 - shift));
+}
+
+// Splits each pair of the walk into its two columns of W words: even walk
+// positions are the right column. Pairs walked upwards start at the bottom row.
+template <int W>
+void SplitPairs(const TSymbolLayout& layout, const std::uint64_t* walk, TBitPlane& data) {
+  const int s = layout.Side;
+  for (int j = 0; j < layout.PairCount; ++j) {
+    const std::uint64_t* pair = walk + PairWords * j;
+    std::uint64_t right[W], left[W];
+    for (int w = 0; w < W; ++w) {
+      right[w] = EvenBits(pair[2 * w]) | EvenBits(pair[2 * w + 1]) << 32;
+      left[w] = EvenBits(pair[2 * w] >> 1) | EvenBits(pair[2 * w + 1] >> 1) << 32;
+    }
+    if (j % 2 == 0) {
+      ReverseLine<W>(right, s);
+      ReverseLine<W>(left, s);
+    }
+    const int c = layout.PairLeftColumn[j];
+    std::copy(right, right + W, data.Lines[c + 1]);
+    std::copy(left, left + W, data.Lines[c]);
   }
 }
 
@@ -124,21 +144,10 @@ void TQREncoder::PlaceCodewords() {
   }
   writer.Finish();
 
-  // Each pair into its two columns: even walk positions are the right one.
-  for (int j = 0; j < layout.PairCount; ++j) {
-    const std::uint64_t* pair = walk + PairWords * j;
-    std::uint64_t right[3], left[3];
-    for (int w = 0; w < 3; ++w) {
-      right[w] = EvenBits(pair[2 * w]) | EvenBits(pair[2 * w + 1]) << 32;
-      left[w] = EvenBits(pair[2 * w] >> 1) | EvenBits(pair[2 * w + 1] >> 1) << 32;
-    }
-    if (j % 2 == 0) { // walked upwards: position 0 is the bottom row
-      ReverseLine(right, s);
-      ReverseLine(left, s);
-    }
-    const int c = layout.PairLeftColumn[j];
-    std::copy(right, right + 3, FDataPlane.Lines[c + 1]);
-    std::copy(left, left + 3, FDataPlane.Lines[c]);
+  switch (WordsFor(s)) {
+  case 1: return SplitPairs<1>(layout, walk, FDataPlane);
+  case 2: return SplitPairs<2>(layout, walk, FDataPlane);
+  default: return SplitPairs<3>(layout, walk, FDataPlane);
   }
 }
 
