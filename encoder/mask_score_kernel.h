@@ -59,10 +59,16 @@ template <int W> QR_KERNEL_INLINE TLanes Count(const TLine<W>& x) {
     n += CountLanes(x.w[i]);
   return n;
 }
+// The first n bits of word w; the same as FirstBits, kept here so that no
+// function outside this copy is compiled with its instructions.
+QR_KERNEL_INLINE std::uint64_t FirstBitsOfWord(int n, int w) {
+  const int bits = n - 64 * w;
+  return bits >= 64 ? ~std::uint64_t{0} : bits <= 0 ? 0 : (std::uint64_t{1} << bits) - 1;
+}
 template <int W> QR_KERNEL_INLINE TLine<W> Broadcast(int n) { // the first n bits of every lane
   TLine<W> r;
   for (int i = 0; i < W; ++i)
-    r.w[i] = TLanes{} + FirstBits(n, i);
+    r.w[i] = TLanes{} + FirstBitsOfWord(n, i);
   return r;
 }
 

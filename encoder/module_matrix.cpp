@@ -83,13 +83,14 @@ inline std::uint64_t EvenBits(std::uint64_t x) {
 }
 
 // Bits 0 .. n-1 of the W words in reverse order (n <= 64 x W).
-template <int W>
-inline void ReverseLine(std::uint64_t* x, int n) {
+template <int W> inline void ReverseLine(std::uint64_t* x, int n) {
   std::uint64_t y[W + 1];
-  for (int i = 0; i < W; ++i) y[i] = Reverse64(x[W - 1 - i]);
+  for (int i = 0; i < W; ++i)
+    y[i] = Reverse64(x[W - 1 - i]);
   y[W] = 0;
-  const int shift = 64 * W - n;  // below 64 for every version
-  for (int i = 0; i < W; ++i) x[i] = (y[i] >> shift) | ((y[i + 1] << 1) << (63 - shift));
+  const int shift = 64 * W - n; // below 64 for every version
+  for (int i = 0; i < W; ++i)
+    x[i] = (y[i] >> shift) | ((y[i + 1] << 1) << (63 - shift));
 }
 
 // Splits each pair of the walk into its two columns of W words: even walk
@@ -145,9 +146,12 @@ void TQREncoder::PlaceCodewords() {
   writer.Finish();
 
   switch (WordsFor(s)) {
-  case 1: return SplitPairs<1>(layout, walk, FDataPlane);
-  case 2: return SplitPairs<2>(layout, walk, FDataPlane);
-  default: return SplitPairs<3>(layout, walk, FDataPlane);
+  case 1:
+    return SplitPairs<1>(layout, walk, FDataPlane);
+  case 2:
+    return SplitPairs<2>(layout, walk, FDataPlane);
+  default:
+    return SplitPairs<3>(layout, walk, FDataPlane);
   }
 }
 

@@ -14,6 +14,9 @@ namespace {
 template <int G>
 __attribute__((always_inline)) inline void Divide(const std::uint8_t* data, int d, int e,
                                                   const RsProductRows& rows, std::uint8_t* ecc) {
+  // Rows through a plain pointer: no library template is compiled here with
+  // AVX2 (the linker could hand such a copy to code for any processor).
+  const auto* table = reinterpret_cast<const std::uint8_t*>(&rows);
   __m256i r[G];
   for (int g = 0; g < G; ++g)
     r[g] = _mm256_setzero_si256();
@@ -22,7 +25,7 @@ __attribute__((always_inline)) inline void Divide(const std::uint8_t* data, int 
       const int lead = (_mm_cvtsi128_si32(_mm256_castsi256_si128(r[g])) ^ data[g * d + i]) & 0xFF;
       const __m256i high = _mm256_permute2x128_si256(r[g], r[g], 0x81);
       const __m256i shifted = _mm256_alignr_epi8(high, r[g], 1);
-      const __m256i row = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[lead].data()));
+      const __m256i row = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(table + 32 * lead));
       r[g] = _mm256_xor_si256(shifted, row);
     }
   }
