@@ -67,7 +67,8 @@ public:
   std::int32_t FEmode = -1;    // -1 automatic, else a mode index
   std::int32_t FMasktype = -1; // -1 by penalty, else 0..7
   bool FDoubleByteRule = true; // Shift_JIS division: never split a two-byte character
-  // The instructions the mask scoring uses; the widest available by default.
+  // The instructions the mask scoring and the Reed-Solomon division use;
+  // the widest available by default.
   TInstructionSet FInstructionSet = BestInstructionSet();
 
   // ---- results ----------------------------------------------------------
