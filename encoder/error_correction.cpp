@@ -54,8 +54,8 @@ void DivideBlocks(const std::uint8_t* data, int d, int e, int count, const RsPro
 
 } // namespace portable
 
-void DivideBlocks(TInstructionSet set, const std::uint8_t* data, int d, int e, int count,
-                  std::uint8_t* ecc) {
+void DivideBlocks([[maybe_unused]] TInstructionSet set, const std::uint8_t* data, int d, int e,
+                  int count, std::uint8_t* ecc) {
   const RsProductRows& rows = RsProducts.Rows[static_cast<size_t>(RsSlots[e])];
 #if defined(QR_X86_KERNELS)
   if (set != TInstructionSet::Portable)

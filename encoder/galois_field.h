@@ -99,17 +99,27 @@ struct RsProductTable {
   std::array<RsProductRows, RsSlotCount()> Rows;
 };
 
+// Plain arrays and one word at a time, so that the compile-time evaluation
+// stays within every compiler's step limit.
 constexpr RsProductTable MakeRsProducts() {
   RsProductTable t{};
+  std::uint8_t exp[255] = {};
+  for (int i = 0; i < 255; ++i)
+    exp[i] = GF.Exp[i];
   for (int d = 1; d <= MaxBlockEccDegree; ++d) {
     if (RsSlots[d] < 0)
       continue;
+    int gen[MaxBlockEccDegree] = {};
+    for (int j = 0; j < d; ++j)
+      gen[j] = RsGenerator[d][j];
     RsProductRows& rows = t.Rows[RsSlots[d]];
-    for (int v = 1; v < 256; ++v) {
-      for (int j = 0; j < d; ++j) {
-        const std::uint64_t product = GF.Exp[(RsGenerator[d][j] + GF.Log[v]) % 255];
-        rows[v][j / 8] |= product << (8 * (j % 8));
-      }
+    for (int lv = 0; lv < 255; ++lv) { // v = alpha^lv
+      std::uint64_t words[4] = {};
+      for (int j = 0; j < d; ++j)
+        words[j / 8] |= std::uint64_t{exp[(gen[j] + lv) % 255]} << (8 * (j % 8));
+      auto& row = rows[exp[lv]];
+      for (int w = 0; w < 4; ++w)
+        row[w] = words[w];
     }
   }
   return t;
