@@ -28,9 +28,9 @@ struct TPlacementRun {
   std::uint16_t Length;
 };
 
-// Most runs end at a function module or at the end of a pair; the longest
-// versions have a few hundred.
-inline constexpr int MaxPlacementRuns = 2048;
+// Most runs end at a function module or at the end of a pair; version 40
+// has the most, 449.
+inline constexpr int MaxPlacementRuns = 512;
 
 struct TSymbolLayout {
   int Version = 0; // 0 until built
