@@ -3,6 +3,11 @@
 namespace qr {
 
 bool InstructionSetAvailable(TInstructionSet set) {
+#if defined(QR_X86_KERNELS)
+  // An encoder made during static initialisation may ask before the
+  // run-time library has read the processor's features.
+  __builtin_cpu_init();
+#endif
   switch (set) {
   case TInstructionSet::Portable:
     return true;
