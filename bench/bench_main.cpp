@@ -12,39 +12,50 @@
 #include "bench_cases.h"
 #include "library_benchmarks.h"
 #include "ratio_table.h"
+#include "stage_benchmarks.h"
 
 namespace {
 
-void RegisterAll() {
-  using TBody = void (*)(benchmark::State&, const qrbench::TBenchCase&);
-  const TBody bodies[] = {qrbench::BuildWithOurs, qrbench::BuildWithQrencode, qrbench::BuildWithQrcodegen};
+void Register(const std::string& name, auto body, const qrbench::TBenchCase& c, auto... extra) {
+  benchmark::RegisterBenchmark(name.c_str(), body, c, extra...)->Unit(benchmark::kMicrosecond);
+}
+
+// Ours once per available instruction set, then the peers.
+void RegisterAll(const std::vector<qr::TInstructionSet>& sets) {
   for (const qrbench::TBenchCase& c : qrbench::BenchCases()) {
-    for (size_t lib = 0; lib < qrbench::Libraries.size(); ++lib) {
-      const std::string name = c.Name + "/" + qrbench::Libraries[lib];
-      benchmark::RegisterBenchmark(name.c_str(), bodies[lib], c)->Unit(benchmark::kMicrosecond);
+    for (qr::TInstructionSet set : sets) {
+      Register(c.Name + "/" + qrbench::OursName(set), qrbench::BuildWithOurs, c, set);
     }
+    Register(c.Name + "/qrencode", qrbench::BuildWithQrencode, c);
+    Register(c.Name + "/qrcodegen", qrbench::BuildWithQrcodegen, c);
   }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
   // Defaults first: flags given on the command line come later and win.
   std::vector<char*> args = {argv[0]};
   std::string minTime = "--benchmark_min_time=0.2";
   args.push_back(minTime.data());
-  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  for (int i = 1; i < argc; ++i)
+    args.push_back(argv[i]);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+    return 1;
 
-  RegisterAll();
+  const std::vector<qr::TInstructionSet> sets = qr::AvailableInstructionSets();
+  RegisterAll(sets);
+  qrbench::RegisterStageBenchmarks(sets);
   qrbench::TRatioReporter reporter(isatty(fileno(stdout)) != 0);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
   std::vector<std::string> names;
-  for (const qrbench::TBenchCase& c : qrbench::BenchCases()) names.push_back(c.Name);
-  reporter.PrintTable(names);
+  for (const qrbench::TBenchCase& c : qrbench::BenchCases())
+    names.push_back(c.Name);
+  reporter.PrintTable(names, sets);
+  reporter.PrintStageTable(qrbench::StageCases(), sets, qrbench::StageNames());
   return 0;
 }

@@ -1,6 +1,6 @@
 // Our encoder: one TQREncoder made before the loop, so the loop allocates
-// nothing; every iteration loads the text and builds piece 1 as the picture
-// component does.
+// nothing; every iteration loads the next text and builds piece 1 as the
+// picture component does, scoring the masks with the given instructions.
 #include <memory>
 
 #include "library_benchmarks.h"
@@ -11,10 +11,14 @@ namespace {
 
 int ModeIndex(TDataMode m) {
   switch (m) {
-    case TDataMode::Numeric: return qr::miNumeric;
-    case TDataMode::Alphanumeric: return qr::miAlphanumeric;
-    case TDataMode::Byte: return qr::miByte;
-    default: return qr::miKanji;
+  case TDataMode::Numeric:
+    return qr::miNumeric;
+  case TDataMode::Alphanumeric:
+    return qr::miAlphanumeric;
+  case TDataMode::Byte:
+    return qr::miByte;
+  default:
+    return qr::miKanji;
   }
 }
 
@@ -26,24 +30,30 @@ bool BuildOnce(qr::TQREncoder& e) {
   return e.BuildSymbol();
 }
 
-}  // namespace
+} // namespace
 
-void BuildWithOurs(benchmark::State& state, const TBenchCase& c) {
+void BuildWithOurs(benchmark::State& state, const TBenchCase& c, qr::TInstructionSet set) {
   auto e = std::make_unique<qr::TQREncoder>();
-  e->FCode = c.Data;
   e->FVersion = c.Version;
   e->FEclevel = c.Eclevel;
   e->FEmode = ModeIndex(c.Mode);
   e->FMasktype = -1;
-  if (!BuildOnce(*e) || e->FCount != 1 || e->Side() != SideOf(c.Version)) {
-    state.SkipWithError("our encoder did not build the symbol");
-    return;
+  e->FInstructionSet = set;
+  for (const std::string& text : c.Inputs) {
+    e->FCode = text;
+    if (!BuildOnce(*e) || e->FCount != 1 || e->Side() != SideOf(c.Version)) {
+      state.SkipWithError("our encoder did not build the symbol");
+      return;
+    }
   }
+  size_t next = 0;
   for (auto _ : state) {
+    e->FCode.assign(c.Inputs[next]); // same length every time: no allocation
+    next = (next + 1) % c.Inputs.size();
     BuildOnce(*e);
-    benchmark::DoNotOptimize(e->FModules.data());
+    benchmark::DoNotOptimize(e->FDarkPlane.Lines);
     benchmark::ClobberMemory();
   }
 }
 
-}  // namespace qrbench
+} // namespace qrbench

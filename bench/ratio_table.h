@@ -1,5 +1,6 @@
 // Collects the timings while the console reporter prints them, then prints
-// one row per case with each library's time and our ratios to the peers.
+// one row per case and instruction set with each library's time and how many
+// times faster ours is than each peer.
 #pragma once
 
 #include <map>
@@ -8,22 +9,32 @@
 
 #include <benchmark/benchmark.h>
 
+#include "instruction_set.h"
+
 namespace qrbench {
 
-// Benchmark names are "<case>/<library>".
-inline const std::vector<std::string> Libraries = {"ours", "qrencode", "qrcodegen"};
+// Benchmark names are "<case>/<library>"; ours is named by its instruction set.
+inline std::string OursName(qr::TInstructionSet set) {
+  return std::string("ours-") + qr::InstructionSetName(set);
+}
 
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
   explicit TRatioReporter(bool color) : ConsoleReporter(color ? OO_ColorTabular : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override;
-  // Prints the table for the given cases to stdout.
-  void PrintTable(const std::vector<std::string>& cases) const;
+  // Prints the table for the given cases and instruction sets to stdout.
+  void PrintTable(const std::vector<std::string>& cases,
+                  const std::vector<qr::TInstructionSet>& sets) const;
+
+  // Prints our time per stage, one row per stage case and set.
+  void PrintStageTable(const std::vector<std::string>& cases,
+                       const std::vector<qr::TInstructionSet>& sets,
+                       const std::vector<std::string>& stages) const;
 
 private:
   // CPU microseconds per symbol of each run, by benchmark name.
   std::map<std::string, std::vector<double>> FMicroseconds;
-  double Median(const std::string& name) const;  // -1 when there is none
+  double Median(const std::string& name) const; // -1 when there is none
 };
 
-}  // namespace qrbench
+} // namespace qrbench

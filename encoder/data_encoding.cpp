@@ -38,12 +38,30 @@ constexpr int KanjiValue(std::uint8_t lead, std::uint8_t trail) {
   return v + (trail - 0x40);
 }
 
-}  // namespace
+// Three digits as one 10-bit number.
+inline std::uint64_t Digits3(const std::uint8_t* b) {
+  return static_cast<std::uint64_t>((b[0] - '0') * 100 + (b[1] - '0') * 10 + (b[2] - '0'));
+}
+
+// Two alphanumeric characters as one 11-bit number.
+inline std::uint64_t AlnumPair(const std::uint8_t* b) {
+  return static_cast<std::uint64_t>(AlnumValue[b[0]] * 45 + AlnumValue[b[1]]);
+}
+
+// The eight bytes of v at p, most significant first.
+inline void StoreBigEndian(std::uint8_t* p, std::uint64_t v) {
+  for (int i = 0; i < 8; ++i)
+    p[i] = static_cast<std::uint8_t>(v >> (56 - 8 * i));
+}
+
+} // namespace
 
 void TQREncoder::StartBitStream() {
-  std::fill(FDataCodewords.begin(), FDataCodewords.end(), 0);
+  // Every codeword of the level is written; the rest of the buffer is never read.
+  std::fill_n(FDataCodewords.begin(), Level().DataCodewords + 8, 0);
   FBytePos = 0;
-  FBitPos = 7;
+  FBitCount = 0;
+  FBitBuffer = 0;
   if (FMode == qrConnect) {
     // The structured append header: position, total and parity of the series.
     PutBits(4, StructuredAppendIndicator);
@@ -53,31 +71,47 @@ void TQREncoder::StartBitStream() {
   }
 }
 
-void TQREncoder::PutBits(int n, int value) {
-  for (int bit = n - 1; bit >= 0; --bit) {
-    if ((value >> bit) & 1) FDataCodewords[FBytePos] |= static_cast<std::uint8_t>(1 << FBitPos);
-    if (--FBitPos < 0) {
-      ++FBytePos;
-      FBitPos = 7;
-    }
-  }
+// Appends the n low bits of value (n <= MaxPutBits) without a branch on the
+// data: the buffer is stored whole, most significant byte first, and the
+// complete bytes are dropped from it. A store reaches at most eight bytes
+// past FBytePos, which FDataCodewords has room for.
+void TQREncoder::PutBits(int n, std::uint64_t value) {
+  value &= (std::uint64_t{1} << n) - 1;
+  const int count = FBitCount + n; // at most 7 + 56
+  // Two shifts, so that n = 0 with an empty buffer never shifts by 64.
+  FBitBuffer |= (value << (63 - count)) << 1;
+  StoreBigEndian(FDataCodewords.data() + FBytePos, FBitBuffer);
+  FBytePos += count >> 3;
+  FBitBuffer <<= count & ~7;
+  FBitCount = count & 7;
 }
 
-std::int32_t TQREncoder::BitsLeft() const { return (Level().DataCodewords - FBytePos) * 8 - (7 - FBitPos); }
+std::int32_t TQREncoder::BitsLeft() const {
+  return (Level().DataCodewords - FBytePos) * 8 - FBitCount;
+}
 
 int TQREncoder::CharClass(int p, int remaining) const {
   const int c = CharClassTable[FPiece[p]];
-  if (c != miKanji) return c;
+  if (c != miKanji)
+    return c;
   return remaining >= 2 && IsKanjiPair(FPiece[p], FPiece[p + 1]) ? miKanji : miByte;
 }
 
 std::int32_t TQREncoder::SegmentBits(int m, int n) const {
   int data = 0;
   switch (m) {
-    case miNumeric: data = 10 * (n / 3) + (n % 3 == 1 ? 4 : n % 3 == 2 ? 7 : 0); break;
-    case miAlphanumeric: data = 11 * (n / 2) + (n % 2 == 1 ? 6 : 0); break;
-    case miByte: data = 8 * n; break;
-    default: data = 13 * (n / 2); break;
+  case miNumeric:
+    data = 10 * (n / 3) + (n % 3 == 1 ? 4 : n % 3 == 2 ? 7 : 0);
+    break;
+  case miAlphanumeric:
+    data = 11 * (n / 2) + (n % 2 == 1 ? 6 : 0);
+    break;
+  case miByte:
+    data = 8 * n;
+    break;
+  default:
+    data = 13 * (n / 2);
+    break;
   }
   return 4 + FVersionSpecs[FVersion].CountBits[m] + data;
 }
@@ -96,64 +130,106 @@ int TQREncoder::RunLength(int& p, int& remaining, int cls) const {
 }
 
 int TQREncoder::NextSegment(int p, int remaining, int& m) const {
-  if (remaining == 0) return 0;
+  if (remaining == 0)
+    return 0;
   m = CharClass(p, remaining);
   int n = 0;
   for (;;) {
     const int start = p;
     RunLength(p, remaining, m);
     n += p - start;
-    if (remaining == 0) return n;
+    if (remaining == 0)
+      return n;
 
     const int c = CharClass(p, remaining);
-    if (m == miKanji || c == miKanji) return n;
+    if (m == miKanji || c == miKanji)
+      return n;
     const int k = RunLength(p, remaining, c);
     if (m > c) {
       // A cheaper run: split it off only when that saves bits.
       const bool enclosed = remaining > 0 && CharClass(p, remaining) == m;
       const int split = SegmentBits(m, n) + SegmentBits(c, k) + (enclosed ? SegmentBits(m, 0) : 0);
-      if (split < SegmentBits(m, n + k)) return n;
+      if (split < SegmentBits(m, n + k))
+        return n;
       n += k;
       continue;
     }
     // A dearer run: either end here or join it, without looking further.
-    if (SegmentBits(m, n) + SegmentBits(c, k) < SegmentBits(c, n + k)) return n;
+    if (SegmentBits(m, n) + SegmentBits(c, k) < SegmentBits(c, n + k))
+      return n;
     m = c;
     return n + k;
   }
 }
 
+// Characters are gathered into groups of up to MaxPutBits bits before each
+// write, so long segments cost one store per five to seven characters.
 void TQREncoder::WriteSegment(int m, int p, int n) {
   PutBits(4, ModeIndicator[m]);
   PutBits(FVersionSpecs[FVersion].CountBits[m], m == miKanji ? n / 2 : n);
   const std::uint8_t* b = FPiece.data() + p;
   switch (m) {
-    case miNumeric: {
-      int i = 0;
-      for (; i + 3 <= n; i += 3) PutBits(10, (b[i] - '0') * 100 + (b[i + 1] - '0') * 10 + (b[i + 2] - '0'));
-      if (n - i == 1) PutBits(4, b[i] - '0');
-      if (n - i == 2) PutBits(7, (b[i] - '0') * 10 + (b[i + 1] - '0'));
-      break;
+  case miNumeric: {
+    int i = 0;
+    for (; i + 15 <= n; i += 15) {
+      std::uint64_t group = 0;
+      for (int k = i; k < i + 15; k += 3)
+        group = group << 10 | Digits3(b + k);
+      PutBits(50, group);
     }
-    case miAlphanumeric: {
-      int i = 0;
-      for (; i + 2 <= n; i += 2) PutBits(11, AlnumValue[b[i]] * 45 + AlnumValue[b[i + 1]]);
-      if (i < n) PutBits(6, AlnumValue[b[i]]);
-      break;
+    for (; i + 3 <= n; i += 3)
+      PutBits(10, Digits3(b + i));
+    if (n - i == 1)
+      PutBits(4, b[i] - '0');
+    if (n - i == 2)
+      PutBits(7, (b[i] - '0') * 10 + (b[i + 1] - '0'));
+    break;
+  }
+  case miAlphanumeric: {
+    int i = 0;
+    for (; i + 10 <= n; i += 10) {
+      std::uint64_t group = 0;
+      for (int k = i; k < i + 10; k += 2)
+        group = group << 11 | AlnumPair(b + k);
+      PutBits(55, group);
     }
-    case miByte:
-      for (int i = 0; i < n; ++i) PutBits(8, b[i]);
-      break;
-    default:
-      for (int i = 0; i + 1 < n; i += 2) PutBits(13, KanjiValue(b[i], b[i + 1]));
-      break;
+    for (; i + 2 <= n; i += 2)
+      PutBits(11, AlnumPair(b + i));
+    if (i < n)
+      PutBits(6, static_cast<std::uint64_t>(AlnumValue[b[i]]));
+    break;
+  }
+  case miByte: {
+    int i = 0;
+    for (; i + 7 <= n; i += 7) {
+      std::uint64_t group = 0;
+      for (int k = i; k < i + 7; ++k)
+        group = group << 8 | b[k];
+      PutBits(56, group);
+    }
+    for (; i < n; ++i)
+      PutBits(8, b[i]);
+    break;
+  }
+  default: {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t group = 0;
+      for (int k = i; k < i + 8; k += 2)
+        group = group << 13 | static_cast<std::uint64_t>(KanjiValue(b[k], b[k + 1]));
+      PutBits(52, group);
+    }
+    for (; i + 1 < n; i += 2)
+      PutBits(13, static_cast<std::uint64_t>(KanjiValue(b[i], b[i + 1])));
+    break;
+  }
   }
 }
 
 void TQREncoder::FinishCodewords() {
   int a = BitsLeft();
   if (a < 4) {
-    PutBits(a, 0);  // a shortened terminator
+    PutBits(a, 0); // a shortened terminator
     a = 0;
   } else {
     PutBits(4, 0);
@@ -162,7 +238,13 @@ void TQREncoder::FinishCodewords() {
   const int k = a % 8;
   PutBits(k, 0);
   a -= k;
-  for (int i = 0; a >= 8; ++i, a -= 8) PutBits(8, PadCodewords[i % 2]);
+  // Pad codewords, seven at a time while they last.
+  constexpr std::uint64_t PadRun[2] = {0xEC11EC11EC11EC, 0x11EC11EC11EC11};
+  int i = 0;
+  for (; a >= 56; i += 7, a -= 56)
+    PutBits(56, PadRun[i % 2]);
+  for (; a >= 8; ++i, a -= 8)
+    PutBits(8, static_cast<std::uint64_t>(PadCodewords[i % 2]));
 }
 
 std::int32_t TQREncoder::EncodeAutoMode() {
@@ -172,8 +254,10 @@ std::int32_t TQREncoder::EncodeAutoMode() {
   for (;;) {
     int m = 0;
     const int n = NextSegment(p, FPieceLen - p, m);
-    if (n == 0) break;
-    if (SegmentBits(m, n) > BitsLeft()) return -1;
+    if (n == 0)
+      break;
+    if (SegmentBits(m, n) > BitsLeft())
+      return -1;
     WriteSegment(m, p, n);
     p += n;
     mode = m;
@@ -191,11 +275,13 @@ bool TQREncoder::WriteFixedCharacters(int m) {
 std::int32_t TQREncoder::EncodeFixedMode() {
   const int m = FEmode;
   StartBitStream();
-  if (SegmentBits(m, FPieceLen) > BitsLeft()) return -1;
-  if (!WriteFixedCharacters(m)) return -1;
+  if (SegmentBits(m, FPieceLen) > BitsLeft())
+    return -1;
+  if (!WriteFixedCharacters(m))
+    return -1;
   WriteSegment(m, 0, FPieceLen);
   FinishCodewords();
   return 0;
 }
 
-}  // namespace qr
+} // namespace qr

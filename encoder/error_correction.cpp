@@ -2,41 +2,79 @@
 //
 // GF(256) with the field polynomial x^8 + x^4 + x^3 + x^2 + 1 (0x11D) and
 // generator polynomials with roots alpha^0 .. alpha^(n-1).
-#include <algorithm>
 #include <cstring>
 
 #include "galois_field.h"
 #include "qr_encoder.h"
+#include "reed_solomon.h"
 
 namespace qr {
+namespace portable {
+namespace {
+
+// Divides data(x) * x^e by the generator for G blocks of d data codewords
+// side by side, so that the G chains of table look-ups overlap. The running
+// remainder of each block is four words, its leading coefficient in the low
+// byte of the first; a step shifts it down one byte and adds one table row.
+template <int G>
+void Divide(const std::uint8_t* data, int d, int e, const RsProductRows& rows, std::uint8_t* ecc) {
+  std::uint64_t r[G][4] = {};
+  for (int i = 0; i < d; ++i) {
+    for (int g = 0; g < G; ++g) {
+      const std::uint64_t* row = rows[(r[g][0] ^ data[g * d + i]) & 0xFF].data();
+      r[g][0] = ((r[g][0] >> 8) | (r[g][1] << 56)) ^ row[0];
+      r[g][1] = ((r[g][1] >> 8) | (r[g][2] << 56)) ^ row[1];
+      r[g][2] = ((r[g][2] >> 8) | (r[g][3] << 56)) ^ row[2];
+      r[g][3] = (r[g][3] >> 8) ^ row[3];
+    }
+  }
+  for (int g = 0; g < G; ++g) {
+    for (int j = 0; j < e; ++j)
+      ecc[g * e + j] = static_cast<std::uint8_t>(r[g][j / 8] >> (8 * (j % 8)));
+  }
+}
+
+} // namespace
+
+void DivideBlocks(const std::uint8_t* data, int d, int e, int count, const RsProductRows& rows,
+                  std::uint8_t* ecc) {
+  for (; count >= 4; count -= 4, data += 4 * d, ecc += 4 * e)
+    Divide<4>(data, d, e, rows, ecc);
+  switch (count) { // the last blocks side by side as well
+  case 3:
+    return Divide<3>(data, d, e, rows, ecc);
+  case 2:
+    return Divide<2>(data, d, e, rows, ecc);
+  case 1:
+    return Divide<1>(data, d, e, rows, ecc);
+  default:
+    return;
+  }
+}
+
+} // namespace portable
+
+void DivideBlocks([[maybe_unused]] TInstructionSet set, const std::uint8_t* data, int d, int e,
+                  int count, std::uint8_t* ecc) {
+  const RsProductRows& rows = RsProducts.Rows[static_cast<size_t>(RsSlots[e])];
+#if defined(QR_X86_KERNELS)
+  if (set != TInstructionSet::Portable)
+    return avx2::DivideBlocks(data, d, e, count, rows, ecc);
+#endif
+  portable::DivideBlocks(data, d, e, count, rows, ecc);
+}
 
 void TQREncoder::MakeErrorCorrection() {
   const TLevelSpec& level = Level();
-  int p = 0;
-  int q = 0;
+  const std::uint8_t* data = FDataCodewords.data();
+  std::uint8_t* ecc = FEccCodewords.data();
   for (int k = 0; k < level.KindCount; ++k) {
     const TBlockKind& kind = level.Kinds[k];
     const int d = kind.BlockDataCodewords;
     const int e = kind.BlockCodewords - d;
-    const std::uint8_t* gen = RsGenerator[e].data();
-    for (int b = 0; b < kind.BlockCount; ++b) {
-      // Divide data(x) * x^e by the generator; the remainder is the block's ECC.
-      // FEccWork holds the running remainder: e bytes are enough, since the
-      // data enters one byte per step at the low end.
-      std::fill(FEccWork.begin(), FEccWork.end(), 0);
-      const std::uint8_t* data = FDataCodewords.data() + p;
-      for (int i = 0; i < d; ++i) {
-        const std::uint8_t lead = static_cast<std::uint8_t>(data[i] ^ FEccWork[0]);
-        std::memmove(FEccWork.data(), FEccWork.data() + 1, static_cast<size_t>(e - 1));
-        FEccWork[e - 1] = 0;
-        if (lead == 0) continue;
-        const int g = GF.Log[lead];
-        for (int j = 0; j < e; ++j) FEccWork[j] ^= GF.Exp[(gen[j] + g) % 255];
-      }
-      std::memcpy(FEccCodewords.data() + q, FEccWork.data(), static_cast<size_t>(e));
-      p += d;
-      q += e;
-    }
+    DivideBlocks(FInstructionSet, data, d, e, kind.BlockCount, ecc);
+    data += kind.BlockCount * d;
+    ecc += kind.BlockCount * e;
   }
 }
 
@@ -50,20 +88,24 @@ void TQREncoder::InterleaveCodewords() {
   const int dLast = lastKind.BlockDataCodewords;
   const int e = lastKind.BlockCodewords - dLast;
 
+  // Column j of the data: one codeword of every block; blocks of the shorter
+  // kind have none in the last column.
   int o = 0;
-  for (int j = 0; j < dLast; ++j) {
-    for (int b = 0; b < blocks; ++b) {
-      // Blocks of the shorter kind have no codeword in the last column.
-      if (b < shortBlocks) {
-        if (j < dShort) FCodewords[o++] = FDataCodewords[b * dShort + j];
-      } else {
-        FCodewords[o++] = FDataCodewords[shortBlocks * dShort + (b - shortBlocks) * dLast + j];
-      }
-    }
+  const std::uint8_t* longData = FDataCodewords.data() + shortBlocks * dShort;
+  for (int j = 0; j < dShort; ++j) {
+    for (int b = 0; b < shortBlocks; ++b)
+      FCodewords[o++] = FDataCodewords[b * dShort + j];
+    for (int b = shortBlocks; b < blocks; ++b)
+      FCodewords[o++] = longData[(b - shortBlocks) * dLast + j];
+  }
+  for (int j = dShort; j < dLast; ++j) {
+    for (int b = shortBlocks; b < blocks; ++b)
+      FCodewords[o++] = longData[(b - shortBlocks) * dLast + j];
   }
   for (int j = 0; j < e; ++j) {
-    for (int b = 0; b < blocks; ++b) FCodewords[o++] = FEccCodewords[b * e + j];
+    for (int b = 0; b < blocks; ++b)
+      FCodewords[o++] = FEccCodewords[b * e + j];
   }
 }
 
-}  // namespace qr
+} // namespace qr

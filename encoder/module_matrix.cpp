@@ -1,107 +1,158 @@
-// The module matrix: function patterns, reserved areas and codeword placement.
+// The module matrix: function patterns and codeword placement, from the
+// layout of the current version (symbol_layout.cpp), built once per version.
 #include <algorithm>
 
-#include "matrix_positions.h"
 #include "qr_encoder.h"
 
 namespace qr {
-namespace {
 
-constexpr std::uint8_t L = 4;  // light function module
-constexpr std::uint8_t D = 6;  // dark function module
-
-constexpr std::uint8_t FinderPattern[7][7] = {
-    {D, D, D, D, D, D, D}, {D, L, L, L, L, L, D}, {D, L, D, D, D, L, D}, {D, L, D, D, D, L, D},
-    {D, L, D, D, D, L, D}, {D, L, L, L, L, L, D}, {D, D, D, D, D, D, D},
-};
-
-constexpr std::uint8_t AlignmentPattern[5][5] = {
-    {D, D, D, D, D}, {D, L, L, L, D}, {D, L, D, L, D}, {D, L, L, L, D}, {D, D, D, D, D},
-};
-
-}  // namespace
+const TSymbolLayout& TQREncoder::Layout() {
+  if (FLayout->Version != FVersion)
+    BuildSymbolLayout(FVersionSpecs[FVersion], *FLayout);
+  return *FLayout;
+}
 
 void TQREncoder::PlaceFunctionPatterns() {
-  const int s = Side();
-  std::fill(FModules.begin(), FModules.end(), 0);
+  const TSymbolLayout& layout = Layout();
+  const int s = layout.Side;
+  FFunctionPlane.CopyLines(layout.Function, s);
+  FDarkPlane.CopyLines(layout.FunctionDark, s);
+  FDataPlane.ClearLines(s);
+}
 
-  for (int i = 0; i < 7; ++i) {
-    for (int j = 0; j < 7; ++j) {
-      const std::uint8_t v = FinderPattern[i][j];
-      SetModule(i, j, v);
-      SetModule(i, s - 1 - j, v);
-      SetModule(s - 1 - i, j, v);
+namespace {
+
+// Bit k of a stream word array is bit k & 63 of word k >> 6.
+// The n <= 56 bits from bit k on.
+inline std::uint64_t TakeBits(const std::uint64_t* words, int k, int n) {
+  const std::uint64_t* w = words + (k >> 6);
+  const int offset = k & 63;
+  const std::uint64_t bits = (w[0] >> offset) | ((w[1] << 1) << (63 - offset));
+  return bits & ((std::uint64_t{1} << n) - 1);
+}
+
+// Writes bit runs at rising positions of a zeroed word array, keeping the
+// word being filled in a register: stores only, never a read of a word just
+// written.
+class TRisingBitWriter {
+public:
+  explicit TRisingBitWriter(std::uint64_t* words) : FWords(words) {}
+  // The n <= 56 bits of bits at position k on; k is never below the end of
+  // the bits written before.
+  void Put(int k, int n, std::uint64_t bits) {
+    const int index = k >> 6;
+    if (index != FIndex) {
+      FWords[FIndex] = FWord;
+      FIndex = index;
+      FWord = 0;
+    }
+    const int offset = k & 63;
+    FWord |= bits << offset;
+    if (offset + n > 64) {
+      FWords[FIndex++] = FWord;
+      FWord = bits >> (64 - offset);
     }
   }
-  for (int i = 0; i < 8; ++i) {  // separators
-    SetModule(i, 7, L);
-    SetModule(7, i, L);
-    SetModule(i, s - 8, L);
-    SetModule(s - 8, i, L);
-    SetModule(s - 1 - i, 7, L);
-    SetModule(7, s - 1 - i, L);
-  }
+  void Finish() { FWords[FIndex] = FWord; }
 
-  // Alignment patterns; a centre already inside a finder pattern is skipped.
-  const TVersionSpec& geometry = FVersionSpecs[FVersion];
-  for (int a = 0; a < geometry.AlignCount; ++a) {
-    for (int b = 0; b < geometry.AlignCount; ++b) {
-      const int r = geometry.AlignPos[a];
-      const int c = geometry.AlignPos[b];
-      if (IsFunction(r, c)) continue;
-      for (int k = 0; k < 5; ++k) {
-        for (int l = 0; l < 5; ++l) SetModule(r - 2 + k, c - 2 + l, AlignmentPattern[k][l]);
-      }
+private:
+  std::uint64_t* FWords;
+  int FIndex = 0;
+  std::uint64_t FWord = 0;
+};
+
+// The bits of each byte in reverse order.
+inline std::uint64_t ReverseByteBits(std::uint64_t x) {
+  x = ((x >> 1) & 0x5555555555555555) | ((x & 0x5555555555555555) << 1);
+  x = ((x >> 2) & 0x3333333333333333) | ((x & 0x3333333333333333) << 2);
+  return ((x >> 4) & 0x0F0F0F0F0F0F0F0F) | ((x & 0x0F0F0F0F0F0F0F0F) << 4);
+}
+
+inline std::uint64_t Reverse64(std::uint64_t x) {
+  return ReverseByteBits(__builtin_bswap64(x));
+}
+
+// The even bits of x, packed into the low 32 bits.
+inline std::uint64_t EvenBits(std::uint64_t x) {
+  x &= 0x5555555555555555;
+  x = (x | (x >> 1)) & 0x3333333333333333;
+  x = (x | (x >> 2)) & 0x0F0F0F0F0F0F0F0F;
+  x = (x | (x >> 4)) & 0x00FF00FF00FF00FF;
+  x = (x | (x >> 8)) & 0x0000FFFF0000FFFF;
+  return (x | (x >> 16)) & 0x00000000FFFFFFFF;
+}
+
+// Bits 0 .. n-1 of the W words in reverse order (n <= 64 x W).
+template <int W> inline void ReverseLine(std::uint64_t* x, int n) {
+  std::uint64_t y[W + 1];
+  for (int i = 0; i < W; ++i)
+    y[i] = Reverse64(x[W - 1 - i]);
+  y[W] = 0;
+  const int shift = 64 * W - n; // below 64 for every version
+  for (int i = 0; i < W; ++i)
+    x[i] = (y[i] >> shift) | ((y[i + 1] << 1) << (63 - shift));
+}
+
+// Splits each pair of the walk into its two columns of W words: even walk
+// positions are the right column. Pairs walked upwards start at the bottom row.
+template <int W>
+void SplitPairs(const TSymbolLayout& layout, const std::uint64_t* walk, TBitPlane& data) {
+  const int s = layout.Side;
+  for (int j = 0; j < layout.PairCount; ++j) {
+    const std::uint64_t* pair = walk + PairWords * j;
+    std::uint64_t right[W], left[W];
+    for (int w = 0; w < W; ++w) {
+      right[w] = EvenBits(pair[2 * w]) | EvenBits(pair[2 * w + 1]) << 32;
+      left[w] = EvenBits(pair[2 * w] >> 1) | EvenBits(pair[2 * w + 1] >> 1) << 32;
     }
-  }
-
-  // Timing patterns, dark on even positions; they agree with the alignment patterns they cross.
-  for (int j = 7; j <= s - 9; ++j) {
-    const std::uint8_t v = j % 2 == 0 ? D : L;
-    SetModule(j, 6, v);
-    SetModule(6, j, v);
-  }
-
-  for (const TModulePos& p : FormatPositions) AddFlag(p.Row(s), p.Column(s), mFunction);
-  if (VersionInfoCodes[FVersion] != -1) {
-    for (const TModulePos& p : VersionPositions) AddFlag(p.Row(s), p.Column(s), mFunction);
+    if (j % 2 == 0) {
+      ReverseLine<W>(right, s);
+      ReverseLine<W>(left, s);
+    }
+    const int c = layout.PairLeftColumn[j];
+    std::copy(right, right + W, data.Lines[c + 1]);
+    std::copy(left, left + W, data.Lines[c]);
   }
 }
 
-void TQREncoder::ResetPlacementCursor() {
-  FPlaceColumn = Side() - 1;
-  FPlaceRow = Side() - 1;
-  FPlaceColumnStep = -1;
-  FPlaceRowStep = -1;
-}
-
-// Walks two-module-wide columns from the right edge in a zigzag, skipping
-// function modules and the vertical timing column.
-void TQREncoder::AdvancePlacementCursor() {
-  const int s = Side();
-  do {
-    FPlaceColumn += FPlaceColumnStep;
-    if (FPlaceColumnStep == 1) FPlaceRow += FPlaceRowStep;
-    FPlaceColumnStep = -FPlaceColumnStep;
-    if (FPlaceRow < 0 || FPlaceRow >= s) {
-      FPlaceRow -= FPlaceRowStep;
-      FPlaceRowStep = -FPlaceRowStep;
-      FPlaceColumn -= 2;
-      if (FPlaceColumn == 6) FPlaceColumn = 5;
-    }
-  } while (FPlaceColumn >= 0 && IsFunction(FPlaceRow, FPlaceColumn));
-}
+} // namespace
 
 void TQREncoder::PlaceCodewords() {
-  ResetPlacementCursor();
+  const TSymbolLayout& layout = Layout();
+  const int s = layout.Side;
   const int total = FVersionSpecs[FVersion].TotalCodewords;
-  for (int i = 0; i < total; ++i) {
-    const std::uint8_t codeword = FCodewords[i];
-    for (int bit = 7; bit >= 0; --bit) {
-      if ((codeword >> bit) & 1) AddFlag(FPlaceRow, FPlaceColumn, mData);
-      AdvancePlacementCursor();
+
+  // The codeword bits as a stream, bit 7 of codeword 0 first.
+  const int streamWords = (total + 7) / 8;
+  for (int i = 0; i < streamWords; ++i) {
+    std::uint64_t w = 0;
+    for (int b = 0; b < 8; ++b)
+      w |= std::uint64_t{FCodewords[8 * i + b]} << (8 * b);
+    FStreamWords[i] = ReverseByteBits(w);
+  }
+  FStreamWords[streamWords] = 0;
+
+  // Each run of bits to its walk positions; what no run reaches stays light.
+  std::uint64_t* walk = FWalkWords.data();
+  std::fill_n(walk, layout.PairCount * PairWords + 1, 0);
+  TRisingBitWriter writer(walk);
+  for (int r = 0; r < layout.RunCount; ++r) {
+    const TPlacementRun& run = layout.Runs[r];
+    for (int done = 0; done < run.Length; done += 56) {
+      const int n = std::min(56, run.Length - done);
+      writer.Put(run.Target + done, n, TakeBits(FStreamWords.data(), run.Source + done, n));
     }
+  }
+  writer.Finish();
+
+  switch (WordsFor(s)) {
+  case 1:
+    return SplitPairs<1>(layout, walk, FDataPlane);
+  case 2:
+    return SplitPairs<2>(layout, walk, FDataPlane);
+  default:
+    return SplitPairs<3>(layout, walk, FDataPlane);
   }
 }
 
-}  // namespace qr
+} // namespace qr

@@ -10,8 +10,10 @@
 //   input_data.cpp       text to data bytes, division into pieces, parameter check
 //   data_encoding.cpp    segments, header, terminator and pad codewords
 //   error_correction.cpp Reed-Solomon codewords and interleaving
+//   symbol_layout.cpp    function patterns and placement order of a version
 //   module_matrix.cpp    function patterns and codeword placement
-//   masking.cpp          mask choice, penalty, format and version information
+//   masking.cpp          mask choice, format and version information
+//   mask_scores*.cpp     the penalty of all eight masks, per instruction set
 //   symbol_pipeline.cpp  BuildSymbol: the fixed order of the stages
 //
 // The settings (FVersion, FEclevel, FEmode, FMasktype, FMode, FCount,
@@ -20,21 +22,24 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "bit_lines.h"
+#include "bit_plane.h"
+#include "instruction_set.h"
+#include "symbol_layout.h"
 #include "version_tables.h"
 
 namespace qr {
 
 // How the data is spread over symbols.
 enum TQRMode : std::uint8_t {
-  qrSingle,   // one symbol
-  qrConnect,  // 2..16 symbols joined by structured append
-  qrPlus      // 2..1024 independent symbols
+  qrSingle,  // one symbol
+  qrConnect, // 2..16 symbols joined by structured append
+  qrPlus     // 2..1024 independent symbols
 };
 
 struct TModulePos;
@@ -53,29 +58,32 @@ public:
   TQREncoder();
 
   // ---- settings ---------------------------------------------------------
-  std::string FCode;              // the text, Shift_JIS bytes
-  bool FBinaryOperation = false;  // read FCode with tilde escapes
+  std::string FCode;             // the text, Shift_JIS bytes
+  bool FBinaryOperation = false; // read FCode with tilde escapes
   TQRMode FMode = qrSingle;
-  std::int32_t FCount = 1;        // pieces wanted; DivideData sets the pieces made
-  std::int32_t FColumn = 16;      // symbols per sheet row (checked here)
-  std::int32_t FVersion = 1;      // 1..40
-  std::int32_t FEclevel = 0;      // 0 L, 1 M, 2 Q, 3 H
-  std::int32_t FEmode = -1;       // -1 automatic, else a mode index
-  std::int32_t FMasktype = -1;    // -1 by penalty, else 0..7
-  bool FDoubleByteRule = true;    // Shift_JIS division: never split a two-byte character
+  std::int32_t FCount = 1;     // pieces wanted; DivideData sets the pieces made
+  std::int32_t FColumn = 16;   // symbols per sheet row (checked here)
+  std::int32_t FVersion = 1;   // 1..40
+  std::int32_t FEclevel = 0;   // 0 L, 1 M, 2 Q, 3 H
+  std::int32_t FEmode = -1;    // -1 automatic, else a mode index
+  std::int32_t FMasktype = -1; // -1 by penalty, else 0..7
+  bool FDoubleByteRule = true; // Shift_JIS division: never split a two-byte character
+  // The instructions the mask scoring and the Reed-Solomon division use;
+  // the widest available by default.
+  TInstructionSet FInstructionSet = BestInstructionSet();
 
   // ---- results ----------------------------------------------------------
-  std::int32_t FLen = 0;          // data bytes in FData
-  bool FBinary = false;           // an escape produced a control code
-  std::int32_t FParity = 0;       // structured append parity
-  std::int32_t FEmodeR = -1;      // mode of the last segment written
-  std::int32_t FMasktypeR = -1;   // mask last applied
+  std::int32_t FLen = 0;        // data bytes in FData
+  bool FBinary = false;         // an escape produced a control code
+  std::int32_t FParity = 0;     // structured append parity
+  std::int32_t FEmodeR = -1;    // mode of the last segment written
+  std::int32_t FMasktypeR = -1; // mask last applied
 
   // ---- tables -----------------------------------------------------------
   TVersionSpecs FVersionSpecs{};
 
   // ---- input data and division (input_data.cpp) --------------------------
-  std::vector<std::uint8_t> FData;              // FLen bytes, then four zero bytes
+  std::vector<std::uint8_t> FData; // FLen bytes, then four zero bytes
   std::array<std::int32_t, MaxCount + 1> FOffsets{};
   std::array<std::uint8_t, MaxPieceBytes> FPiece{};
   std::int32_t FPieceLen = 0;
@@ -100,7 +108,7 @@ public:
   bool PieceFits(std::int32_t k, std::int32_t version);
 
   // ---- the symbol -------------------------------------------------------
-  // Builds the current piece into FModules. False when it does not fit the
+  // Builds the current piece into the module planes. False when it does not fit the
   // version and level, or a fixed mode cannot represent it.
   bool BuildSymbol();
 
@@ -108,11 +116,9 @@ public:
   std::int32_t Capacity() const;
 
   // Module accessors; row and column 0..Side()-1.
-  bool IsDark(int row, int col) const { return (FModules[row * MaxSide + col] & mDark) != 0; }
-  bool IsDataBit(int row, int col) const { return (FModules[row * MaxSide + col] & mData) != 0; }
-  bool IsFunction(int row, int col) const {
-    return (FModules[row * MaxSide + col] & mFunction) != 0;
-  }
+  bool IsDark(int row, int col) const { return FDarkPlane.Test(row, col); }
+  bool IsDataBit(int row, int col) const { return FDataPlane.Test(row, col); }
+  bool IsFunction(int row, int col) const { return FFunctionPlane.Test(row, col); }
 
   // ---- stages (public so that tests can run them one by one) -------------
   std::int32_t EncodeAutoMode();
@@ -123,20 +129,23 @@ public:
   void PlaceCodewords();
   void ChooseAndApplyMask();
   void ApplyMask(int pattern);
-  std::int32_t PenaltyScore();  // of the matrix as it stands
+  std::int32_t PenaltyScore(); // of the matrix as it stands
+  // The penalty of each mask pattern, from the last automatic mask choice.
+  std::array<std::int32_t, 8> FMaskScores{};
   void PlaceFormatAndVersionInfo();
 
-  // Codeword buffers of the symbol being built.
-  std::array<std::uint8_t, MaxDataCodewords> FDataCodewords{};
+  // Codeword buffers of the symbol being built. The bit writer stores eight
+  // bytes at a time, so the data codewords have room for one store past the end.
+  std::array<std::uint8_t, MaxDataCodewords + 8> FDataCodewords{};
   std::array<std::uint8_t, MaxEccCodewords> FEccCodewords{};
-  std::array<std::uint8_t, MaxTotalCodewords> FCodewords{};
-  std::array<std::uint8_t, MaxBlockDataCodewords> FEccWork{};
+  // Room for whole eight-byte reads past the last codeword.
+  std::array<std::uint8_t, MaxTotalCodewords + 8> FCodewords{};
 
-  // Module byte flags.
-  static constexpr std::uint8_t mData = 1;
-  static constexpr std::uint8_t mDark = 2;
-  static constexpr std::uint8_t mFunction = 4;
-  std::array<std::uint8_t, MaxSide * MaxSide> FModules{};
+  // The module matrix as three bit planes: the data bit, the dark bit and
+  // the function bit of every module.
+  TBitPlane FDataPlane{};
+  TBitPlane FDarkPlane{};
+  TBitPlane FFunctionPlane{};
 
   // The format code written by the last PlaceFormatAndVersionInfo.
   std::int32_t FormatCode() const { return FFormatCode; }
@@ -144,11 +153,14 @@ public:
 private:
   const TLevelSpec& Level() const { return FVersionSpecs[FVersion].Levels[FEclevel]; }
 
-  // Bit writer (data_encoding.cpp).
+  // Bit writer (data_encoding.cpp): FBitBuffer holds FBitCount (0..7) bits
+  // not yet complete, left-aligned; FBytePos is the codeword they belong to.
   std::int32_t FBytePos = 0;
-  std::int32_t FBitPos = 7;
+  std::int32_t FBitCount = 0;
+  std::uint64_t FBitBuffer = 0;
   void StartBitStream();
-  void PutBits(int n, int value);
+  static constexpr int MaxPutBits = 56;
+  void PutBits(int n, std::uint64_t value);
   std::int32_t BitsLeft() const;
   int CharClass(int p, int remaining) const;
   std::int32_t SegmentBits(int m, int n) const;
@@ -162,23 +174,15 @@ private:
   bool ScanEscapes(std::int32_t& produced);
   void CheckOffsets() const;
 
-  // Placement cursor (module_matrix.cpp).
-  std::int32_t FPlaceRow = 0;
-  std::int32_t FPlaceColumn = 0;
-  std::int32_t FPlaceColumnStep = -1;
-  std::int32_t FPlaceRowStep = -1;
-  void ResetPlacementCursor();
-  void AdvancePlacementCursor();
-  void SetModule(int row, int col, std::uint8_t v) { FModules[row * MaxSide + col] = v; }
-  void AddFlag(int row, int col, std::uint8_t f) { FModules[row * MaxSide + col] |= f; }
+  // The layout of the current version, rebuilt when the version changes
+  // (module_matrix.cpp). Large, so it lives beside the encoder.
+  std::unique_ptr<TSymbolLayout> FLayout = std::make_unique<TSymbolLayout>();
+  const TSymbolLayout& Layout();
+  // Placement work: the codewords as a bit stream, and the bits of every
+  // column pair in walk order.
+  std::array<std::uint64_t, MaxTotalCodewords / 8 + 2> FStreamWords{};
+  std::array<std::uint64_t, MaxPairs * PairWords + 1> FWalkWords{};
 
-  // Mask choice works on packed lines (masking.cpp).
-  TPackedLines FDataLines;
-  TPackedLines FFreeLines;
-  TPackedLines FFunctionDark;
-  TDarkLines FDark;
-  void PackModules();
-  std::int32_t ScoreMask(int pattern);
   void PlaceCodeBits(std::int32_t code, int bits, const TModulePos* positions);
 
   std::int32_t FFormatCode = 0;
@@ -187,4 +191,4 @@ private:
 // 1-based position of ch in s at or after start; 0 when there is none.
 std::int32_t FindChar(std::uint8_t ch, const std::string& s, std::int32_t start);
 
-}  // namespace qr
+} // namespace qr

@@ -14,28 +14,34 @@ using qrtest::Hex;
 std::uint8_t Mul(std::uint8_t a, std::uint8_t b) {
   int r = 0;
   for (int i = 0; i < 8; ++i) {
-    if (b & (1 << i)) r ^= a << i;
+    if (b & (1 << i))
+      r ^= a << i;
   }
   for (int i = 15; i >= 8; --i) {
-    if (r & (1 << i)) r ^= 0x11D << (i - 8);
+    if (r & (1 << i))
+      r ^= 0x11D << (i - 8);
   }
   return static_cast<std::uint8_t>(r);
 }
 
 TEST(GaloisField, TablesAreInverse) {
   EXPECT_EQ(Hex(qr::GF.Exp.data(), 10), "01 02 04 08 10 20 40 80 1D 3A");
-  for (int v = 1; v < 256; ++v) ASSERT_EQ(qr::GF.Exp[qr::GF.Log[v]], v);
-  for (int i = 1; i < 255; ++i) ASSERT_EQ(qr::GF.Exp[i], Mul(qr::GF.Exp[i - 1], 2));
+  for (int v = 1; v < 256; ++v)
+    ASSERT_EQ(qr::GF.Exp[qr::GF.Log[v]], v);
+  for (int i = 1; i < 255; ++i)
+    ASSERT_EQ(qr::GF.Exp[i], Mul(qr::GF.Exp[i - 1], 2));
 }
 
 TEST(GaloisField, GeneratorsHaveTheRightRoots) {
   for (int n = 1; n <= qr::MaxGeneratorDegree; ++n) {
-    if (!qr::IsTabulatedDegree(n)) continue;
+    if (!qr::IsTabulatedDegree(n))
+      continue;
     for (int root = 0; root < n; ++root) {
       // Evaluate x^n + sum coefficient_j x^(n-1-j) at alpha^root (Horner).
       const std::uint8_t x = qr::GF.Exp[root];
       std::uint8_t value = 1;
-      for (int j = 0; j < n; ++j) value = Mul(value, x) ^ qr::GF.Exp[qr::RsGenerator[n][j]];
+      for (int j = 0; j < n; ++j)
+        value = Mul(value, x) ^ qr::GF.Exp[qr::RsGenerator[n][j]];
       ASSERT_EQ(value, 0) << "degree " << n << " root " << root;
     }
   }
@@ -57,32 +63,41 @@ TEST(ErrorCorrection, ZeroDataGivesZeroEcc) {
   e->FEclevel = 2;
   e->FEccCodewords.fill(0xAA);
   e->MakeErrorCorrection();
-  for (int i = 0; i < 4 * 18; ++i) ASSERT_EQ(e->FEccCodewords[i], 0);
+  for (int i = 0; i < 4 * 18; ++i)
+    ASSERT_EQ(e->FEccCodewords[i], 0);
 }
 
 // The codeword sequence is a valid codeword of every block: data * x^e mod g = ecc,
-// checked by evaluating each block's full polynomial at the generator's roots.
+// checked by evaluating each block's full polynomial at the generator's roots,
+// with the division of every instruction set.
 TEST(ErrorCorrection, EveryBlockIsACodewordAtEveryVersionAndLevel) {
   std::mt19937 rng(7);
   auto e = std::make_unique<qr::TQREncoder>();
-  for (int v = 1; v <= 40; ++v) {
-    for (int l = 0; l < 4; ++l) {
-      e->FVersion = v;
-      e->FEclevel = l;
-      const qr::TLevelSpec& level = e->FVersionSpecs[v].Levels[l];
-      for (int i = 0; i < level.DataCodewords; ++i) e->FDataCodewords[i] = static_cast<std::uint8_t>(rng());
-      e->FDataCodewords[0] = 0;  // a leading zero codeword
-      e->MakeErrorCorrection();
-      int p = 0, q = 0;
-      for (int k = 0; k < level.KindCount; ++k) {
-        const qr::TBlockKind& kind = level.Kinds[k];
-        const int d = kind.BlockDataCodewords, ecc = kind.BlockCodewords - d;
-        for (int b = 0; b < kind.BlockCount; ++b, p += d, q += ecc) {
-          for (int root = 0; root < ecc; root += ecc - 1) {
-            std::uint8_t value = 0;
-            for (int i = 0; i < d; ++i) value = Mul(value, qr::GF.Exp[root]) ^ e->FDataCodewords[p + i];
-            for (int i = 0; i < ecc; ++i) value = Mul(value, qr::GF.Exp[root]) ^ e->FEccCodewords[q + i];
-            ASSERT_EQ(value, 0) << v << "-" << l << " block " << b;
+  for (qr::TInstructionSet set : qr::AvailableInstructionSets()) {
+    SCOPED_TRACE(qr::InstructionSetName(set));
+    e->FInstructionSet = set;
+    for (int v = 1; v <= 40; ++v) {
+      for (int l = 0; l < 4; ++l) {
+        e->FVersion = v;
+        e->FEclevel = l;
+        const qr::TLevelSpec& level = e->FVersionSpecs[v].Levels[l];
+        for (int i = 0; i < level.DataCodewords; ++i)
+          e->FDataCodewords[i] = static_cast<std::uint8_t>(rng());
+        e->FDataCodewords[0] = 0; // a leading zero codeword
+        e->MakeErrorCorrection();
+        int p = 0, q = 0;
+        for (int k = 0; k < level.KindCount; ++k) {
+          const qr::TBlockKind& kind = level.Kinds[k];
+          const int d = kind.BlockDataCodewords, ecc = kind.BlockCodewords - d;
+          for (int b = 0; b < kind.BlockCount; ++b, p += d, q += ecc) {
+            for (int root = 0; root < ecc; root += ecc - 1) {
+              std::uint8_t value = 0;
+              for (int i = 0; i < d; ++i)
+                value = Mul(value, qr::GF.Exp[root]) ^ e->FDataCodewords[p + i];
+              for (int i = 0; i < ecc; ++i)
+                value = Mul(value, qr::GF.Exp[root]) ^ e->FEccCodewords[q + i];
+              ASSERT_EQ(value, 0) << v << "-" << l << " block " << b;
+            }
           }
         }
       }
@@ -94,24 +109,30 @@ TEST(ErrorCorrection, InterleavingOfVersion5Q) {
   auto e = std::make_unique<qr::TQREncoder>();
   e->FVersion = 5;
   e->FEclevel = 2;
-  // Data codeword j of block b (0-based) is 16 * b + j; ECC codeword j of block b is 0x80 + 32 * b + j.
+  // Data codeword j of block b (0-based) is 16 * b + j; ECC codeword j of block b is 0x80 + 32 * b
+  // + j.
   const int d[] = {15, 15, 16, 16};
   int p = 0;
   for (int b = 0; b < 4; ++b)
-    for (int j = 0; j < d[b]; ++j) e->FDataCodewords[p++] = static_cast<std::uint8_t>(16 * b + j);
+    for (int j = 0; j < d[b]; ++j)
+      e->FDataCodewords[p++] = static_cast<std::uint8_t>(16 * b + j);
   for (int b = 0; b < 4; ++b)
-    for (int j = 0; j < 18; ++j) e->FEccCodewords[b * 18 + j] = static_cast<std::uint8_t>(0x80 + 32 * (b % 4) + j);
+    for (int j = 0; j < 18; ++j)
+      e->FEccCodewords[b * 18 + j] = static_cast<std::uint8_t>(0x80 + 32 * (b % 4) + j);
   e->InterleaveCodewords();
   std::vector<int> expected;
   for (int j = 0; j < 16; ++j)
     for (int b = 0; b < 4; ++b)
-      if (j < d[b]) expected.push_back(16 * b + j);
+      if (j < d[b])
+        expected.push_back(16 * b + j);
   for (int j = 0; j < 18; ++j)
-    for (int b = 0; b < 4; ++b) expected.push_back((0x80 + 32 * b + j) & 0xFF);
+    for (int b = 0; b < 4; ++b)
+      expected.push_back((0x80 + 32 * b + j) & 0xFF);
   ASSERT_EQ(expected.size(), 134u);
-  for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(e->FCodewords[i], expected[i]) << i;
+  for (size_t i = 0; i < expected.size(); ++i)
+    ASSERT_EQ(e->FCodewords[i], expected[i]) << i;
   // Codeword 15 exists only in blocks 3 and 4, then the ECC columns start.
   EXPECT_EQ(Hex(e->FCodewords.data() + 59, 4), "3E 2F 3F 80");
 }
 
-}  // namespace
+} // namespace

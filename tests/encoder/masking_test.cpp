@@ -1,51 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "encoder_fixture.h"
 #include "matrix_positions.h"
+#include "naive_penalty.h"
 #include "qr_encoder.h"
 
 namespace {
 
+using qrtest::NaivePenalty;
 using qrtest::Prepared;
-
-// The penalty rules written out module by module, as an independent oracle.
-int NaivePenalty(const qr::TQREncoder& e) {
-  const int s = e.Side();
-  auto dark = [&](int r, int c, bool transpose) { return transpose ? e.IsDark(c, r) : e.IsDark(r, c); };
-  int score = 0;
-  for (int t = 0; t < 2; ++t) {
-    for (int r = 0; r < s; ++r) {
-      int run = 1;
-      for (int c = 1; c <= s; ++c) {
-        if (c < s && dark(r, c, t) == dark(r, c - 1, t)) {
-          ++run;
-        } else {
-          if (run >= 5) score += 3 + run - 5;
-          run = 1;
-        }
-      }
-      const bool pattern[7] = {true, false, true, true, true, false, true};
-      for (int c = 0; c + 7 <= s; ++c) {
-        bool match = (c == 0 || !dark(r, c - 1, t)) && (c + 7 == s || !dark(r, c + 7, t));
-        for (int k = 0; k < 7 && match; ++k) match = dark(r, c + k, t) == pattern[k];
-        if (match) score += 40;
-      }
-    }
-  }
-  int darkCount = 0;
-  for (int r = 0; r < s; ++r) {
-    for (int c = 0; c < s; ++c) {
-      darkCount += e.IsDark(r, c);
-      if (r + 1 < s && c + 1 < s && e.IsDark(r, c) == e.IsDark(r, c + 1) &&
-          e.IsDark(r, c) == e.IsDark(r + 1, c) && e.IsDark(r, c) == e.IsDark(r + 1, c + 1))
-        score += 3;
-    }
-  }
-  score += 10 * (std::abs(100 * darkCount / (s * s) - 50) / 5);
-  return score;
-}
 
 // Runs the pipeline up to the mask choice.
 void PlaceUnmasked(qr::TQREncoder& e) {
@@ -81,25 +47,54 @@ TEST(Masking, GoldenScoresOfTheEmptyPiece) {
   EXPECT_EQ(AllScores(*e), (std::vector<int>{1076, 1141, 1143, 1128, 1126, 1139, 1123, 1136}));
 }
 
-TEST(Masking, FastChoiceAgreesWithTheNaiveRulesAcrossVersions) {
+// Every version and level, every mask, on every instruction set this
+// processor has (the portable code always among them): the eight scores of
+// the automatic choice, and the score of the matrix as it stands, agree with
+// the module-by-module rules, the choice is the lowest score's pattern, and
+// the finished matrix does not depend on the instruction set.
+TEST(Masking, EveryInstructionSetAgreesWithTheNaiveRules) {
+  const std::vector<qr::TInstructionSet> sets = qr::AvailableInstructionSets();
+  ASSERT_EQ(sets.front(), qr::TInstructionSet::Portable);
   std::mt19937 rng(11);
-  for (int v = 1; v <= 40; v += 3) {
+  for (int v = qr::MinVersion; v <= qr::MaxVersion; ++v) {
     for (int l = 0; l < 4; ++l) {
       std::string text;
       const int capacity = qr::TQREncoder().FVersionSpecs[v].Levels[l].MaxChars[2];
-      const int n = 1 + static_cast<int>(rng() % static_cast<unsigned>(capacity / 2 + 1));
-      for (int i = 0; i < n; ++i) text.push_back(static_cast<char>(rng() & 0x7F));
+      const int n = 1 + static_cast<int>(rng() % static_cast<unsigned>(capacity));
+      for (int i = 0; i < n; ++i)
+        text.push_back(static_cast<char>(rng() & 0x7F));
       auto e = Prepared(text, v, l);
+      while (e->EncodeAutoMode() != 0) { // mixed segments may need more room than bytes
+        text.resize(text.size() * 9 / 10);
+        e = Prepared(text, v, l);
+      }
       PlaceUnmasked(*e);
       std::vector<int> naive;
       for (int p = 0; p < 8; ++p) {
         e->ApplyMask(p);
         naive.push_back(NaivePenalty(*e));
-        ASSERT_EQ(e->PenaltyScore(), naive.back()) << v << "-" << l << " mask " << p;
+        for (qr::TInstructionSet set : sets) {
+          e->FInstructionSet = set;
+          ASSERT_EQ(e->PenaltyScore(), naive.back())
+              << qr::InstructionSetName(set) << " " << v << "-" << l << " mask " << p;
+        }
       }
-      e->ChooseAndApplyMask();
-      const int best = static_cast<int>(std::min_element(naive.begin(), naive.end()) - naive.begin());
-      EXPECT_EQ(e->FMasktypeR, best) << v << "-" << l;
+      const int best =
+          static_cast<int>(std::min_element(naive.begin(), naive.end()) - naive.begin());
+      std::vector<std::string> first;
+      for (qr::TInstructionSet set : sets) {
+        SCOPED_TRACE(std::string(qr::InstructionSetName(set)) + " " + std::to_string(v) + "-" +
+                     std::to_string(l));
+        e->FInstructionSet = set;
+        e->FMasktypeR = -1;
+        ASSERT_TRUE(e->BuildSymbol());
+        EXPECT_EQ(std::vector<int>(e->FMaskScores.begin(), e->FMaskScores.end()), naive);
+        EXPECT_EQ(e->FMasktypeR, best);
+        const std::vector<std::string> rows = qrtest::MatrixRows(*e);
+        if (first.empty())
+          first = rows;
+        EXPECT_EQ(rows, first);
+      }
     }
   }
 }
@@ -123,7 +118,8 @@ TEST(Masking, AllZeroCodewordsUnderPattern0AreACheckerboard) {
   e->ApplyMask(0);
   for (int r = 0; r < e->Side(); ++r) {
     for (int c = 0; c < e->Side(); ++c) {
-      if (e->IsFunction(r, c)) continue;
+      if (e->IsFunction(r, c))
+        continue;
       ASSERT_EQ(e->IsDark(r, c), (r + c) % 2 == 0);
     }
   }
@@ -137,7 +133,8 @@ TEST(FormatInformation, KnownCodes) {
   // Any two format codes differ in at least 7 bits.
   for (int a = 0; a < 32; ++a)
     for (int b = a + 1; b < 32; ++b)
-      EXPECT_GE(__builtin_popcount(qr::FormatCodeOf(a >> 3, a & 7) ^ qr::FormatCodeOf(b >> 3, b & 7)), 7);
+      EXPECT_GE(
+          __builtin_popcount(qr::FormatCodeOf(a >> 3, a & 7) ^ qr::FormatCodeOf(b >> 3, b & 7)), 7);
 }
 
 TEST(VersionInformation, CodesAndPlacement) {
@@ -157,4 +154,4 @@ TEST(VersionInformation, CodesAndPlacement) {
   EXPECT_TRUE(e->IsDark(s - 8, 8));
 }
 
-}  // namespace
+} // namespace

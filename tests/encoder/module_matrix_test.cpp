@@ -9,7 +9,8 @@ namespace {
 int CountModules(const qr::TQREncoder& e, bool function) {
   int n = 0;
   for (int r = 0; r < e.Side(); ++r)
-    for (int c = 0; c < e.Side(); ++c) n += e.IsFunction(r, c) == function;
+    for (int c = 0; c < e.Side(); ++c)
+      n += e.IsFunction(r, c) == function;
   return n;
 }
 
@@ -26,8 +27,10 @@ TEST(ModuleMatrix, FreeModulesMatchCodewordsAtEveryVersion) {
     EXPECT_FALSE(e->IsDark(side - 8, 8));
     EXPECT_TRUE(e->IsDark(6, 8));
     EXPECT_FALSE(e->IsDark(6, 9));
-    if (side < qr::MaxSide) {
-      EXPECT_EQ(e->FModules[side], 0);
+    for (int r = 0; r < side; ++r) {
+      for (int c = side; c < qr::MaxSide; ++c) {
+        ASSERT_FALSE(e->IsFunction(r, c) || e->IsDark(r, c) || e->IsDataBit(r, c)) << r << "," << c;
+      }
     }
   }
 }
@@ -46,7 +49,8 @@ TEST(ModuleMatrix, Version1Layout) {
   EXPECT_TRUE(e->IsDataBit(12, 0));
   int set = 0;
   for (int r = 0; r < 21; ++r)
-    for (int c = 0; c < 21; ++c) set += e->IsDataBit(r, c);
+    for (int c = 0; c < 21; ++c)
+      set += e->IsDataBit(r, c);
   EXPECT_EQ(set, 2);
 }
 
@@ -60,7 +64,8 @@ TEST(ModuleMatrix, PlacementFillsEveryCodewordBitOnce) {
     const qr::TVersionSpec& s = e->FVersionSpecs[v];
     int data = 0;
     for (int r = 0; r < e->Side(); ++r)
-      for (int c = 0; c < e->Side(); ++c) data += e->IsDataBit(r, c);
+      for (int c = 0; c < e->Side(); ++c)
+        data += e->IsDataBit(r, c);
     EXPECT_EQ(data, 8 * s.TotalCodewords) << "version " << v << ": remainder modules stay 0";
   }
 }
@@ -75,7 +80,8 @@ TEST(ModuleMatrix, Version7AlignmentAndVersionAreas) {
     EXPECT_FALSE(e->IsDark(r - 1, c)) << r << "," << c;
     EXPECT_TRUE(e->IsDark(r - 2, c)) << r << "," << c;
   }
-  for (const qr::TModulePos& p : qr::VersionPositions) EXPECT_TRUE(e->IsFunction(p.Row(s), p.Column(s)));
+  for (const qr::TModulePos& p : qr::VersionPositions)
+    EXPECT_TRUE(e->IsFunction(p.Row(s), p.Column(s)));
 }
 
-}  // namespace
+} // namespace

@@ -19,11 +19,16 @@ std::atomic<long> allocations{0};
 
 void* operator new(std::size_t n) {
   ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
+  if (void* p = std::malloc(n ? n : 1))
+    return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -76,11 +81,20 @@ TEST(BuildSymbol, FixedMaskKeepsMasktypeR) {
   EXPECT_EQ(e->FormatCode(), qr::FormatCodeOf(1, 3));
 }
 
+// On every instruction set, and for a new version too (its layout is rebuilt
+// in place).
 TEST(BuildSymbol, AllocatesNothing) {
-  auto e = Prepared(std::string(2900, 'x'), 40, 0);
+  auto e = Prepared(std::string(2700, 'x'), 40, 0);
+  const std::vector<qr::TInstructionSet> sets = qr::AvailableInstructionSets();
   const long before = allocations.load();
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(e->BuildSymbol());
+  for (qr::TInstructionSet set : sets) {
+    e->FInstructionSet = set;
+    for (int i = 0; i < 3; ++i)
+      ASSERT_TRUE(e->BuildSymbol());
+  }
+  e->FVersion = 39;
+  ASSERT_TRUE(e->BuildSymbol());
   EXPECT_EQ(allocations.load(), before);
 }
 
-}  // namespace
+} // namespace

@@ -14,6 +14,7 @@
 #include <qrcodegen/qrcodegen.hpp>
 
 #include "qr_encoder.h"
+#include "qrcodegen_compare.h"
 #include "sample_text.h"
 #include "symbol_builder.h"
 
@@ -21,29 +22,12 @@ namespace {
 
 using qrcodegen::QrCode;
 using qrcodegen::QrSegment;
-
-QrCode::Ecc Ecc(int eclevel) {
-  constexpr QrCode::Ecc levels[] = {QrCode::Ecc::LOW, QrCode::Ecc::MEDIUM, QrCode::Ecc::QUARTILE,
-                                    QrCode::Ecc::HIGH};
-  return levels[eclevel];
-}
-
-// Empty when the matrices agree, else the count and the first few differing modules.
-std::string MatrixDifference(const qr::TQREncoder& ours, const QrCode& theirs) {
-  if (theirs.getSize() != ours.Side()) return "side " + std::to_string(theirs.getSize());
-  int count = 0;
-  std::string first;
-  for (int r = 0; r < ours.Side(); ++r) {
-    for (int c = 0; c < ours.Side(); ++c) {
-      if (ours.IsDark(r, c) == theirs.getModule(c, r)) continue;  // getModule(x = column, y = row)
-      if (++count <= 5) first += " (" + std::to_string(r) + "," + std::to_string(c) + ")";
-    }
-  }
-  return count == 0 ? std::string() : std::to_string(count) + " modules differ, first at row,col" + first;
-}
+using qrtest::Ecc;
+using qrtest::MatrixDifference;
 
 std::string Label(const char* kind, int v, int l, int mask) {
-  return std::string(kind) + " " + std::to_string(v) + "-" + "LMQH"[l] + " mask " + std::to_string(mask);
+  return std::string(kind) + " " + std::to_string(v) + "-" + "LMQH"[l] + " mask " +
+         std::to_string(mask);
 }
 
 // One segment of a single mode on both sides. Lengths step down from the
@@ -56,9 +40,15 @@ struct TSegmentKind {
   QrSegment (*Segment)(const std::string&);
 };
 
-QrSegment NumericSegment(const std::string& s) { return QrSegment::makeNumeric(s.c_str()); }
-QrSegment AlphanumericSegment(const std::string& s) { return QrSegment::makeAlphanumeric(s.c_str()); }
-QrSegment ByteSegment(const std::string& s) { return QrSegment::makeBytes(std::vector<std::uint8_t>(s.begin(), s.end())); }
+QrSegment NumericSegment(const std::string& s) {
+  return QrSegment::makeNumeric(s.c_str());
+}
+QrSegment AlphanumericSegment(const std::string& s) {
+  return QrSegment::makeAlphanumeric(s.c_str());
+}
+QrSegment ByteSegment(const std::string& s) {
+  return QrSegment::makeBytes(std::vector<std::uint8_t>(s.begin(), s.end()));
+}
 
 void CompareSingleSegments(const TSegmentKind& kind, const std::vector<int>& versions) {
   auto e = std::make_unique<qr::TQREncoder>();
@@ -66,10 +56,12 @@ void CompareSingleSegments(const TSegmentKind& kind, const std::vector<int>& ver
     for (int l = 0; l < 4; ++l) {
       const int capacity = e->FVersionSpecs[v].Levels[l].MaxChars[kind.Mode];
       for (int mask = 0; mask < 8; ++mask) {
-        const std::string text = kind.Text(std::max(1, capacity - 3 * mask), static_cast<std::uint32_t>(v * 32 + mask));
+        const std::string text =
+            kind.Text(std::max(1, capacity - 3 * mask), static_cast<std::uint32_t>(v * 32 + mask));
         SCOPED_TRACE(Label(kind.Name, v, l, mask));
         ASSERT_TRUE(qrtest::BuildSingle(*e, text, {v, l, kind.Mode, mask}));
-        const QrCode theirs = QrCode::encodeSegments({kind.Segment(text)}, Ecc(l), v, v, mask, false);
+        const QrCode theirs =
+            QrCode::encodeSegments({kind.Segment(text)}, Ecc(l), v, v, mask, false);
         EXPECT_EQ(MatrixDifference(*e, theirs), "");
       }
     }
@@ -78,7 +70,8 @@ void CompareSingleSegments(const TSegmentKind& kind, const std::vector<int>& ver
 
 std::vector<int> AllVersions() {
   std::vector<int> v;
-  for (int i = qr::MinVersion; i <= qr::MaxVersion; ++i) v.push_back(i);
+  for (int i = qr::MinVersion; i <= qr::MaxVersion; ++i)
+    v.push_back(i);
   return v;
 }
 
@@ -90,8 +83,9 @@ TEST(SameSegmentsAsQrcodegen, ByteDataEveryVersionLevelAndMask) {
 TEST(SameSegmentsAsQrcodegen, NumericAndAlphanumericData) {
   const std::vector<int> versions = {1, 7, 9, 10, 26, 27, 40};
   CompareSingleSegments({"numeric", qr::miNumeric, qrtest::DigitText, NumericSegment}, versions);
-  CompareSingleSegments({"alphanumeric", qr::miAlphanumeric, qrtest::AlphanumericText, AlphanumericSegment},
-                        versions);
+  CompareSingleSegments(
+      {"alphanumeric", qr::miAlphanumeric, qrtest::AlphanumericText, AlphanumericSegment},
+      versions);
 }
 
 // Our data codewords from automatic segmentation and our penalty's mask, laid
@@ -102,13 +96,12 @@ TEST(SameCodewordsAsQrcodegen, MixedDataWithOurMaskChoice) {
   for (int v = qr::MinVersion; v <= qr::MaxVersion; ++v) {
     for (int l = 0; l < 4; ++l) {
       const int bound = e->FVersionSpecs[v].Levels[l].MaxChars[qr::miByte];
-      qrtest::LongestFittingPrefix(*e, qrtest::MixedText(bound, static_cast<std::uint32_t>(v)), {v, l});
+      qrtest::LongestFittingPrefix(*e, qrtest::MixedText(bound, static_cast<std::uint32_t>(v)),
+                                   {v, l});
       SCOPED_TRACE(Label("mixed", v, l, e->FMasktypeR));
-      const int n = e->FVersionSpecs[v].Levels[l].DataCodewords;
-      const std::vector<std::uint8_t> data(e->FDataCodewords.begin(), e->FDataCodewords.begin() + n);
-      EXPECT_EQ(MatrixDifference(*e, QrCode(v, Ecc(l), data, e->FMasktypeR)), "");
+      EXPECT_EQ(MatrixDifference(*e, qrtest::SameCodewordsByQrcodegen(*e)), "");
     }
   }
 }
 
-}  // namespace
+} // namespace
