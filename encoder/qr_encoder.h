@@ -9,6 +9,7 @@
 //   version_tables.cpp   per-version constants
 //   input_data.cpp       text to data bytes, division into pieces, parameter check
 //   data_encoding.cpp    segments, header, terminator and pad codewords
+//   optimal_encoding.cpp automatic mode with the fewest-bits division
 //   error_correction.cpp Reed-Solomon codewords and interleaving
 //   module_matrix.cpp    function patterns and codeword placement
 //   masking.cpp          mask choice, penalty, format and version information
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "bit_lines.h"
+#include "optimal_segmentation.h"
 #include "version_tables.h"
 
 namespace qr {
@@ -60,6 +62,7 @@ public:
   std::int32_t FVersion = 1;      // 1..40
   std::int32_t FEclevel = 0;      // 0 L, 1 M, 2 Q, 3 H
   std::int32_t FEmode = -1;       // -1 automatic, else a mode index
+  TSegmentation FSegmentation = sgRule;  // how automatic mode divides a piece
   std::int32_t FMasktype = -1;    // -1 by penalty, else 0..7
   bool FDoubleByteRule = true;    // Shift_JIS division: never split a two-byte character
 
@@ -94,6 +97,9 @@ public:
   // Builds the current piece into FModules. False when it does not fit the
   // version and level, or a fixed mode cannot represent it.
   bool BuildSymbol();
+  // The data encoding stage alone: the mode and division the settings ask
+  // for. 0 when the data codewords are complete, -1 otherwise.
+  std::int32_t EncodeData();
 
   std::int32_t Side() const { return FVersionSpecs[FVersion].Side; }
   std::int32_t Capacity() const;
@@ -107,6 +113,7 @@ public:
 
   // ---- stages (public so that tests can run them one by one) -------------
   std::int32_t EncodeAutoMode();
+  std::int32_t EncodeOptimalMode();  // automatic mode, fewest-bits division (optimal_encoding.cpp)
   std::int32_t EncodeFixedMode();
   void MakeErrorCorrection();
   void InterleaveCodewords();
@@ -148,6 +155,10 @@ private:
   void WriteSegment(int m, int p, int n);
   void FinishCodewords();
   bool WriteFixedCharacters(int m);
+
+  // The fewest-bits division (optimal_segmentation.h, optimal_encoding.cpp).
+  TOptimalSegmenter FOptimal;
+  std::int32_t ClassifyPiece();
 
   // Input data helpers (input_data.cpp).
   bool ScanEscapes(std::int32_t& produced);
