@@ -110,6 +110,10 @@ public:
   std::int32_t Emode() const { return FEncoder.FEmode; }
   void SetEmode(std::int32_t value);
   std::int32_t EmodeR() const { return FEncoder.FEmodeR; }
+  // How automatic mode divides a piece into segments: sgRule, the look-ahead
+  // rule (initial value), or sgOptimal, the fewest bits for the version.
+  TSegmentation Segmentation() const { return FEncoder.FSegmentation; }
+  void SetSegmentation(TSegmentation value);
   std::int32_t Eclevel() const { return FEncoder.FEclevel; }
   void SetEclevel(std::int32_t value);
   std::int32_t Masktype() const { return FEncoder.FMasktype; }
