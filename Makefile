@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 JOBS ?= 2
 
-.PHONY: setup configure build run test bench sanitize clean
+.PHONY: setup configure build run test bench sanitize fuzz package clean
 
 setup:
 	@bash scripts/setup.sh
@@ -30,11 +30,23 @@ test: build
 bench: build
 	@$(BUILD_DIR)/bin/qrmaker-bench
 
-# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then a short run of every fuzz target (with clang, when it is installed).
 sanitize: setup
 	@cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQRMAKER_SANITIZE=ON -DQRMAKER_BUILD_BENCH=OFF > /dev/null
 	@cmake --build build-sanitize -j$(JOBS)
 	@LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --test-dir build-sanitize --output-on-failure -j$(JOBS)
+	@JOBS=$(JOBS) bash scripts/fuzz.sh $(SANITIZE_FUZZ_SECONDS)
+
+# The fuzz targets built with clang and libFuzzer, each run for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 30
+SANITIZE_FUZZ_SECONDS ?= 5
+fuzz: setup
+	@JOBS=$(JOBS) bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# The Debian package: build/qrmaker_VERSION_ARCH.deb.
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB > /dev/null && ls $(CURDIR)/$(BUILD_DIR)/qrmaker_*.deb
 
 clean:
 	@rm -rf $(BUILD_DIR)

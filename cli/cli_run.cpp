@@ -2,13 +2,13 @@
 
 #include <exception>
 #include <memory>
+#include <system_error>
 
 #include "cli_errors.h"
 #include "cli_options.h"
 #include "data_input.h"
 #include "info_output.h"
 #include "memory_graphics_factory.h"
-#include "pbm_symbols.h"
 #include "picture_output.h"
 #include "symbol_generation.h"
 #include "terminal_drawing.h"
@@ -17,16 +17,13 @@
 namespace qrcli {
 namespace {
 
+// Line by line as the symbols are built, so that the text of any number of
+// large symbols never has to fit in memory.
 void WritePbm(std::ostream& out, qr::TQRCode& code) {
-  for (const std::string& line : code.PBM())
+  code.WritePBM([&out](std::string_view line) {
     out << line << '\n';
-}
-
-// The terminal shows one cell per module whatever --pxmag, so the PBM text is
-// read at one pixel per module: at --pxmag 10 it would be a hundred times larger.
-void DrawSymbolsInTerminal(std::ostream& out, qr::TQRCode& code) {
-  code.SetPxmag(1);
-  DrawInTerminal(out, SymbolsFromPbm(code.PBM(), 1));
+    return true;
+  });
 }
 
 // A malformed escape makes the component take the text as it is; say so
@@ -57,8 +54,44 @@ int MakeSymbols(const TCliOptions& options, std::istream& in, std::ostream& out,
   if (options.Pbm)
     WritePbm(out, *code);
   if (options.DrawsInTerminal())
-    DrawSymbolsInTerminal(out, *code);
+    DrawInTerminal(out, *code);
+  out.flush();
   return exitMade;
+}
+
+int Report(std::ostream& err, const std::string& message) {
+  err << ProgramName << ": " << message << '\n';
+  return exitBadInput;
+}
+
+// Runs MakeSymbols; every error that input can cause ends with a message and exit 2.
+int MakeSymbolsReportingErrors(const TCliOptions& options, std::istream& in, std::ostream& out,
+                               std::ostream& err) {
+  try {
+    return MakeSymbols(options, in, out, err);
+  } catch (const EInputError& e) {
+    return Report(err, e.what());
+  } catch (const qr::EQRSheetSizeError& e) {
+    return Report(err, e.what());
+  } catch (const std::system_error&) {
+    throw; // a write error (std::ios_base::failure is one too), reported by RunCli
+  } catch (const std::bad_alloc&) {
+    return Report(err, "out of memory");
+  } catch (const std::length_error& e) {
+    return Report(err, e.what()); // a bitmap larger than the platform makes
+  } catch (const std::exception& e) {
+    // Not expected from any input; still a message and a status rather than an abort.
+    return Report(err, std::string("internal error: ") + e.what());
+  }
+}
+
+int Run(const TCliOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+  if (options.Help || options.ShowVersion) {
+    out << (options.Help ? UsageText() : VersionText());
+    out.flush();
+    return exitMade;
+  }
+  return MakeSymbolsReportingErrors(options, in, out, err);
 }
 
 } // namespace
@@ -73,23 +106,17 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         << " --help' for more information.\n";
     return exitBadInput;
   }
-  if (options.Help) {
-    out << UsageText();
-    return exitMade;
-  }
-  if (options.ShowVersion) {
-    out << VersionText();
-    return exitMade;
-  }
+  // Every write to standard output is checked: a failed one throws.
+  const auto oldExceptions = out.exceptions();
   try {
-    return MakeSymbols(options, in, out, err);
-  } catch (const EInputError& e) {
-    err << ProgramName << ": " << e.what() << '\n';
-    return exitBadInput;
-  } catch (const std::exception& e) {
-    // Not expected from any input; still a message and a status rather than an abort.
-    err << ProgramName << ": internal error: " << e.what() << '\n';
-    return exitBadInput;
+    out.exceptions(std::ios::badbit);
+    const int status = Run(options, in, out, err);
+    out.exceptions(oldExceptions);
+    return status;
+  } catch (const std::system_error& e) {
+    out.clear();
+    out.exceptions(oldExceptions);
+    return Report(err, "cannot write standard output: " + e.code().message());
   }
 }
 

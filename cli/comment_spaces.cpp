@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "comment_numbering.h"
+#include "picture_output.h"
+
 namespace qrcli {
 namespace {
 
@@ -11,45 +14,31 @@ struct TCommentBox {
   int Width = 0; // of the widest comment
 };
 
-// The text the component shows for comment c of piece k: in a series it
-// numbers the comments, an empty one becoming the number itself.
-std::string NumberedComment(const qr::TQRCode& code, const std::string& c, int k) {
-  if (code.Count() <= 1 || code.Numbering() == qr::nbrNone)
-    return c;
-  const std::string n = std::to_string(k);
-  if (c.empty())
-    return n;
-  if (code.Numbering() == qr::nbrHead)
-    return n + " " + c;
-  if (code.Numbering() == qr::nbrTail)
-    return c + " " + n;
-  return c;
+void Measure(qr::TCanvas& canvas, const std::string& text, int& height, int& width) {
+  if (text.empty())
+    return;
+  height = std::max(height, canvas.TextHeight(text));
+  width = std::max(width, canvas.TextWidth(text));
 }
 
-TCommentBox MeasureComments(qr::TQRCode& code) {
+// The comments as every piece shows them, or (numbered false) as given.
+TCommentBox MeasureComments(qr::TQRCode& code, bool numbered) {
   auto scratch = code.Picture().Factory().NewBitmap();
   qr::TCanvas& canvas = scratch->Canvas();
   canvas.Font = code.ComFont();
   TCommentBox box;
-  for (int k = 1; k <= code.Count(); ++k) {
-    const std::string up = NumberedComment(code, code.CommentUp(), k);
-    const std::string down = NumberedComment(code, code.CommentDown(), k);
-    if (!up.empty()) {
-      box.UpHeight = std::max(box.UpHeight, canvas.TextHeight(up));
-      box.Width = std::max(box.Width, canvas.TextWidth(up));
-    }
-    if (!down.empty()) {
-      box.DownHeight = std::max(box.DownHeight, canvas.TextHeight(down));
-      box.Width = std::max(box.Width, canvas.TextWidth(down));
-    }
+  const int count = numbered ? code.Count() : 1;
+  for (int k = 1; k <= count; ++k) {
+    const qr::TNumbering numbering = numbered ? code.Numbering() : qr::nbrNone;
+    Measure(canvas, qr::NumberedComment(numbering, count, k, code.CommentUp()), box.UpHeight,
+            box.Width);
+    Measure(canvas, qr::NumberedComment(numbering, count, k, code.CommentDown()), box.DownHeight,
+            box.Width);
   }
   return box;
 }
 
-} // namespace
-
-void MakeRoomForComments(qr::TQRCode& code, const TCliOptions& options) {
-  const TCommentBox box = MeasureComments(code);
+void MakeRoom(qr::TQRCode& code, const TCliOptions& options, const TCommentBox& box) {
   if (!options.SpaceUp && box.UpHeight > 0)
     code.SetSymbolSpaceUp(box.UpHeight);
   if (!options.SpaceDown && box.DownHeight > 0)
@@ -59,6 +48,16 @@ void MakeRoomForComments(qr::TQRCode& code, const TCliOptions& options) {
     code.SetSymbolSpaceLeft(overflow / 2);
     code.SetSymbolSpaceRight(overflow - overflow / 2);
   }
+}
+
+} // namespace
+
+void MakeRoomForComments(qr::TQRCode& code, const TCliOptions& options) {
+  // Numbering only adds to a comment, so a sheet that is too large for the
+  // comments as given is refused before every piece's comment is measured.
+  MakeRoom(code, options, MeasureComments(code, false));
+  CheckPictureSize(SheetPictureSize(code));
+  MakeRoom(code, options, MeasureComments(code, true));
 }
 
 } // namespace qrcli

@@ -14,7 +14,8 @@ namespace qrcli {
 // Sets SymbolSpaceUp/Down to the line height of the comments shown there,
 // and, when the widest comment is wider than the symbol and neither
 // --space-left nor --space-right was given, splits the difference between
-// SymbolSpaceLeft and SymbolSpaceRight. Call with SymbolEnabled off, after
+// SymbolSpaceLeft and SymbolSpaceRight. Throws EInputError when the sheet
+// grows larger than a picture may be. Call with painting paused, after
 // the generation fixed Count and Version.
 void MakeRoomForComments(qr::TQRCode& code, const TCliOptions& options);
 

@@ -3,10 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <memory>
+#include <system_error>
 
 #include "cli_errors.h"
+#include "cli_limits.h"
 #include "sjis.h"
 
 namespace qrcli {
@@ -22,6 +23,48 @@ std::string HexCodePoint(char32_t cp) {
 
 [[noreturn]] void ThrowCannotRead(const std::string& path, int error) {
   throw EInputError("cannot read " + path + ": " + std::strerror(error));
+}
+
+[[noreturn]] void ThrowTooLong(std::int64_t limit) {
+  throw EInputError("the data is longer than " + std::to_string(limit) +
+                    " bytes, more than " + std::to_string(qr::MaxCount) + " symbols of " +
+                    std::to_string(qr::MaxPieceBytes) + " bytes can hold");
+}
+
+// Reads at most limit + 1 bytes: one more than allowed is enough to refuse.
+std::string ReadStandardInput(std::istream& in, std::int64_t limit) {
+  std::string bytes;
+  char buffer[65536];
+  const auto oldExceptions = in.exceptions();
+  try {
+    // A read error reaches us as the stream buffer's own exception.
+    in.exceptions(std::ios::badbit);
+    while (std::int64_t(bytes.size()) <= limit && in.read(buffer, sizeof buffer).gcount() > 0)
+      bytes.append(buffer, std::size_t(in.gcount()));
+  } catch (const std::system_error& e) {
+    in.exceptions(oldExceptions);
+    throw EInputError("cannot read standard input: " + e.code().message());
+  }
+  in.exceptions(oldExceptions);
+  if (in.bad())
+    throw EInputError("cannot read standard input");
+  return bytes;
+}
+
+std::string ReadFile(const std::string& path, std::int64_t limit) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                             std::fclose);
+  if (!file)
+    ThrowCannotRead(path, errno);
+  std::string bytes;
+  char buffer[65536];
+  std::size_t n = 0;
+  while (std::int64_t(bytes.size()) <= limit &&
+         (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    bytes.append(buffer, n);
+  if (std::ferror(file.get()))
+    ThrowCannotRead(path, errno);
+  return bytes;
 }
 
 } // namespace
@@ -40,32 +83,29 @@ std::string ToShiftJis(const std::string& utf8, const std::string& what) {
   }
 }
 
-std::string ReadDataFile(const std::string& path, std::istream& standardInput) {
-  if (path == "-") {
-    std::string bytes{std::istreambuf_iterator<char>(standardInput),
-                      std::istreambuf_iterator<char>()};
-    if (standardInput.bad())
-      throw EInputError("cannot read standard input");
-    return bytes;
-  }
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                             std::fclose);
-  if (!file)
-    ThrowCannotRead(path, errno);
-  std::string bytes;
-  char buffer[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-    bytes.append(buffer, n);
-  if (std::ferror(file.get()))
-    ThrowCannotRead(path, errno);
+std::string ReadDataFile(const std::string& path, std::istream& standardInput,
+                         std::int64_t limit) {
+  std::string bytes = path == "-" ? ReadStandardInput(standardInput, limit) : ReadFile(path, limit);
+  // Escaped input shrinks at most fourfold, so more than its limit is also
+  // more data than the symbols hold.
+  if (std::int64_t(bytes.size()) > limit)
+    ThrowTooLong(MaxDataBytes);
   return bytes;
 }
 
 std::string LoadData(const TCliOptions& options, std::istream& standardInput) {
-  if (options.InputFile)
-    return ReadDataFile(*options.InputFile, standardInput);
-  return ToShiftJis(options.Text.value_or(""), "TEXT");
+  // Escaped input shrinks when read; its data is checked again once expanded.
+  const std::int64_t limit = options.Binary ? MaxEscapedInputBytes : MaxDataBytes;
+  std::string data = options.InputFile ? ReadDataFile(*options.InputFile, standardInput, limit)
+                                       : ToShiftJis(options.Text.value_or(""), "TEXT");
+  if (std::int64_t(data.size()) > limit)
+    ThrowTooLong(MaxDataBytes);
+  return data;
+}
+
+void CheckDataLength(std::int64_t length) {
+  if (length > MaxDataBytes)
+    ThrowTooLong(MaxDataBytes);
 }
 
 } // namespace qrcli

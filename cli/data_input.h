@@ -1,6 +1,7 @@
 // Where the symbol data and the texts of the picture come from.
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <string>
 
@@ -13,10 +14,18 @@ namespace qrcli {
 // Shift_JIS form or the bytes are not UTF-8.
 std::string ToShiftJis(const std::string& utf8, const std::string& what);
 
-// Every byte of the file, or of standardInput for "-". Throws EInputError.
-std::string ReadDataFile(const std::string& path, std::istream& standardInput);
+// Every byte of the file, or of standardInput for "-". Throws EInputError
+// for a read error and, having read no more than limit + 1 bytes, for a file
+// longer than limit.
+std::string ReadDataFile(const std::string& path, std::istream& standardInput,
+                         std::int64_t limit);
 
 // The data bytes the options name: the converted TEXT or the file's bytes.
+// Data longer than 1024 symbols can hold is refused (EInputError) before it
+// is read to the end.
 std::string LoadData(const TCliOptions& options, std::istream& standardInput);
+
+// Throws EInputError for data bytes (after escapes) longer than 1024 symbols hold.
+void CheckDataLength(std::int64_t length);
 
 } // namespace qrcli

@@ -2,15 +2,10 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "qrcode.h"
 
 namespace qrcli {
-
-// 1-based position of the first byte (or two-byte character) of piece that
-// the fixed encoding mode (a TModeIndex) cannot write; 0 when it can write them all.
-int FirstUnwritableByte(std::string_view piece, int mode);
 
 // For a generation that stopped: "piece 2 of 3 does not fit version 1-L
 // (40 bytes)" or "piece 1 of 1 cannot be written in numeric mode (...)".

@@ -3,8 +3,15 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "fd_streams.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return qrcli::RunCli(args, std::cin, std::cout, std::cerr);
+  // Standard input and output straight on their descriptors, so that read
+  // and write errors carry their reason.
+  qrcli::TFdInputBuffer inBuffer(0);
+  qrcli::TFdOutputBuffer outBuffer(1);
+  std::istream in(&inBuffer);
+  std::ostream out(&outBuffer);
+  return qrcli::RunCli(args, in, out, std::cerr);
 }

@@ -6,13 +6,13 @@
 
 #include "bmp_file.h"
 #include "cli_errors.h"
+#include "cli_limits.h"
 #include "comment_spaces.h"
+#include "paint_pause.h"
 #include "png_file.h"
 
 namespace qrcli {
 namespace {
-
-constexpr std::int64_t MaxPicturePixels = 100'000'000;
 
 // With Match off the component draws into a picture of the control's size
 // and places the sheet so that after the turn its box starts at
@@ -20,16 +20,10 @@ constexpr std::int64_t MaxPicturePixels = 100'000'000;
 // is new, so the old one goes first.
 void SizePictureToSheet(qr::TQRCode& code) {
   const TPictureSize size = SheetPictureSize(code);
-  // Large counts, pixel sizes and spaces multiply; refuse before allocating gigabytes.
-  if (static_cast<std::int64_t>(size.Width) * size.Height > MaxPicturePixels) {
-    throw EInputError("the picture would be " + std::to_string(size.Width) + " x " +
-                      std::to_string(size.Height) + " pixels, more than " +
-                      std::to_string(MaxPicturePixels) +
-                      "; use a smaller --pxmag or spaces, or another --column");
-  }
+  CheckPictureSize(size);
   code.Picture().Clear();
-  code.SetWidth(size.Width);
-  code.SetHeight(size.Height);
+  code.SetWidth(int(size.Width));
+  code.SetHeight(int(size.Height));
 }
 
 void WriteFile(const qr::TBitmap& bitmap, const TCliOptions& options) {
@@ -47,19 +41,33 @@ void WriteFile(const qr::TBitmap& bitmap, const TCliOptions& options) {
 } // namespace
 
 TPictureSize SheetPictureSize(const qr::TQRCode& code) {
+  const qr::TSheetExtent sheet = code.SheetExtent();
   const bool quarterTurn = code.Angle() == 90 || code.Angle() == 270;
-  const int width = quarterTurn ? code.SymbolHeightA() : code.SymbolWidthA();
-  const int height = quarterTurn ? code.SymbolWidthA() : code.SymbolHeightA();
+  const std::int64_t width = quarterTurn ? sheet.Height : sheet.Width;
+  const std::int64_t height = quarterTurn ? sheet.Width : sheet.Height;
   return {code.SymbolLeft() + width, code.SymbolTop() + height};
 }
 
-void WritePicture(qr::TQRCode& code, const TCliOptions& options) {
-  code.SetSymbolEnabled(false);
-  MakeRoomForComments(code, options);
-  code.SetSymbolDebug(false);
-  SizePictureToSheet(code);
-  code.SetSymbolEnabled(true); // draws every piece once
+// Large counts, pixel sizes, spaces and comments multiply; refuse before
+// allocating gigabytes.
+void CheckPictureSize(const TPictureSize& size) {
+  // Each side is at most a few million pixels, so the product stays in 64 bits.
+  if (size.Width <= MaxPicturePixels && size.Height <= MaxPicturePixels &&
+      size.Width * size.Height <= MaxPicturePixels)
+    return;
+  throw EInputError("the picture would be " + std::to_string(size.Width) + " x " +
+                    std::to_string(size.Height) + " pixels, more than " +
+                    std::to_string(MaxPicturePixels) +
+                    "; use a smaller --pxmag, spaces, comments or font, or another --column");
+}
 
+void WritePicture(qr::TQRCode& code, const TCliOptions& options) {
+  {
+    qr::TPaintPause pause(code);
+    MakeRoomForComments(code, options);
+    SizePictureToSheet(code);
+    pause.Resume(); // draws every piece once
+  }
   const qr::TBitmap* bitmap = code.Picture().AsBitmap();
   if (!code.SymbolDisped() || bitmap == nullptr) {
     throw std::logic_error("the symbols made while searching the version could not be drawn");

@@ -1,6 +1,8 @@
 // Drawing the sheet and writing it to a BMP or PNG file.
 #pragma once
 
+#include <cstdint>
+
 #include "cli_options.h"
 #include "qrcode.h"
 
@@ -8,11 +10,15 @@ namespace qrcli {
 
 // The control size that holds the whole sheet after the turn by Angle,
 // starting at (SymbolLeft, SymbolTop).
+// 64 bits, as sheets of large cells can be larger than any picture.
 struct TPictureSize {
-  int Width = 0;
-  int Height = 0;
+  std::int64_t Width = 0;
+  std::int64_t Height = 0;
 };
 TPictureSize SheetPictureSize(const qr::TQRCode& code);
+
+// Throws EInputError naming the size when a picture this large is refused.
+void CheckPictureSize(const TPictureSize& size);
 
 // Draws the symbols the generation made into a picture of SheetPictureSize
 // and writes it to options.OutputFile. Throws EInputError when the file

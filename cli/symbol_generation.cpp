@@ -1,26 +1,34 @@
 #include "symbol_generation.h"
 
+#include "data_input.h"
 #include "failure_reason.h"
+#include "paint_pause.h"
 #include "symbol_setup.h"
 
 namespace qrcli {
 
 TGenerationResult GenerateSymbols(qr::TQRCode& code, const TCliOptions& options,
                                   const std::string& data) {
-  // Off while the settings go in, so that turning it on regenerates once.
-  code.SetSymbolEnabled(false);
-  ApplySettings(code, options);
-  code.SetVersion(options.Version.value_or(qr::MinVersion));
   // Builds each symbol without drawing it: the version search only needs to
-  // know whether every piece is made, and the picture is drawn once at the end.
-  code.SetSymbolDebug(true);
-  code.SetCode(data); // last, as it is what every other setting applies to
-  code.SetSymbolEnabled(true);
+  // know whether every piece is made, and the picture is drawn later, once.
+  const qr::TBuildOnly buildOnly(code);
+  {
+    qr::TPaintPause pause(code); // the settings go in without a regeneration each
+    ApplySettings(code, options);
+    code.SetVersion(options.Version.value_or(qr::MinVersion));
+    code.SetCode(data); // last, as it is what every other setting applies to
+    CheckDataLength(code.Len());
+    pause.Resume(); // divides the data and builds every piece once
+  }
 
-  if (!options.Version) {
-    // The component never raises the version itself.
-    for (int v = qr::MinVersion + 1; !code.SymbolDisped() && v <= qr::MaxVersion; ++v)
-      code.SetVersion(v);
+  if (!options.Version && !code.SymbolDisped()) {
+    // The component never raises the version itself. The division does not
+    // depend on the version, so the pieces are only tried, not built, until
+    // a version holds them all.
+    int v = qr::MinVersion + 1;
+    while (v < qr::MaxVersion && !code.AllPiecesFit(v))
+      ++v;
+    code.SetVersion(v);
   }
   if (code.SymbolDisped())
     return {true, ""};

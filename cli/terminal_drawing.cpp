@@ -6,6 +6,21 @@ namespace {
 // Indexed by (upper dark) * 2 + (lower dark).
 constexpr const char* HalfBlocks[] = {" ", "\u2584", "\u2580", "\u2588"};
 
+constexpr int QuietModules = 4;
+
+} // namespace
+
+TModuleGrid SymbolGrid(const qr::TQREncoder& encoder) {
+  const int n = encoder.Side();
+  const int size = n + 2 * QuietModules;
+  TModuleGrid grid(std::size_t(size), std::vector<bool>(std::size_t(size), false));
+  for (int r = 0; r < n; ++r) {
+    for (int c = 0; c < n; ++c)
+      grid[std::size_t(r + QuietModules)][std::size_t(c + QuietModules)] = encoder.IsDark(r, c);
+  }
+  return grid;
+}
+
 void DrawSymbol(std::ostream& out, const TModuleGrid& grid) {
   for (std::size_t r = 0; r < grid.size(); r += 2) {
     const std::vector<bool>& upper = grid[r];
@@ -19,14 +34,13 @@ void DrawSymbol(std::ostream& out, const TModuleGrid& grid) {
   }
 }
 
-} // namespace
-
-void DrawInTerminal(std::ostream& out, const std::vector<TModuleGrid>& symbols) {
-  for (std::size_t i = 0; i < symbols.size(); ++i) {
-    if (i > 0)
+void DrawInTerminal(std::ostream& out, qr::TQRCode& code) {
+  code.ForEachSymbol([&](std::int32_t k) {
+    if (k > 1)
       out << '\n';
-    DrawSymbol(out, symbols[i]);
-  }
+    DrawSymbol(out, SymbolGrid(code.Encoder()));
+    return true;
+  });
 }
 
 } // namespace qrcli

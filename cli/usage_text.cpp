@@ -1,82 +1,72 @@
 #include "usage_text.h"
 
+#include <sstream>
+
+#include "cli_limits.h"
+#include "option_table.h"
+
 #ifndef QRMAKER_VERSION
 #error "QRMAKER_VERSION comes from the project version in CMakeLists.txt"
 #endif
 
 namespace qrcli {
+namespace {
 
-std::string VersionText() {
-  return std::string(ProgramName) + " " + QRMAKER_VERSION + "\n";
+constexpr std::size_t HelpColumn = 26;
+
+// "  -v, --symversion N" or "      --binary", padded to the help column.
+std::string OptionNames(const TOptionSpec& option) {
+  std::ostringstream names;
+  if (option.Short != 0)
+    names << "  -" << option.Short << ", ";
+  else
+    names << "      ";
+  names << "--" << option.Long;
+  if (!option.Meta.empty())
+    names << ' ' << option.Meta;
+  return names.str();
 }
 
-std::string UsageText() {
-  return R"(Usage: qrmaker-cli [OPTIONS] [TEXT]
+std::string WithValues(std::string_view help, const std::string& values) {
+  std::string text(help);
+  if (const auto at = text.find("{}"); at != std::string::npos)
+    text.replace(at, 2, values);
+  return text;
+}
+
+void WriteOption(std::ostringstream& out, const TOptionSpec& option) {
+  std::string names = OptionNames(option);
+  std::istringstream lines(WithValues(option.Help, AcceptedValues(option)));
+  std::string line;
+  bool first = true;
+  while (std::getline(lines, line)) {
+    if (first && names.size() + 1 < HelpColumn) {
+      out << names << std::string(HelpColumn - names.size(), ' ') << line << '\n';
+    } else {
+      if (first)
+        out << names << '\n';
+      out << std::string(HelpColumn, ' ') << line << '\n';
+    }
+    first = false;
+  }
+}
+
+constexpr const char* Head = R"(Usage: qrmaker-cli [OPTIONS] [TEXT]
 Makes QR Code symbols from TEXT or from the bytes of a file.
+)";
 
-Data:
-  TEXT                    UTF-8 text, converted to Shift_JIS (code page 932);
+constexpr const char* TextLine = R"(  TEXT                    UTF-8 text, converted to Shift_JIS (code page 932);
                           a character with no Shift_JIS form is an error
-  -i, --input FILE        data bytes read from FILE exactly as they are
-                          ('-' reads standard input)
-      --binary            read the data with tilde escapes: ~hh..~ gives the
-                          bytes of the hex pairs, ~~ a tilde
+)";
 
-Symbol:
-  -v, --symversion N      version 1..40 (default: the smallest version in which
-                          every piece is made)
-  -l, --eclevel L|M|Q|H   error correction level (default L)
-      --emode MODE        auto|numeric|alnum|byte|kanji (default auto)
-      --masktype M        auto|0..7 (default auto)
-      --mode MODE         single|connect|plus (default single)
-      --count N           pieces the data is split into, 1..1024 (default 1);
-                          above 1 single becomes connect, above 16 plus.
-                          single takes 1, connect 2..16, plus 2..1024
-      --pxmag N           pixels per module, 1..10 (default 1)
-
-Output (without --pbm or --output the symbols are drawn in the terminal,
-dark modules in the terminal's text colour):
-      --pbm               print the PBM text of every symbol to standard output
-      --info              print Name=value lines to standard error: Version,
-                          Eclevel, EmodeR, MasktypeR, Mode, Count, Parity, Len,
-                          Capacity, SymbolDisped
-  -o, --output FILE       write the picture to FILE; .bmp or .png. An existing
-                          file is replaced only once the new one is complete.
-                          Pictures above 100 million pixels are refused
-
-Picture (for --output):
-      --angle A           turn the sheet by 0|90|180|270 degrees clockwise
-      --reverse           mirror the sheet left to right
-      --column N          symbols per sheet row, 1..1024 (default 16)
-      --comment-up TEXT   comment above each symbol (UTF-8)
-      --comment-down TEXT comment below each symbol (UTF-8)
-      --comment-up-loc L, --comment-down-loc L
-                          left|center|right (default left)
-      --numbering N       none|head|tail|ifvoid: how the comments of a series
-                          show the piece number: head before each comment,
-                          tail after it, ifvoid only in place of an empty
-                          one; all but none turn empty comments into the
-                          number (default ifvoid)
-      --color RRGGBB      colour of the dark modules (hex, default 000000)
-      --back RRGGBB       background colour (hex, default FFFFFF)
-      --transparent       leave the background unpainted (white in the file)
-      --space-up N, --space-down N, --space-left N, --space-right N
-                          pixels around each symbol inside its cell; where a
-                          comment needs room and no space was given, the cell
-                          grows to hold it
-      --left N, --top N   pixels before the sheet in the picture (default 0)
-      --font NAME         comment font (default: the system's default face)
-      --font-size N       comment font size in points, 1..500 (default 9)
-
-  -h, --help              print this help
-      --version           print the program's version
-
+constexpr const char* Tail = R"(
 Exit status:
   0  every symbol was made
   1  the data does not fit the version and level, or the fixed mode cannot
      represent it (the message names the piece and the reason)
-  2  usage error, unreadable input, text with no Shift_JIS form, or a picture
-     that cannot be written
+  2  usage error, unreadable input, data over the limits, text with no
+     Shift_JIS form, a picture too large or that cannot be written, or
+     output that cannot be written
 
 Examples:
   qrmaker-cli "Hello, world"
@@ -84,6 +74,28 @@ Examples:
   qrmaker-cli --count 3 -o series.png --comment-down "part" --numbering tail "a longer text"
   printf 'raw\001bytes' | qrmaker-cli -i - --pbm
 )";
+
+} // namespace
+
+std::string VersionText() {
+  return std::string(ProgramName) + " " + QRMAKER_VERSION + "\n";
+}
+
+std::string UsageText() {
+  std::ostringstream out;
+  out << Head;
+  for (const TOptionSpec& option : OptionTable()) {
+    if (!option.Section.empty())
+      out << '\n' << (option.Section == " " ? "" : std::string(option.Section) + "\n");
+    if (option.Long == "input")
+      out << TextLine;
+    WriteOption(out, option);
+  }
+  out << "\nLimits: the data is at most " << MaxDataBytes << " bytes (" << qr::MaxCount
+      << " symbols of " << qr::MaxPieceBytes << "); a picture at most\n"
+      << MaxPicturePixels << " pixels.\n";
+  out << Tail;
+  return out.str();
 }
 
 } // namespace qrcli

@@ -1,5 +1,8 @@
 // Drawing one piece into the bitmap picture: the sheet background at the
 // first piece, dark modules as horizontal runs, then the comments.
+//
+// Positions are 64-bit: a cell may lie anywhere, also far outside the
+// picture. Only what falls inside the picture reaches the canvas.
 #include <algorithm>
 
 #include "qrcode.h"
@@ -8,23 +11,43 @@ namespace qr {
 namespace {
 
 // Horizontal offset of a comment of width tw inside a cell of width cell.
-int CommentOffset(TLocation loc, int cell, int tw) {
-  int dx = 0;
+std::int64_t CommentOffset(TLocation loc, std::int64_t cell, std::int64_t tw) {
+  std::int64_t dx = 0;
   if (loc == locCenter) dx = (cell - tw) / 2;
   if (loc == locRight) dx = cell - tw;
-  return std::max(dx, 0);
+  return std::max<std::int64_t>(dx, 0);
 }
 
 }  // namespace
 
+// Fills the part of the rectangle that lies inside the picture.
+void TQRCode::FillClipped(TCanvas& canvas, std::int64_t left, std::int64_t top, std::int64_t right,
+                          std::int64_t bottom) const {
+  left = std::max<std::int64_t>(left, 0);
+  top = std::max<std::int64_t>(top, 0);
+  right = std::min(right, FDrawWidth);
+  bottom = std::min(bottom, FDrawHeight);
+  if (left >= right || top >= bottom) return;
+  canvas.FillRect({int(left), int(top), int(right), int(bottom)});
+}
+
+// Writes a text whose box meets the picture; a box that lies wholly outside
+// it draws nothing. A box that meets the picture starts within 32 bits of it.
+void TQRCode::TextOutClipped(TCanvas& canvas, std::int64_t x, std::int64_t y, int width, int height,
+                             const std::string& text) const {
+  if (x >= FDrawWidth || y >= FDrawHeight || x + width <= 0 || y + height <= 0) return;
+  canvas.TextOut(int(x), int(y), text);
+}
+
 // One rectangle per maximal run of dark modules in a row.
 void TQRCode::FillDarkModules(TCanvas& canvas) const {
-  const int m = FPxmag;
+  const std::int64_t m = FPxmag;
   const int n = FEncoder.Side();
-  const int x0 = FSymbolLeft + FSymbolSpaceLeft + 4 * m;
-  const int y0 = FSymbolTop + FSymbolSpaceUp + 4 * m;
+  const std::int64_t x0 = FCell.X + FSymbolSpaceLeft + 4 * m;
+  const std::int64_t y0 = FCell.Y + FSymbolSpaceUp + 4 * m;
   for (int r = 0; r < n; ++r) {
-    const int y = y0 + r * m;
+    const std::int64_t y = y0 + r * m;
+    if (y + m <= 0 || y >= FDrawHeight) continue;
     int c = 0;
     while (c < n) {
       if (!FEncoder.IsDark(r, c)) {
@@ -33,7 +56,7 @@ void TQRCode::FillDarkModules(TCanvas& canvas) const {
       }
       const int start = c;
       while (c < n && FEncoder.IsDark(r, c)) ++c;
-      canvas.FillRect({x0 + start * m, y, x0 + c * m, y + m});
+      FillClipped(canvas, x0 + start * m, y, x0 + c * m, y + m);
     }
   }
 }
@@ -41,13 +64,17 @@ void TQRCode::FillDarkModules(TCanvas& canvas) const {
 // Comments lie against the cell's outer edge, or against the symbol when
 // taller than their space; they never cover the symbol.
 void TQRCode::WriteComments(TCanvas& canvas, const TCommentExtents& e) const {
+  const TSheetExtent sheet = SheetExtent();
   if (!FCommentUp.empty()) {
-    const int y = std::min(FSymbolTop, FSymbolTop + FSymbolSpaceUp - e.HeightUp);
-    canvas.TextOut(FSymbolLeft + CommentOffset(FCommentUpLoc, SymbolWidthS(), e.WidthUp), y, FCommentUp);
+    const std::int64_t y = std::min(FCell.Y, FCell.Y + FSymbolSpaceUp - e.HeightUp);
+    const std::int64_t x = FCell.X + CommentOffset(FCommentUpLoc, sheet.CellWidth, e.WidthUp);
+    TextOutClipped(canvas, x, y, e.WidthUp, e.HeightUp, FCommentUp);
   }
   if (!FCommentDown.empty()) {
-    const int y = std::max(FSymbolTop + FSymbolSpaceUp + SymbolHeight(), FSymbolTop + SymbolHeightS() - e.HeightDown);
-    canvas.TextOut(FSymbolLeft + CommentOffset(FCommentDownLoc, SymbolWidthS(), e.WidthDown), y, FCommentDown);
+    const std::int64_t y =
+        std::max(FCell.Y + FSymbolSpaceUp + SymbolHeight(), FCell.Y + sheet.CellHeight - e.HeightDown);
+    const std::int64_t x = FCell.X + CommentOffset(FCommentDownLoc, sheet.CellWidth, e.WidthDown);
+    TextOutClipped(canvas, x, y, e.WidthDown, e.HeightDown, FCommentDown);
   }
 }
 
@@ -75,16 +102,20 @@ void TQRCode::DrawSymbolBitmap() {
   const TCommentExtents extents = MeasureComments(canvas);
 
   const bool first = FEncoder.FPieceNo == 1;
+  const TSheetExtent sheet = SheetExtent();
   if (FMatch && first) {
-    SetWidth(SymbolWidthA() + FSymbolLeft);
-    SetHeight(SymbolHeightA() + FSymbolTop);
+    // At the first piece the cell is the sheet origin; CheckSheetSize keeps these in 32 bits.
+    SetWidth(Saturated32(sheet.Width + FCell.X));
+    SetHeight(Saturated32(sheet.Height + FCell.Y));
     bitmap.SetSize(Width(), Height());
   }
+  FDrawWidth = bitmap.Width();
+  FDrawHeight = bitmap.Height();
   if (!FTransparent && first) {
     canvas.BrushColor = FBackColor;
-    const int left = FMatch ? 0 : FSymbolLeft;
-    const int top = FMatch ? 0 : FSymbolTop;
-    canvas.FillRect({left, top, SymbolWidthA() + FSymbolLeft, SymbolHeightA() + FSymbolTop});
+    const std::int64_t left = FMatch ? 0 : FCell.X;
+    const std::int64_t top = FMatch ? 0 : FCell.Y;
+    FillClipped(canvas, left, top, sheet.Width + FCell.X, sheet.Height + FCell.Y);
   }
   canvas.BrushColor = FSymbolColor;
   FillDarkModules(canvas);

@@ -1,57 +1,103 @@
 // The generation driver: divides the data, lays the pieces out on a sheet of
 // Column symbols per row, numbers the comments and has each piece drawn.
+//
+// Sheet positions are worked out in 64 bits: the origin and the spaces take
+// any 32-bit value, and a cell's place is a product of them with the piece's
+// row or column. What lies outside the picture is not drawn.
+#include <algorithm>
+#include <limits>
+
+#include "comment_numbering.h"
 #include "qrcode.h"
 
 namespace qr {
+namespace {
+
+constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
+
+bool Fits32(std::int64_t v) { return v >= Int32Min && v <= Int32Max; }
+
+}  // namespace
 
 // ---- sheet geometry ----------------------------------------------------------
+
+TSheetExtent TQRCode::SheetExtent() const {
+  const std::int64_t side = std::int64_t(FEncoder.Side() + 8) * FPxmag;
+  const std::int64_t column = Column() < 1 ? 1 : Column();  // kept in range by its setter
+  const std::int64_t count = Count();
+  TSheetExtent e;
+  e.CellWidth = side + FSymbolSpaceLeft + FSymbolSpaceRight;
+  e.CellHeight = side + FSymbolSpaceUp + FSymbolSpaceDown;
+  e.Width = std::min(column, count) * e.CellWidth;
+  e.Height = (count / column + (count % column != 0 ? 1 : 0)) * e.CellHeight;
+  return e;
+}
 
 std::int32_t TQRCode::QuietZone() const { return 4 * FPxmag; }
 
 std::int32_t TQRCode::SymbolWidth() const { return (FEncoder.Side() + 8) * FPxmag; }
 
-std::int32_t TQRCode::SymbolWidthS() const { return SymbolWidth() + FSymbolSpaceLeft + FSymbolSpaceRight; }
+std::int32_t TQRCode::SymbolWidthS() const { return Saturated32(SheetExtent().CellWidth); }
 
-std::int32_t TQRCode::SymbolHeightS() const { return SymbolHeight() + FSymbolSpaceUp + FSymbolSpaceDown; }
+std::int32_t TQRCode::SymbolHeightS() const { return Saturated32(SheetExtent().CellHeight); }
 
-std::int32_t TQRCode::SymbolWidthA() const { return std::min(Column(), Count()) * SymbolWidthS(); }
+std::int32_t TQRCode::SymbolWidthA() const { return Saturated32(SheetExtent().Width); }
 
-std::int32_t TQRCode::SymbolHeightA() const {
-  const std::int32_t rows = Count() / Column() + (Count() % Column() != 0 ? 1 : 0);
-  return rows * SymbolHeightS();
+std::int32_t TQRCode::SymbolHeightA() const { return Saturated32(SheetExtent().Height); }
+
+// A sheet whose sizes do not fit the 32-bit size properties, or which a
+// picture sized to it (Match) could not hold, is refused before anything is drawn.
+void TQRCode::CheckSheetSize() const {
+  const TSheetExtent e = SheetExtent();
+  const bool fits = Fits32(e.CellWidth) && Fits32(e.CellHeight) && Fits32(e.Width) && Fits32(e.Height);
+  const bool matchFits = !FMatch || (Fits32(e.Width + FSymbolLeft) && Fits32(e.Height + FSymbolTop));
+  if (fits && matchFits) return;
+  throw EQRSheetSizeError("the sheet of " + std::to_string(e.Width) + " x " + std::to_string(e.Height) +
+                          " pixels (cells of " + std::to_string(e.CellWidth) + " x " +
+                          std::to_string(e.CellHeight) + ") at (" + std::to_string(FSymbolLeft) + ", " +
+                          std::to_string(FSymbolTop) + ") is too large for a picture");
+}
+
+// With Match off, the sheet is placed so that, once turned by Angle, its box
+// starts at the user's (SymbolLeft, SymbolTop).
+TQRCode::TPoint64 TQRCode::DrawingOrigin() const {
+  const std::int64_t left = FSymbolLeft;
+  const std::int64_t top = FSymbolTop;
+  if (FMatch) return {left, top};
+  const TSheetExtent e = SheetExtent();
+  const std::int64_t w = Width();
+  const std::int64_t h = Height();
+  switch (FAngle) {
+    case 90: return {top, w - left - e.Height};
+    case 180: return {w - left - e.Width, h - top - e.Height};
+    case 270: return {h - top - e.Width, left};
+    default: return {left, top};
+  }
 }
 
 // ---- the run ------------------------------------------------------------------
 
-void TQRCode::PlaceCell(std::int32_t k, std::int32_t left0, std::int32_t top0) {
-  FSymbolLeft = left0 + ((k - 1) % Column()) * SymbolWidthS();
-  FSymbolTop = top0 + ((k - 1) / Column()) * SymbolHeightS();
+void TQRCode::PlaceCell(std::int32_t k, TPoint64 origin) {
+  const TSheetExtent e = SheetExtent();
+  FCell.X = origin.X + ((k - 1) % Column()) * e.CellWidth;
+  FCell.Y = origin.Y + ((k - 1) / Column()) * e.CellHeight;
+  FSymbolLeft = Saturated32(FCell.X);
+  FSymbolTop = Saturated32(FCell.Y);
 }
 
 void TQRCode::NumberComments(std::int32_t k, const std::string& up0, const std::string& down0) {
-  if (Count() <= 1 || FNumbering == nbrNone || FNumbering > nbrIfVoid) return;
-  const std::string n = std::to_string(k);
-  auto numbered = [&](const std::string& c) -> std::string {
-    if (c.empty()) return n;
-    switch (FNumbering) {
-      case nbrHead: return n + " " + c;
-      case nbrTail: return c + " " + n;
-      default: return c;
-    }
-  };
-  FCommentUp = numbered(up0);
-  FCommentDown = numbered(down0);
+  FCommentUp = NumberedComment(FNumbering, Count(), k, up0);
+  FCommentDown = NumberedComment(FNumbering, Count(), k, down0);
 }
 
-void TQRCode::DrawPieces() {
-  const std::int32_t left0 = FSymbolLeft;
-  const std::int32_t top0 = FSymbolTop;
+void TQRCode::DrawPieces(TPoint64 origin) {
   const std::string up0 = FCommentUp;
   const std::string down0 = FCommentDown;
   while (FEncoder.FPieceNo <= Count()) {
     const std::int32_t k = FEncoder.FPieceNo;
     FSymbolDisped = false;
-    PlaceCell(k, left0, top0);
+    PlaceCell(k, origin);
     NumberComments(k, up0, down0);
     if (!FEncoder.FillPiece(k)) {
       EndMetafileRecording();  // a piece too long for one symbol ends the run
@@ -69,62 +115,77 @@ void TQRCode::DrawPieces() {
   FCommentUp = up0;
 }
 
+namespace {
+
+// Marks a run under way, from its first event to its last, on every path.
+class TRunFlag {
+public:
+  explicit TRunFlag(bool& inRun) : FInRun(inRun), FWas(inRun) { FInRun = true; }
+  ~TRunFlag() { FInRun = FWas; }
+  TRunFlag(const TRunFlag&) = delete;
+  TRunFlag& operator=(const TRunFlag&) = delete;
+
+private:
+  bool& FInRun;
+  bool FWas;
+};
+
+// Restores what a run changes for its own drawing on every path, an
+// exception included: the user's origin and the canvas font.
+class TRunState {
+public:
+  TRunState(TQRCode& code, std::int32_t& left, std::int32_t& top)
+      : FCode(code), FLeft(left), FTop(top), FUserLeft(left), FUserTop(top) {}
+  ~TRunState() {
+    FTop = FUserTop;
+    FLeft = FUserLeft;
+    if (FFontSaved) {
+      if (TBitmap* b = FCode.Picture().AsBitmap()) b->Canvas().Font = FCanvasFont;
+    }
+  }
+  TRunState(const TRunState&) = delete;
+  TRunState& operator=(const TRunState&) = delete;
+
+  void UseFont(const TFont& font) {
+    TCanvas& canvas = FCode.Picture().Bitmap().Canvas();
+    FCanvasFont = canvas.Font;
+    FFontSaved = true;
+    canvas.Font = font;
+  }
+
+private:
+  TQRCode& FCode;
+  std::int32_t& FLeft;
+  std::int32_t& FTop;
+  std::int32_t FUserLeft, FUserTop;
+  TFont FCanvasFont;
+  bool FFontSaved = false;
+};
+
+}  // namespace
+
 void TQRCode::PaintSymbol() {
   if (!FSymbolEnabled) return;
   FSymbolDisped = false;
   FEncoder.DivideData();
   FEncoder.CheckParameters();
+  CheckSheetSize();
   FEncoder.FPieceNo = 1;
+  const TRunFlag inRun(FInRun);
   DoPaintSymbol();
 
   TBitmap& bitmap = Picture().Bitmap();
   bitmap.SetPixelFormat(TPixelFormat::pf32bit);
   if (bitmap.Empty()) bitmap.SetSize(Width(), Height());
 
-  const std::int32_t userLeft = FSymbolLeft;
-  const std::int32_t userTop = FSymbolTop;
-  if (!FMatch) {
-    // Place the sheet so that, once turned by Angle, its box starts at the user's origin.
-    const std::int32_t w = Width();
-    const std::int32_t h = Height();
-    switch (FAngle) {
-      case 90:
-        FSymbolLeft = userTop;
-        FSymbolTop = w - userLeft - SymbolHeightA();
-        break;
-      case 180:
-        FSymbolLeft = w - userLeft - SymbolWidthA();
-        FSymbolTop = h - userTop - SymbolHeightA();
-        break;
-      case 270:
-        FSymbolLeft = h - userTop - SymbolWidthA();
-        FSymbolTop = userLeft;
-        break;
-      default: break;
-    }
-    UnrotatePicture();
+  {
+    TRunState run(*this, FSymbolLeft, FSymbolTop);
+    const TPoint64 origin = DrawingOrigin();
+    if (!FMatch) UnrotatePicture();
+    const TFixedSizing sizing(*this);
+    if (FSymbolPicture == picBMP) run.UseFont(FComFont);
+    DrawPieces(origin);
   }
-
-  const bool autoSize = AutoSize();
-  const bool stretch = Stretch();
-  SetAutoSize(false);
-  SetStretch(false);
-  TFont canvasFont;
-  if (FSymbolPicture == picBMP) {
-    TCanvas& canvas = Picture().Bitmap().Canvas();
-    canvasFont = canvas.Font;
-    canvas.Font = FComFont;
-  }
-
-  DrawPieces();
-
-  FSymbolTop = userTop;
-  FSymbolLeft = userLeft;
-  if (FSymbolPicture == picBMP) {
-    if (TBitmap* b = Picture().AsBitmap()) b->Canvas().Font = canvasFont;
-  }
-  SetStretch(stretch);
-  SetAutoSize(autoSize);
   if (!FMatch || FSymbolDisped) RotatePicture(FAngle);
   DoPaintedSymbol();
   if (!FSymbolDisped && FClearOption && !FSymbolDebug) ClearSymbol();
@@ -134,6 +195,13 @@ void TQRCode::ClearSymbol() {
   FSymbolDisped = false;
   Picture().Clear();
   Invalidate();
+}
+
+bool TQRCode::AllPiecesFit(std::int32_t version) {
+  for (std::int32_t k = 1; k <= Count(); ++k) {
+    if (!FEncoder.PieceFits(k, version)) return false;
+  }
+  return true;
 }
 
 }  // namespace qr

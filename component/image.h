@@ -75,4 +75,27 @@ private:
   std::function<void()> FOnInvalidate;
 };
 
+// Switches the control's AutoSize and Stretch off for a scope and restores
+// them (Stretch, then AutoSize) on every path, so that drawing and turning
+// the picture work at the picture's own size.
+class TFixedSizing {
+public:
+  explicit TFixedSizing(TImage& image)
+      : FImage(image), FAutoSize(image.AutoSize()), FStretch(image.Stretch()) {
+    FImage.SetAutoSize(false);
+    FImage.SetStretch(false);
+  }
+  ~TFixedSizing() {
+    FImage.SetStretch(FStretch);
+    FImage.SetAutoSize(FAutoSize);
+  }
+  TFixedSizing(const TFixedSizing&) = delete;
+  TFixedSizing& operator=(const TFixedSizing&) = delete;
+
+private:
+  TImage& FImage;
+  bool FAutoSize;
+  bool FStretch;
+};
+
 }  // namespace qr

@@ -16,14 +16,18 @@ void TQRCode::DrawSymbolMetafile() {
     return;
   }
   if (k == 1) {
-    SetWidth(SymbolWidthA() + FSymbolLeft);
-    SetHeight(SymbolHeightA() + FSymbolTop);
+    // The cell is the sheet origin; CheckSheetSize keeps these in 32 bits.
+    const TSheetExtent sheet = SheetExtent();
+    SetWidth(Saturated32(sheet.Width + FCell.X));
+    SetHeight(Saturated32(sheet.Height + FCell.Y));
     TMetafile& metafile = Picture().Metafile();
     metafile.SetSize(Width(), Height());
     FMetafileCanvas = metafile.Record();
     FMetafileCanvas->BrushColor = FBackColor;
     FMetafileCanvas->FillRect({0, 0, Width(), Height()});
   }
+  FDrawWidth = Width();
+  FDrawHeight = Height();
   TCanvas& canvas = *FMetafileCanvas;
   canvas.BrushColor = FSymbolColor;
   FillDarkModules(canvas);

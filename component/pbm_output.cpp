@@ -1,8 +1,41 @@
 // The PBM text: "P1", a description line, the size, then per piece two empty
 // lines and one line per pixel row, " 0" for light and " 1" for dark.
+#include <array>
+
 #include "qrcode.h"
 
 namespace qr {
+namespace {
+
+// Saves the piece being built and its number, and puts them back at the end
+// of the scope: a pass over the pieces made from an event handler must not
+// move a regeneration that is under way.
+class TPieceStateKeeper {
+public:
+  TPieceStateKeeper(TQREncoder& encoder, bool keep) : FEncoder(encoder), FKeep(keep) {
+    if (!FKeep) return;
+    FPieceNo = encoder.FPieceNo;
+    FPieceLen = encoder.FPieceLen;
+    FPiece = encoder.FPiece;
+  }
+  ~TPieceStateKeeper() {
+    if (!FKeep) return;
+    FEncoder.FPieceNo = FPieceNo;
+    FEncoder.FPieceLen = FPieceLen;
+    FEncoder.FPiece = FPiece;
+  }
+  TPieceStateKeeper(const TPieceStateKeeper&) = delete;
+  TPieceStateKeeper& operator=(const TPieceStateKeeper&) = delete;
+
+private:
+  TQREncoder& FEncoder;
+  bool FKeep;
+  std::int32_t FPieceNo = 0;
+  std::int32_t FPieceLen = 0;
+  std::array<std::uint8_t, MaxPieceBytes> FPiece{};
+};
+
+}  // namespace
 
 const TStringList& TQRCode::PBM() {
   MakePBM();
@@ -11,21 +44,36 @@ const TStringList& TQRCode::PBM() {
 
 void TQRCode::MakePBM() {
   FPBM.clear();
+  WritePBM([this](std::string_view line) {
+    FPBM.emplace_back(line);
+    return true;
+  });
+}
+
+std::int32_t TQRCode::ForEachSymbol(const std::function<bool(std::int32_t k)>& built) {
+  const TPieceStateKeeper keeper(FEncoder, FInRun);
+  std::int32_t made = 0;
+  for (FEncoder.FPieceNo = 1; FEncoder.FPieceNo <= Count(); ++FEncoder.FPieceNo) {
+    if (!FEncoder.FillPiece(FEncoder.FPieceNo) || !FEncoder.BuildSymbol()) break;
+    ++made;
+    if (!built(FEncoder.FPieceNo)) break;
+  }
+  return made;
+}
+
+void TQRCode::WritePBM(const std::function<bool(std::string_view line)>& sink) {
   const int w = SymbolWidth();
   static constexpr const char* Descriptions[] = {"Single Mode (Count = ", "Connect Mode (Count = ",
                                                  "Plus Mode (Count = "};
-  FPBM.emplace_back("P1");
-  FPBM.push_back(Descriptions[Mode() <= qrPlus ? Mode() : qrSingle] + std::to_string(Count()) + ")");
-  FPBM.push_back(std::to_string(w) + " " + std::to_string(w));
-  for (FEncoder.FPieceNo = 1; FEncoder.FPieceNo <= Count(); ++FEncoder.FPieceNo) {
-    if (!FEncoder.FillPiece(FEncoder.FPieceNo) || !FEncoder.BuildSymbol()) break;
-    FPBM.emplace_back();
-    FPBM.emplace_back();
-    AddPBMRows();
-  }
+  const std::string size = std::to_string(w) + " " + std::to_string(w);
+  if (!sink("P1") ||
+      !sink(Descriptions[Mode() <= qrPlus ? Mode() : qrSingle] + std::to_string(Count()) + ")") ||
+      !sink(size))
+    return;
+  ForEachSymbol([&](std::int32_t) { return sink("") && sink("") && AddPBMRows(sink); });
 }
 
-void TQRCode::AddPBMRows() {
+bool TQRCode::AddPBMRows(const std::function<bool(std::string_view line)>& sink) const {
   const int p = FPxmag;
   const int n = FEncoder.Side();
   const int w = SymbolWidth();
@@ -34,17 +82,25 @@ void TQRCode::AddPBMRows() {
   std::string margin;
   for (int i = 0; i < 4 * p; ++i) margin += " 0";
 
-  for (int i = 0; i < 4 * p; ++i) FPBM.push_back(quietLine);
+  for (int i = 0; i < 4 * p; ++i) {
+    if (!sink(quietLine)) return false;
+  }
+  std::string line;
   for (int r = 0; r < n; ++r) {
-    std::string line = margin;
+    line = margin;
     for (int c = 0; c < n; ++c) {
       const char* token = FEncoder.IsDark(r, c) ? " 1" : " 0";
       for (int k = 0; k < p; ++k) line += token;
     }
     line += margin;
-    for (int k = 0; k < p; ++k) FPBM.push_back(line);
+    for (int k = 0; k < p; ++k) {
+      if (!sink(line)) return false;
+    }
   }
-  for (int i = 0; i < 4 * p; ++i) FPBM.push_back(quietLine);
+  for (int i = 0; i < 4 * p; ++i) {
+    if (!sink(quietLine)) return false;
+  }
+  return true;
 }
 
 }  // namespace qr

@@ -18,7 +18,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics.h"
@@ -49,6 +51,25 @@ using TStringList = std::vector<std::string>;
 // Text extents of the two comments of a piece; 0 for an empty comment.
 struct TCommentExtents {
   int WidthUp = 0, HeightUp = 0, WidthDown = 0, HeightDown = 0;
+};
+
+// The sheet's sizes in pixels, in 64 bits, where no sum or product of the
+// properties can overflow: a cell, and the whole sheet of Count cells.
+struct TSheetExtent {
+  std::int64_t CellWidth = 0, CellHeight = 0, Width = 0, Height = 0;
+};
+
+// v clamped into the 32-bit range.
+inline std::int32_t Saturated32(std::int64_t v) {
+  constexpr std::int64_t low = INT32_MIN, high = INT32_MAX;
+  return static_cast<std::int32_t>(v < low ? low : v > high ? high : v);
+}
+
+// Raised by a regeneration whose sheet is too large for a picture; the
+// message names the sizes.
+class EQRSheetSizeError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
 };
 
 class TQRCode : public TImage {
@@ -84,6 +105,9 @@ public:
   void SetCommentDownLoc(TLocation value);
 
   // ---- sheet geometry (pixels) ---------------------------------------------
+  // The size properties below report these values, saturated to 32 bits; a
+  // regeneration refuses a sheet whose sizes do not fit (EQRSheetSizeError).
+  TSheetExtent SheetExtent() const;
   std::int32_t QuietZone() const;
   std::int32_t SymbolWidth() const;
   std::int32_t SymbolHeight() const { return SymbolWidth(); }
@@ -129,6 +153,14 @@ public:
 
   // Rebuilds the PBM text of every piece of the last division.
   const TStringList& PBM();
+  // The same text, line by line (without line ends), to sink; stops early
+  // when sink returns false. Nothing is collected, so any size streams.
+  void WritePBM(const std::function<bool(std::string_view line)>& sink);
+  // Builds each piece of the last division in turn and calls built(k) with
+  // the symbol in Encoder()'s module matrix; stops at a piece that cannot
+  // be built or when built returns false. Returns the pieces built. Inside a
+  // regeneration (from an event handler) the run's piece state is kept.
+  std::int32_t ForEachSymbol(const std::function<bool(std::int32_t k)>& built);
 
   // ---- drawing ------------------------------------------------------------
   bool Match() const { return FMatch; }
@@ -172,6 +204,11 @@ public:
 
   // The encoder, read-only: the last symbol built stays in its module matrix.
   const TQREncoder& Encoder() const { return FEncoder; }
+  // The piece the last run or PBM pass stopped at (Count + 1 when none).
+  std::int32_t PieceNo() const { return FEncoder.FPieceNo; }
+  // Whether every piece of the last division fits a symbol of version at the
+  // current level and mode; nothing is drawn and no setting changes.
+  bool AllPiecesFit(std::int32_t version);
 
 protected:
   // Descendants may reach the encoder's state, as the built-in steps do.
@@ -184,11 +221,25 @@ protected:
   virtual void DoClipboardChange();
 
 private:
+  friend class TPaintPause;
+  friend class TBuildOnly;
+
+  // The top-left corner of the sheet or of a cell while drawing, in 64 bits.
+  struct TPoint64 {
+    std::int64_t X = 0, Y = 0;
+  };
+
   void StoreAndPaint(std::int32_t& field, std::int32_t value);
   // generation.cpp
-  void PlaceCell(std::int32_t k, std::int32_t left0, std::int32_t top0);
+  void CheckSheetSize() const;
+  TPoint64 DrawingOrigin() const;
+  void PlaceCell(std::int32_t k, TPoint64 origin);
   void NumberComments(std::int32_t k, const std::string& up0, const std::string& down0);
-  void DrawPieces();
+  void DrawPieces(TPoint64 origin);
+  void FillClipped(TCanvas& canvas, std::int64_t left, std::int64_t top, std::int64_t right,
+                   std::int64_t bottom) const;
+  void TextOutClipped(TCanvas& canvas, std::int64_t x, std::int64_t y, int width, int height,
+                      const std::string& text) const;
   // bitmap_drawing.cpp
   void DrawSymbolBitmap();
   void FillDarkModules(TCanvas& canvas) const;
@@ -204,7 +255,7 @@ private:
   void MirrorPicture();
   // pbm_output.cpp
   void MakePBM();
-  void AddPBMRows();
+  bool AddPBMRows(const std::function<bool(std::string_view line)>& sink) const;
 
   TNumbering FNumbering = nbrIfVoid;
   std::string FCommentUp;
@@ -234,6 +285,11 @@ private:
   std::unique_ptr<TCanvas> FMetafileCanvas;
   bool FClipWatch = false;
   bool FWatch = false;
+  // The run's cell corner; FSymbolLeft/FSymbolTop hold it saturated to 32 bits.
+  TPoint64 FCell;
+  // The picture's size while drawing: nothing is drawn outside it.
+  std::int64_t FDrawWidth = 0, FDrawHeight = 0;
+  bool FInRun = false;  // a regeneration is drawing its pieces
   TNotifyWatchEvent FOnChangeCode;
   TNotifyWatchEvent FOnPaintSymbol;
   TNotifyWatchEvent FOnPaintedSymbol;

@@ -119,21 +119,17 @@ void TQRCode::TurnPicture(std::int32_t angle) {
   if (source == nullptr || FSymbolPicture != picBMP) return;
   if (angle != 90 && angle != 180 && angle != 270) return;
 
-  const bool autoSize = AutoSize();
-  const bool stretch = Stretch();
-  SetAutoSize(false);
-  SetStretch(false);
-  const int wc = Width();
-  const int hc = Height();
-
-  auto target = TurnedBitmap(*source, angle, Picture().Factory());
-  if (angle != 180) {
-    SetWidth(hc);
-    SetHeight(wc);
+  {
+    const TFixedSizing sizing(*this);
+    const int wc = Width();
+    const int hc = Height();
+    auto target = TurnedBitmap(*source, angle, Picture().Factory());
+    if (angle != 180) {
+      SetWidth(hc);
+      SetHeight(wc);
+    }
+    Picture().Assign(std::move(target));
   }
-  Picture().Assign(std::move(target));
-  SetAutoSize(autoSize);
-  SetStretch(stretch);
   Invalidate();
 }
 

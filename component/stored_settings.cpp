@@ -30,10 +30,30 @@ std::int32_t ParseInt(const std::string& v) {
   return result;
 }
 
+// A colour: 0x and up to eight hex digits, or a decimal number, 0..0xFFFFFFFF.
+TColor ParseColor(const std::string& v) {
+  std::uint32_t result = 0;
+  const bool hex = v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X');
+  const char* first = v.data() + (hex ? 2 : 0);
+  const auto [end, ec] = std::from_chars(first, v.data() + v.size(), result, hex ? 16 : 10);
+  if (ec != std::errc() || end != v.data() + v.size() || first == end) Bad("not a colour: " + v);
+  return result;
+}
+
 bool ParseBool(const std::string& v) {
   if (v == "True") return true;
   if (v == "False") return false;
   Bad("not True or False: " + v);
+}
+
+// The control's picture is made at its size, so a description may not ask
+// for more than a picture can be: each side and the area are bounded.
+std::int32_t CheckedSide(std::int32_t side, std::int32_t other) {
+  if (side < 0 || side > MaxStoredSide || std::int64_t(side) * other > MaxStoredArea)
+    Bad("a control of " + std::to_string(side) + " pixels by " + std::to_string(other) +
+        " is larger than " + std::to_string(MaxStoredSide) + " pixels a side or " +
+        std::to_string(MaxStoredArea) + " pixels in all");
+  return side;
 }
 
 std::string Hex(std::uint32_t v) {
@@ -76,7 +96,15 @@ TStoredProperty Enum(std::string name, Get get, Set set, std::vector<std::string
             for (size_t i = 0; i < names.size(); ++i) {
               if (names[i] == v) return std::invoke(set, c, static_cast<E>(i));
             }
-            Bad("unknown value: " + v);
+            // A value without a name is written as its ordinal; the setter
+            // decides what it accepts, as for any other write.
+            std::int32_t ordinal = -1;
+            try {
+              ordinal = ParseInt(v);
+            } catch (const EStoredSettingsError&) {
+            }
+            if (ordinal < 0 || ordinal > 255) Bad("unknown value: " + v);
+            std::invoke(set, c, static_cast<E>(ordinal));
           }};
 }
 
@@ -100,7 +128,7 @@ TStoredProperty Color(std::string name, Get get, Set set, TColor def) {
             return Hex(v);
           },
           [=](TQRCode& c, const std::string& v, const THandlerTable&) {
-            std::invoke(set, c, static_cast<TColor>(ParseInt(v)));
+            std::invoke(set, c, ParseColor(v));
           }};
 }
 
@@ -143,8 +171,10 @@ const std::vector<TStoredProperty>& StoredProperties() {
   using C = TQRCode;
   static const std::vector<TStoredProperty> properties = {
       // The image control's own settings come first, as the control is laid out before its content.
-      Int("Width", &C::Width, [](C& c, std::int32_t v) { c.SetWidth(v); }, std::nullopt),
-      Int("Height", &C::Height, [](C& c, std::int32_t v) { c.SetHeight(v); }, std::nullopt),
+      Int("Width", &C::Width, [](C& c, std::int32_t v) { c.SetWidth(CheckedSide(v, c.Height())); },
+          std::nullopt),
+      Int("Height", &C::Height, [](C& c, std::int32_t v) { c.SetHeight(CheckedSide(v, c.Width())); },
+          std::nullopt),
       Bool("AutoSize", &C::AutoSize, &C::SetAutoSize, false),
       Bool("Stretch", &C::Stretch, &C::SetStretch, false),
       Bool("Visible", &C::Visible, &C::SetVisible, true),
@@ -152,7 +182,9 @@ const std::vector<TStoredProperty>& StoredProperties() {
       Bool("BinaryOperation", &C::BinaryOperation, &C::SetBinaryOperation, false),
       Enum<TQRMode>("Mode", &C::Mode, &C::SetMode, {"qrSingle", "qrConnect", "qrPlus"}, qrSingle),
       Int("Count", &C::Count, &C::SetCount, 1),
-      Int("Column", &C::Column, &C::SetColumn, 10),
+      // Stored whenever it differs from the initial 16, so that it reads back;
+      // a description without the line keeps 16.
+      Int("Column", &C::Column, &C::SetColumn, 16),
       Enum<TNumbering>("Numbering", &C::Numbering, &C::SetNumbering, {"nbrNone", "nbrHead", "nbrTail", "nbrIfVoid"},
                        nbrIfVoid),
       Text("CommentUp", &C::CommentUp, &C::SetCommentUp),
@@ -180,7 +212,7 @@ const std::vector<TStoredProperty>& StoredProperties() {
       FontAttr<std::string>("Name", &TFont::Name, QuoteText, UnquoteText),
       FontAttr<int>("Size", &TFont::Size, [](const int& v) { return std::to_string(v); }, ParseInt),
       FontAttr<TColor>("Color", &TFont::Color, [](const TColor& v) { return Hex(v); },
-                       [](const std::string& v) { return static_cast<TColor>(ParseInt(v)); }),
+                       ParseColor),
       FontFlag("Bold", &TFont::Bold),
       FontFlag("Italic", &TFont::Italic),
       FontFlag("Underline", &TFont::Underline),

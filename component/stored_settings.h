@@ -15,6 +15,10 @@
 
 namespace qr {
 
+// The largest control a description may ask for: its picture is made at that size.
+inline constexpr std::int32_t MaxStoredSide = 100000;
+inline constexpr std::int64_t MaxStoredArea = 100000000;
+
 class EStoredSettingsError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;

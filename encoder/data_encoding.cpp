@@ -5,6 +5,7 @@
 // look-ahead, comparing exact bit lengths.
 #include <algorithm>
 
+#include "character_classes.h"
 #include "qr_encoder.h"
 
 namespace qr {
@@ -14,26 +15,15 @@ constexpr int ModeIndicator[4] = {1, 2, 4, 8};
 constexpr int StructuredAppendIndicator = 3;
 constexpr int PadCodewords[2] = {0xEC, 0x11};
 
-constexpr std::array<std::int8_t, 128> MakeAlnumValues() {
-  std::array<std::int8_t, 128> t{};
-  for (auto& v : t) v = -1;
-  for (int i = 0; i < 10; ++i) t['0' + i] = static_cast<std::int8_t>(i);
-  for (int i = 0; i < 26; ++i) t['A' + i] = static_cast<std::int8_t>(10 + i);
-  const char* symbols = " $%*+-./:";
-  for (int i = 0; symbols[i] != 0; ++i) t[static_cast<unsigned char>(symbols[i])] = static_cast<std::int8_t>(36 + i);
-  return t;
-}
-constexpr auto AlnumValue = MakeAlnumValues();
-
 // 0 digit, 1 other alphanumeric, 2 byte, 3 possible Kanji lead byte.
 constexpr std::array<std::uint8_t, 256> MakeCharClasses() {
   std::array<std::uint8_t, 256> t{};
   for (int b = 0; b < 256; ++b) {
     if (b >= '0' && b <= '9') {
       t[b] = miNumeric;
-    } else if (b < 128 && AlnumValue[b] >= 0) {
+    } else if (IsAlphanumeric(static_cast<std::uint8_t>(b))) {
       t[b] = miAlphanumeric;
-    } else if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB)) {
+    } else if (IsKanjiLead(static_cast<std::uint8_t>(b))) {
       t[b] = miKanji;
     } else {
       t[b] = miByte;
@@ -42,14 +32,6 @@ constexpr std::array<std::uint8_t, 256> MakeCharClasses() {
   return t;
 }
 constexpr auto CharClassTable = MakeCharClasses();
-
-constexpr bool InTrailBytes(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
-// A two-byte character inside the Kanji ranges 0x8140-0x9FFC and 0xE040-0xEBBF.
-constexpr bool IsKanjiPair(std::uint8_t lead, std::uint8_t trail) {
-  const bool leadOk = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEB);
-  return leadOk && InTrailBytes(trail) && !(lead == 0xEB && trail > 0xBF);
-}
 
 constexpr int KanjiValue(std::uint8_t lead, std::uint8_t trail) {
   const int v = lead <= 0x9F ? (lead - 0x81) * 0xC0 : (lead - 0xC1) * 0xC0;
@@ -203,22 +185,7 @@ std::int32_t TQREncoder::EncodeAutoMode() {
 
 // Checks that every character of the piece can be written in mode m.
 bool TQREncoder::WriteFixedCharacters(int m) {
-  const std::uint8_t* b = FPiece.data();
-  const int n = FPieceLen;
-  switch (m) {
-    case miNumeric:
-      return std::all_of(b, b + n, [](std::uint8_t c) { return c >= '0' && c <= '9'; });
-    case miAlphanumeric:
-      return std::all_of(b, b + n, [](std::uint8_t c) { return c < 128 && AlnumValue[c] >= 0; });
-    case miByte:
-      return true;
-    default:
-      if (n % 2 != 0) return false;
-      for (int i = 0; i < n; i += 2) {
-        if (!IsKanjiPair(b[i], b[i + 1])) return false;
-      }
-      return true;
-  }
+  return FirstUnwritableByte({FPiece.data(), static_cast<std::size_t>(FPieceLen)}, m) == 0;
 }
 
 std::int32_t TQREncoder::EncodeFixedMode() {

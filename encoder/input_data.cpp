@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "character_classes.h"
 #include "qr_encoder.h"
 
 namespace qr {
@@ -13,10 +14,6 @@ constexpr std::uint8_t Tilde = 0x7E;
 constexpr bool IsControlCode(std::uint8_t b) {
   return b <= 0x08 || b == 0x0B || b == 0x0C || (b >= 0x0E && b <= 0x1F);
 }
-
-constexpr bool IsLeadByte(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-constexpr bool InTrailBytes(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -95,14 +92,30 @@ std::int32_t TQREncoder::LoadCodeData() {
   return length;
 }
 
-// The byte at pos is the second byte of a two-byte character when an odd
-// number of lead bytes stands right before it.
-bool TQREncoder::IsTrailByte(std::int32_t pos) const {
-  if (!FDoubleByteRule || FData[pos] == 0) return false;
-  std::int32_t leads = 0;
-  for (std::int32_t i = pos - 1; i >= 0 && IsLeadByte(FData[i]); --i) ++leads;
-  return leads % 2 == 1;
-}
+namespace {
+
+// Tells whether the byte at pos is the second byte of a two-byte character:
+// an odd number of lead bytes stands right before it. The division asks at
+// positions that never move backwards, so the scanner carries the length of
+// the run of lead bytes forward and the whole division reads the data once.
+class TTrailScanner {
+public:
+  TTrailScanner(const std::vector<std::uint8_t>& data, bool enabled) : FData(data), FEnabled(enabled) {}
+
+  bool IsTrailByte(std::int32_t pos) {
+    if (!FEnabled || FData[pos] == 0) return false;
+    for (; FNext < pos; ++FNext) FLeads = IsLeadByte(FData[FNext]) ? FLeads + 1 : 0;
+    return FLeads % 2 == 1;
+  }
+
+private:
+  const std::vector<std::uint8_t>& FData;
+  bool FEnabled;
+  std::int32_t FNext = 0;   // the run below is of the bytes before this one
+  std::int32_t FLeads = 0;  // lead bytes right before FNext
+};
+
+}  // namespace
 
 void TQREncoder::DivideData() {
   if (FLen < FCount) FCount = FLen;
@@ -116,8 +129,9 @@ void TQREncoder::DivideData() {
   FOffsets[0] = 0;
   std::int32_t i = 1;
   std::int32_t pos = chunk;
+  TTrailScanner trail(FData, FDoubleByteRule);
   while (i < FCount && pos < FLen) {
-    if (IsTrailByte(pos) && InTrailBytes(FData[pos])) {
+    if (trail.IsTrailByte(pos) && InTrailBytes(FData[pos])) {
       if (pos - 1 > FOffsets[i - 1]) {
         --pos;  // the character goes to the next piece
       } else if (pos + 1 >= FLen) {

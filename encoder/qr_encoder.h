@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -93,6 +94,14 @@ public:
   // holds or its offsets do not lie inside the current data.
   bool FillPiece(std::int32_t k);
 
+  // ---- questions about the last division (piece_queries.cpp) --------------
+  // The bytes of piece k (1-based); empty when its offsets do not lie inside the data.
+  std::span<const std::uint8_t> PieceBytes(std::int32_t k) const;
+  // Whether piece k's data codewords fit a symbol of version at the current
+  // level and mode. Works in the encoder's buffers; the settings and the
+  // results (FVersion, FEmodeR, FPieceNo) are left as they were.
+  bool PieceFits(std::int32_t k, std::int32_t version);
+
   // ---- the symbol -------------------------------------------------------
   // Builds the current piece into FModules. False when it does not fit the
   // version and level, or a fixed mode cannot represent it.
@@ -162,7 +171,6 @@ private:
 
   // Input data helpers (input_data.cpp).
   bool ScanEscapes(std::int32_t& produced);
-  bool IsTrailByte(std::int32_t pos) const;
   void CheckOffsets() const;
 
   // Placement cursor (module_matrix.cpp).

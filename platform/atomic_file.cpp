@@ -1,12 +1,16 @@
 #include "atomic_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+
+#include "temporary_cleanup.h"
 
 namespace qr {
 
@@ -16,17 +20,26 @@ namespace {
   throw std::runtime_error(std::string(action) + " " + path + ": " + std::strerror(error));
 }
 
-// Opens a temporary file next to path that did not exist before.
-int CreateTemporary(const std::string& path, std::string& temporary) {
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST)
-      return fd;
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos)
+    return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a write to path lands in: a symbolic link is followed to its
+// target (also a target that does not exist yet), so the link stays a link.
+std::string ResolveLinks(const std::string& path) {
+  std::string current = path;
+  for (int depth = 0; depth < 40; ++depth) {
+    char target[PATH_MAX];
+    const ssize_t n = readlink(current.c_str(), target, sizeof target - 1);
+    if (n < 0)
+      return current; // not a link (or nothing there yet)
+    const std::string next(target, std::size_t(n));
+    current = next.starts_with('/') ? next : FolderOf(current) + "/" + next;
   }
-  errno = EEXIST;
-  return -1;
+  ThrowErrno("cannot write", path, ELOOP);
 }
 
 // 0 when every byte reached the disk, an errno value otherwise.
@@ -43,26 +56,106 @@ int WriteAllAndSync(int fd, std::span<const std::uint8_t> bytes) {
   return fsync(fd) == 0 ? 0 : errno;
 }
 
+// Gives the new file the permissions of the file it replaces.
+int KeepPermissions(int fd, const std::string& target) {
+  struct stat existing {};
+  if (stat(target.c_str(), &existing) == 0 && fchmod(fd, existing.st_mode & 07777) != 0)
+    return errno;
+  return 0;
+}
+
+// A rename is durable only once the folder that holds the names is synced.
+void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+}
+
+std::string TemporaryName(const std::string& target, unsigned attempt) {
+  static unsigned counter = 0;
+  return target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter + attempt);
+}
+
+// Gives the complete unnamed file (open with O_TMPFILE) a temporary name and
+// renames it over target. Only between the two steps does a name exist that
+// a kill could leave behind, and a signal handler removes it there.
+int LinkAndRename(int fd, const std::string& target) {
+  const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const std::string temporary = TemporaryName(target, attempt);
+    const TRemoveOnSignal cleanup(temporary);
+    if (linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST)
+        continue;
+      return errno;
+    }
+    if (rename(temporary.c_str(), target.c_str()) != 0) {
+      const int error = errno;
+      unlink(temporary.c_str());
+      return error;
+    }
+    return 0;
+  }
+  return EEXIST;
+}
+
+// The fallback where the file system has no unnamed files: a named
+// temporary file that a signal handler removes on SIGINT and SIGTERM.
+int WriteThroughNamedTemporary(const std::string& target, std::span<const std::uint8_t> bytes) {
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const std::string temporary = TemporaryName(target, attempt);
+    const TRemoveOnSignal cleanup(temporary);
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST)
+      continue;
+    if (fd < 0)
+      return errno;
+    int error = WriteAllAndSync(fd, bytes);
+    if (error == 0)
+      error = KeepPermissions(fd, target);
+    if (close(fd) != 0 && error == 0)
+      error = errno;
+    if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0)
+      error = errno;
+    if (error != 0)
+      unlink(temporary.c_str());
+    return error;
+  }
+  return EEXIST;
+}
+
+// -1 when the file system cannot make unnamed files, else 0 or an errno value.
+int WriteThroughUnnamedFile(const std::string& target, std::span<const std::uint8_t> bytes) {
+  const int fd = open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0)
+    return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? -1 : errno;
+  // O_TMPFILE does not apply the umask to the mode; match an ordinary creation.
+  const mode_t mask = umask(0);
+  umask(mask);
+  int error = fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
+  if (error == 0)
+    error = WriteAllAndSync(fd, bytes);
+  if (error == 0)
+    error = KeepPermissions(fd, target);
+  if (error == 0)
+    error = LinkAndRename(fd, target);
+  close(fd);
+  return error;
+}
+
 } // namespace
 
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-  std::string temporary;
-  const int fd = CreateTemporary(path, temporary);
-  if (fd < 0)
-    ThrowErrno("cannot write", path, errno);
-
-  int error = WriteAllAndSync(fd, bytes);
-  struct stat existing {};
-  if (error == 0 && stat(path.c_str(), &existing) == 0 && fchmod(fd, existing.st_mode & 07777) != 0)
-    error = errno;
-  if (close(fd) != 0 && error == 0)
-    error = errno;
-  if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0)
-    error = errno;
-  if (error != 0) {
-    unlink(temporary.c_str());
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                         TTemporaryKind kind) {
+  const std::string target = ResolveLinks(path);
+  int error = kind == TTemporaryKind::Unnamed ? WriteThroughUnnamedFile(target, bytes) : -1;
+  if (error == -1)
+    error = WriteThroughNamedTemporary(target, bytes);
+  if (error != 0)
     ThrowErrno("cannot write", path, error);
-  }
+  SyncFolder(FolderOf(target));
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {

@@ -10,11 +10,20 @@
 
 namespace qr {
 
+// How the new content waits beside the file until it is complete.
+enum class TTemporaryKind {
+  Unnamed, // O_TMPFILE, named only at the end; falls back to Named where unsupported
+  Named,   // a "NAME.tmp-PID-N" file, removed on failure, SIGINT and SIGTERM
+};
+
 // Writes bytes to a new temporary file beside path, flushes it to disk and
-// only then renames it over path, so an existing file survives any failure.
-// On failure the temporary file is removed and std::runtime_error says
-// "cannot write <path>: <reason>". An existing file's permissions are kept.
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+// only then renames it over path, so an existing file survives any failure;
+// then syncs the folder, so that the new name survives a power cut. A path
+// that is a symbolic link is written through to the link's target. On
+// failure nothing is left behind and std::runtime_error says "cannot write
+// <path>: <reason>". An existing file's permissions are kept.
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                         TTemporaryKind kind = TTemporaryKind::Unnamed);
 
 // Throws std::runtime_error "cannot read <path>: <reason>".
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);

@@ -16,22 +16,32 @@ int TBitmapCanvas::TextWidth(const std::string& text) {
   return fonts_.Measure(Font, text).Width;
 }
 
-int TBitmapCanvas::TextHeight(const std::string& text) {
-  return fonts_.Measure(Font, text).Height;
+int TBitmapCanvas::TextHeight(const std::string&) {
+  return fonts_.LineHeight(Font);
 }
 
+// Only the part of the text box inside the bitmap is filled and rendered, so
+// a long text far outside the picture costs nothing.
 void TBitmapCanvas::TextOut(int x, int y, const std::string& text) {
-  const TTextMask mask = fonts_.Render(Font, text);
-  bitmap_.FillArea({x, y, x + mask.Width, y + mask.Height}, BrushColor);
+  const TTextExtent extent = fonts_.Measure(Font, text);
+  const std::int64_t left = std::max<std::int64_t>(x, 0);
+  const std::int64_t top = std::max<std::int64_t>(y, 0);
+  const std::int64_t right = std::min<std::int64_t>(std::int64_t(x) + extent.Width, bitmap_.Width());
+  const std::int64_t bottom =
+      std::min<std::int64_t>(std::int64_t(y) + extent.Height, bitmap_.Height());
+  if (left >= right || top >= bottom)
+    return;
+  bitmap_.FillArea({int(left), int(top), int(right), int(bottom)}, BrushColor);
 
+  const TTextMask mask = fonts_.Render(
+      Font, text, {int(left - x), int(top - y), int(right - left), int(bottom - top)});
   // Only the inked pixels need more than the box fill.
-  const int top = std::max(0, -y), bottom = std::min(mask.Height, bitmap_.Height() - y);
-  const int left = std::max(0, -x), right = std::min(mask.Width, bitmap_.Width() - x);
-  for (int my = top; my < bottom; ++my) {
-    for (int mx = left; mx < right; ++mx) {
+  for (int my = 0; my < mask.Height; ++my) {
+    for (int mx = 0; mx < mask.Width; ++mx) {
       const std::uint8_t coverage = mask.At(mx, my);
       if (coverage != 0)
-        bitmap_.SetPixel(x + mx, y + my, BlendColor(BrushColor, Font.Color, coverage));
+        bitmap_.SetPixel(int(x + std::int64_t(mask.Left) + mx), int(y + std::int64_t(mask.Top) + my),
+                         BlendColor(BrushColor, Font.Color, coverage));
     }
   }
 }

@@ -109,10 +109,24 @@ void Blit(TTextMask& mask, const FT_Bitmap& bitmap, int left, int top) {
 }
 
 void FillBar(TTextMask& mask, int top, int thickness) {
+  top -= mask.Top;
   for (int y = std::max(0, top); y < std::min(mask.Height, top + thickness); ++y)
     std::fill_n(mask.Coverage.begin() + std::ptrdiff_t(y) * mask.Width, mask.Width,
                 std::uint8_t(255));
 }
+
+// A text laid out in one font: its code points and the pen position before
+// each of them (the last entry is the whole advance).
+struct TLayout {
+  std::tuple<std::string, int, bool, bool> FontKey;
+  std::string Sjis;
+  std::u32string Text;
+  std::vector<std::int64_t> Pen;
+  TTextExtent Extent;
+};
+
+// Enough for the comment above and the comment below, numbered and not.
+constexpr std::size_t LayoutCacheSize = 4;
 
 } // namespace
 
@@ -190,11 +204,32 @@ struct TFontEngine::TImpl {
     return font.Glyphs.emplace(cp, glyph).first->second;
   }
 
-  TTextExtent Measure(TSizedFont& font, const std::u32string& text) {
-    TTextExtent extent{0, font.Line.Ascent + font.Line.Descent};
-    for (char32_t cp : text)
-      extent.Width += Glyph(font, cp).Advance;
-    return extent;
+  std::vector<TLayout> Layouts; // most recent first
+
+  const TLayout& Layout(TSizedFont& font, const TFont& attributes, std::string_view sjis) {
+    const auto key = std::make_tuple(attributes.Name, font.PixelSize, attributes.Bold,
+                                     attributes.Italic);
+    for (std::size_t i = 0; i < Layouts.size(); ++i) {
+      if (Layouts[i].FontKey == key && Layouts[i].Sjis == sjis) {
+        std::rotate(Layouts.begin(), Layouts.begin() + std::ptrdiff_t(i),
+                    Layouts.begin() + std::ptrdiff_t(i) + 1);
+        return Layouts.front();
+      }
+    }
+    TLayout layout{key, std::string(sjis), ShiftJisToCodePoints(sjis), {}, {}};
+    layout.Pen.reserve(layout.Text.size() + 1);
+    std::int64_t pen = 0;
+    for (char32_t cp : layout.Text) {
+      layout.Pen.push_back(pen);
+      pen += Glyph(font, cp).Advance;
+    }
+    layout.Pen.push_back(pen);
+    layout.Extent = {int(std::min<std::int64_t>(pen, INT_MAX)),
+                     font.Line.Ascent + font.Line.Descent};
+    if (Layouts.size() == LayoutCacheSize)
+      Layouts.pop_back();
+    Layouts.insert(Layouts.begin(), std::move(layout));
+    return Layouts.front();
   }
 };
 
@@ -224,24 +259,46 @@ TTextExtent TFontEngine::Measure(const TFont& font, std::string_view sjisText) {
   TSizedFont* sized = impl_->Resolve(font);
   if (sized == nullptr)
     return {};
-  return impl_->Measure(*sized, ShiftJisToCodePoints(sjisText));
+  return impl_->Layout(*sized, font, sjisText).Extent;
+}
+
+int TFontEngine::LineHeight(const TFont& font) {
+  TSizedFont* sized = impl_->Resolve(font);
+  return sized == nullptr ? 0 : sized->Line.Ascent + sized->Line.Descent;
 }
 
 TTextMask TFontEngine::Render(const TFont& font, std::string_view sjisText) {
+  return Render(font, sjisText, {0, 0, INT_MAX, INT_MAX});
+}
+
+TTextMask TFontEngine::Render(const TFont& font, std::string_view sjisText,
+                              const TTextWindow& window) {
   TSizedFont* sized = impl_->Resolve(font);
   if (sized == nullptr)
     return {};
-  const std::u32string text = ShiftJisToCodePoints(sjisText);
-  const TTextExtent extent = impl_->Measure(*sized, text);
-  TTextMask mask{extent.Width, extent.Height,
-                 std::vector<std::uint8_t>(std::size_t(extent.Width) * std::size_t(extent.Height))};
-  int pen = 0;
-  for (char32_t cp : text) {
-    const TGlyphRef& glyph = impl_->Glyph(*sized, cp);
+  const TLayout& layout = impl_->Layout(*sized, font, sjisText);
+  // The window inside the box, in 64 bits so that no edge overflows.
+  const std::int64_t left = std::max(window.Left, 0);
+  const std::int64_t top = std::max(window.Top, 0);
+  const std::int64_t right = std::min<std::int64_t>(std::int64_t(window.Left) + window.Width,
+                                                    layout.Extent.Width);
+  const std::int64_t bottom = std::min<std::int64_t>(std::int64_t(window.Top) + window.Height,
+                                                     layout.Extent.Height);
+  if (left >= right || top >= bottom)
+    return {};
+  TTextMask mask{int(left), int(top), int(right - left), int(bottom - top), {}};
+  mask.Coverage.resize(std::size_t(mask.Width) * std::size_t(mask.Height));
+
+  // Glyphs may ink a little beyond their advance (slanted or bold faces).
+  const std::int64_t reach = 2 * std::int64_t(sized->PixelSize) + 2;
+  const auto first = std::upper_bound(layout.Pen.begin(), layout.Pen.end() - 1, left - reach);
+  std::size_t i = first == layout.Pen.begin() ? 0 : std::size_t(first - layout.Pen.begin()) - 1;
+  for (; i < layout.Text.size() && layout.Pen[i] < right + reach; ++i) {
+    const TGlyphRef& glyph = impl_->Glyph(*sized, layout.Text[i]);
     FT_GlyphSlot slot = impl_->LoadGlyph(*sized, glyph);
     if (slot != nullptr && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0)
-      Blit(mask, slot->bitmap, pen + slot->bitmap_left, sized->Line.Ascent - slot->bitmap_top);
-    pen += glyph.Advance;
+      Blit(mask, slot->bitmap, int(layout.Pen[i] - left) + slot->bitmap_left,
+           sized->Line.Ascent - slot->bitmap_top - mask.Top);
   }
   const int baseline = sized->Line.Ascent;
   if (font.Underline)

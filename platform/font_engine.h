@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <climits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,8 +17,19 @@ struct TTextExtent {
   int Height = 0; // ascent + descent of the font, in pixels
 };
 
-// Glyph coverage for one text box, 0 (no ink) to 255, row by row.
+// A part of a text box: Left and Top from the box's top-left corner.
+struct TTextWindow {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
+// Glyph coverage for a text box or the part of it a window asked for, 0 (no
+// ink) to 255, row by row. Left and Top place the mask inside the text box.
 struct TTextMask {
+  int Left = 0;
+  int Top = 0;
   int Width = 0;
   int Height = 0;
   std::vector<std::uint8_t> Coverage;
@@ -44,8 +56,16 @@ public:
   TFontEngine(const TFontEngine&) = delete;
   TFontEngine& operator=(const TFontEngine&) = delete;
 
+  // The layout of the last few texts is kept, so measuring and drawing the
+  // same comment again, piece after piece, costs little. A width beyond the
+  // 32-bit range is reported as the largest int.
   TTextExtent Measure(const TFont& font, std::string_view sjisText);
+  // The line height alone, without laying the text out.
+  int LineHeight(const TFont& font);
   TTextMask Render(const TFont& font, std::string_view sjisText);
+  // Only the part of the box inside window: memory and work follow the
+  // window, not the length of the text.
+  TTextMask Render(const TFont& font, std::string_view sjisText, const TTextWindow& window);
   // The file of the face the font resolves to (empty when there is none).
   std::string PrimaryFaceFile(const TFont& font);
   // The file of the face that draws code point cp in this font.

@@ -67,6 +67,12 @@ void TMemoryBitmap::SetPixelFormat(TPixelFormat pf) {
     format_ = pf; // same storage: pfDevice, pfCustom and pf24bit only differ in name
     return;
   }
+  const std::size_t bytes = RowStride(width_, newBits) * std::size_t(height_);
+  if (bytes > MaxBitmapBytes)
+    throw std::length_error("a bitmap of " + std::to_string(width_) + " x " +
+                            std::to_string(height_) + " pixels at " + std::to_string(newBits) +
+                            " bits needs " + std::to_string(bytes) + " bytes, more than " +
+                            std::to_string(MaxBitmapBytes));
   // Read every pixel's colour in the old layout, then store it in the new one.
   std::vector<TColor> colors;
   colors.reserve(std::size_t(width_) * std::size_t(height_));
@@ -101,6 +107,12 @@ void TMemoryBitmap::SetSize(int width, int height) {
                                 std::to_string(height) + " is negative");
   if (width == width_ && height == height_ && !pixels_.empty())
     return;
+  const std::size_t bytes = RowStride(width, bits_) * std::size_t(height);
+  if (bytes > MaxBitmapBytes)
+    throw std::length_error("a bitmap of " + std::to_string(width) + " x " +
+                            std::to_string(height) + " pixels at " + std::to_string(bits_) +
+                            " bits needs " + std::to_string(bytes) + " bytes, more than " +
+                            std::to_string(MaxBitmapBytes));
   Reallocate(width, height);
 }
 
@@ -116,6 +128,8 @@ void TMemoryBitmap::Reallocate(int width, int height) {
   FillRaw(0, 0, width_, height_, RawValueOf(clWhite));
 
   const int keepWidth = std::min(oldWidth, width_), keepHeight = std::min(oldHeight, height_);
+  if (keepWidth <= 0)
+    return; // rows of no pixels: nothing to copy, and no row storage to copy from
   for (int y = 0; y < keepHeight; ++y) {
     const std::uint8_t* from = old.data() + std::size_t(y) * oldStride;
     std::uint8_t* to = ScanLine(y);

@@ -12,6 +12,10 @@ namespace qr {
 class TBitmapCanvas;
 class TFontEngine;
 
+// The most pixel memory one bitmap takes; a larger size is refused
+// (std::length_error naming the size) rather than tried.
+inline constexpr std::size_t MaxBitmapBytes = std::size_t(1) << 30;
+
 // Rows run top to bottom, each padded to a multiple of 4 bytes, so ScanLine
 // rows have the layout of a Windows DIB. A new bitmap is pfDevice (stored as
 // 24 bits) and 0 x 0.
@@ -39,7 +43,8 @@ public:
 
   TPixelFormat PixelFormat() const override { return format_; }
   void SetPixelFormat(TPixelFormat pf) override;
-  // Throws std::invalid_argument for a negative size.
+  // Throws std::invalid_argument for a negative size, std::length_error for
+  // one above MaxBitmapBytes.
   void SetSize(int width, int height) override;
   const TPalette& Palette() const override { return palette_; }
   // Replaces the colour table; pixels keep their indices. An empty palette

@@ -30,6 +30,20 @@ std::vector<std::uint8_t> ToRgbRows(const TBitmap& bitmap) {
   return rgb;
 }
 
+// libpng refuses wider or higher images unless told otherwise; a reader
+// that trusted larger headers could be made to ask for gigabytes.
+constexpr std::uint32_t MaxPngSide = 1000000;
+
+// Says which limit a picture is over, and what can hold it instead.
+void CheckPngSize(const TBitmap& bitmap) {
+  if (std::uint32_t(bitmap.Width()) <= MaxPngSide && std::uint32_t(bitmap.Height()) <= MaxPngSide)
+    return;
+  throw std::invalid_argument("a PNG picture is at most " + std::to_string(MaxPngSide) +
+                              " pixels wide and high, and this one is " +
+                              std::to_string(bitmap.Width()) + " x " +
+                              std::to_string(bitmap.Height()) + "; a BMP file can hold it");
+}
+
 std::uint8_t OverWhite(std::uint8_t value, std::uint8_t alpha) {
   return std::uint8_t((value * alpha + 255u * (255u - alpha) + 127u) / 255u);
 }
@@ -39,6 +53,7 @@ std::uint8_t OverWhite(std::uint8_t value, std::uint8_t alpha) {
 std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap) {
   if (bitmap.Empty())
     throw std::invalid_argument("an empty bitmap has no PNG form");
+  CheckPngSize(bitmap);
   const std::vector<std::uint8_t> rgb = ToRgbRows(bitmap);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -65,8 +80,17 @@ std::unique_ptr<TMemoryBitmap> DecodePng(std::span<const std::uint8_t> bytes) {
   std::vector<std::uint8_t> bgra;
   bool ok = png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) != 0;
   if (ok) {
+    // The header's size is checked before any pixel memory is asked for.
+    const std::size_t pixelBytes = std::size_t(image.width) * std::size_t(image.height) * 4;
+    if (image.width > MaxPngSide || image.height > MaxPngSide || pixelBytes > MaxBitmapBytes) {
+      png_image_free(&image);
+      throw std::runtime_error("a PNG of " + std::to_string(image.width) + " x " +
+                               std::to_string(image.height) + " pixels is over the limits of " +
+                               std::to_string(MaxPngSide) + " pixels a side and " +
+                               std::to_string(MaxBitmapBytes) + " bytes of pixels");
+    }
     image.format = PNG_FORMAT_BGRA;
-    bgra.resize(PNG_IMAGE_SIZE(image));
+    bgra.resize(pixelBytes);
     ok = png_image_finish_read(&image, nullptr, bgra.data(), 0, nullptr) != 0;
   }
   if (!ok) {

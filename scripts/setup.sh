@@ -11,6 +11,8 @@ packages=(
   libzxing-dev libqrencode-dev libqrcodegencpp-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev poppler-utils
   xvfb xauth xdotool zbar-tools imagemagick
+  lintian desktop-file-utils appstream dpkg-dev file
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "cli_options.h"
 #include "cli_test_support.h"
+#include "option_table.h"
 
 namespace qrcli {
 namespace {
@@ -210,6 +213,32 @@ TEST(CliOptions, HelpDocumentsEveryOptionOnStandardOutput) {
                              "-h,",
                              "Exit status"}) {
     EXPECT_NE(run.Out.find(option), std::string::npos) << option;
+  }
+}
+
+// The README's table of options is written by hand: every option of the
+// table the program reads must be in it, with its short form.
+TEST(CliOptions, TheReadmeNamesEveryOption) {
+  std::ifstream in(std::string(QRMAKER_TEST_DATA) + "/../../README.md");
+  const std::string readme{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_FALSE(readme.empty());
+  for (const TOptionSpec& option : OptionTable()) {
+    const std::string name = "--" + std::string(option.Long);
+    EXPECT_NE(readme.find(name), std::string::npos) << name;
+    if (option.Short != 0) {
+      EXPECT_NE(readme.find(std::string("-") + option.Short + ", " + name), std::string::npos)
+          << name;
+    }
+  }
+}
+
+TEST(CliOptions, HelpShowsEachOptionsAcceptedValues) {
+  const std::string help = qrclitest::RunInProcess({"--help"}).Out;
+  for (const TOptionSpec& option : OptionTable()) {
+    const std::string values = AcceptedValues(option);
+    if (!values.empty()) {
+      EXPECT_NE(help.find(values), std::string::npos) << option.Long << ": " << values;
+    }
   }
 }
 

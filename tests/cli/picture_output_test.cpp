@@ -249,8 +249,8 @@ TEST(PictureOutput, HugePicturesAreRefusedBeforeDrawing) {
                                  "100000", "--space-up", "100000", "x"});
   EXPECT_EQ(run.Exit, 2);
   EXPECT_EQ(run.Err, "qrmaker-cli: the picture would be 100290 x 100290 pixels, more than "
-                     "100000000; use a smaller --pxmag or "
-                     "spaces, or another --column\n");
+                     "100000000; use a smaller --pxmag, "
+                     "spaces, comments or font, or another --column\n");
   EXPECT_FALSE(fs::exists(dir / "x.png"));
 }
 

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "cli_test_support.h"
@@ -57,6 +58,46 @@ TEST(Program, ReadsStandardInputAndDrawsInTheTerminal) {
   const auto grids = GridsFromHalfBlocks(run.Out);
   ASSERT_EQ(grids.size(), 1u);
   EXPECT_EQ(DecodeGrid(grids[0]).Bytes, bytes);
+}
+
+// Runs the program with a shell command line after its path: the caller
+// chooses the redirections. Returns the exit status and standard error.
+TProcessRun RunShell(const std::string& rest) {
+  TTempDir dir;
+  const std::string command =
+      std::string("'") + QRMAKER_CLI_PATH + "' " + rest + " 2>'" + (dir / "err").string() + "'";
+  const int status = std::system(command.c_str());
+  TProcessRun run;
+  run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.Err = FileContents(dir / "err");
+  return run;
+}
+
+TEST(Program, AFullDiskOnStandardOutputIsExitTwo) {
+  for (const char* args : {"--pbm hello", "hello", "--help", "--count 3 --pbm --pxmag 10 abcdef"}) {
+    SCOPED_TRACE(args);
+    const TProcessRun run = RunShell(std::string(args) + " >/dev/full");
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_EQ(run.Err, "qrmaker-cli: cannot write standard output: No space left on device\n");
+  }
+}
+
+TEST(Program, ADirectoryOnStandardInputIsAReadError) {
+  const TProcessRun run = RunShell("-i - </");
+  EXPECT_EQ(run.Exit, 2);
+  EXPECT_EQ(run.Err, "qrmaker-cli: cannot read standard input: Is a directory\n");
+}
+
+TEST(Program, OutputThroughASymbolicLinkReplacesItsTarget) {
+  TTempDir dir;
+  { std::ofstream(dir / "target.png") << "old"; }
+  std::filesystem::create_symlink("target.png", dir / "link.png");
+  const TProcessRun run = RunShell("-o '" + (dir / "link.png").string() + "' linked >/dev/null");
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.png"));
+  const std::vector<TDecoded> symbols = DecodeAll(LoadPicture(dir / "target.png"));
+  ASSERT_EQ(symbols.size(), 1u);
+  EXPECT_EQ(symbols[0].Bytes, "linked");
 }
 
 } // namespace

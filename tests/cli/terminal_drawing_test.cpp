@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
 #include "pbm_symbols.h"
+#include "memory_graphics_factory.h"
 #include "terminal_drawing.h"
 
 namespace qrcli {
@@ -17,15 +20,28 @@ TEST(TerminalDrawing, TwoModuleRowsPerLineInHalfBlocks) {
       {false, true, false, true},
   };
   std::ostringstream out;
-  DrawInTerminal(out, {grid});
+  DrawSymbol(out, grid);
   EXPECT_EQ(out.str(), "\u2588\u2580\u2584 \n \u2580 \u2580\n");
 }
 
-TEST(TerminalDrawing, BlankLineBetweenSymbols) {
-  const TModuleGrid dark = {{true}, {true}};
+TEST(TerminalDrawing, EverySymbolOfTheDivisionWithABlankLineBetween) {
+  qr::TMemoryGraphicsFactory graphics;
+  auto code = std::make_unique<qr::TQRCode>(graphics);
+  code->SetSymbolDebug(true);
+  code->SetCode("abcdefghi");
+  code->SetCount(3);
   std::ostringstream out;
-  DrawInTerminal(out, {dark, dark, dark});
-  EXPECT_EQ(out.str(), "\u2588\n\n\u2588\n\n\u2588\n");
+  DrawInTerminal(out, *code);
+  // 29 modules with the quiet zone: 15 lines a symbol.
+  const std::string text = out.str();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3 * 15 + 2);
+  EXPECT_NE(text.find("\n\n"), std::string::npos);
+  // The grid of the last symbol built is the encoder's matrix inside a quiet zone.
+  const TModuleGrid grid = SymbolGrid(code->Encoder());
+  ASSERT_EQ(grid.size(), 29u);
+  EXPECT_FALSE(grid[3][3]);
+  EXPECT_TRUE(grid[4][4]); // the finder pattern's corner
+  EXPECT_EQ(code->PieceNo(), 4);
 }
 
 TEST(PbmSymbols, TakesOneCellPerModule) {

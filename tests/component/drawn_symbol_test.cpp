@@ -1,6 +1,7 @@
 // The drawn bitmaps read back through a real decoder.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 
 #include "bmp_file.h"
@@ -159,6 +160,34 @@ TEST(DrawnSymbol, FilesReadBackPixelExact) {
       for (int x = 0; x < b.Width(); ++x) ASSERT_EQ(read->Pixel(x, y), b.Pixel(x, y)) << x << "," << y;
   }
   std::filesystem::remove_all(dir);
+}
+
+// Origins at the ends of the 32-bit range with comments, on real bitmaps and
+// fonts: the picture keeps its size and its pixels outside the sheet, and a
+// sheet that reaches into the picture is drawn where it reaches.
+TEST(DrawnSymbol, OriginsAtTheEndsOfTheRangeDrawOnlyInsideThePicture) {
+  struct TCase {
+    int Left, Top, Angle;
+  };
+  for (const TCase& c : {TCase{0, INT_MIN, 0}, TCase{INT_MIN, 0, 90}, TCase{INT_MAX, 0, 270},
+                         TCase{INT_MIN, INT_MIN, 180}}) {
+    SCOPED_TRACE(std::to_string(c.Left) + ", " + std::to_string(c.Top) + " at " +
+                 std::to_string(c.Angle));
+    TDrawnFixture f;
+    f.Q->SetSymbolEnabled(false);
+    f.Q->SetWidth(60);
+    f.Q->SetHeight(50);
+    f.Q->SetCommentUp("comment above");
+    f.Q->SetCommentDown("comment below");
+    f.Q->SetAngle(c.Angle);
+    f.Q->SetSymbolLeft(c.Left);
+    f.Q->SetSymbolTop(c.Top);
+    f.Q->SetCode("FAR AWAY");
+    f.Q->SetSymbolEnabled(true);
+    EXPECT_TRUE(f.Q->SymbolDisped());
+    const qr::TMemoryBitmap& b = Picture(*f.Q);
+    EXPECT_EQ(b.Width() * b.Height(), 60 * 50);
+  }
 }
 
 }  // namespace

@@ -114,7 +114,6 @@ TEST(Generation, CommentPlacement) {
       {"AB", qr::locCenter, 12, (29 - 12) / 2, 0},
       {"AB", qr::locRight, 12, 29 - 12, 0},
       {"ABCDEFGHIJ", qr::locCenter, 12, 0, 0},     // wider than the cell: from its left edge
-      {"AB", qr::locLeft, 0, 0, -10},              // no space: above the cell
       {"AB", qr::locLeft, 4, 0, -6},               // taller than its space: against the symbol
       {"AB", static_cast<qr::TLocation>(7), 12, 0, 0},
   };
@@ -131,6 +130,22 @@ TEST(Generation, CommentPlacement) {
     EXPECT_EQ(texts[0].Rect.Top, c.expectTop) << c.text << " " << c.spaceUp;
     EXPECT_EQ(texts[0].Brush, qr::clWhite) << "opaque background in BackColor";
   }
+}
+
+// Without space above, a comment sits above its cell: over the cell above it,
+// or, in the first row, wholly outside the picture, where nothing is drawn.
+TEST(Generation, ACommentAboveTheFirstRowIsNotDrawnOffThePicture) {
+  TComponentFixture f;
+  f.Q->SetSymbolEnabled(false);
+  f.Q->SetCode("ABCD");
+  f.Q->SetCount(2);
+  f.Q->SetColumn(1);
+  f.Q->SetCommentUp("AB");
+  f.Q->SetNumbering(qr::nbrNone);
+  f.Q->SetSymbolEnabled(true);
+  const auto texts = qrtest::Texts(f.Graphics.Log);
+  ASSERT_EQ(texts.size(), 1u) << "piece 1's comment lies above the picture";
+  EXPECT_EQ(texts[0].Rect.Top, 29 - 10) << "piece 2's comment is drawn over piece 1's cell";
 }
 
 TEST(Generation, CommentDownTallerThanItsSpaceLiesAgainstTheSymbol) {

@@ -1,22 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "component_fixture.h"
+#include "paint_pause.h"
 #include "stored_settings.h"
 
 namespace {
 
 using qrtest::TComponentFixture;
 
-TEST(StoredSettings, ColumnDefaultDiffersFromItsInitialValue) {
-  TComponentFixture f;
-  const std::string fresh = qr::WriteStoredSettings(*f.Q);
-  EXPECT_NE(fresh.find("Column = 16\n"), std::string::npos);
-  f.Q->SetColumn(10);
-  EXPECT_EQ(qr::WriteStoredSettings(*f.Q).find("Column"), std::string::npos);
+// Column starts at 16; a description stores it whenever it is not 16 (10
+// included, which an older writer omitted and which then read back as 16),
+// and a description without the line keeps 16.
+TEST(StoredSettings, ColumnReadsBackWhatWasWritten) {
+  qrtest::TFakeFactory graphics;
+  qr::TQRCode f(graphics);
+  EXPECT_EQ(qr::WriteStoredSettings(f).find("Column"), std::string::npos);
+  f.SetColumn(10);
+  const std::string text = qr::WriteStoredSettings(f);
+  EXPECT_NE(text.find("Column = 10\n"), std::string::npos);
 
   TComponentFixture g;
-  qr::ReadStoredSettings(*g.Q, "Version = 3\n");
-  EXPECT_EQ(g.Q->Column(), 16);
+  qr::ReadStoredSettings(*g.Q, text);
+  EXPECT_EQ(g.Q->Column(), 10);
+  TComponentFixture h;
+  qr::ReadStoredSettings(*h.Q, "Version = 3\n");
+  EXPECT_EQ(h.Q->Column(), 16);
 }
 
 TEST(StoredSettings, WhatIsOmitted) {
@@ -114,6 +124,116 @@ TEST(StoredSettings, OutOfRangeValuesAreIgnoredLikeAnyWrite) {
   qr::ReadStoredSettings(*f.Q, "Version = 99\nPxmag = 3\n");
   EXPECT_EQ(f.Q->Version(), 1);
   EXPECT_EQ(f.Q->Pxmag(), 3);
+}
+
+// Random settings: whatever the writer produces reads back into the same
+// state. Values are drawn from the whole accepted range, within the sizes a
+// picture can have: a sheet beyond them cannot be regenerated, and with
+// Match on the control takes the sheet's size, which is stored as its Width
+// and Height.
+class TRandomSettings {
+public:
+  explicit TRandomSettings(unsigned seed) : FRandom(seed) {}
+
+  void Apply(qr::TQRCode& q) {
+    const bool match = Bool();
+    // With Match the picture is the sheet: kept small, as the test draws it.
+    const int origin = match ? 200 : 100000000;
+    const int space = match ? 50 : 100000;
+    {
+      qr::TPaintPause pause(q);
+      q.SetWidth(Int(0, 300));
+      q.SetHeight(Int(0, 300));
+      q.SetCode(Text(Int(0, 12))); // few pieces: every read regenerates many times
+      q.SetBinaryOperation(Bool());
+      q.SetMode(static_cast<qr::TQRMode>(Int(0, 2)));
+      q.SetCount(Int(1, match ? 4 : 1024));
+      q.SetColumn(Int(1, 1024));
+      q.SetNumbering(static_cast<qr::TNumbering>(Int(0, 3)));
+      q.SetCommentUp(Text(Int(0, 8)));
+      q.SetCommentUpLoc(static_cast<qr::TLocation>(Int(0, 255)));
+      q.SetCommentDown(Text(Int(0, 8)));
+      q.SetCommentDownLoc(static_cast<qr::TLocation>(Int(0, 255)));
+      q.SetSymbolLeft(Int(match ? 0 : -origin, origin));
+      q.SetSymbolTop(Int(match ? 0 : -origin, origin));
+      q.SetSymbolSpaceUp(Int(match ? 0 : -space, space));
+      q.SetSymbolSpaceDown(Int(match ? 0 : -space, space));
+      q.SetSymbolSpaceLeft(Int(match ? 0 : -space, space));
+      q.SetSymbolSpaceRight(Int(match ? 0 : -space, space));
+      q.SetVersion(Int(1, match ? 10 : 40));
+      q.SetEmode(Int(-1, 3));
+      q.SetEclevel(Int(0, 3));
+      q.SetMasktype(Int(-1, 7));
+      q.SetPxmag(Int(1, match ? 2 : 10));
+      q.SetAngle(90 * Int(0, 3));
+      q.SetReverse(Bool());
+      q.SetMatch(match);
+      qr::TFont font;
+      font.Name = Text(Int(0, 6));
+      font.Size = Int(-5, 100);
+      font.Color = Colour();
+      font.Bold = Bool();
+      font.Italic = Bool();
+      font.Underline = Bool();
+      font.StrikeOut = Bool();
+      q.SetComFont(&font);
+      q.SetTransparent(Bool());
+      q.SetSymbolColor(Colour());
+      q.SetBackColor(Colour());
+      q.SetSymbolPicture(static_cast<qr::TPictures>(Int(0, 2)));
+      // SymbolDebug is stored after Match; with Match a run that draws sizes
+      // the control, which a run that only builds does not.
+      q.SetSymbolDebug(match ? false : Bool());
+      q.SetClipWatch(Bool());
+      pause.Resume();
+    }
+    q.SetClearOption(Bool());
+    q.SetSymbolEnabled(Bool());
+  }
+
+private:
+  int Int(int low, int high) { return std::uniform_int_distribution<int>(low, high)(FRandom); }
+  bool Bool() { return Int(0, 1) == 1; }
+  qr::TColor Colour() { return std::uniform_int_distribution<qr::TColor>()(FRandom); }
+  // Any bytes, quotes, escapes and control codes among them.
+  std::string Text(int length) {
+    std::string text;
+    for (int i = 0; i < length; ++i) text += static_cast<char>(Int(0, 255));
+    return text;
+  }
+
+  std::mt19937 FRandom;
+};
+
+TEST(StoredSettings, RandomSettingsReadBackToTheSameState) {
+  for (unsigned seed = 1; seed <= 100; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    qrtest::TFakeFactory graphics;
+    qr::TQRCode written(graphics);
+    TRandomSettings(seed).Apply(written);
+    const std::string text = qr::WriteStoredSettings(written);
+
+    qr::TQRCode read(graphics);
+    ASSERT_NO_THROW(qr::ReadStoredSettings(read, text)) << text;
+    EXPECT_EQ(qr::WriteStoredSettings(read), text);
+    EXPECT_EQ(read.Code(), written.Code());
+    EXPECT_EQ(read.Count(), written.Count());
+    EXPECT_EQ(read.Column(), written.Column());
+    EXPECT_EQ(read.CommentUpLoc(), written.CommentUpLoc());
+    EXPECT_EQ(read.SymbolColor(), written.SymbolColor());
+    EXPECT_EQ(read.ComFont(), written.ComFont());
+  }
+}
+
+TEST(StoredSettings, ControlsLargerThanAPictureMayBeAreRefused) {
+  qrtest::TFakeFactory graphics;
+  qr::TQRCode q(graphics);
+  EXPECT_THROW(qr::ReadStoredSettings(q, "Width = 60000\nHeight = 60000\n"),
+               qr::EStoredSettingsError);
+  EXPECT_EQ(q.Width(), 60000) << "the lines before the refused one apply";
+  EXPECT_EQ(q.Height(), 105);
+  EXPECT_THROW(qr::ReadStoredSettings(q, "Width = 100001\n"), qr::EStoredSettingsError);
+  EXPECT_THROW(qr::ReadStoredSettings(q, "Height = -1\n"), qr::EStoredSettingsError);
 }
 
 }  // namespace

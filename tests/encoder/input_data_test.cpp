@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "encoder_fixture.h"
 #include "qr_encoder.h"
 
@@ -125,6 +128,83 @@ TEST(DivideData, WithoutTheDoubleByteRuleNoBoundaryMoves) {
   e.FCount = 2;
   e.DivideData();
   EXPECT_EQ(Offsets(e), (std::vector<int>{0, 3, 6}));
+}
+
+// The division as the rule states it, scanning back over the lead bytes at
+// every boundary: an independent oracle for the one-pass scan.
+std::vector<int> OracleOffsets(const std::string& data, int count) {
+  const auto lead = [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
+  const auto trailRange = [](unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); };
+  const int len = static_cast<int>(data.size());
+  count = std::clamp(std::min(count, len), 1, 1024);
+  int chunk = len / count;
+  if (chunk * count < len && len > (chunk + 1) * (count - 1)) ++chunk;
+  std::vector<int> offsets = {0};
+  int pos = chunk;
+  while (static_cast<int>(offsets.size()) < count && pos < len) {
+    int leads = 0;
+    for (int i = pos - 1; i >= 0 && lead(static_cast<unsigned char>(data[i])); --i) ++leads;
+    const auto b = static_cast<unsigned char>(data[pos]);
+    if (b != 0 && leads % 2 == 1 && trailRange(b)) {
+      if (pos - 1 > offsets.back()) {
+        --pos;
+      } else if (pos + 1 >= len) {
+        break;
+      } else {
+        ++pos;
+      }
+    }
+    offsets.push_back(pos);
+    pos += chunk;
+  }
+  offsets.push_back(len);
+  return offsets;
+}
+
+TEST(DivideData, OnePassScanAgreesWithTheRuleOnRandomShiftJisLikeData) {
+  std::mt19937 random(7);
+  const unsigned char alphabet[] = {'A', 0x00, 0x40, 0x7F, 0x81, 0x82, 0x9F, 0xA0, 0xE0, 0xFC, 0xFD};
+  for (int round = 0; round < 2000; ++round) {
+    std::string data;
+    const int length = std::uniform_int_distribution<int>(0, 60)(random);
+    for (int i = 0; i < length; ++i)
+      data += static_cast<char>(alphabet[std::uniform_int_distribution<int>(0, 10)(random)]);
+    const int count = std::uniform_int_distribution<int>(1, 70)(random);
+    TQREncoder e;
+    e.FCode = data;
+    e.LoadCode();
+    e.FCount = count;
+    e.DivideData();
+    ASSERT_EQ(Offsets(e), OracleOffsets(data, count)) << qrtest::Hex(e.FData.data(), e.FLen) << " / " << count;
+  }
+}
+
+TEST(PieceQueries, PieceBytesAndFitLeaveTheEncoderAsItWas) {
+  auto e = qrtest::Prepared("0123456789ABCDEFGHIJ", 1, 3);
+  e->FCount = 2;
+  e->DivideData();
+  e->CheckParameters();
+  const auto piece = e->PieceBytes(2);
+  EXPECT_EQ(std::string(piece.begin(), piece.end()), "ABCDEFGHIJ");
+  EXPECT_TRUE(e->PieceBytes(3).empty()) << "past the division";
+  e->FPieceNo = 1;
+  e->FEmodeR = 2;
+  for (int v = 1; v <= 40; ++v) {
+    const bool fits = e->PieceFits(2, v);
+    EXPECT_EQ(e->FVersion, 1);
+    EXPECT_EQ(e->FEmodeR, 2);
+    EXPECT_EQ(e->FPieceNo, 1);
+    // The same answer as building the piece in that version.
+    auto built = qrtest::Prepared("0123456789ABCDEFGHIJ", v, 3);
+    built->FCount = 2;
+    built->DivideData();
+    built->CheckParameters();
+    built->FillPiece(2);
+    EXPECT_EQ(fits, built->BuildSymbol()) << v;
+  }
+  e->FEmode = qr::miNumeric;
+  EXPECT_FALSE(e->PieceFits(2, 40)) << "letters in numeric mode";
+  EXPECT_TRUE(e->PieceFits(1, 1));
 }
 
 struct IllegalCase {

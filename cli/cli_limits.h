@@ -1,0 +1,21 @@
+// What qrmaker-cli refuses before it starts work that could not succeed or
+// would take unbounded time or memory.
+#pragma once
+
+#include <cstdint>
+
+#include "qr_encoder.h"
+
+namespace qrcli {
+
+// No more data than 1024 symbols of the largest piece can carry.
+inline constexpr std::int64_t MaxDataBytes = std::int64_t(qr::MaxCount) * qr::MaxPieceBytes;
+
+// An escape "~hh~" spends four characters on one byte, so escaped input may
+// be up to four times as long as the data it gives.
+inline constexpr std::int64_t MaxEscapedInputBytes = 4 * MaxDataBytes + 4;
+
+// The largest picture written: 400 MB of pixels at 32 bits.
+inline constexpr std::int64_t MaxPicturePixels = 100'000'000;
+
+} // namespace qrcli

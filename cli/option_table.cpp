@@ -1,0 +1,186 @@
+#include "option_table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "cli_errors.h"
+
+namespace qrcli {
+namespace {
+
+using K = TValueKind;
+using O = TCliOptions;
+using V = TOptionValue;
+
+// Sizes in pixels: large enough for any sheet, small enough that sums stay in int.
+constexpr int MaxPixels = 100000;
+
+const TChoices LocationNames = {
+    {"left", qr::locLeft}, {"center", qr::locCenter}, {"right", qr::locRight}};
+
+TPictureFormat FormatOfName(const std::string& path) {
+  const auto dot = path.find_last_of('.');
+  std::string extension = dot == std::string::npos ? "" : path.substr(dot);
+  std::ranges::transform(extension, extension.begin(),
+                         [](unsigned char c) { return std::tolower(c); });
+  if (extension == ".bmp")
+    return TPictureFormat::Bmp;
+  if (extension == ".png")
+    return TPictureFormat::Png;
+  throw EUsageError("--output needs a file name ending in .bmp or .png, not '" + path + "'");
+}
+
+const std::vector<TOptionSpec>& Table() {
+  static const std::vector<TOptionSpec> table = {
+      {"Data:", "input", 'i', "FILE", K::Text, 0, 0, {},
+       "data bytes read from FILE exactly as they are\n('-' reads standard input)",
+       [](O& o, const V& v) { o.InputFile = v.Text; }},
+      {"", "binary", 0, "", K::Flag, 0, 0, {},
+       "read the data with tilde escapes: ~hh..~ gives the\nbytes of the hex pairs, ~~ a tilde",
+       [](O& o, const V&) { o.Binary = true; }},
+
+      {"Symbol:", "symversion", 'v', "N", K::Integer, qr::MinVersion, qr::MaxVersion, {},
+       "version {} (default: the smallest version in which\nevery piece is made)",
+       [](O& o, const V& v) { o.Version = v.Number; }},
+      {"", "eclevel", 'l', "L", K::Choice, 0, 0, {{"L", 0}, {"M", 1}, {"Q", 2}, {"H", 3}},
+       "error correction level {} (default L)", [](O& o, const V& v) { o.Eclevel = v.Number; }},
+      {"", "emode", 0, "MODE", K::Choice, 0, 0,
+       {{"auto", -1}, {"numeric", 0}, {"alnum", 1}, {"byte", 2}, {"kanji", 3}},
+       "{} (default auto)", [](O& o, const V& v) { o.Emode = v.Number; }},
+      {"", "masktype", 0, "M", K::AutoOrInteger, 0, 7, {}, "{} (default auto)",
+       [](O& o, const V& v) { o.Masktype = v.Number; }},
+      {"", "mode", 0, "MODE", K::Choice, 0, 0,
+       {{"single", qr::qrSingle}, {"connect", qr::qrConnect}, {"plus", qr::qrPlus}},
+       "{} (default single)",
+       [](O& o, const V& v) { o.Mode = static_cast<qr::TQRMode>(v.Number); }},
+      {"", "count", 0, "N", K::Integer, 1, qr::MaxCount, {},
+       "pieces the data is split into, {} (default 1);\nabove 1 single becomes connect, above 16 "
+       "plus.\nsingle takes 1, connect 2..16, plus 2..1024",
+       [](O& o, const V& v) { o.Count = v.Number; }},
+      {"", "pxmag", 0, "N", K::Integer, 1, 10, {}, "pixels per module, {} (default 1)",
+       [](O& o, const V& v) { o.Pxmag = v.Number; }},
+
+      {"Output (without --pbm or --output the symbols are drawn in the terminal,\ndark modules in "
+       "the terminal's text colour):",
+       "pbm", 0, "", K::Flag, 0, 0, {}, "print the PBM text of every symbol to standard output",
+       [](O& o, const V&) { o.Pbm = true; }},
+      {"", "info", 0, "", K::Flag, 0, 0, {},
+       "print Name=value lines to standard error: Version,\nEclevel, EmodeR, MasktypeR, Mode, "
+       "Count, Parity, Len,\nCapacity, SymbolDisped",
+       [](O& o, const V&) { o.Info = true; }},
+      {"", "output", 'o', "FILE", K::Text, 0, 0, {},
+       "write the picture to FILE; .bmp or .png. An existing\nfile is replaced only once the new "
+       "one is complete.\nPictures above 100 million pixels are refused; PNG\nholds at most "
+       "1000000 pixels a side",
+       [](O& o, const V& v) {
+         o.OutputFormat = FormatOfName(v.Text);
+         o.OutputFile = v.Text;
+       }},
+
+      {"Picture (for --output):", "angle", 0, "A", K::Choice, 0, 0,
+       {{"0", 0}, {"90", 90}, {"180", 180}, {"270", 270}},
+       "turn the sheet by {} degrees clockwise", [](O& o, const V& v) { o.Angle = v.Number; }},
+      {"", "reverse", 0, "", K::Flag, 0, 0, {}, "mirror the sheet left to right",
+       [](O& o, const V&) { o.Reverse = true; }},
+      {"", "column", 0, "N", K::Integer, 1, qr::MaxColumn, {},
+       "symbols per sheet row, {} (default 16)", [](O& o, const V& v) { o.Column = v.Number; }},
+      {"", "comment-up", 0, "TEXT", K::Text, 0, 0, {}, "comment above each symbol (UTF-8)",
+       [](O& o, const V& v) { o.CommentUp = v.Text; }},
+      {"", "comment-down", 0, "TEXT", K::Text, 0, 0, {}, "comment below each symbol (UTF-8)",
+       [](O& o, const V& v) { o.CommentDown = v.Text; }},
+      {"", "comment-up-loc", 0, "L", K::Choice, 0, 0, LocationNames,
+       "{} (default left)",
+       [](O& o, const V& v) { o.CommentUpLoc = static_cast<qr::TLocation>(v.Number); }},
+      {"", "comment-down-loc", 0, "L", K::Choice, 0, 0, LocationNames, "{} (default left)",
+       [](O& o, const V& v) { o.CommentDownLoc = static_cast<qr::TLocation>(v.Number); }},
+      {"", "numbering", 0, "N", K::Choice, 0, 0,
+       {{"none", qr::nbrNone}, {"head", qr::nbrHead}, {"tail", qr::nbrTail},
+        {"ifvoid", qr::nbrIfVoid}},
+       "{}: how the comments of a series\nshow the piece number: head before each comment,\n"
+       "tail after it, ifvoid only in place of an empty\none; all but none turn empty comments "
+       "into the\nnumber (default ifvoid)",
+       [](O& o, const V& v) { o.Numbering = static_cast<qr::TNumbering>(v.Number); }},
+      {"", "color", 0, "RRGGBB", K::Colour, 0, 0, {},
+       "colour of the dark modules (hex, default 000000)",
+       [](O& o, const V& v) { o.SymbolColor = qr::TColor(v.Number); }},
+      {"", "back", 0, "RRGGBB", K::Colour, 0, 0, {}, "background colour (hex, default FFFFFF)",
+       [](O& o, const V& v) { o.BackColor = qr::TColor(v.Number); }},
+      {"", "transparent", 0, "", K::Flag, 0, 0, {},
+       "leave the background unpainted (white in the file)",
+       [](O& o, const V&) { o.Transparent = true; }},
+      {"", "space-up", 0, "N", K::Integer, 0, MaxPixels, {},
+       "pixels above each symbol inside its cell, {}; where\na comment needs room and no space "
+       "was given, the\ncell grows to hold it",
+       [](O& o, const V& v) { o.SpaceUp = v.Number; }},
+      {"", "space-down", 0, "N", K::Integer, 0, MaxPixels, {}, "pixels below each symbol, {}",
+       [](O& o, const V& v) { o.SpaceDown = v.Number; }},
+      {"", "space-left", 0, "N", K::Integer, 0, MaxPixels, {},
+       "pixels left of each symbol, {}", [](O& o, const V& v) { o.SpaceLeft = v.Number; }},
+      {"", "space-right", 0, "N", K::Integer, 0, MaxPixels, {},
+       "pixels right of each symbol, {}", [](O& o, const V& v) { o.SpaceRight = v.Number; }},
+      {"", "left", 0, "N", K::Integer, 0, MaxPixels, {},
+       "pixels before the sheet in the picture, {} (default 0)",
+       [](O& o, const V& v) { o.Left = v.Number; }},
+      {"", "top", 0, "N", K::Integer, 0, MaxPixels, {},
+       "pixels above the sheet in the picture, {} (default 0)",
+       [](O& o, const V& v) { o.Top = v.Number; }},
+      {"", "font", 0, "NAME", K::Text, 0, 0, {},
+       "comment font (default: the system's default face)",
+       [](O& o, const V& v) { o.FontName = v.Text; }},
+      {"", "font-size", 0, "N", K::Integer, 1, 500, {},
+       "comment font size in points, {} (default 9)",
+       [](O& o, const V& v) { o.FontSize = v.Number; }},
+
+      {" ", "help", 'h', "", K::Flag, 0, 0, {}, "print this help",
+       [](O& o, const V&) { o.Help = true; }},
+      {"", "version", 0, "", K::Flag, 0, 0, {}, "print the program's version",
+       [](O& o, const V&) { o.ShowVersion = true; }},
+  };
+  return table;
+}
+
+std::string Joined(const TChoices& choices) {
+  std::string list;
+  for (const auto& [name, value] : choices)
+    list += (list.empty() ? "" : "|") + name;
+  return list;
+}
+
+} // namespace
+
+std::span<const TOptionSpec> OptionTable() { return Table(); }
+
+std::string AcceptedValues(const TOptionSpec& option) {
+  const std::string range = std::to_string(option.Low) + ".." + std::to_string(option.High);
+  switch (option.Kind) {
+  case K::Integer:
+    return range;
+  case K::AutoOrInteger:
+    return "auto|" + range;
+  case K::Choice:
+    return Joined(option.Choices);
+  case K::Colour:
+    return "RRGGBB";
+  default:
+    return "";
+  }
+}
+
+TOptionValue ReadOptionValue(const TOptionSpec& option, const std::string& value) {
+  const std::string name = "--" + std::string(option.Long);
+  switch (option.Kind) {
+  case K::Integer:
+    return {IntegerIn(name, value, option.Low, option.High), ""};
+  case K::AutoOrInteger:
+    return {AutoOrIntegerIn(name, value, option.Low, option.High), ""};
+  case K::Choice:
+    return {ChoiceOf(name, value, option.Choices), ""};
+  case K::Colour:
+    return {int(ColourOf(name, value)), ""};
+  default:
+    return {0, value};
+  }
+}
+
+} // namespace qrcli

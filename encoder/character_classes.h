@@ -1,0 +1,83 @@
+// Which bytes each encoding mode can write, and the Shift_JIS byte classes.
+//
+// The one home of these rules: the data encoder, the division of the data
+// and the explanations of the command-line tool all ask here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "version_tables.h"
+
+namespace qr {
+
+// A byte that leads a Shift_JIS two-byte character.
+constexpr bool IsLeadByte(std::uint8_t b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// A byte that can be the second byte of a Shift_JIS two-byte character.
+constexpr bool InTrailBytes(std::uint8_t b) {
+  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
+// A lead byte of the two Kanji ranges 0x8140-0x9FFC and 0xE040-0xEBBF.
+constexpr bool IsKanjiLead(std::uint8_t b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB);
+}
+
+// A two-byte character inside the Kanji ranges.
+constexpr bool IsKanjiPair(std::uint8_t lead, std::uint8_t trail) {
+  return IsKanjiLead(lead) && InTrailBytes(trail) && !(lead == 0xEB && trail > 0xBF);
+}
+
+constexpr bool IsDigit(std::uint8_t b) { return b >= '0' && b <= '9'; }
+
+// The value of each alphanumeric-mode character, -1 for the others.
+constexpr std::array<std::int8_t, 256> MakeAlnumValues() {
+  std::array<std::int8_t, 256> t{};
+  for (auto& v : t)
+    v = -1;
+  for (int i = 0; i < 10; ++i)
+    t['0' + i] = static_cast<std::int8_t>(i);
+  for (int i = 0; i < 26; ++i)
+    t['A' + i] = static_cast<std::int8_t>(10 + i);
+  const char* symbols = " $%*+-./:";
+  for (int i = 0; symbols[i] != 0; ++i)
+    t[static_cast<unsigned char>(symbols[i])] = static_cast<std::int8_t>(36 + i);
+  return t;
+}
+inline constexpr auto AlnumValue = MakeAlnumValues();
+
+constexpr bool IsAlphanumeric(std::uint8_t b) { return AlnumValue[b] >= 0; }
+
+// 1-based position of the first byte (or two-byte character) of bytes that
+// mode (a TModeIndex) cannot write; 0 when it can write them all. Byte mode
+// writes any byte.
+constexpr std::size_t FirstUnwritableByte(std::span<const std::uint8_t> bytes, int mode) {
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t b = bytes[i];
+    switch (mode) {
+    case miNumeric:
+      if (!IsDigit(b))
+        return i + 1;
+      break;
+    case miAlphanumeric:
+      if (!IsAlphanumeric(b))
+        return i + 1;
+      break;
+    case miKanji:
+      if (i + 1 >= n || !IsKanjiPair(b, bytes[i + 1]))
+        return i + 1;
+      ++i; // the pair's second byte
+      break;
+    default:
+      return 0;
+    }
+  }
+  return 0;
+}
+
+} // namespace qr

@@ -1,0 +1,28 @@
+// Small questions about the pieces of the last division, for callers that
+// explain a result without reading the encoder's buffers.
+#include "qr_encoder.h"
+
+namespace qr {
+
+std::span<const std::uint8_t> TQREncoder::PieceBytes(std::int32_t k) const {
+  if (k < 1 || k > MaxCount) return {};
+  const std::int32_t begin = FOffsets[k - 1];
+  const std::int32_t end = FOffsets[k];
+  if (begin < 0 || end < begin || end > FLen) return {};
+  return {FData.data() + begin, static_cast<std::size_t>(end - begin)};
+}
+
+bool TQREncoder::PieceFits(std::int32_t k, std::int32_t version) {
+  if (version < MinVersion || version > MaxVersion) return false;
+  const std::int32_t savedVersion = FVersion;
+  const std::int32_t savedEmodeR = FEmodeR;
+  const std::int32_t savedPieceNo = FPieceNo;
+  FVersion = version;
+  const bool fits = FillPiece(k) && (FEmode < 0 ? EncodeAutoMode() : EncodeFixedMode()) >= 0;
+  FVersion = savedVersion;
+  FEmodeR = savedEmodeR;
+  FPieceNo = savedPieceNo;
+  return fits;
+}
+
+}  // namespace qr

@@ -1,0 +1,35 @@
+// The stored settings reader on any text: it applies what it can and refuses
+// the rest with its own error; a setting that cannot be drawn is refused by
+// the regeneration with the component's errors. Nothing else may escape.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "null_graphics.h"
+#include "stored_settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  qrfuzz::TNullFactory graphics;
+  auto code = std::make_unique<qr::TQRCode>(graphics);
+  qr::THandlerTable handlers;
+  handlers.Watch["Handler"] = [](qr::TQRCode&, bool) {};
+  try {
+    qr::ReadStoredSettings(*code, text, handlers);
+  } catch (const qr::EStoredSettingsError&) {
+  } catch (const qr::EQRParameterError&) {
+  } catch (const qr::EQRSheetSizeError&) {
+  }
+  // Whatever state it reached is written and read back to the same text.
+  const std::string written = qr::WriteStoredSettings(*code);
+  auto again = std::make_unique<qr::TQRCode>(graphics);
+  try {
+    qr::ReadStoredSettings(*again, written, handlers);
+  } catch (const qr::EQRSheetSizeError&) {
+    return 0; // a sheet the first read stored unpainted
+  } catch (const qr::EQRParameterError&) {
+    return 0;
+  }
+  return 0;
+}

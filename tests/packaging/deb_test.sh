@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The Debian package: built by CPack, listed, extracted, its program run,
+# checked by lintian, and its desktop and AppStream files validated.
+# Usage: deb_test.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+(cd "$build" && cpack -G DEB -B "$work/out" > /dev/null)
+deb=$(ls "$work"/out/qrmaker_*.deb)
+dpkg-deb --contents "$deb" > "$work/contents"
+for path in ./usr/bin/qrmaker ./usr/bin/qrmaker-cli ./usr/share/applications/qrmaker.desktop \
+            ./usr/share/doc/qrmaker/copyright ./usr/lib/cmake/qrmaker/qrmakerConfig.cmake; do
+  grep -q " $path\$" "$work/contents" || { echo "the package lacks $path"; exit 1; }
+done
+dpkg-deb --field "$deb" Depends | grep -q fonts-ipafont-gothic || { echo "no font dependency"; exit 1; }
+
+dpkg-deb -x "$deb" "$work/root"
+version=$("$work/root/usr/bin/qrmaker-cli" --version)
+echo "extracted: $version"
+[ -n "$version" ]
+
+desktop-file-validate "$work/root/usr/share/applications/qrmaker.desktop"
+appstreamcli validate --no-net "$work"/root/usr/share/metainfo/*.metainfo.xml > /dev/null
+
+lintian --no-tag-display-limit "$deb" > "$work/lintian" 2>&1 || true
+if grep -q '^E:' "$work/lintian"; then
+  grep '^E:' "$work/lintian"
+  exit 1
+fi
+echo "lintian: no errors ($(grep -c '^W:' "$work/lintian" || true) warnings)"

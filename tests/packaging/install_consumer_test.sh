@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Another project builds against a staged install, once through
+# find_package(qrmaker) and once through pkg-config, makes a symbol with the
+# installed headers and libraries, and the symbol reads back.
+# Usage: install_consumer_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+stage=$work/stage
+
+DESTDIR=$stage cmake --install "$build" --prefix /usr > /dev/null
+export LD_LIBRARY_PATH=$(dirname "$(find "$stage/usr" -name 'libqrmaker-encoder.so' | head -1)")
+
+expect_symbol() {
+  local picture=$1 how=$2
+  local read_back
+  read_back=$(zbarimg --quiet --raw "$picture" 2> /dev/null || true)
+  if [ "$read_back" != "Hello from C++" ]; then
+    echo "$how: the consumer's symbol read back as '$read_back'"
+    exit 1
+  fi
+  echo "$how: built, ran, and its symbol reads back"
+}
+
+cmake -S "$here/consumer" -B "$work/cmake-build" -G Ninja -DCMAKE_PREFIX_PATH="$stage/usr" > /dev/null
+cmake --build "$work/cmake-build" > /dev/null
+"$work/cmake-build/hello_qr" "$work/cmake.png"
+expect_symbol "$work/cmake.png" "find_package(qrmaker)"
+
+export PKG_CONFIG_PATH=$(dirname "$(find "$stage/usr" -name qrmaker.pc | head -1)")
+# shellcheck disable=SC2046
+c++ -o "$work/pc_hello" "$here/consumer/main.cpp" $(pkg-config --cflags --libs qrmaker)
+"$work/pc_hello" "$work/pc.png"
+expect_symbol "$work/pc.png" "pkg-config qrmaker"

@@ -1,0 +1,119 @@
+// Replacing files: nothing left behind, links kept, interruptions cleaned up.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "atomic_file.h"
+#include "temporary_cleanup.h"
+
+namespace qr {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileSafety : public testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qrfiles-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  fs::path dir_;
+};
+
+const std::vector<std::uint8_t> Bytes = {'n', 'e', 'w'};
+
+TEST_F(FileSafety, BothKindsOfTemporaryLeaveOnlyTheFile) {
+  for (TTemporaryKind kind : {TTemporaryKind::Unnamed, TTemporaryKind::Named}) {
+    const std::string path = PathOf("out.bin");
+    std::ofstream(path) << "old";
+    WriteFileAtomically(path, Bytes, kind);
+    EXPECT_EQ(Contents(path), "new");
+    EXPECT_EQ(Names(), std::vector<std::string>{"out.bin"});
+    fs::remove(path);
+  }
+}
+
+TEST_F(FileSafety, ASymbolicLinkIsWrittenThroughAndStaysALink) {
+  fs::create_directory(dir_ / "real");
+  std::ofstream(dir_ / "real" / "target.png") << "old";
+  fs::create_symlink("real/target.png", dir_ / "link.png");
+  fs::create_symlink("link.png", dir_ / "chain.png");
+  WriteFileAtomically(PathOf("chain.png"), Bytes);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.png"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "chain.png"));
+  EXPECT_EQ(Contents(PathOf("real/target.png")), "new");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"chain.png", "link.png", "real"}));
+
+  // A link to a file that does not exist yet makes the target.
+  fs::create_symlink("real/fresh.png", dir_ / "dangling.png");
+  WriteFileAtomically(PathOf("dangling.png"), Bytes);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.png"));
+  EXPECT_EQ(Contents(PathOf("real/fresh.png")), "new");
+}
+
+TEST_F(FileSafety, ALoopOfLinksIsAnErrorNamingThePath) {
+  fs::create_symlink("b", dir_ / "a");
+  fs::create_symlink("a", dir_ / "b");
+  try {
+    WriteFileAtomically(PathOf("a"), Bytes);
+    FAIL() << "wrote through a loop";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "cannot write " + PathOf("a") + ": " + std::strerror(ELOOP));
+  }
+}
+
+// A process told to stop while a named temporary file exists removes it and
+// still ends by the signal.
+TEST_F(FileSafety, SigtermAndSigintRemoveTheNamedTemporary) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    const std::string temporary = PathOf("out.png.tmp-1-1");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::ofstream(temporary) << "half a picture";
+      const TRemoveOnSignal cleanup(temporary);
+      raise(signal);
+      _exit(0); // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_FALSE(fs::exists(temporary));
+  }
+}
+
+TEST_F(FileSafety, TheEarlierHandlersComeBackAfterTheScope) {
+  struct sigaction before {};
+  sigaction(SIGTERM, nullptr, &before);
+  { const TRemoveOnSignal cleanup(PathOf("x")); }
+  struct sigaction after {};
+  sigaction(SIGTERM, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+} // namespace
+} // namespace qr
