@@ -9,7 +9,9 @@
 #include "data_input.h"
 #include "info_output.h"
 #include "memory_graphics_factory.h"
+#include "netpbm_output.h"
 #include "picture_output.h"
+#include "symbol_check.h"
 #include "symbol_generation.h"
 #include "terminal_drawing.h"
 #include "usage_text.h"
@@ -35,8 +37,21 @@ void WarnOfDroppedEscapes(std::ostream& err, const TCliOptions& options, const q
   }
 }
 
-int MakeSymbols(const TCliOptions& options, std::istream& in, std::ostream& out,
-                std::ostream& err) {
+// The check reads what was written: the drawn picture for .bmp and .png
+// (and for more symbols than one picture read can find, the modules), else
+// the module matrices that the PBM text, the netpbm file and the terminal show.
+int CheckSymbols(const TCliOptions& options, qr::TQRCode& code, std::ostream& err) {
+  const bool picture = options.OutputFile && options.OutputFormat != TPictureFormat::Pbm &&
+                       code.Count() <= MaxSymbolsInOnePicture;
+  const std::string difference = picture ? CheckPicture(code) : CheckModuleGrids(code);
+  if (difference.empty())
+    return exitMade;
+  err << ProgramName << ": check failed: " << difference << '\n';
+  return exitCheckFailed;
+}
+
+int MakeSymbols(const TCliOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
+                bool outIsTerminal) {
   const std::string data = LoadData(options, in);
   qr::TMemoryGraphicsFactory graphics;
   auto code = std::make_unique<qr::TQRCode>(graphics); // too large for the stack
@@ -49,14 +64,19 @@ int MakeSymbols(const TCliOptions& options, std::istream& in, std::ostream& out,
     err << ProgramName << ": " << result.Failure << '\n';
     return exitNotMade;
   }
-  if (options.OutputFile)
+  if (options.OutputFile && options.OutputFormat == TPictureFormat::Pbm)
+    WriteNetpbmSymbols(*code, options);
+  else if (options.OutputFile)
     WritePicture(*code, options);
   if (options.Pbm)
     WritePbm(out, *code);
-  if (options.DrawsInTerminal())
-    DrawInTerminal(out, *code);
+  if (options.DrawsInTerminal()) {
+    const TTerminalStyle style =
+        options.Terminal.value_or(outIsTerminal ? TTerminalStyle::Ansi : TTerminalStyle::Plain);
+    DrawInTerminal(out, *code, style);
+  }
   out.flush();
-  return exitMade;
+  return options.Check ? CheckSymbols(options, *code, err) : exitMade;
 }
 
 int Report(std::ostream& err, const std::string& message) {
@@ -66,9 +86,9 @@ int Report(std::ostream& err, const std::string& message) {
 
 // Runs MakeSymbols; every error that input can cause ends with a message and exit 2.
 int MakeSymbolsReportingErrors(const TCliOptions& options, std::istream& in, std::ostream& out,
-                               std::ostream& err) {
+                               std::ostream& err, bool outIsTerminal) {
   try {
-    return MakeSymbols(options, in, out, err);
+    return MakeSymbols(options, in, out, err, outIsTerminal);
   } catch (const EInputError& e) {
     return Report(err, e.what());
   } catch (const qr::EQRSheetSizeError& e) {
@@ -85,19 +105,20 @@ int MakeSymbolsReportingErrors(const TCliOptions& options, std::istream& in, std
   }
 }
 
-int Run(const TCliOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+int Run(const TCliOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
+        bool outIsTerminal) {
   if (options.Help || options.ShowVersion) {
     out << (options.Help ? UsageText() : VersionText());
     out.flush();
     return exitMade;
   }
-  return MakeSymbolsReportingErrors(options, in, out, err);
+  return MakeSymbolsReportingErrors(options, in, out, err, outIsTerminal);
 }
 
 } // namespace
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-           std::ostream& err) {
+           std::ostream& err, bool outIsTerminal) {
   TCliOptions options;
   try {
     options = ParseOptions(args);
@@ -110,7 +131,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   const auto oldExceptions = out.exceptions();
   try {
     out.exceptions(std::ios::badbit);
-    const int status = Run(options, in, out, err);
+    const int status = Run(options, in, out, err, outIsTerminal);
     out.exceptions(oldExceptions);
     return status;
   } catch (const std::system_error& e) {

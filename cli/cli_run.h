@@ -9,7 +9,9 @@
 namespace qrcli {
 
 // args excludes the program name. Returns the exit code (TExitCode).
+// outIsTerminal: out is a terminal, so symbols are drawn with explicit colours
+// unless --terminal plain is given.
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-           std::ostream& err);
+           std::ostream& err, bool outIsTerminal = false);
 
 } // namespace qrcli

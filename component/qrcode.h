@@ -209,6 +209,8 @@ public:
   // Whether every piece of the last division fits a symbol of version at the
   // current level and mode; nothing is drawn and no setting changes.
   bool AllPiecesFit(std::int32_t version);
+  // The same for another level, mode and division as well.
+  bool AllPiecesFit(const TSymbolChoice& choice);
 
 protected:
   // Descendants may reach the encoder's state, as the built-in steps do.

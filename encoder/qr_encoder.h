@@ -50,6 +50,14 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// The settings that decide whether a piece fits a symbol.
+struct TSymbolChoice {
+  std::int32_t Version = 1;
+  std::int32_t Eclevel = 0;
+  std::int32_t Emode = -1;
+  TSegmentation Segmentation = sgRule;
+};
+
 class TQREncoder {
 public:
   TQREncoder();
@@ -101,6 +109,8 @@ public:
   // level and mode. Works in the encoder's buffers; the settings and the
   // results (FVersion, FEmodeR, FPieceNo) are left as they were.
   bool PieceFits(std::int32_t k, std::int32_t version);
+  // The same with another level, mode and division too (for advice on what would fit).
+  bool PieceFits(std::int32_t k, const TSymbolChoice& choice);
 
   // ---- the symbol -------------------------------------------------------
   // Builds the current piece into FModules. False when it does not fit the
