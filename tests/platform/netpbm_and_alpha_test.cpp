@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Standard output of a shell command; its status in status.
-std::string Run(const std::string& command, int& status) {
+std::string Shell(const std::string& command, int& status) {
   std::string out;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr)
@@ -67,16 +67,16 @@ TEST_F(NetpbmFile, NetpbmAndImageMagickReadIt) {
   const std::string path = PathOf("two.pbm");
   WriteNetpbmFile(std::array{Sample(), Sample()}, "Plus Mode (Count = 2)", path);
   int status = -1;
-  const std::string info = Run("pnmfile -allimages " + path, status);
+  const std::string info = Shell("pnmfile -allimages " + path, status);
   EXPECT_EQ(status, 0) << info;
   EXPECT_NE(info.find("PBM raw, 10 by 3"), std::string::npos) << info;
   EXPECT_NE(info.find("Image 1"), std::string::npos) << "two images: " << info;
 
-  const std::string plain = Run("pnmtopnm -plain " + path + " 2>/dev/null | tail -n +2", status);
+  const std::string plain = Shell("pnmtopnm -plain " + path + " 2>/dev/null | tail -n +2", status);
   EXPECT_NE(plain.find("1000000001\n0100000000\n1111111111"), std::string::npos) << plain;
   EXPECT_NE(plain.find("10 3"), std::string::npos) << plain;
 
-  const std::string magick = Run("identify " + path + " 2>&1", status);
+  const std::string magick = Shell("identify " + path + " 2>&1", status);
   EXPECT_EQ(status, 0) << magick;
   EXPECT_NE(magick.find("PBM 10x3"), std::string::npos) << magick;
 }
