@@ -19,9 +19,12 @@ enum TState : int { sNumeric1, sNumeric2, sNumeric0, sAlnum1, sAlnum0, sByte, sK
 
 constexpr std::uint8_t NoState = 7;
 constexpr std::uint8_t OpenedFlag = 8;
-constexpr std::int64_t Unreachable = INT64_MAX / 2;
-constexpr int SegmentShift = 16; // cost = bits << SegmentShift | segments
-constexpr std::int64_t OneSegment = 1;
+// cost = bits << SegmentShift | segments. 7089 bytes as bytes take under
+// 56 800 bits, so any cost worth keeping stays far below Unreachable, and
+// Unreachable plus one more character's bits still fits in 32 bits.
+constexpr int SegmentShift = 13; // more than the 7089 segments a piece can have
+constexpr std::int32_t Unreachable = 1 << 30;
+constexpr std::int32_t OneSegment = 1;
 
 struct TStateRule {
   int Mode;
@@ -49,43 +52,49 @@ constexpr std::int32_t AddedBits(const TStateRule& rule, int cls) {
   return rule.Mode == miByte && cls == miKanji ? 2 * rule.Added : rule.Added;
 }
 
+// What a character of each class adds in each state; Unreachable where the
+// state's mode cannot write it.
+constexpr std::array<std::array<std::int32_t, 7>, 4> MakeAddedCost() {
+  std::array<std::array<std::int32_t, 7>, 4> t{};
+  for (int cls = 0; cls < 4; ++cls) {
+    for (int s = 0; s < 7; ++s) {
+      const TStateRule& rule = StateRules[s];
+      t[cls][s] = Writes(rule.Mode, cls) ? AddedBits(rule, cls) << SegmentShift : Unreachable;
+    }
+  }
+  return t;
+}
+constexpr auto AddedCost = MakeAddedCost();
+
 constexpr std::int32_t BytesOf(std::uint8_t cls) {
   return cls == miKanji ? 2 : 1;
 }
 
 } // namespace
 
-void TOptimalSegmenter::Step(std::int32_t i, const TCosts& before, TCosts& after,
-                             const std::array<std::int32_t, 4>& countBits) {
+void TOptimalSegmenter::Step(std::int32_t i, const TCosts& before, TCosts& after) {
   // The cheapest way to have written everything before character i.
-  std::int64_t best = i == 0 ? 0 : Unreachable;
+  std::int32_t best = i == 0 ? 0 : Unreachable;
   std::uint8_t bestState = NoState;
-  if (i > 0) {
-    for (int s = 0; s < StateCount; ++s) {
-      if (before[s] < best) {
-        best = before[s];
-        bestState = static_cast<std::uint8_t>(s);
-      }
+  for (int s = 0; s < StateCount; ++s) {
+    if (before[s] < best) {
+      best = before[s];
+      bestState = static_cast<std::uint8_t>(s);
     }
   }
-  const int cls = FClasses[i];
+  const TCosts& added = AddedCost[FClasses[i]];
   for (int s = 0; s < StateCount; ++s) {
     const TStateRule& rule = StateRules[s];
-    after[s] = Unreachable;
-    if (!Writes(rule.Mode, cls))
+    if (added[s] == Unreachable) {
+      after[s] = Unreachable;
       continue;
-    const std::int64_t added = std::int64_t{AddedBits(rule, cls)} << SegmentShift;
-    // Ties keep the segment going: fewer segments for the same bits.
-    if (i > 0 && before[rule.ContinuesFrom] < Unreachable) {
-      after[s] = before[rule.ContinuesFrom] + added;
-      FFrom[i][s] = static_cast<std::uint8_t>(rule.ContinuesFrom);
     }
-    if (!rule.Opens)
-      continue;
-    const std::int64_t header = std::int64_t{4 + countBits[rule.Mode]} << SegmentShift;
-    const std::int64_t opened = best + header + added + OneSegment;
-    if (opened < after[s]) {
-      after[s] = opened;
+    // Ties keep the segment going: fewer segments for the same bits.
+    const std::int32_t continued = before[rule.ContinuesFrom] + added[s];
+    after[s] = continued;
+    FFrom[i][s] = static_cast<std::uint8_t>(rule.ContinuesFrom);
+    if (rule.Opens && best + FOpenCost[s] + added[s] < continued) {
+      after[s] = best + FOpenCost[s] + added[s];
       FFrom[i][s] = static_cast<std::uint8_t>(bestState | OpenedFlag);
     }
   }
@@ -116,12 +125,15 @@ std::int32_t TOptimalSegmenter::Divide(std::int32_t n,
   FSegmentCount = 0;
   if (n <= 0)
     return 0;
+  for (int s = 0; s < StateCount; ++s)
+    FOpenCost[s] = (4 + countBits[StateRules[s].Mode]) << SegmentShift | OneSegment;
   TCosts a{};
   TCosts b{};
+  a.fill(Unreachable);
   TCosts* before = &a;
   TCosts* after = &b;
   for (std::int32_t i = 0; i < n; ++i) {
-    Step(i, *before, *after, countBits);
+    Step(i, *before, *after);
     std::swap(before, after);
   }
   const auto last = std::min_element(before->begin(), before->end());

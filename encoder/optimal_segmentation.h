@@ -53,10 +53,9 @@ private:
   static constexpr int StateCount = 7;
   // A cost is bits x 2^16 + segments: among divisions of equal bits, the
   // one with fewer segments.
-  using TCosts = std::array<std::int64_t, StateCount>;
+  using TCosts = std::array<std::int32_t, StateCount>;
 
-  void Step(std::int32_t i, const TCosts& before, TCosts& after,
-            const std::array<std::int32_t, 4>& countBits);
+  void Step(std::int32_t i, const TCosts& before, TCosts& after);
   void Backtrack(std::int32_t n, int last);
 
   std::array<std::uint8_t, MaxPieceBytes> FClasses{};
@@ -65,6 +64,7 @@ private:
   std::array<std::array<std::uint8_t, StateCount>, MaxPieceBytes> FFrom{};
   std::array<TSegment, MaxPieceBytes> FSegments{};
   std::int32_t FSegmentCount = 0;
+  TCosts FOpenCost{}; // opening a segment in each state, for the version being divided
 };
 
 } // namespace qr
