@@ -1,6 +1,8 @@
 #include "main_window.h"
 
+#include <QAction>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -47,7 +49,7 @@ QString ShiftJisRefusal(const qr::EConversionError& error) {
 }  // namespace
 
 TForm1::TForm1(TFormServices services, QWidget* parent)
-    : QWidget(parent), QRCode1(FGraphics), FServices(std::move(services)) {
+    : QWidget(parent), QRCode1(FGraphics, &FClipboard), FServices(std::move(services)) {
   BuildMakerForm(*this, QRCode1);
   BtnAppClose = Control<QPushButton>("BtnAppClose");
   BtnClear = Control<QPushButton>("BtnClear");
@@ -68,6 +70,7 @@ TForm1::TForm1(TFormServices services, QWidget* parent)
   // Each stored line is an ordinary property write and regenerates at once.
   qr::ReadStoredSettings(QRCode1, StoredSettingsOfQRCode1().toStdString());
   ConnectHandlers();
+  AddCopyCommand();
   FormCreate();
 }
 
@@ -94,6 +97,39 @@ void TForm1::ConnectHandlers() {
     connect(size, &QRadioButton::toggled, this, [this](bool checked) {
       if (checked) RBtnClick();
     });
+  }
+}
+
+void TForm1::AddCopyCommand() {
+  auto* copy = new QAction(QStringLiteral("コピー"), QRCode1View);
+  copy->setShortcut(QKeySequence::Copy);
+  connect(copy, &QAction::triggered, this, &TForm1::CopySymbol);
+  QRCode1View->addAction(copy);
+  QRCode1View->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // Ctrl+C in the memo copies its selected text; with nothing selected, the symbol.
+  Memo1->installEventFilter(this);
+}
+
+bool TForm1::SymbolOnShow() const { return FControlsShown && FSymbolMade; }
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  const bool copyKey = (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+                       static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy);
+  if (watched == Memo1 && copyKey && SymbolOnShow() && !Memo1->textCursor().hasSelection()) {
+    if (event->type() == QEvent::KeyPress) CopySymbol();
+    event->accept();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::CopySymbol() {
+  if (!SymbolOnShow()) return;
+  try {
+    QRCode1.CopyToClipboard();
+  } catch (const std::exception& e) {
+    FServices.MessageBox(this, QStringLiteral("コピーできませんでした。\n%1").arg(QString::fromLocal8Bit(e.what())),
+                         QStringLiteral("コピー"));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "form_services.h"
 #include "memory_graphics_factory.h"
 #include "qrcode.h"
+#include "qt_clipboard.h"
 
 class QGroupBox;
 class QLabel;
@@ -50,6 +51,7 @@ public:
 
 private:
   qr::TMemoryGraphicsFactory FGraphics;
+  qr::TQtClipboard FClipboard;
 
 public:
   qr::TQRCode QRCode1;
@@ -68,8 +70,13 @@ public:
   void RBtnClick();
   bool ApplySettings(std::uint8_t version);
   void ShowSymbolControls(bool show);
+  // Puts the symbol on the clipboard as a picture (the symbol's context
+  // menu, or Ctrl+C when no text is selected in the memo).
+  void CopySymbol();
 
 protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
 
@@ -77,6 +84,8 @@ private:
   template <typename T>
   T* Control(const char* name);
   void ConnectHandlers();
+  void AddCopyCommand();
+  bool SymbolOnShow() const;
   void SetLabelCaption(QLabel* label, const QString& caption);
   std::optional<std::string> MemoShiftJis();
   void ShowMadeSymbolOnly();

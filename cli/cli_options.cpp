@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "cli_errors.h"
+#include "clipboard_watch.h"
 #include "option_table.h"
+#include "vector_output.h"
 
 namespace qrcli {
 namespace {
@@ -102,8 +104,9 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
   if (o.Help || o.ShowVersion)
     return o;
   TakeText(o, texts);
-  CheckData(o);
+  o.WatchClipboard ? CheckClipboardWatch(o) : CheckData(o);
   CheckModeAndCount(o);
+  CheckVectorOutput(o);
   return o;
 }
 

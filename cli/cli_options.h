@@ -12,7 +12,7 @@
 
 namespace qrcli {
 
-enum class TPictureFormat { Bmp, Png, Pbm };
+enum class TPictureFormat { Bmp, Png, Emf, Wmf, Svg, Pbm };
 
 // How symbols are drawn in the terminal: explicit colours (dark modules black
 // on white, whatever the terminal's own colours) or the terminal's text colour.
@@ -45,6 +45,7 @@ struct TCliOptions {
   bool Info = false;
   bool Check = false;                     // read every symbol back
   std::optional<TTerminalStyle> Terminal; // none: Ansi when standard output is a terminal
+  bool WatchClipboard = false;            // data from each text copied later, until Ctrl+C
   std::optional<std::string> OutputFile;
   TPictureFormat OutputFormat = TPictureFormat::Png; // from the OutputFile name
 

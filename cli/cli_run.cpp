@@ -6,6 +6,7 @@
 
 #include "cli_errors.h"
 #include "cli_options.h"
+#include "clipboard_watch.h"
 #include "data_input.h"
 #include "info_output.h"
 #include "memory_graphics_factory.h"
@@ -40,8 +41,11 @@ void WarnOfDroppedEscapes(std::ostream& err, const TCliOptions& options, const q
 // The check reads what was written: the drawn picture for .bmp and .png
 // (and for more symbols than one picture read can find, the modules), else
 // the module matrices that the PBM text, the netpbm file and the terminal show.
+// Vector files are drawn from the same modules, so those are read too.
 int CheckSymbols(const TCliOptions& options, qr::TQRCode& code, std::ostream& err) {
-  const bool picture = options.OutputFile && options.OutputFormat != TPictureFormat::Pbm &&
+  const bool picture = options.OutputFile &&
+                       (options.OutputFormat == TPictureFormat::Bmp ||
+                        options.OutputFormat == TPictureFormat::Png) &&
                        code.Count() <= MaxSymbolsInOnePicture;
   const std::string difference = picture ? CheckPicture(code) : CheckModuleGrids(code);
   if (difference.empty())
@@ -50,9 +54,8 @@ int CheckSymbols(const TCliOptions& options, qr::TQRCode& code, std::ostream& er
   return exitCheckFailed;
 }
 
-int MakeSymbols(const TCliOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
-                bool outIsTerminal) {
-  const std::string data = LoadData(options, in);
+int MakeSymbols(const TCliOptions& options, const std::string& data, std::ostream& out,
+                std::ostream& err) {
   qr::TMemoryGraphicsFactory graphics;
   auto code = std::make_unique<qr::TQRCode>(graphics); // too large for the stack
 
@@ -70,11 +73,8 @@ int MakeSymbols(const TCliOptions& options, std::istream& in, std::ostream& out,
     WritePicture(*code, options);
   if (options.Pbm)
     WritePbm(out, *code);
-  if (options.DrawsInTerminal()) {
-    const TTerminalStyle style =
-        options.Terminal.value_or(outIsTerminal ? TTerminalStyle::Ansi : TTerminalStyle::Plain);
-    DrawInTerminal(out, *code, style);
-  }
+  if (options.DrawsInTerminal())
+    DrawInTerminal(out, *code, options.Terminal.value_or(TTerminalStyle::Plain));
   out.flush();
   return options.Check ? CheckSymbols(options, *code, err) : exitMade;
 }
@@ -84,17 +84,16 @@ int Report(std::ostream& err, const std::string& message) {
   return exitBadInput;
 }
 
-// Runs MakeSymbols; every error that input can cause ends with a message and exit 2.
-int MakeSymbolsReportingErrors(const TCliOptions& options, std::istream& in, std::ostream& out,
-                               std::ostream& err, bool outIsTerminal) {
+// Runs make; every error that input can cause ends with a message and exit 2.
+template <typename Make> int ReportingErrors(std::ostream& err, Make make) {
   try {
-    return MakeSymbols(options, in, out, err, outIsTerminal);
+    return make();
   } catch (const EInputError& e) {
     return Report(err, e.what());
   } catch (const qr::EQRSheetSizeError& e) {
     return Report(err, e.what());
   } catch (const std::system_error&) {
-    throw; // a write error (std::ios_base::failure is one too), reported by RunCli
+    throw; // a write error (std::ios_base::failure is one too), reported by WithCheckedOutput
   } catch (const std::bad_alloc&) {
     return Report(err, "out of memory");
   } catch (const std::length_error& e) {
@@ -105,17 +104,42 @@ int MakeSymbolsReportingErrors(const TCliOptions& options, std::istream& in, std
   }
 }
 
-int Run(const TCliOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
-        bool outIsTerminal) {
+// Every write to standard output is checked: a failed one throws, and ends in exit 2.
+template <typename Body> int WithCheckedOutput(std::ostream& out, std::ostream& err, Body body) {
+  const auto oldExceptions = out.exceptions();
+  try {
+    out.exceptions(std::ios::badbit);
+    const int status = body();
+    out.exceptions(oldExceptions);
+    return status;
+  } catch (const std::system_error& e) {
+    out.clear();
+    out.exceptions(oldExceptions);
+    return Report(err, "cannot write standard output: " + e.code().message());
+  }
+}
+
+int Run(const std::vector<std::string>& args, const TCliOptions& options, std::istream& in,
+        std::ostream& out, std::ostream& err) {
   if (options.Help || options.ShowVersion) {
     out << (options.Help ? UsageText() : VersionText());
     out.flush();
     return exitMade;
   }
-  return MakeSymbolsReportingErrors(options, in, out, err, outIsTerminal);
+  if (options.WatchClipboard)
+    return RunClipboardWatch(args, err);
+  return ReportingErrors(err,
+                         [&] { return MakeSymbols(options, LoadData(options, in), out, err); });
 }
 
 } // namespace
+
+int MakeSymbolsFromData(const TCliOptions& options, const std::string& data, std::ostream& out,
+                        std::ostream& err) {
+  return WithCheckedOutput(out, err, [&] {
+    return ReportingErrors(err, [&] { return MakeSymbols(options, data, out, err); });
+  });
+}
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
            std::ostream& err, bool outIsTerminal) {
@@ -127,18 +151,9 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         << " --help' for more information.\n";
     return exitBadInput;
   }
-  // Every write to standard output is checked: a failed one throws.
-  const auto oldExceptions = out.exceptions();
-  try {
-    out.exceptions(std::ios::badbit);
-    const int status = Run(options, in, out, err, outIsTerminal);
-    out.exceptions(oldExceptions);
-    return status;
-  } catch (const std::system_error& e) {
-    out.clear();
-    out.exceptions(oldExceptions);
-    return Report(err, "cannot write standard output: " + e.code().message());
-  }
+  if (!options.Terminal)
+    options.Terminal = outIsTerminal ? TTerminalStyle::Ansi : TTerminalStyle::Plain;
+  return WithCheckedOutput(out, err, [&] { return Run(args, options, in, out, err); });
 }
 
 } // namespace qrcli

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli_options.h"
+
 namespace qrcli {
 
 // args excludes the program name. Returns the exit code (TExitCode).
@@ -13,5 +15,11 @@ namespace qrcli {
 // unless --terminal plain is given.
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
            std::ostream& err, bool outIsTerminal = false);
+
+// The symbols of data (Shift_JIS bytes) made and put out as the parsed
+// options say, with errors reported on err as RunCli reports them. Returns
+// the exit code. The clipboard watch runs this for each copied text.
+int MakeSymbolsFromData(const TCliOptions& options, const std::string& data, std::ostream& out,
+                        std::ostream& err);
 
 } // namespace qrcli

@@ -26,8 +26,8 @@ std::string HexCodePoint(char32_t cp) {
 }
 
 [[noreturn]] void ThrowTooLong(std::int64_t limit) {
-  throw EInputError("the data is longer than " + std::to_string(limit) +
-                    " bytes, more than " + std::to_string(qr::MaxCount) + " symbols of " +
+  throw EInputError("the data is longer than " + std::to_string(limit) + " bytes, more than " +
+                    std::to_string(qr::MaxCount) + " symbols of " +
                     std::to_string(qr::MaxPieceBytes) + " bytes can hold");
 }
 
@@ -83,8 +83,7 @@ std::string ToShiftJis(const std::string& utf8, const std::string& what) {
   }
 }
 
-std::string ReadDataFile(const std::string& path, std::istream& standardInput,
-                         std::int64_t limit) {
+std::string ReadDataFile(const std::string& path, std::istream& standardInput, std::int64_t limit) {
   std::string bytes = path == "-" ? ReadStandardInput(standardInput, limit) : ReadFile(path, limit);
   // Escaped input shrinks at most fourfold, so more than its limit is also
   // more data than the symbols hold.

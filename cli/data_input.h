@@ -17,8 +17,7 @@ std::string ToShiftJis(const std::string& utf8, const std::string& what);
 // Every byte of the file, or of standardInput for "-". Throws EInputError
 // for a read error and, having read no more than limit + 1 bytes, for a file
 // longer than limit.
-std::string ReadDataFile(const std::string& path, std::istream& standardInput,
-                         std::int64_t limit);
+std::string ReadDataFile(const std::string& path, std::istream& standardInput, std::int64_t limit);
 
 // The data bytes the options name: the converted TEXT or the file's bytes.
 // Data longer than 1024 symbols can hold is refused (EInputError) before it

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli_errors.h"
+#include "vector_output.h"
 
 namespace qrcli {
 namespace {
@@ -30,8 +31,11 @@ TPictureFormat FormatOfName(const std::string& path) {
     return TPictureFormat::Png;
   if (extension == ".pbm")
     return TPictureFormat::Pbm;
-  throw EUsageError("--output needs a file name ending in .bmp, .png or .pbm, not '" + path +
-                    "'");
+  if (const auto vector = VectorFormatOfExtension(extension))
+    return *vector;
+  throw EUsageError("--output needs a file name ending in .bmp, .png, .pbm, .emf, .wmf or .svg, "
+                    "not '" +
+                    path + "'");
 }
 
 const std::vector<TOptionSpec>& Table() {
@@ -85,13 +89,18 @@ const std::vector<TOptionSpec>& Table() {
        "colour\n(default ansi when standard output is a terminal)",
        [](O& o, const V& v) { o.Terminal = static_cast<TTerminalStyle>(v.Number); }},
       {"", "output", 'o', "FILE", K::Text, 0, 0, {},
-       "write the picture to FILE; .bmp or .png, or .pbm for\nthe symbols as binary netpbm images. An existing\nfile is replaced only once the new "
-       "one is complete.\nPictures above 100 million pixels are refused; PNG\nholds at most "
-       "1000000 pixels a side",
+       "write the picture to FILE; .bmp or .png, the vector\nformats .emf, .wmf or .svg "
+       "(comments stay text;\nno --angle or --reverse), or .pbm for the symbols as\nbinary netpbm "
+       "images. An existing file is replaced\nonly once the new one is complete.\nPictures above "
+       "100 million pixels are refused; PNG\nholds at most 1000000 pixels a side",
        [](O& o, const V& v) {
          o.OutputFormat = FormatOfName(v.Text);
          o.OutputFile = v.Text;
        }},
+      {"", "watch-clipboard", 0, "", K::Flag, 0, 0, {},
+       "make symbols of every text copied to the clipboard\nfrom now on, drawn in the terminal or "
+       "written to the\n--output file (replaced each time), until Ctrl+C",
+       [](O& o, const V&) { o.WatchClipboard = true; }},
 
       {"Picture (for --output):", "angle", 0, "A", K::Choice, 0, 0,
        {{"0", 0}, {"90", 90}, {"180", 180}, {"270", 270}},
@@ -122,7 +131,8 @@ const std::vector<TOptionSpec>& Table() {
       {"", "back", 0, "RRGGBB", K::Colour, 0, 0, {}, "background colour (hex, default FFFFFF)",
        [](O& o, const V& v) { o.BackColor = qr::TColor(v.Number); }},
       {"", "transparent", 0, "", K::Flag, 0, 0, {},
-       "leave the background unpainted: transparent in a\n.png file, white in a .bmp file",
+       "leave the background unpainted: transparent in a\n.png file, white in a .bmp file, left "
+       "out of a vector\nfile",
        [](O& o, const V&) { o.Transparent = true; }},
       {"", "space-up", 0, "N", K::Integer, 0, MaxPixels, {},
        "pixels above each symbol inside its cell, {}; where\na comment needs room and no space "

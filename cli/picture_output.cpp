@@ -13,6 +13,7 @@
 #include "paint_pause.h"
 #include "png_file.h"
 #include "transparent_png.h"
+#include "vector_output.h"
 
 namespace qrcli {
 namespace {
@@ -94,6 +95,8 @@ void CheckPictureSize(const TPictureSize& size) {
 }
 
 void WritePicture(qr::TQRCode& code, const TCliOptions& options) {
+  if (IsVectorFormat(options.OutputFormat))
+    return WriteVectorPicture(code, options);
   {
     qr::TPaintPause pause(code); // the comments' room goes in without a drawing
     MakeRoomForComments(code, options);

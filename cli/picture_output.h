@@ -1,4 +1,5 @@
-// Drawing the sheet and writing it to a BMP or PNG file.
+// Drawing the sheet and writing it to a BMP or PNG file (or, through
+// vector_output.h, an EMF, WMF or SVG file).
 #pragma once
 
 #include <cstdint>

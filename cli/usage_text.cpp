@@ -27,16 +27,9 @@ std::string OptionNames(const TOptionSpec& option) {
   return names.str();
 }
 
-std::string WithValues(std::string_view help, const std::string& values) {
-  std::string text(help);
-  if (const auto at = text.find("{}"); at != std::string::npos)
-    text.replace(at, 2, values);
-  return text;
-}
-
 void WriteOption(std::ostringstream& out, const TOptionSpec& option) {
   std::string names = OptionNames(option);
-  std::istringstream lines(WithValues(option.Help, AcceptedValues(option)));
+  std::istringstream lines(OptionHelp(option));
   std::string line;
   bool first = true;
   while (std::getline(lines, line)) {
@@ -51,29 +44,32 @@ void WriteOption(std::ostringstream& out, const TOptionSpec& option) {
   }
 }
 
-constexpr const char* Head = R"(Usage: qrmaker-cli [OPTIONS] [TEXT]
-Makes QR Code symbols from TEXT or from the bytes of a file.
-)";
+// Lines of text, each indented; continuation lines of an entry deeper.
+void WriteIndented(std::ostringstream& out, std::string_view first, std::string_view text,
+                   std::size_t indent) {
+  std::istringstream lines{std::string(text)};
+  std::string line;
+  for (bool isFirst = true; std::getline(lines, line); isFirst = false)
+    out << (isFirst ? std::string(first) : std::string(indent, ' ')) << line << '\n';
+}
 
-constexpr const char* TextLine = R"(  TEXT                    UTF-8 text, converted to Shift_JIS (code page 932);
-                          a character with no Shift_JIS form is an error
-)";
+constexpr TExitStatus Statuses[] = {
+    {0, "every symbol was made"},
+    {1, "the data does not fit the version and level, or the fixed mode cannot\n"
+        "represent it (the message names the piece and the reason)"},
+    {2, "usage error, unreadable input, data over the limits, text with no\n"
+        "Shift_JIS form, a picture too large or that cannot be written, or\n"
+        "output that cannot be written"},
+};
 
-constexpr const char* Tail = R"(
-Exit status:
-  0  every symbol was made
-  1  the data does not fit the version and level, or the fixed mode cannot
-     represent it (the message names the piece and the reason)
-  2  usage error, unreadable input, data over the limits, text with no
-     Shift_JIS form, a picture too large or that cannot be written, or
-     output that cannot be written
-
-Examples:
-  qrmaker-cli "Hello, world"
-  qrmaker-cli -l H --info "01234567"
-  qrmaker-cli --count 3 -o series.png --comment-down "part" --numbering tail "a longer text"
-  printf 'raw\001bytes' | qrmaker-cli -i - --pbm
-)";
+constexpr std::string_view ExampleLines[] = {
+    R"(qrmaker-cli "Hello, world")",
+    R"(qrmaker-cli -l H --info "01234567")",
+    R"(qrmaker-cli --count 3 -o series.png --comment-down "part" --numbering tail "a longer text")",
+    R"(printf 'raw\001bytes' | qrmaker-cli -i - --pbm)",
+    R"(qrmaker-cli -l M --pxmag 4 --comment-down "Invoice 42" -o invoice.svg "INV-42")",
+    R"(qrmaker-cli --watch-clipboard -o latest.png)",
+};
 
 } // namespace
 
@@ -81,20 +77,38 @@ std::string VersionText() {
   return std::string(ProgramName) + " " + QRMAKER_VERSION + "\n";
 }
 
+std::span<const TExitStatus> ExitStatuses() { return Statuses; }
+std::span<const std::string_view> Examples() { return ExampleLines; }
+
+std::string LimitsText() {
+  return "the data is at most " + std::to_string(MaxDataBytes) + " bytes (" +
+         std::to_string(qr::MaxCount) + " symbols of " + std::to_string(qr::MaxPieceBytes) +
+         "); a picture at most\n" + std::to_string(MaxPicturePixels) + " pixels.";
+}
+
+std::string OptionHelp(const TOptionSpec& option) {
+  std::string text(option.Help);
+  if (const auto at = text.find("{}"); at != std::string::npos)
+    text.replace(at, 2, AcceptedValues(option));
+  return text;
+}
+
 std::string UsageText() {
   std::ostringstream out;
-  out << Head;
+  out << "Usage: " << ProgramName << " [OPTIONS] [TEXT]\n" << Summary << '\n';
   for (const TOptionSpec& option : OptionTable()) {
     if (!option.Section.empty())
       out << '\n' << (option.Section == " " ? "" : std::string(option.Section) + "\n");
     if (option.Long == "input")
-      out << TextLine;
+      WriteIndented(out, "  TEXT" + std::string(HelpColumn - 6, ' '), TextHelp, HelpColumn);
     WriteOption(out, option);
   }
-  out << "\nLimits: the data is at most " << MaxDataBytes << " bytes (" << qr::MaxCount
-      << " symbols of " << qr::MaxPieceBytes << "); a picture at most\n"
-      << MaxPicturePixels << " pixels.\n";
-  out << Tail;
+  out << "\nLimits: " << LimitsText() << "\n\nExit status:\n";
+  for (const TExitStatus& status : Statuses)
+    WriteIndented(out, "  " + std::to_string(status.Code) + "  ", status.Meaning, 5);
+  out << "\nExamples:\n";
+  for (std::string_view example : ExampleLines)
+    out << "  " << example << '\n';
   return out.str();
 }
 

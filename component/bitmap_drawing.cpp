@@ -13,12 +13,14 @@ namespace {
 // Horizontal offset of a comment of width tw inside a cell of width cell.
 std::int64_t CommentOffset(TLocation loc, std::int64_t cell, std::int64_t tw) {
   std::int64_t dx = 0;
-  if (loc == locCenter) dx = (cell - tw) / 2;
-  if (loc == locRight) dx = cell - tw;
+  if (loc == locCenter)
+    dx = (cell - tw) / 2;
+  if (loc == locRight)
+    dx = cell - tw;
   return std::max<std::int64_t>(dx, 0);
 }
 
-}  // namespace
+} // namespace
 
 // Fills the part of the rectangle that lies inside the picture.
 void TQRCode::FillClipped(TCanvas& canvas, std::int64_t left, std::int64_t top, std::int64_t right,
@@ -27,7 +29,8 @@ void TQRCode::FillClipped(TCanvas& canvas, std::int64_t left, std::int64_t top, 
   top = std::max<std::int64_t>(top, 0);
   right = std::min(right, FDrawWidth);
   bottom = std::min(bottom, FDrawHeight);
-  if (left >= right || top >= bottom) return;
+  if (left >= right || top >= bottom)
+    return;
   canvas.FillRect({int(left), int(top), int(right), int(bottom)});
 }
 
@@ -35,7 +38,8 @@ void TQRCode::FillClipped(TCanvas& canvas, std::int64_t left, std::int64_t top, 
 // it draws nothing. A box that meets the picture starts within 32 bits of it.
 void TQRCode::TextOutClipped(TCanvas& canvas, std::int64_t x, std::int64_t y, int width, int height,
                              const std::string& text) const {
-  if (x >= FDrawWidth || y >= FDrawHeight || x + width <= 0 || y + height <= 0) return;
+  if (x >= FDrawWidth || y >= FDrawHeight || x + width <= 0 || y + height <= 0)
+    return;
   canvas.TextOut(int(x), int(y), text);
 }
 
@@ -47,7 +51,8 @@ void TQRCode::FillDarkModules(TCanvas& canvas) const {
   const std::int64_t y0 = FCell.Y + FSymbolSpaceUp + 4 * m;
   for (int r = 0; r < n; ++r) {
     const std::int64_t y = y0 + r * m;
-    if (y + m <= 0 || y >= FDrawHeight) continue;
+    if (y + m <= 0 || y >= FDrawHeight)
+      continue;
     int c = 0;
     while (c < n) {
       if (!FEncoder.IsDark(r, c)) {
@@ -55,7 +60,8 @@ void TQRCode::FillDarkModules(TCanvas& canvas) const {
         continue;
       }
       const int start = c;
-      while (c < n && FEncoder.IsDark(r, c)) ++c;
+      while (c < n && FEncoder.IsDark(r, c))
+        ++c;
       FillClipped(canvas, x0 + start * m, y, x0 + c * m, y + m);
     }
   }
@@ -71,8 +77,8 @@ void TQRCode::WriteComments(TCanvas& canvas, const TCommentExtents& e) const {
     TextOutClipped(canvas, x, y, e.WidthUp, e.HeightUp, FCommentUp);
   }
   if (!FCommentDown.empty()) {
-    const std::int64_t y =
-        std::max(FCell.Y + FSymbolSpaceUp + SymbolHeight(), FCell.Y + sheet.CellHeight - e.HeightDown);
+    const std::int64_t y = std::max(FCell.Y + FSymbolSpaceUp + SymbolHeight(),
+                                    FCell.Y + sheet.CellHeight - e.HeightDown);
     const std::int64_t x = FCell.X + CommentOffset(FCommentDownLoc, sheet.CellWidth, e.WidthDown);
     TextOutClipped(canvas, x, y, e.WidthDown, e.HeightDown, FCommentDown);
   }
@@ -92,7 +98,8 @@ TCommentExtents TQRCode::MeasureComments(TCanvas& canvas) const {
 }
 
 void TQRCode::DrawSymbolBitmap() {
-  if (!FEncoder.BuildSymbol()) return;
+  if (!FEncoder.BuildSymbol())
+    return;
   if (FSymbolDebug) {
     FSymbolDisped = true;
     return;
@@ -124,4 +131,4 @@ void TQRCode::DrawSymbolBitmap() {
   FSymbolDisped = true;
 }
 
-}  // namespace qr
+} // namespace qr

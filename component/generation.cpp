@@ -16,15 +16,17 @@ namespace {
 constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
 
-bool Fits32(std::int64_t v) { return v >= Int32Min && v <= Int32Max; }
+bool Fits32(std::int64_t v) {
+  return v >= Int32Min && v <= Int32Max;
+}
 
-}  // namespace
+} // namespace
 
 // ---- sheet geometry ----------------------------------------------------------
 
 TSheetExtent TQRCode::SheetExtent() const {
   const std::int64_t side = std::int64_t(FEncoder.Side() + 8) * FPxmag;
-  const std::int64_t column = Column() < 1 ? 1 : Column();  // kept in range by its setter
+  const std::int64_t column = Column() < 1 ? 1 : Column(); // kept in range by its setter
   const std::int64_t count = Count();
   TSheetExtent e;
   e.CellWidth = side + FSymbolSpaceLeft + FSymbolSpaceRight;
@@ -34,28 +36,44 @@ TSheetExtent TQRCode::SheetExtent() const {
   return e;
 }
 
-std::int32_t TQRCode::QuietZone() const { return 4 * FPxmag; }
+std::int32_t TQRCode::QuietZone() const {
+  return 4 * FPxmag;
+}
 
-std::int32_t TQRCode::SymbolWidth() const { return (FEncoder.Side() + 8) * FPxmag; }
+std::int32_t TQRCode::SymbolWidth() const {
+  return (FEncoder.Side() + 8) * FPxmag;
+}
 
-std::int32_t TQRCode::SymbolWidthS() const { return Saturated32(SheetExtent().CellWidth); }
+std::int32_t TQRCode::SymbolWidthS() const {
+  return Saturated32(SheetExtent().CellWidth);
+}
 
-std::int32_t TQRCode::SymbolHeightS() const { return Saturated32(SheetExtent().CellHeight); }
+std::int32_t TQRCode::SymbolHeightS() const {
+  return Saturated32(SheetExtent().CellHeight);
+}
 
-std::int32_t TQRCode::SymbolWidthA() const { return Saturated32(SheetExtent().Width); }
+std::int32_t TQRCode::SymbolWidthA() const {
+  return Saturated32(SheetExtent().Width);
+}
 
-std::int32_t TQRCode::SymbolHeightA() const { return Saturated32(SheetExtent().Height); }
+std::int32_t TQRCode::SymbolHeightA() const {
+  return Saturated32(SheetExtent().Height);
+}
 
 // A sheet whose sizes do not fit the 32-bit size properties, or which a
 // picture sized to it (Match) could not hold, is refused before anything is drawn.
 void TQRCode::CheckSheetSize() const {
   const TSheetExtent e = SheetExtent();
-  const bool fits = Fits32(e.CellWidth) && Fits32(e.CellHeight) && Fits32(e.Width) && Fits32(e.Height);
-  const bool matchFits = !FMatch || (Fits32(e.Width + FSymbolLeft) && Fits32(e.Height + FSymbolTop));
-  if (fits && matchFits) return;
-  throw EQRSheetSizeError("the sheet of " + std::to_string(e.Width) + " x " + std::to_string(e.Height) +
-                          " pixels (cells of " + std::to_string(e.CellWidth) + " x " +
-                          std::to_string(e.CellHeight) + ") at (" + std::to_string(FSymbolLeft) + ", " +
+  const bool fits =
+      Fits32(e.CellWidth) && Fits32(e.CellHeight) && Fits32(e.Width) && Fits32(e.Height);
+  const bool matchFits =
+      !FMatch || (Fits32(e.Width + FSymbolLeft) && Fits32(e.Height + FSymbolTop));
+  if (fits && matchFits)
+    return;
+  throw EQRSheetSizeError("the sheet of " + std::to_string(e.Width) + " x " +
+                          std::to_string(e.Height) + " pixels (cells of " +
+                          std::to_string(e.CellWidth) + " x " + std::to_string(e.CellHeight) +
+                          ") at (" + std::to_string(FSymbolLeft) + ", " +
                           std::to_string(FSymbolTop) + ") is too large for a picture");
 }
 
@@ -64,15 +82,20 @@ void TQRCode::CheckSheetSize() const {
 TQRCode::TPoint64 TQRCode::DrawingOrigin() const {
   const std::int64_t left = FSymbolLeft;
   const std::int64_t top = FSymbolTop;
-  if (FMatch) return {left, top};
+  if (FMatch)
+    return {left, top};
   const TSheetExtent e = SheetExtent();
   const std::int64_t w = Width();
   const std::int64_t h = Height();
   switch (FAngle) {
-    case 90: return {top, w - left - e.Height};
-    case 180: return {w - left - e.Width, h - top - e.Height};
-    case 270: return {h - top - e.Width, left};
-    default: return {left, top};
+  case 90:
+    return {top, w - left - e.Height};
+  case 180:
+    return {w - left - e.Width, h - top - e.Height};
+  case 270:
+    return {h - top - e.Width, left};
+  default:
+    return {left, top};
   }
 }
 
@@ -100,7 +123,7 @@ void TQRCode::DrawPieces(TPoint64 origin) {
     PlaceCell(k, origin);
     NumberComments(k, up0, down0);
     if (!FEncoder.FillPiece(k)) {
-      EndMetafileRecording();  // a piece too long for one symbol ends the run
+      EndMetafileRecording(); // a piece too long for one symbol ends the run
       break;
     }
     if (FSymbolPicture == picBMP) {
@@ -108,7 +131,8 @@ void TQRCode::DrawPieces(TPoint64 origin) {
     } else {
       DrawSymbolMetafile();
     }
-    if (!FSymbolDisped) break;
+    if (!FSymbolDisped)
+      break;
     ++FEncoder.FPieceNo;
   }
   FCommentDown = down0;
@@ -140,7 +164,8 @@ public:
     FTop = FUserTop;
     FLeft = FUserLeft;
     if (FFontSaved) {
-      if (TBitmap* b = FCode.Picture().AsBitmap()) b->Canvas().Font = FCanvasFont;
+      if (TBitmap* b = FCode.Picture().AsBitmap())
+        b->Canvas().Font = FCanvasFont;
     }
   }
   TRunState(const TRunState&) = delete;
@@ -162,10 +187,11 @@ private:
   bool FFontSaved = false;
 };
 
-}  // namespace
+} // namespace
 
 void TQRCode::PaintSymbol() {
-  if (!FSymbolEnabled) return;
+  if (!FSymbolEnabled)
+    return;
   FSymbolDisped = false;
   FEncoder.DivideData();
   FEncoder.CheckParameters();
@@ -176,19 +202,24 @@ void TQRCode::PaintSymbol() {
 
   TBitmap& bitmap = Picture().Bitmap();
   bitmap.SetPixelFormat(TPixelFormat::pf32bit);
-  if (bitmap.Empty()) bitmap.SetSize(Width(), Height());
+  if (bitmap.Empty())
+    bitmap.SetSize(Width(), Height());
 
   {
     TRunState run(*this, FSymbolLeft, FSymbolTop);
     const TPoint64 origin = DrawingOrigin();
-    if (!FMatch) UnrotatePicture();
+    if (!FMatch)
+      UnrotatePicture();
     const TFixedSizing sizing(*this);
-    if (FSymbolPicture == picBMP) run.UseFont(FComFont);
+    if (FSymbolPicture == picBMP)
+      run.UseFont(FComFont);
     DrawPieces(origin);
   }
-  if (!FMatch || FSymbolDisped) RotatePicture(FAngle);
+  if (!FMatch || FSymbolDisped)
+    RotatePicture(FAngle);
   DoPaintedSymbol();
-  if (!FSymbolDisped && FClearOption && !FSymbolDebug) ClearSymbol();
+  if (!FSymbolDisped && FClearOption && !FSymbolDebug)
+    ClearSymbol();
 }
 
 void TQRCode::ClearSymbol() {
@@ -203,9 +234,10 @@ bool TQRCode::AllPiecesFit(std::int32_t version) {
 
 bool TQRCode::AllPiecesFit(const TSymbolChoice& choice) {
   for (std::int32_t k = 1; k <= Count(); ++k) {
-    if (!FEncoder.PieceFits(k, choice)) return false;
+    if (!FEncoder.PieceFits(k, choice))
+      return false;
   }
   return true;
 }
 
-}  // namespace qr
+} // namespace qr

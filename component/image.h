@@ -98,4 +98,4 @@ private:
   bool FStretch;
 };
 
-}  // namespace qr
+} // namespace qr

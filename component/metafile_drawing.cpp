@@ -3,12 +3,15 @@
 
 namespace qr {
 
-void TQRCode::EndMetafileRecording() { FMetafileCanvas.reset(); }
+void TQRCode::EndMetafileRecording() {
+  FMetafileCanvas.reset();
+}
 
 void TQRCode::DrawSymbolMetafile() {
   const std::int32_t k = FEncoder.FPieceNo;
   if (!FEncoder.BuildSymbol()) {
-    if (k > 1 && !FSymbolDebug) EndMetafileRecording();  // keeps the pieces drawn so far
+    if (k > 1 && !FSymbolDebug)
+      EndMetafileRecording(); // keeps the pieces drawn so far
     return;
   }
   if (FSymbolDebug) {
@@ -44,4 +47,4 @@ void TQRCode::DrawSymbolMetafile() {
   FSymbolDisped = true;
 }
 
-}  // namespace qr
+} // namespace qr

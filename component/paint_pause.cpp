@@ -20,6 +20,8 @@ TBuildOnly::TBuildOnly(TQRCode& code) : FCode(code), FDebug(code.FSymbolDebug) {
   FCode.FSymbolDebug = true;
 }
 
-TBuildOnly::~TBuildOnly() { FCode.FSymbolDebug = FDebug; }
+TBuildOnly::~TBuildOnly() {
+  FCode.FSymbolDebug = FDebug;
+}
 
 } // namespace qr

@@ -13,13 +13,15 @@ namespace {
 class TPieceStateKeeper {
 public:
   TPieceStateKeeper(TQREncoder& encoder, bool keep) : FEncoder(encoder), FKeep(keep) {
-    if (!FKeep) return;
+    if (!FKeep)
+      return;
     FPieceNo = encoder.FPieceNo;
     FPieceLen = encoder.FPieceLen;
     FPiece = encoder.FPiece;
   }
   ~TPieceStateKeeper() {
-    if (!FKeep) return;
+    if (!FKeep)
+      return;
     FEncoder.FPieceNo = FPieceNo;
     FEncoder.FPieceLen = FPieceLen;
     FEncoder.FPiece = FPiece;
@@ -35,7 +37,7 @@ private:
   std::array<std::uint8_t, MaxPieceBytes> FPiece{};
 };
 
-}  // namespace
+} // namespace
 
 const TStringList& TQRCode::PBM() {
   MakePBM();
@@ -54,17 +56,19 @@ std::int32_t TQRCode::ForEachSymbol(const std::function<bool(std::int32_t k)>& b
   const TPieceStateKeeper keeper(FEncoder, FInRun);
   std::int32_t made = 0;
   for (FEncoder.FPieceNo = 1; FEncoder.FPieceNo <= Count(); ++FEncoder.FPieceNo) {
-    if (!FEncoder.FillPiece(FEncoder.FPieceNo) || !FEncoder.BuildSymbol()) break;
+    if (!FEncoder.FillPiece(FEncoder.FPieceNo) || !FEncoder.BuildSymbol())
+      break;
     ++made;
-    if (!built(FEncoder.FPieceNo)) break;
+    if (!built(FEncoder.FPieceNo))
+      break;
   }
   return made;
 }
 
 void TQRCode::WritePBM(const std::function<bool(std::string_view line)>& sink) {
   const int w = SymbolWidth();
-  static constexpr const char* Descriptions[] = {"Single Mode (Count = ", "Connect Mode (Count = ",
-                                                 "Plus Mode (Count = "};
+  static constexpr const char* Descriptions[] = {
+      "Single Mode (Count = ", "Connect Mode (Count = ", "Plus Mode (Count = "};
   const std::string size = std::to_string(w) + " " + std::to_string(w);
   if (!sink("P1") ||
       !sink(Descriptions[Mode() <= qrPlus ? Mode() : qrSingle] + std::to_string(Count()) + ")") ||
@@ -78,29 +82,35 @@ bool TQRCode::AddPBMRows(const std::function<bool(std::string_view line)>& sink)
   const int n = FEncoder.Side();
   const int w = SymbolWidth();
   std::string quietLine;
-  for (int i = 0; i < w; ++i) quietLine += " 0";
+  for (int i = 0; i < w; ++i)
+    quietLine += " 0";
   std::string margin;
-  for (int i = 0; i < 4 * p; ++i) margin += " 0";
+  for (int i = 0; i < 4 * p; ++i)
+    margin += " 0";
 
   for (int i = 0; i < 4 * p; ++i) {
-    if (!sink(quietLine)) return false;
+    if (!sink(quietLine))
+      return false;
   }
   std::string line;
   for (int r = 0; r < n; ++r) {
     line = margin;
     for (int c = 0; c < n; ++c) {
       const char* token = FEncoder.IsDark(r, c) ? " 1" : " 0";
-      for (int k = 0; k < p; ++k) line += token;
+      for (int k = 0; k < p; ++k)
+        line += token;
     }
     line += margin;
     for (int k = 0; k < p; ++k) {
-      if (!sink(line)) return false;
+      if (!sink(line))
+        return false;
     }
   }
   for (int i = 0; i < 4 * p; ++i) {
-    if (!sink(quietLine)) return false;
+    if (!sink(quietLine))
+      return false;
   }
   return true;
 }
 
-}  // namespace qr
+} // namespace qr

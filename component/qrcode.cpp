@@ -8,10 +8,12 @@ bool InRange(std::int32_t v, std::int32_t low, std::int32_t high) { return v >= 
 
 }  // namespace
 
-TQRCode::TQRCode(TGraphicsFactory& graphics) : TImage(graphics) {
+TQRCode::TQRCode(TGraphicsFactory& graphics, TClipboard* clipboard)
+    : TImage(graphics), FClipboard(clipboard) {
   // Every property starts at its initial value through the member
   // initialisers; the encoder fills its version tables in its own constructor.
   // Nothing is drawn until the first write that regenerates.
+  SetOnClipboardChange({"ClipboardChanged", [this](TQRCode& sender) { ClipboardChanged(sender); }});
 }
 
 TQRCode::~TQRCode() { SetClipWatch(false); }

@@ -12,6 +12,7 @@
 //   metafile_drawing.cpp  DrawSymbolMetafile
 //   rotation.cpp          RotatePicture, MirrorPicture, SetAngle
 //   pbm_output.cpp        the PBM text
+//   clipboard.cpp         copy, paste and the clipboard watch
 //   stored_settings.cpp   writing and reading the stored settings
 #pragma once
 
@@ -23,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "clipboard.h"
 #include "graphics.h"
 #include "image.h"
 #include "qr_encoder.h"
@@ -36,8 +38,7 @@ enum TPictures : std::uint8_t { picBMP, picEMF, picWMF };
 class TQRCode;
 
 // An event handler; the name is what the stored settings record for it.
-template <typename... Args>
-struct TEvent {
+template <typename... Args> struct TEvent {
   std::string Name;
   std::function<void(TQRCode& sender, Args...)> Call;
   explicit operator bool() const { return static_cast<bool>(Call); }
@@ -74,7 +75,9 @@ public:
 
 class TQRCode : public TImage {
 public:
-  explicit TQRCode(TGraphicsFactory& graphics);
+  // Without a clipboard, CopyToClipboard and PasteFromClipboard raise
+  // std::logic_error and ClipWatch watches nothing.
+  explicit TQRCode(TGraphicsFactory& graphics, TClipboard* clipboard = nullptr);
   ~TQRCode() override;
 
   // ---- data ---------------------------------------------------------------
@@ -183,7 +186,9 @@ public:
   bool ClearOption() const { return FClearOption; }
   void SetClearOption(bool value);
   bool ClipWatch() const { return FClipWatch; }
-  void SetClipWatch(bool value) { FClipWatch = value; }
+  // On: every later change of the clipboard's text becomes Code, with Watch
+  // true in the four watch events; what is there already is not taken.
+  void SetClipWatch(bool value);
 
   // ---- events -------------------------------------------------------------
   const TNotifyWatchEvent& OnChangeCode() const { return FOnChangeCode; }
@@ -195,12 +200,17 @@ public:
   const TNotifyWatchEvent& OnChangedCode() const { return FOnChangedCode; }
   void SetOnChangedCode(TNotifyWatchEvent value) { FOnChangedCode = std::move(value); }
   const TNotifyEvent& OnClipboardChange() const { return FOnClipboardChange; }
-  void SetOnClipboardChange(TNotifyEvent value) { FOnClipboardChange = std::move(value); }
+  // The watch runs while ClipWatch is on and this handler is assigned.
+  void SetOnClipboardChange(TNotifyEvent value);
 
   // ---- operations ---------------------------------------------------------
   virtual void PaintSymbol();
   virtual void ClearSymbol();
+  virtual void CopyToClipboard();
+  virtual void PasteFromClipboard();
   virtual void RefreshSymbol() { PaintSymbol(); }
+  // The handler OnClipboardChange starts with: pastes the clipboard's text.
+  void ClipboardChanged(TQRCode& sender);
 
   // The encoder, read-only: the last symbol built stays in its module matrix.
   const TQREncoder& Encoder() const { return FEncoder; }
@@ -221,6 +231,9 @@ protected:
   virtual void DoPaintedSymbol();
   virtual void DoChangedCode();
   virtual void DoClipboardChange();
+
+  // Set by turning the watch on: the notification of joining is skipped.
+  bool FSkipNextChange = false;
 
 private:
   friend class TPaintPause;
@@ -258,6 +271,10 @@ private:
   // pbm_output.cpp
   void MakePBM();
   bool AddPBMRows(const std::function<bool(std::string_view line)>& sink) const;
+  // clipboard.cpp
+  TClipboard& Clipboard() const;
+  void UpdateClipboardViewer();
+  void ClipboardNotification();
 
   TNumbering FNumbering = nbrIfVoid;
   std::string FCommentUp;
@@ -291,12 +308,15 @@ private:
   TPoint64 FCell;
   // The picture's size while drawing: nothing is drawn outside it.
   std::int64_t FDrawWidth = 0, FDrawHeight = 0;
-  bool FInRun = false;  // a regeneration is drawing its pieces
+  bool FInRun = false; // a regeneration is drawing its pieces
   TNotifyWatchEvent FOnChangeCode;
   TNotifyWatchEvent FOnPaintSymbol;
   TNotifyWatchEvent FOnPaintedSymbol;
   TNotifyWatchEvent FOnChangedCode;
   TNotifyEvent FOnClipboardChange;
+  TClipboard* FClipboard = nullptr;
+  std::unique_ptr<TClipboardWatch> FClipWatcher;
+  bool FInViewerChain = false;
 };
 
-}  // namespace qr
+} // namespace qr

@@ -37,6 +37,6 @@ void ReadStoredSettings(TQRCode& code, const std::string& text, const THandlerTa
 
 // Quoting of texts (any bytes) in a description.
 std::string QuoteText(const std::string& bytes);
-std::string UnquoteText(const std::string& quoted);  // throws EStoredSettingsError
+std::string UnquoteText(const std::string& quoted); // throws EStoredSettingsError
 
-}  // namespace qr
+} // namespace qr

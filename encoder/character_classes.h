@@ -32,7 +32,9 @@ constexpr bool IsKanjiPair(std::uint8_t lead, std::uint8_t trail) {
   return IsKanjiLead(lead) && InTrailBytes(trail) && !(lead == 0xEB && trail > 0xBF);
 }
 
-constexpr bool IsDigit(std::uint8_t b) { return b >= '0' && b <= '9'; }
+constexpr bool IsDigit(std::uint8_t b) {
+  return b >= '0' && b <= '9';
+}
 
 // The value of each alphanumeric-mode character, -1 for the others.
 constexpr std::array<std::int8_t, 256> MakeAlnumValues() {
@@ -50,7 +52,9 @@ constexpr std::array<std::int8_t, 256> MakeAlnumValues() {
 }
 inline constexpr auto AlnumValue = MakeAlnumValues();
 
-constexpr bool IsAlphanumeric(std::uint8_t b) { return AlnumValue[b] >= 0; }
+constexpr bool IsAlphanumeric(std::uint8_t b) {
+  return AlnumValue[b] >= 0;
+}
 
 // 1-based position of the first byte (or two-byte character) of bytes that
 // mode (a TModeIndex) cannot write; 0 when it can write them all. Byte mode

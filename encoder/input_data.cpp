@@ -16,9 +16,12 @@ constexpr bool IsControlCode(std::uint8_t b) {
 }
 
 int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
   return -1;
 }
 
@@ -26,11 +29,13 @@ int HexValue(char c) {
   throw EQRParameterError("Illegal " + name + " : " + std::to_string(value));
 }
 
-}  // namespace
+} // namespace
 
 std::int32_t FindChar(std::uint8_t ch, const std::string& s, std::int32_t start) {
-  if (start < 1 || start > static_cast<std::int32_t>(s.size())) return 0;
-  const void* hit = std::memchr(s.data() + start - 1, ch, s.size() - static_cast<size_t>(start - 1));
+  if (start < 1 || start > static_cast<std::int32_t>(s.size()))
+    return 0;
+  const void* hit =
+      std::memchr(s.data() + start - 1, ch, s.size() - static_cast<size_t>(start - 1));
   return hit ? static_cast<std::int32_t>(static_cast<const char*>(hit) - s.data()) + 1 : 0;
 }
 
@@ -40,7 +45,7 @@ bool TQREncoder::ScanEscapes(std::int32_t& produced) {
   const auto length = static_cast<std::int32_t>(code.size());
   std::int32_t out = 0;
   std::int32_t pos = 1;
-  auto copy = [&](std::int32_t from, std::int32_t count) {  // 1-based from
+  auto copy = [&](std::int32_t from, std::int32_t count) { // 1-based from
     std::memcpy(FData.data() + out, code.data() + from - 1, static_cast<size_t>(count));
     out += count;
   };
@@ -51,7 +56,8 @@ bool TQREncoder::ScanEscapes(std::int32_t& produced) {
       break;
     }
     const std::int32_t close = FindChar(Tilde, code, open + 1);
-    if (close == 0 || (close - open - 1) % 2 != 0) return false;
+    if (close == 0 || (close - open - 1) % 2 != 0)
+      return false;
     copy(pos, open - pos);
     if (close == open + 1) {
       FData[out++] = Tilde;
@@ -59,9 +65,11 @@ bool TQREncoder::ScanEscapes(std::int32_t& produced) {
       for (std::int32_t i = open + 1; i < close; i += 2) {
         const int hi = HexValue(code[i - 1]);
         const int lo = HexValue(code[i]);
-        if (hi < 0 || lo < 0) return false;
+        if (hi < 0 || lo < 0)
+          return false;
         const auto byte = static_cast<std::uint8_t>(hi * 16 + lo);
-        if (IsControlCode(byte)) FBinary = true;
+        if (IsControlCode(byte))
+          FBinary = true;
         FData[out++] = byte;
       }
     }
@@ -75,7 +83,8 @@ std::int32_t TQREncoder::LoadCodeData() {
   const auto length = static_cast<std::int32_t>(FCode.size());
   FBinary = false;
   FData.assign(static_cast<size_t>(length) + 4, 0);
-  if (length == 0) return 0;
+  if (length == 0)
+    return 0;
   if (FBinaryOperation) {
     std::int32_t produced = 0;
     if (ScanEscapes(produced)) {
@@ -100,31 +109,38 @@ namespace {
 // the run of lead bytes forward and the whole division reads the data once.
 class TTrailScanner {
 public:
-  TTrailScanner(const std::vector<std::uint8_t>& data, bool enabled) : FData(data), FEnabled(enabled) {}
+  TTrailScanner(const std::vector<std::uint8_t>& data, bool enabled)
+      : FData(data), FEnabled(enabled) {}
 
   bool IsTrailByte(std::int32_t pos) {
-    if (!FEnabled || FData[pos] == 0) return false;
-    for (; FNext < pos; ++FNext) FLeads = IsLeadByte(FData[FNext]) ? FLeads + 1 : 0;
+    if (!FEnabled || FData[pos] == 0)
+      return false;
+    for (; FNext < pos; ++FNext)
+      FLeads = IsLeadByte(FData[FNext]) ? FLeads + 1 : 0;
     return FLeads % 2 == 1;
   }
 
 private:
   const std::vector<std::uint8_t>& FData;
   bool FEnabled;
-  std::int32_t FNext = 0;   // the run below is of the bytes before this one
-  std::int32_t FLeads = 0;  // lead bytes right before FNext
+  std::int32_t FNext = 0;  // the run below is of the bytes before this one
+  std::int32_t FLeads = 0; // lead bytes right before FNext
 };
 
-}  // namespace
+} // namespace
 
 void TQREncoder::DivideData() {
-  if (FLen < FCount) FCount = FLen;
-  if (FCount < 1) FCount = 1;
-  if (FCount > MaxCount) FCount = MaxCount;
+  if (FLen < FCount)
+    FCount = FLen;
+  if (FCount < 1)
+    FCount = 1;
+  if (FCount > MaxCount)
+    FCount = MaxCount;
 
   // Raise the chunk by one only when the last piece still gets a byte.
   std::int32_t chunk = FLen / FCount;
-  if (chunk * FCount < FLen && FLen > (chunk + 1) * (FCount - 1)) ++chunk;
+  if (chunk * FCount < FLen && FLen > (chunk + 1) * (FCount - 1))
+    ++chunk;
 
   FOffsets[0] = 0;
   std::int32_t i = 1;
@@ -133,11 +149,11 @@ void TQREncoder::DivideData() {
   while (i < FCount && pos < FLen) {
     if (trail.IsTrailByte(pos) && InTrailBytes(FData[pos])) {
       if (pos - 1 > FOffsets[i - 1]) {
-        --pos;  // the character goes to the next piece
+        --pos; // the character goes to the next piece
       } else if (pos + 1 >= FLen) {
         break;
       } else {
-        ++pos;  // the character stays in this piece
+        ++pos; // the character stays in this piece
       }
     }
     FOffsets[i] = pos;
@@ -158,32 +174,48 @@ void TQREncoder::DivideData() {
 
 void TQREncoder::CheckOffsets() const {
   if (FLen == 0) {
-    if (FCount != 1) Illegal("Count", FCount);
-    if (FMode != qrSingle) Illegal("Mode", FMode);
-    if (FOffsets[0] != 0) Illegal("Offset[0]", FOffsets[0]);
-    if (FOffsets[1] != 0) Illegal("Offset[1]", FOffsets[1]);
+    if (FCount != 1)
+      Illegal("Count", FCount);
+    if (FMode != qrSingle)
+      Illegal("Mode", FMode);
+    if (FOffsets[0] != 0)
+      Illegal("Offset[0]", FOffsets[0]);
+    if (FOffsets[1] != 0)
+      Illegal("Offset[1]", FOffsets[1]);
     return;
   }
-  if (FLen < FCount) Illegal("Count", FCount);
-  if (FMode == qrSingle && FCount != 1) Illegal("Count", FCount);
-  if (FMode == qrConnect && (FCount < 2 || FCount > 16)) Illegal("Count", FCount);
-  if (FMode == qrPlus && (FCount < 2 || FCount > MaxCount)) Illegal("Count", FCount);
-  if (FOffsets[0] != 0) Illegal("Offset[0]", FOffsets[0]);
-  if (FOffsets[FCount] != FLen) Illegal("Offset[" + std::to_string(FCount) + "]", FOffsets[FCount]);
+  if (FLen < FCount)
+    Illegal("Count", FCount);
+  if (FMode == qrSingle && FCount != 1)
+    Illegal("Count", FCount);
+  if (FMode == qrConnect && (FCount < 2 || FCount > 16))
+    Illegal("Count", FCount);
+  if (FMode == qrPlus && (FCount < 2 || FCount > MaxCount))
+    Illegal("Count", FCount);
+  if (FOffsets[0] != 0)
+    Illegal("Offset[0]", FOffsets[0]);
+  if (FOffsets[FCount] != FLen)
+    Illegal("Offset[" + std::to_string(FCount) + "]", FOffsets[FCount]);
   for (std::int32_t k = 1; k <= FCount; ++k) {
-    if (FOffsets[k] <= FOffsets[k - 1]) Illegal("Offset[" + std::to_string(k) + "]", FOffsets[k]);
+    if (FOffsets[k] <= FOffsets[k - 1])
+      Illegal("Offset[" + std::to_string(k) + "]", FOffsets[k]);
   }
 }
 
 void TQREncoder::CheckParameters() {
-  if (FLen < 0) Illegal("Len", FLen);
-  if (FCount < 1 || FCount > MaxCount) Illegal("Count", FCount);
-  if (FMode > qrPlus) Illegal("Mode", FMode);
-  if (FColumn < 1 || FColumn > MaxColumn) Illegal("Column", FColumn);
+  if (FLen < 0)
+    Illegal("Len", FLen);
+  if (FCount < 1 || FCount > MaxCount)
+    Illegal("Count", FCount);
+  if (FMode > qrPlus)
+    Illegal("Mode", FMode);
+  if (FColumn < 1 || FColumn > MaxColumn)
+    Illegal("Column", FColumn);
   CheckOffsets();
   if (FMode == qrConnect && FLen / FCount <= MaxPieceBytes) {
     std::uint8_t parity = 0;
-    for (std::int32_t i = 0; i < FLen; ++i) parity ^= FData[i];
+    for (std::int32_t i = 0; i < FLen; ++i)
+      parity ^= FData[i];
     FParity = parity;
   }
 }
@@ -191,12 +223,14 @@ void TQREncoder::CheckParameters() {
 bool TQREncoder::FillPiece(std::int32_t k) {
   FPieceNo = k;
   FPieceLen = FOffsets[k] - FOffsets[k - 1];
-  if (FPieceLen > MaxPieceBytes) return false;
+  if (FPieceLen > MaxPieceBytes)
+    return false;
   // Offsets from a division of earlier, longer data (the data changed while
   // nothing divided it again) must not read past the data.
-  if (FPieceLen < 0 || FOffsets[k - 1] < 0 || FOffsets[k] > FLen) return false;
+  if (FPieceLen < 0 || FOffsets[k - 1] < 0 || FOffsets[k] > FLen)
+    return false;
   std::memcpy(FPiece.data(), FData.data() + FOffsets[k - 1], static_cast<size_t>(FPieceLen));
   return true;
 }
 
-}  // namespace qr
+} // namespace qr

@@ -5,10 +5,12 @@
 namespace qr {
 
 std::span<const std::uint8_t> TQREncoder::PieceBytes(std::int32_t k) const {
-  if (k < 1 || k > MaxCount) return {};
+  if (k < 1 || k > MaxCount)
+    return {};
   const std::int32_t begin = FOffsets[k - 1];
   const std::int32_t end = FOffsets[k];
-  if (begin < 0 || end < begin || end > FLen) return {};
+  if (begin < 0 || end < begin || end > FLen)
+    return {};
   return {FData.data() + begin, static_cast<std::size_t>(end - begin)};
 }
 
@@ -17,7 +19,8 @@ bool TQREncoder::PieceFits(std::int32_t k, std::int32_t version) {
 }
 
 bool TQREncoder::PieceFits(std::int32_t k, const TSymbolChoice& choice) {
-  if (choice.Version < MinVersion || choice.Version > MaxVersion) return false;
+  if (choice.Version < MinVersion || choice.Version > MaxVersion)
+    return false;
   const TSymbolChoice saved{FVersion, FEclevel, FEmode, FSegmentation};
   const std::int32_t savedEmodeR = FEmodeR;
   const std::int32_t savedPieceNo = FPieceNo;
@@ -35,4 +38,4 @@ bool TQREncoder::PieceFits(std::int32_t k, const TSymbolChoice& choice) {
   return fits;
 }
 
-}  // namespace qr
+} // namespace qr

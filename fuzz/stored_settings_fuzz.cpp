@@ -21,15 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const qr::EQRParameterError&) {
   } catch (const qr::EQRSheetSizeError&) {
   }
-  // Whatever state it reached is written and read back to the same text.
+  // Whatever state it reached is written and read again. The writer's text
+  // parses; only the limits (a control sized to a huge sheet by Match) and
+  // a sheet the first read stored unpainted may be refused.
   const std::string written = qr::WriteStoredSettings(*code);
   auto again = std::make_unique<qr::TQRCode>(graphics);
   try {
     qr::ReadStoredSettings(*again, written, handlers);
+  } catch (const qr::EStoredSettingsError& e) {
+    if (std::string(e.what()).find("pixels in all") == std::string::npos)
+      __builtin_trap();
   } catch (const qr::EQRSheetSizeError&) {
-    return 0; // a sheet the first read stored unpainted
   } catch (const qr::EQRParameterError&) {
-    return 0;
   }
   return 0;
 }

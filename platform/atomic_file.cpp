@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 #include "temporary_cleanup.h"
 
@@ -126,15 +128,26 @@ int WriteThroughNamedTemporary(const std::string& target, std::span<const std::u
   return EEXIST;
 }
 
+// The process's umask, read without changing it (umask() can only be read
+// by setting it, which would race with other threads creating files).
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("Umask:"))
+      return mode_t(std::stoul(line.substr(6), nullptr, 8));
+  }
+  const mode_t mask = umask(022);
+  umask(mask);
+  return mask;
+}
+
 // -1 when the file system cannot make unnamed files, else 0 or an errno value.
 int WriteThroughUnnamedFile(const std::string& target, std::span<const std::uint8_t> bytes) {
   const int fd = open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd < 0)
     return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? -1 : errno;
-  // O_TMPFILE does not apply the umask to the mode; match an ordinary creation.
-  const mode_t mask = umask(0);
-  umask(mask);
-  int error = fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
+  // Give the file the mode an ordinary creation would have had.
+  int error = fchmod(fd, 0666 & ~CurrentUmask()) == 0 ? 0 : errno;
   if (error == 0)
     error = WriteAllAndSync(fd, bytes);
   if (error == 0)

@@ -30,8 +30,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 
 // Encodes with encode() and writes the bytes atomically; an encoding failure
 // is reported like a write failure, naming the path.
-template <typename Encode>
-void WriteEncodedFile(const std::string& path, Encode encode) {
+template <typename Encode> void WriteEncodedFile(const std::string& path, Encode encode) {
   std::vector<std::uint8_t> bytes;
   try {
     bytes = encode();
@@ -43,8 +42,7 @@ void WriteEncodedFile(const std::string& path, Encode encode) {
 
 // Reads the whole file and decodes it with decode(bytes); a decoding failure
 // is reported like a read failure, naming the path.
-template <typename Decode>
-auto ReadDecodedFile(const std::string& path, Decode decode) {
+template <typename Decode> auto ReadDecodedFile(const std::string& path, Decode decode) {
   const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
   try {
     return decode(bytes);

@@ -26,7 +26,8 @@ void TBitmapCanvas::TextOut(int x, int y, const std::string& text) {
   const TTextExtent extent = fonts_.Measure(Font, text);
   const std::int64_t left = std::max<std::int64_t>(x, 0);
   const std::int64_t top = std::max<std::int64_t>(y, 0);
-  const std::int64_t right = std::min<std::int64_t>(std::int64_t(x) + extent.Width, bitmap_.Width());
+  const std::int64_t right =
+      std::min<std::int64_t>(std::int64_t(x) + extent.Width, bitmap_.Width());
   const std::int64_t bottom =
       std::min<std::int64_t>(std::int64_t(y) + extent.Height, bitmap_.Height());
   if (left >= right || top >= bottom)
@@ -40,7 +41,8 @@ void TBitmapCanvas::TextOut(int x, int y, const std::string& text) {
     for (int mx = 0; mx < mask.Width; ++mx) {
       const std::uint8_t coverage = mask.At(mx, my);
       if (coverage != 0)
-        bitmap_.SetPixel(int(x + std::int64_t(mask.Left) + mx), int(y + std::int64_t(mask.Top) + my),
+        bitmap_.SetPixel(int(x + std::int64_t(mask.Left) + mx),
+                         int(y + std::int64_t(mask.Top) + my),
                          BlendColor(BrushColor, Font.Color, coverage));
     }
   }

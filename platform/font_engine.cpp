@@ -207,8 +207,8 @@ struct TFontEngine::TImpl {
   std::vector<TLayout> Layouts; // most recent first
 
   const TLayout& Layout(TSizedFont& font, const TFont& attributes, std::string_view sjis) {
-    const auto key = std::make_tuple(attributes.Name, font.PixelSize, attributes.Bold,
-                                     attributes.Italic);
+    const auto key =
+        std::make_tuple(attributes.Name, font.PixelSize, attributes.Bold, attributes.Italic);
     for (std::size_t i = 0; i < Layouts.size(); ++i) {
       if (Layouts[i].FontKey == key && Layouts[i].Sjis == sjis) {
         std::rotate(Layouts.begin(), Layouts.begin() + std::ptrdiff_t(i),
@@ -225,7 +225,7 @@ struct TFontEngine::TImpl {
     }
     layout.Pen.push_back(pen);
     layout.Extent = {int(std::min<std::int64_t>(pen, INT_MAX)),
-                     font.Line.Ascent + font.Line.Descent};
+                     font.Line.Ascent + font.Line.Descent, font.Line.Ascent};
     if (Layouts.size() == LayoutCacheSize)
       Layouts.pop_back();
     Layouts.insert(Layouts.begin(), std::move(layout));
@@ -280,10 +280,10 @@ TTextMask TFontEngine::Render(const TFont& font, std::string_view sjisText,
   // The window inside the box, in 64 bits so that no edge overflows.
   const std::int64_t left = std::max(window.Left, 0);
   const std::int64_t top = std::max(window.Top, 0);
-  const std::int64_t right = std::min<std::int64_t>(std::int64_t(window.Left) + window.Width,
-                                                    layout.Extent.Width);
-  const std::int64_t bottom = std::min<std::int64_t>(std::int64_t(window.Top) + window.Height,
-                                                     layout.Extent.Height);
+  const std::int64_t right =
+      std::min<std::int64_t>(std::int64_t(window.Left) + window.Width, layout.Extent.Width);
+  const std::int64_t bottom =
+      std::min<std::int64_t>(std::int64_t(window.Top) + window.Height, layout.Extent.Height);
   if (left >= right || top >= bottom)
     return {};
   TTextMask mask{int(left), int(top), int(right - left), int(bottom - top), {}};

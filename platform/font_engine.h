@@ -1,8 +1,8 @@
 // Measures and renders Shift_JIS text with FreeType in fonts chosen by fontconfig.
 #pragma once
 
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +15,7 @@ namespace qr {
 struct TTextExtent {
   int Width = 0;  // sum of the glyph advances, in pixels
   int Height = 0; // ascent + descent of the font, in pixels
+  int Ascent = 0; // from the top of the box to the baseline, in pixels
 };
 
 // A part of a text box: Left and Top from the box's top-left corner.

@@ -124,7 +124,8 @@ void WritePngFile(const TBitmap& bitmap, const std::string& path) {
 }
 
 std::unique_ptr<TMemoryBitmap> ReadPngFile(const std::string& path) {
-  return ReadDecodedFile(path, [](const std::vector<std::uint8_t>& bytes) { return DecodePng(bytes); });
+  return ReadDecodedFile(path,
+                         [](const std::vector<std::uint8_t>& bytes) { return DecodePng(bytes); });
 }
 
 } // namespace qr

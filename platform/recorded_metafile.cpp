@@ -32,6 +32,10 @@ public:
     op.X = x;
     op.Y = y;
     op.Text = text;
+    const TTextExtent extent = fonts_.Measure(Font, text);
+    op.TextWidth = extent.Width;
+    op.TextHeight = extent.Height;
+    op.TextAscent = extent.Ascent;
     op.BrushColor = BrushColor;
     op.Font = Font;
     ops_.push_back(std::move(op));

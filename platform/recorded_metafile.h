@@ -17,6 +17,7 @@ struct TMetafileOp {
   TRect Rect{};     // FillRect
   int X = 0, Y = 0; // TextOut: top-left of the text box
   std::string Text; // TextOut, Shift_JIS
+  int TextWidth = 0, TextHeight = 0, TextAscent = 0; // TextOut: the box as measured when recorded
   TColor BrushColor = clWhite;
   TFont Font; // TextOut
 };

@@ -13,6 +13,7 @@ packages=(
   xvfb xauth xdotool zbar-tools imagemagick
   lintian desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev
+  libemf-dev emf2svg libwmf-bin fonts-urw-base35 librsvg2-bin xclip
 )
 
 missing=()

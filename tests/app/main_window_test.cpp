@@ -1,4 +1,6 @@
 // The maker window driven like a user, on Qt's offscreen platform.
+#include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -17,6 +19,7 @@
 #include "main_window.h"
 #include "memo.h"
 #include "qt_bitmap_image.h"
+#include "image_view.h"
 #include "zxing_reader.h"
 
 using qrapp::TForm1;
@@ -339,6 +342,38 @@ private slots:
     Make(text);
     QCOMPARE(Form->LabelVerNum->text(), QStringLiteral("3"));  // 9 characters, kind other
     QCOMPARE(QByteArray::fromStdString(DecodeSymbol(*Form).Bytes), ShiftJis(text));
+  }
+
+  void copyPutsTheSymbolOnTheClipboard() {
+    Make("COPY ME");
+    QGuiApplication::clipboard()->clear();
+    // Ctrl+C in the memo with nothing selected copies the symbol.
+    Form->Memo1->setFocus();
+    QTest::keyClick(Form->Memo1, Qt::Key_C, Qt::ControlModifier);
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QVERIFY(!copied.isNull());
+    QCOMPARE(DecodeImage(copied).Bytes, std::string("COPY ME"));
+    // With text selected, Ctrl+C copies the text as a memo does.
+    Form->Memo1->selectAll();
+    QTest::keyClick(Form->Memo1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("COPY ME"));
+    // The symbol's context menu holds the same command.
+    const QList<QAction*> actions = Form->QRCode1View->actions();
+    QCOMPARE(actions.size(), 1);
+    QCOMPARE(actions[0]->text(), QStringLiteral("コピー"));
+    QGuiApplication::clipboard()->clear();
+    actions[0]->trigger();
+    QCOMPARE(DecodeImage(QGuiApplication::clipboard()->image()).Bytes, std::string("COPY ME"));
+  }
+
+  void noCopyWhileTheSymbolIsNotShown() {
+    Make(QString(35, QLatin1Char('q')));  // the version cannot hold it: no symbol on show
+    QGuiApplication::clipboard()->setText("before");
+    Form->Memo1->setFocus();
+    Form->Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClick(Form->Memo1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    QVERIFY(QGuiApplication::clipboard()->image().isNull());
   }
 
   void closeClosesTheWindow() {

@@ -74,10 +74,9 @@ TEST(BadInput, EachEndsWithItsStatusAndMessage) {
 // pieces makes it wider than 32 bits can count. Refused, not wrapped.
 TEST(BadInput, ASheetGrownPastAnyPictureIsRefusedWithItsSize) {
   TTempDir dir;
-  const TRun run =
-      RunInProcess({"--count", "1024", "--column", "1024", "--font-size", "40", "--comment-up",
-                    std::string(130000, 'W'), "-o", (dir / "x.png").string(),
-                    std::string(1024, 'a')});
+  const TRun run = RunInProcess({"--count", "1024", "--column", "1024", "--font-size", "40",
+                                 "--comment-up", std::string(130000, 'W'), "-o",
+                                 (dir / "x.png").string(), std::string(1024, 'a')});
   EXPECT_EQ(run.Exit, 2);
   EXPECT_TRUE(run.Err.starts_with("qrmaker-cli: the picture would be ")) << run.Err;
   EXPECT_NE(run.Err.find(" pixels, more than 100000000; "), std::string::npos) << run.Err;
@@ -112,7 +111,8 @@ TEST(BadInput, EscapedDataIsCheckedOnceExpanded) {
   // Four characters of escape per byte: the input is allowed to be longer,
   // the data it gives is not.
   std::string text;
-  for (int i = 0; i < 7259137; ++i) text += "~~";
+  for (int i = 0; i < 7259137; ++i)
+    text += "~~";
   TTempDir dir;
   { std::ofstream(dir / "escaped", std::ios::binary) << text; }
   const TRun run = RunInProcess({"--binary", "-i", (dir / "escaped").string(), "--pbm"});

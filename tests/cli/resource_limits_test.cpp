@@ -28,7 +28,11 @@
 namespace qrclitest {
 namespace {
 
+#ifdef QRMAKER_HAS_ASAN
+constexpr rlim_t CpuSeconds = 60; // the sanitizers slow everything down several times
+#else
 constexpr rlim_t CpuSeconds = 20;
+#endif
 constexpr rlim_t AddressSpace = rlim_t(1536) << 20; // the program and about 1 GB of work
 
 // Runs work in a child under the limits; returns its exit status, or -signal.
@@ -83,11 +87,11 @@ TEST(ResourceLimits, EndlessInputIsRefusedEarly) {
 TEST(ResourceLimits, ThePbmTextOfManyLargeSymbolsIsStreamed) {
   // 100 version-40 symbols at 10 pixels a module: 680 MB of text.
   const std::string data(100 * 3000, '7');
-  EXPECT_EQ(UnderLimits([&] {
-              return RunDiscardingOutput(
-                  {"-v", "40", "--count", "100", "--pxmag", "10", "--pbm", data});
-            }),
-            0);
+  EXPECT_EQ(
+      UnderLimits([&] {
+        return RunDiscardingOutput({"-v", "40", "--count", "100", "--pxmag", "10", "--pbm", data});
+      }),
+      0);
 }
 
 TEST(ResourceLimits, ALongCommentAtALargeSizeRendersOnlyWhatThePictureShows) {

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "pbm_symbols.h"
 #include "memory_graphics_factory.h"
+#include "pbm_symbols.h"
 #include "terminal_drawing.h"
 
 namespace qrcli {

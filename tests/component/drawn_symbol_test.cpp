@@ -28,13 +28,16 @@ qrtest::TGreyImage Grey(const qr::TMemoryBitmap& b, int left, int top, int width
   for (int y = top; y < top + height; ++y) {
     for (int x = left; x < left + width; ++x) {
       const qr::TColor c = b.Pixel(x, y);
-      g.Pixels.push_back(static_cast<std::uint8_t>((qr::RedOf(c) * 299 + qr::GreenOf(c) * 587 + qr::BlueOf(c) * 114) / 1000));
+      g.Pixels.push_back(static_cast<std::uint8_t>(
+          (qr::RedOf(c) * 299 + qr::GreenOf(c) * 587 + qr::BlueOf(c) * 114) / 1000));
     }
   }
   return g;
 }
 
-qrtest::TGreyImage Grey(const qr::TMemoryBitmap& b) { return Grey(b, 0, 0, b.Width(), b.Height()); }
+qrtest::TGreyImage Grey(const qr::TMemoryBitmap& b) {
+  return Grey(b, 0, 0, b.Width(), b.Height());
+}
 
 struct TDrawnFixture {
   qr::TMemoryGraphicsFactory Graphics;
@@ -91,11 +94,13 @@ TEST(DrawnSymbol, SheetWithCommentsCutIntoSymbols) {
   ASSERT_EQ(b.Width(), 2 * f.Q->SymbolWidthS());
   std::string joined;
   int parity = 0;
-  for (const char ch : data) parity ^= static_cast<unsigned char>(ch);
+  for (const char ch : data)
+    parity ^= static_cast<unsigned char>(ch);
   for (int k = 0; k < 3; ++k) {
     const int left = (k % 2) * f.Q->SymbolWidthS() + f.Q->SymbolSpaceLeft();
     const int top = (k / 2) * f.Q->SymbolHeightS() + f.Q->SymbolSpaceUp();
-    const qrtest::TDecoded d = qrtest::DecodeGrey(Grey(b, left, top, f.Q->SymbolWidth(), f.Q->SymbolWidth()), true);
+    const qrtest::TDecoded d =
+        qrtest::DecodeGrey(Grey(b, left, top, f.Q->SymbolWidth(), f.Q->SymbolWidth()), true);
     ASSERT_TRUE(d.Valid) << k << ": " << d.Error;
     EXPECT_EQ(d.SequenceIndex, k);
     EXPECT_EQ(d.SequenceSize, 3);
@@ -107,14 +112,16 @@ TEST(DrawnSymbol, SheetWithCommentsCutIntoSymbols) {
   auto inkIn = [&](int left, int top, int width, int height) {
     int ink = 0;
     for (int y = top; y < top + height; ++y)
-      for (int x = left; x < left + width; ++x) ink += b.Pixel(x, y) != qr::clWhite;
+      for (int x = left; x < left + width; ++x)
+        ink += b.Pixel(x, y) != qr::clWhite;
     return ink;
   };
   for (int k = 0; k < 3; ++k) {
     const int left = (k % 2) * f.Q->SymbolWidthS();
     const int top = (k / 2) * f.Q->SymbolHeightS();
     EXPECT_GT(inkIn(left, top, f.Q->SymbolWidthS(), 20), 10) << "comment above " << k;
-    EXPECT_GT(inkIn(left, top + 20 + f.Q->SymbolWidth(), f.Q->SymbolWidthS(), 20), 5) << "number below " << k;
+    EXPECT_GT(inkIn(left, top + 20 + f.Q->SymbolWidth(), f.Q->SymbolWidthS(), 20), 5)
+        << "number below " << k;
   }
 }
 
@@ -135,7 +142,8 @@ TEST(DrawnSymbol, TransparentDrawingOverALightPicture) {
   f.Q->SetSymbolEnabled(true);
   const qr::TMemoryBitmap& b = Picture(*f.Q);
   EXPECT_EQ(b.Pixel(0, 0), qr::RGBColor(0xE0, 0xF0, 0xFF));
-  EXPECT_EQ(b.Pixel(12, 12), qr::RGBColor(0xE0, 0xF0, 0xFF)) << "the quiet zone shows the old picture";
+  EXPECT_EQ(b.Pixel(12, 12), qr::RGBColor(0xE0, 0xF0, 0xFF))
+      << "the quiet zone shows the old picture";
   const qrtest::TDecoded d = qrtest::DecodeGrey(Grey(b), false);
   ASSERT_TRUE(d.Valid) << d.Error;
   EXPECT_EQ(d.Bytes, "TRANSPARENT");
@@ -157,7 +165,8 @@ TEST(DrawnSymbol, FilesReadBackPixelExact) {
     ASSERT_EQ(read->Width(), b.Width());
     ASSERT_EQ(read->Height(), b.Height());
     for (int y = 0; y < b.Height(); ++y)
-      for (int x = 0; x < b.Width(); ++x) ASSERT_EQ(read->Pixel(x, y), b.Pixel(x, y)) << x << "," << y;
+      for (int x = 0; x < b.Width(); ++x)
+        ASSERT_EQ(read->Pixel(x, y), b.Pixel(x, y)) << x << "," << y;
   }
   std::filesystem::remove_all(dir);
 }
@@ -190,4 +199,4 @@ TEST(DrawnSymbol, OriginsAtTheEndsOfTheRangeDrawOnlyInsideThePicture) {
   }
 }
 
-}  // namespace
+} // namespace

@@ -113,6 +113,7 @@ public:
   std::unique_ptr<qr::TCanvas> Record() override;
   int Recordings = 0;
   bool Open = false;
+  int WidthWhenRecorded = 0, HeightWhenRecorded = 0;
 
 private:
   TDrawLog& log_;
@@ -137,6 +138,8 @@ private:
 
 inline std::unique_ptr<qr::TCanvas> TFakeMetafile::Record() {
   ++Recordings;
+  WidthWhenRecorded = w_;
+  HeightWhenRecorded = h_;
   return std::make_unique<TFakeRecordingCanvas>(*this, log_);
 }
 

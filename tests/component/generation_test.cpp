@@ -13,7 +13,8 @@ bool SameRect(const qr::TRect& a, const qr::TRect& b) {
 
 bool HasFill(const qrtest::TDrawLog& log, qr::TRect r, qr::TColor brush) {
   for (const TDrawOp& op : log)
-    if (!op.IsText && op.Brush == brush && SameRect(op.Rect, r)) return true;
+    if (!op.IsText && op.Brush == brush && SameRect(op.Rect, r))
+      return true;
   return false;
 }
 
@@ -56,7 +57,10 @@ struct TSheetFixture : TComponentFixture {
 };
 
 TEST(Generation, CellsAndNumberedComments) {
-  struct Case { qr::TNumbering numbering; std::vector<std::string> texts; };
+  struct Case {
+    qr::TNumbering numbering;
+    std::vector<std::string> texts;
+  };
   const Case cases[] = {
       {qr::nbrTail, {"C 1", "1", "C 2", "2", "C 3", "3"}},
       {qr::nbrHead, {"1 C", "1", "2 C", "2", "3 C", "3"}},
@@ -70,7 +74,8 @@ TEST(Generation, CellsAndNumberedComments) {
     f.Q->SetSymbolEnabled(true);
     ASSERT_TRUE(f.Q->SymbolDisped());
     std::vector<std::string> texts;
-    for (const TDrawOp& op : qrtest::Texts(f.Graphics.Log)) texts.push_back(op.Text);
+    for (const TDrawOp& op : qrtest::Texts(f.Graphics.Log))
+      texts.push_back(op.Text);
     EXPECT_EQ(texts, c.texts) << int(c.numbering);
     EXPECT_EQ(f.Q->CommentUp(), "C") << "restored after the run";
     EXPECT_EQ(f.Q->CommentDown(), "");
@@ -107,14 +112,14 @@ TEST(Generation, CommentPlacement) {
     std::string text;
     qr::TLocation loc;
     int spaceUp;
-    int expectLeft, expectTop;  // relative to the cell at (0, 0)
+    int expectLeft, expectTop; // relative to the cell at (0, 0)
   };
   const Case cases[] = {
-      {"AB", qr::locLeft, 12, 0, 0},               // fits: against the cell's top edge
+      {"AB", qr::locLeft, 12, 0, 0}, // fits: against the cell's top edge
       {"AB", qr::locCenter, 12, (29 - 12) / 2, 0},
       {"AB", qr::locRight, 12, 29 - 12, 0},
-      {"ABCDEFGHIJ", qr::locCenter, 12, 0, 0},     // wider than the cell: from its left edge
-      {"AB", qr::locLeft, 4, 0, -6},               // taller than its space: against the symbol
+      {"ABCDEFGHIJ", qr::locCenter, 12, 0, 0}, // wider than the cell: from its left edge
+      {"AB", qr::locLeft, 4, 0, -6},           // taller than its space: against the symbol
       {"AB", static_cast<qr::TLocation>(7), 12, 0, 0},
   };
   for (const Case& c : cases) {
@@ -186,7 +191,8 @@ TEST(Generation, TransparentFillsNoBackground) {
   f.Q->SetTransparent(true);
   f.Graphics.Log.clear();
   f.Q->SetCode("HELLO");
-  for (const TDrawOp& op : f.Graphics.Log) EXPECT_NE(op.Brush, qr::clWhite);
+  for (const TDrawOp& op : f.Graphics.Log)
+    EXPECT_NE(op.Brush, qr::clWhite);
 }
 
 TEST(Generation, MatchResizesTheControlToTheSheet) {
@@ -226,11 +232,13 @@ TEST(Generation, Angle90PlacesTheTurnedBoxAtTheUserOrigin) {
   EXPECT_EQ(b->Pixel(10, 20), qr::clWhite);
   int dark = 0;
   for (int y = 20; y < 49; ++y)
-    for (int x = 10; x < 39; ++x) dark += b->Pixel(x, y) == qr::clBlack;
+    for (int x = 10; x < 39; ++x)
+      dark += b->Pixel(x, y) == qr::clBlack;
   EXPECT_GT(dark, 100);
   int darkOutside = 0;
   for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 200; ++x) darkOutside += (x < 10 || x > 38 || y < 20 || y > 48) && b->Pixel(x, y) == qr::clBlack;
+    for (int x = 0; x < 200; ++x)
+      darkOutside += (x < 10 || x > 38 || y < 20 || y > 48) && b->Pixel(x, y) == qr::clBlack;
   EXPECT_EQ(darkOutside, 0);
 }
 
@@ -248,7 +256,8 @@ TEST(Generation, ReverseMirrorsTheFinishedPicture) {
   int darkOutside = 0;
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 100; ++x)
-      if (x < 61 || x > 89) darkOutside += b->Pixel(x, y) == qr::clBlack;
+      if (x < 61 || x > 89)
+        darkOutside += b->Pixel(x, y) == qr::clBlack;
   EXPECT_EQ(darkOutside, 0);
   EXPECT_EQ(b->Pixel(89 - 4, 4), qr::clBlack) << "the mirrored upper-left finder corner";
 }
@@ -287,8 +296,12 @@ TEST(Generation, ALongPieceStopsTheRun) {
 }
 
 TEST(Generation, FailedRunsAndClearOption) {
-  struct Case { bool clearOption, debug; bool pictureKept; };
-  for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{true, true, true}}) {
+  struct Case {
+    bool clearOption, debug;
+    bool pictureKept;
+  };
+  for (const Case& c :
+       {Case{false, false, true}, Case{true, false, false}, Case{true, true, true}}) {
     TComponentFixture f;
     f.Q->SetSymbolEnabled(false);
     f.Q->SetCode(std::string(42, '9'));
@@ -337,7 +350,7 @@ TEST(MetafileDrawing, ASecondPieceThatFailsEndsTheRecording) {
   f.Q->SetMatch(true);
   f.Q->SetSymbolPicture(qr::picWMF);
   f.Q->SetEmode(0);
-  f.Q->SetCode("1234567A");  // the second piece is not numeric
+  f.Q->SetCode("1234567A"); // the second piece is not numeric
   f.Q->SetCount(2);
   f.Q->SetSymbolEnabled(true);
   EXPECT_FALSE(f.Q->SymbolDisped());
@@ -347,4 +360,4 @@ TEST(MetafileDrawing, ASecondPieceThatFailsEndsTheRecording) {
   EXPECT_EQ(metafile->Width(), 2 * 29) << "no size increase after an early stop";
 }
 
-}  // namespace
+} // namespace

@@ -77,8 +77,10 @@ struct TOriginCase {
 // comments: nothing overflows and nothing is drawn off the picture.
 TEST(SheetLimits, OriginsAtTheEndsOfTheRangeDrawNothingOffThePicture) {
   const TOriginCase cases[] = {
-      {"top min", 0, INT_MIN, 0, false},      {"top max", 0, INT_MAX, 0, false},
-      {"left min at 90", INT_MIN, 0, 90, false}, {"left max at 90", INT_MAX, 0, 90, false},
+      {"top min", 0, INT_MIN, 0, false},
+      {"top max", 0, INT_MAX, 0, false},
+      {"left min at 90", INT_MIN, 0, 90, false},
+      {"left max at 90", INT_MAX, 0, 90, false},
       {"both min at 180", INT_MIN, INT_MIN, 180, true},
       {"both max at 270", INT_MAX, INT_MAX, 270, true},
       {"left max", INT_MAX, 5, 0, true},
@@ -159,4 +161,4 @@ TEST(BuildOnly, BuildsWithoutDrawingAndRestoresTheFlag) {
   EXPECT_FALSE(f.Q->SymbolDebug());
 }
 
-}  // namespace
+} // namespace

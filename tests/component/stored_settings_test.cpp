@@ -34,19 +34,22 @@ TEST(StoredSettings, WhatIsOmitted) {
   qr::TQRCode fresh(graphics);
   std::string text = qr::WriteStoredSettings(fresh);
   text.insert(0, 1, '\n');
-  for (const char* omitted : {"Code", "Mode", "Count", "Version", "Eclevel", "Emode", "Masktype", "Pxmag",
-                              "Angle", "Reverse", "BackColor", "SymbolColor", "SymbolPicture", "Numbering",
-                              "ComFont", "Len", "Parity", "EmodeR", "MasktypeR", "SymbolDisped", "OnChange"})
-    EXPECT_EQ(text.find(std::string(1, '\n').append(omitted).append(" =")), std::string::npos) << omitted;
-  for (const char* always : {"SymbolLeft = 0", "SymbolTop = 0", "SymbolSpaceUp = 0", "CommentUpLoc = locLeft",
-                             "CommentDownLoc = locLeft", "Match = False", "Transparent = False",
-                             "SymbolDebug = False"})
+  for (const char* omitted :
+       {"Code",    "Mode",  "Count",   "Version",   "Eclevel",     "Emode",         "Masktype",
+        "Pxmag",   "Angle", "Reverse", "BackColor", "SymbolColor", "SymbolPicture", "Numbering",
+        "ComFont", "Len",   "Parity",  "EmodeR",    "MasktypeR",   "SymbolDisped",  "OnChange"})
+    EXPECT_EQ(text.find(std::string(1, '\n').append(omitted).append(" =")), std::string::npos)
+        << omitted;
+  for (const char* always :
+       {"SymbolLeft = 0", "SymbolTop = 0", "SymbolSpaceUp = 0", "CommentUpLoc = locLeft",
+        "CommentDownLoc = locLeft", "Match = False", "Transparent = False", "SymbolDebug = False"})
     EXPECT_NE(text.find(always), std::string::npos) << always;
 }
 
 TEST(StoredSettings, RoundTrip) {
   TComponentFixture f;
-  for (auto set : {&qr::TQRCode::SetOnChangeCode, &qr::TQRCode::SetOnPaintSymbol, &qr::TQRCode::SetOnPaintedSymbol})
+  for (auto set : {&qr::TQRCode::SetOnChangeCode, &qr::TQRCode::SetOnPaintSymbol,
+                   &qr::TQRCode::SetOnPaintedSymbol})
     (f.Q.get()->*set)({});
   f.Q->SetSymbolEnabled(false);
   f.Q->SetCode(std::string("line1\r\nquote\" back\\ ") + "\x83\x5C" + "~");
@@ -198,7 +201,8 @@ private:
   // Any bytes, quotes, escapes and control codes among them.
   std::string Text(int length) {
     std::string text;
-    for (int i = 0; i < length; ++i) text += static_cast<char>(Int(0, 255));
+    for (int i = 0; i < length; ++i)
+      text += static_cast<char>(Int(0, 255));
     return text;
   }
 
@@ -236,4 +240,4 @@ TEST(StoredSettings, ControlsLargerThanAPictureMayBeAreRefused) {
   EXPECT_THROW(qr::ReadStoredSettings(q, "Height = -1\n"), qr::EStoredSettingsError);
 }
 
-}  // namespace
+} // namespace

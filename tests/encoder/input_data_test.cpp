@@ -40,9 +40,9 @@ TEST(LoadCodeData, EscapesAndFailures) {
       {"~~", true, "~", false, true},
       {"~1b~x~7F~", true, Bytes({0x1B, 'x', 0x7F}), true, true},
       {"no tilde", true, "no tilde", false, true},
-      {"A~0~B", true, "A~0~B", false, false},   // odd count
-      {"A~0G~", true, "A~0G~", false, false},   // not hexadecimal
-      {"A~41", true, "A~41", false, false},     // no closing tilde
+      {"A~0~B", true, "A~0~B", false, false}, // odd count
+      {"A~0G~", true, "A~0G~", false, false}, // not hexadecimal
+      {"A~41", true, "A~41", false, false},   // no closing tilde
       {"A~4", true, "A~4", false, false},
       {"A~0D0A~B", false, "A~0D0A~B", false, false},
       {"", true, "", false, true},
@@ -57,7 +57,8 @@ TEST(LoadCodeData, EscapesAndFailures) {
     EXPECT_EQ(e.FBinary, c.binary);
     EXPECT_EQ(e.FBinaryOperation, c.operationAfter);
     ASSERT_EQ(e.FData.size(), c.data.size() + 4);
-    for (size_t i = c.data.size(); i < e.FData.size(); ++i) EXPECT_EQ(e.FData[i], 0);
+    for (size_t i = c.data.size(); i < e.FData.size(); ++i)
+      EXPECT_EQ(e.FData[i], 0);
   }
 }
 
@@ -111,7 +112,8 @@ TEST(DivideData, ManyPiecesBecomePlusMode) {
   e.DivideData();
   EXPECT_EQ(e.FCount, 1024);
   EXPECT_EQ(e.FMode, qr::qrPlus);
-  for (int k = 1; k < 1024; ++k) ASSERT_EQ(e.FOffsets[k] - e.FOffsets[k - 1], 4) << k;
+  for (int k = 1; k < 1024; ++k)
+    ASSERT_EQ(e.FOffsets[k] - e.FOffsets[k - 1], 4) << k;
   EXPECT_EQ(e.FOffsets[1024] - e.FOffsets[1023], 908);
 
   e.FCount = 17;
@@ -133,17 +135,23 @@ TEST(DivideData, WithoutTheDoubleByteRuleNoBoundaryMoves) {
 // The division as the rule states it, scanning back over the lead bytes at
 // every boundary: an independent oracle for the one-pass scan.
 std::vector<int> OracleOffsets(const std::string& data, int count) {
-  const auto lead = [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
-  const auto trailRange = [](unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); };
+  const auto lead = [](unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+  };
+  const auto trailRange = [](unsigned char b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+  };
   const int len = static_cast<int>(data.size());
   count = std::clamp(std::min(count, len), 1, 1024);
   int chunk = len / count;
-  if (chunk * count < len && len > (chunk + 1) * (count - 1)) ++chunk;
+  if (chunk * count < len && len > (chunk + 1) * (count - 1))
+    ++chunk;
   std::vector<int> offsets = {0};
   int pos = chunk;
   while (static_cast<int>(offsets.size()) < count && pos < len) {
     int leads = 0;
-    for (int i = pos - 1; i >= 0 && lead(static_cast<unsigned char>(data[i])); --i) ++leads;
+    for (int i = pos - 1; i >= 0 && lead(static_cast<unsigned char>(data[i])); --i)
+      ++leads;
     const auto b = static_cast<unsigned char>(data[pos]);
     if (b != 0 && leads % 2 == 1 && trailRange(b)) {
       if (pos - 1 > offsets.back()) {
@@ -163,7 +171,8 @@ std::vector<int> OracleOffsets(const std::string& data, int count) {
 
 TEST(DivideData, OnePassScanAgreesWithTheRuleOnRandomShiftJisLikeData) {
   std::mt19937 random(7);
-  const unsigned char alphabet[] = {'A', 0x00, 0x40, 0x7F, 0x81, 0x82, 0x9F, 0xA0, 0xE0, 0xFC, 0xFD};
+  const unsigned char alphabet[] = {'A',  0x00, 0x40, 0x7F, 0x81, 0x82,
+                                    0x9F, 0xA0, 0xE0, 0xFC, 0xFD};
   for (int round = 0; round < 2000; ++round) {
     std::string data;
     const int length = std::uniform_int_distribution<int>(0, 60)(random);
@@ -175,7 +184,8 @@ TEST(DivideData, OnePassScanAgreesWithTheRuleOnRandomShiftJisLikeData) {
     e.LoadCode();
     e.FCount = count;
     e.DivideData();
-    ASSERT_EQ(Offsets(e), OracleOffsets(data, count)) << qrtest::Hex(e.FData.data(), e.FLen) << " / " << count;
+    ASSERT_EQ(Offsets(e), OracleOffsets(data, count))
+        << qrtest::Hex(e.FData.data(), e.FLen) << " / " << count;
   }
 }
 
@@ -225,7 +235,8 @@ TEST(CheckParameters, NamesTheFirstBadParameter) {
       {"Connect with 17", [](TQREncoder& e) { e.FCount = 17; }, "Illegal Count : 17"},
       {"Offset 0", [](TQREncoder& e) { e.FOffsets[0] = 1; }, "Illegal Offset[0] : 1"},
       {"Last offset", [](TQREncoder& e) { e.FOffsets[3] = 119; }, "Illegal Offset[3] : 119"},
-      {"Empty piece", [](TQREncoder& e) { e.FOffsets[2] = e.FOffsets[1]; }, "Illegal Offset[2] : 40"},
+      {"Empty piece", [](TQREncoder& e) { e.FOffsets[2] = e.FOffsets[1]; },
+       "Illegal Offset[2] : 40"},
   };
   for (const IllegalCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -280,4 +291,4 @@ TEST(CheckParameters, ParityIsTheXorOfAllDataInConnectModeOnly) {
   EXPECT_EQ(e.FParity, 0x40) << "plus mode keeps the previous parity";
 }
 
-}  // namespace
+} // namespace

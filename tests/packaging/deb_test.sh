@@ -11,7 +11,9 @@ trap 'rm -rf "$work"' EXIT
 deb=$(ls "$work"/out/qrmaker_*.deb)
 dpkg-deb --contents "$deb" > "$work/contents"
 for path in ./usr/bin/qrmaker ./usr/bin/qrmaker-cli ./usr/share/applications/qrmaker.desktop \
-            ./usr/share/doc/qrmaker/copyright ./usr/lib/cmake/qrmaker/qrmakerConfig.cmake; do
+            ./usr/share/doc/qrmaker/copyright ./usr/lib/cmake/qrmaker/qrmakerConfig.cmake \
+            ./usr/share/man/man1/qrmaker-cli.1.gz ./usr/share/bash-completion/completions/qrmaker-cli \
+            ./usr/share/icons/hicolor/scalable/apps/qrmaker.svg ./usr/bin/qrmaker-clipwatch; do
   grep -q " $path\$" "$work/contents" || { echo "the package lacks $path"; exit 1; }
 done
 dpkg-deb --field "$deb" Depends | grep -q fonts-ipafont-gothic || { echo "no font dependency"; exit 1; }
@@ -22,6 +24,9 @@ echo "extracted: $version"
 [ -n "$version" ]
 
 desktop-file-validate "$work/root/usr/share/applications/qrmaker.desktop"
+# The icon is a symbol the program made; it reads back as one.
+rsvg-convert -w 400 -b white "$work/root/usr/share/icons/hicolor/scalable/apps/qrmaker.svg" > "$work/icon.png"
+[ "$(zbarimg --quiet --raw "$work/icon.png" 2> /dev/null)" = "QR Code Maker" ] || { echo "the icon does not read back"; exit 1; }
 appstreamcli validate --no-net "$work"/root/usr/share/metainfo/*.metainfo.xml > /dev/null
 
 lintian --no-tag-display-limit "$deb" > "$work/lintian" 2>&1 || true

@@ -1,6 +1,7 @@
 // Replacing files: nothing left behind, links kept, interruptions cleaned up.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +55,18 @@ TEST_F(FileSafety, BothKindsOfTemporaryLeaveOnlyTheFile) {
     EXPECT_EQ(Names(), std::vector<std::string>{"out.bin"});
     fs::remove(path);
   }
+}
+
+TEST_F(FileSafety, ANewFileGetsTheModeTheUmaskGives) {
+  const mode_t saved = umask(027);
+  for (TTemporaryKind kind : {TTemporaryKind::Unnamed, TTemporaryKind::Named}) {
+    const std::string path = PathOf(kind == TTemporaryKind::Unnamed ? "unnamed" : "named");
+    WriteFileAtomically(path, Bytes, kind);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+  }
+  umask(saved);
 }
 
 TEST_F(FileSafety, ASymbolicLinkIsWrittenThroughAndStaysALink) {

@@ -43,13 +43,15 @@ std::vector<std::uint8_t> PngHeaderOnly(std::uint32_t width, std::uint32_t heigh
     std::uint32_t c = 0xFFFFFFFFu;
     for (std::size_t i = 0; i < n; ++i) {
       c ^= data[i];
-      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+      for (int k = 0; k < 8; ++k)
+        c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
     }
     return ~c;
   };
   std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   auto put32 = [&](std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(std::uint8_t(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+      png.push_back(std::uint8_t(v >> shift));
   };
   auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data) {
     put32(std::uint32_t(data.size()));
@@ -60,7 +62,8 @@ std::vector<std::uint8_t> PngHeaderOnly(std::uint32_t width, std::uint32_t heigh
   };
   std::vector<std::uint8_t> ihdr;
   for (std::uint32_t v : {width, height})
-    for (int shift = 24; shift >= 0; shift -= 8) ihdr.push_back(std::uint8_t(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+      ihdr.push_back(std::uint8_t(v >> shift));
   ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0}); // 8-bit RGB
   chunk("IHDR", ihdr);
   chunk("IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}); // the reader stops at it
@@ -115,7 +118,8 @@ TEST(TextWindow, ALongTextAtALargeSizeCostsOnlyItsWindow) {
   const std::string comment(10000, 'W');
   TFontEngine& fonts = TFontEngine::Default();
   const TTextExtent extent = fonts.Measure(font, comment);
-  ASSERT_GT(std::int64_t(extent.Width) * extent.Height, 1'000'000'000) << "the whole mask: gigabytes";
+  ASSERT_GT(std::int64_t(extent.Width) * extent.Height, 1'000'000'000)
+      << "the whole mask: gigabytes";
   const TTextMask part = fonts.Render(font, comment, {0, 0, 29, 29});
   EXPECT_EQ(part.Coverage.size(), 29u * 29u);
 

@@ -1,0 +1,48 @@
+#include "clipboard_watch.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "cli_errors.h"
+#include "usage_text.h"
+
+namespace qrcli {
+namespace {
+
+// The folder of the running program, from the kernel's link to it.
+std::string ProgramFolder() {
+  char path[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0)
+    return ".";
+  const std::string self(path, std::size_t(n));
+  return self.substr(0, self.find_last_of('/'));
+}
+
+} // namespace
+
+void CheckClipboardWatch(const TCliOptions& options) {
+  if (options.Text || options.InputFile) {
+    throw EUsageError("--watch-clipboard takes its data from the clipboard: give no TEXT or "
+                      "--input");
+  }
+}
+
+int RunClipboardWatch(const std::vector<std::string>& args, std::ostream& err) {
+  const std::string program = ProgramFolder() + "/" + WatchProgramName;
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& arg : args)
+    argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  err.flush();
+  execv(program.c_str(), argv.data());
+  err << ProgramName << ": cannot start the clipboard watch " << program << ": "
+      << std::strerror(errno) << '\n';
+  return exitBadInput;
+}
+
+} // namespace qrcli

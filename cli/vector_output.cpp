@@ -1,0 +1,101 @@
+#include "vector_output.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "cli_errors.h"
+#include "comment_spaces.h"
+#include "emf_file.h"
+#include "recorded_metafile.h"
+#include "svg_file.h"
+#include "wmf_file.h"
+
+namespace qrcli {
+namespace {
+
+struct TVectorFormat {
+  const char* Extension;
+  TPictureFormat Format;
+  qr::TPictures Picture; // what the component records for it
+};
+
+const TVectorFormat VectorFormats[] = {
+    {".emf", TPictureFormat::Emf, qr::picEMF},
+    {".wmf", TPictureFormat::Wmf, qr::picWMF},
+    {".svg", TPictureFormat::Svg, qr::picEMF},
+};
+
+const TVectorFormat& VectorFormat(TPictureFormat format) {
+  const auto* it = std::ranges::find(VectorFormats, format, &TVectorFormat::Format);
+  if (it == std::end(VectorFormats))
+    throw std::logic_error("not a vector format");
+  return *it;
+}
+
+void WriteFile(const qr::TRecordedMetafile& picture, const TCliOptions& options) {
+  const qr::TBackground background =
+      options.Transparent ? qr::TBackground::Omit : qr::TBackground::Keep;
+  const std::string& path = *options.OutputFile;
+  try {
+    switch (options.OutputFormat) {
+    case TPictureFormat::Emf:
+      qr::WriteEmfFile(picture, path, background);
+      break;
+    case TPictureFormat::Wmf:
+      qr::WriteWmfFile(picture, path, background);
+      break;
+    default:
+      qr::WriteSvgFile(picture, path, background);
+      break;
+    }
+  } catch (const std::runtime_error& e) {
+    throw EInputError(e.what());
+  }
+}
+
+} // namespace
+
+std::optional<TPictureFormat> VectorFormatOfExtension(const std::string& extension) {
+  for (const TVectorFormat& f : VectorFormats)
+    if (extension == f.Extension)
+      return f.Format;
+  return std::nullopt;
+}
+
+bool IsVectorFormat(TPictureFormat format) {
+  return std::ranges::find(VectorFormats, format, &TVectorFormat::Format) !=
+         std::end(VectorFormats);
+}
+
+void CheckVectorOutput(const TCliOptions& options) {
+  if (!options.OutputFile || !IsVectorFormat(options.OutputFormat))
+    return;
+  const char* refused = options.Reverse                        ? "--reverse"
+                        : options.Angle && *options.Angle != 0 ? "--angle"
+                                                               : nullptr;
+  if (refused != nullptr) {
+    throw EUsageError(std::string(refused) + " cannot be used with " +
+                      VectorFormat(options.OutputFormat).Extension +
+                      " output: vector pictures are never turned or mirrored");
+  }
+}
+
+void WriteVectorPicture(qr::TQRCode& code, const TCliOptions& options) {
+  code.SetSymbolEnabled(false);
+  MakeRoomForComments(code, options);
+  code.SetSymbolDebug(false);
+  code.Picture().Clear();
+  // Match first: it switches Transparent off, which a metafile needs; the
+  // background is left out when the file is written instead.
+  code.SetMatch(true);
+  code.SetSymbolPicture(VectorFormat(options.OutputFormat).Picture);
+  code.SetSymbolEnabled(true); // records every piece once
+
+  const auto* picture = dynamic_cast<const qr::TRecordedMetafile*>(code.Picture().Graphic());
+  if (!code.SymbolDisped() || picture == nullptr) {
+    throw std::logic_error("the symbols made while searching the version could not be recorded");
+  }
+  WriteFile(*picture, options);
+}
+
+} // namespace qrcli

@@ -1,0 +1,73 @@
+#include "vector_picture.h"
+
+#include <stdexcept>
+
+#include "recorded_metafile.h"
+#include "sjis.h"
+
+namespace qr {
+
+namespace {
+
+bool CoversPicture(const TMetafileOp& op, int width, int height) {
+  // The sheet is one pixel smaller than the finished picture in each direction.
+  return op.Kind == TMetafileOp::TKind::FillRect && op.Rect.Left <= 0 && op.Rect.Top <= 0 &&
+         op.Rect.Right >= width - 1 && op.Rect.Bottom >= height - 1;
+}
+
+void AddFill(std::vector<TVectorItem>& items, TColor color, const TRect& rect) {
+  if (rect.Right <= rect.Left || rect.Bottom <= rect.Top)
+    return;
+  if (!items.empty() && !items.back().IsText && items.back().Area.Color == color) {
+    items.back().Area.Rects.push_back(rect);
+    return;
+  }
+  TVectorItem& item = items.emplace_back();
+  item.Area.Color = color;
+  item.Area.Rects.push_back(rect);
+}
+
+void AddText(std::vector<TVectorItem>& items, const TMetafileOp& op) {
+  AddFill(items, op.BrushColor, {op.X, op.Y, op.X + op.TextWidth, op.Y + op.TextHeight});
+  TVectorItem& item = items.emplace_back();
+  item.IsText = true;
+  item.Line = {op.X,
+               op.Y,
+               op.TextWidth,
+               op.TextHeight,
+               op.TextAscent,
+               op.Text,
+               ShiftJisToCodePoints(op.Text),
+               op.Font};
+}
+
+} // namespace
+
+TVectorPicture MakeVectorPicture(const TRecordedMetafile& metafile, TBackground background) {
+  if (metafile.Empty())
+    throw std::invalid_argument("an empty picture has no vector form");
+  TVectorPicture picture{metafile.Width(), metafile.Height(), {}};
+  const auto& ops = metafile.Ops();
+  std::size_t first = 0;
+  if (background == TBackground::Omit && !ops.empty() &&
+      CoversPicture(ops.front(), picture.Width, picture.Height))
+    first = 1;
+  for (std::size_t i = first; i < ops.size(); ++i) {
+    if (ops[i].Kind == TMetafileOp::TKind::FillRect) {
+      AddFill(picture.Items, ops[i].BrushColor, ops[i].Rect);
+    } else {
+      AddText(picture.Items, ops[i]);
+    }
+  }
+  return picture;
+}
+
+int FontPixelHeight(const TFont& font) {
+  return font.Size <= 0 ? 0 : (font.Size * 96 + 36) / 72;
+}
+
+std::string FontFamilyUtf8(const TFont& font) {
+  return CodePointsToUtf8(ShiftJisToCodePoints(font.Name));
+}
+
+} // namespace qr

@@ -1,0 +1,58 @@
+// A recorded picture regrouped for the vector file formats.
+//
+// Fills of one colour that follow each other (the module runs of one symbol)
+// become one filled area, so a writer can draw them as one path. A text
+// becomes the fill of its box followed by the text itself, which keeps the
+// text as text in every format.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "graphics.h"
+
+namespace qr {
+
+class TRecordedMetafile;
+
+struct TFilledArea {
+  TColor Color = clBlack;
+  std::vector<TRect> Rects; // each Left <= x < Right, Top <= y < Bottom
+};
+
+struct TTextLine {
+  int X = 0, Y = 0; // top-left of the text box
+  int Width = 0, Height = 0;
+  int Ascent = 0;       // from the top of the box to the baseline
+  std::string ShiftJis; // the text as recorded
+  std::u32string Text;  // the same text decoded; bytes that do not decode are U+FFFD
+  TFont Font;
+};
+
+// One filled area or one text, in drawing order.
+struct TVectorItem {
+  bool IsText = false;
+  TFilledArea Area; // when not IsText
+  TTextLine Line;   // when IsText
+};
+
+struct TVectorPicture {
+  int Width = 0, Height = 0; // pixels
+  std::vector<TVectorItem> Items;
+};
+
+// Keep: the picture as recorded. Omit: without the sheet background, the
+// recording's first fill when it covers the whole picture; the text boxes
+// keep their fill, as they do in a transparent bitmap.
+enum class TBackground { Keep, Omit };
+
+// Throws std::invalid_argument for an empty picture.
+TVectorPicture MakeVectorPicture(const TRecordedMetafile& metafile, TBackground background);
+
+// The font's em height in pixels: sizes are points at 96 pixels per inch.
+int FontPixelHeight(const TFont& font);
+
+// The face to name in a file, in UTF-8: empty stays empty.
+std::string FontFamilyUtf8(const TFont& font);
+
+} // namespace qr

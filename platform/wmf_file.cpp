@@ -1,0 +1,240 @@
+#include "wmf_file.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "atomic_file.h"
+
+namespace qr {
+
+namespace {
+
+constexpr int PixelsPerInch = 96;
+constexpr int MaxCoordinate = 32767;
+// Polygons per record: keeps every record far below what players accept.
+constexpr std::size_t PolygonsPerRecord = 2000;
+
+// Record functions.
+enum : std::uint16_t {
+  metaEOF = 0x0000,
+  metaSetBkMode = 0x0102,
+  metaSetMapMode = 0x0103,
+  metaSetPolyFillMode = 0x0106,
+  metaSelectObject = 0x012D,
+  metaSetTextAlign = 0x012E,
+  metaDeleteObject = 0x01F0,
+  metaSetTextColor = 0x0209,
+  metaSetWindowOrg = 0x020B,
+  metaSetWindowExt = 0x020C,
+  metaCreatePenIndirect = 0x02FA,
+  metaCreateFontIndirect = 0x02FB,
+  metaCreateBrushIndirect = 0x02FC,
+  metaPolyPolygon = 0x0538,
+  metaExtTextOut = 0x0A32,
+};
+
+constexpr std::uint16_t MM_ANISOTROPIC = 8;
+constexpr std::uint16_t TRANSPARENT = 1;
+constexpr std::uint16_t OPAQUE = 2;
+constexpr std::uint16_t WINDING = 2;
+constexpr std::uint16_t PS_NULL = 5;
+constexpr std::uint16_t BS_SOLID = 0;
+constexpr std::uint8_t SHIFTJIS_CHARSET = 128;
+constexpr int LF_FACESIZE = 32;
+
+// The records of the metafile, as 16-bit little-endian words.
+class TWmfRecords {
+public:
+  // Starts a record; its size is filled in by End().
+  void Begin(std::uint16_t function) {
+    start_ = words_.size();
+    words_.insert(words_.end(), {0, 0, function});
+  }
+  void Word(int value) { words_.push_back(std::uint16_t(value)); }
+  void Colour(TColor c) {
+    Word(RedOf(c) | GreenOf(c) << 8);
+    Word(BlueOf(c));
+  }
+  // Bytes, padded with a zero to a whole word.
+  void Bytes(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+      const auto low = std::uint8_t(bytes[i]);
+      const auto high = i + 1 < bytes.size() ? std::uint8_t(bytes[i + 1]) : 0;
+      Word(low | high << 8);
+    }
+  }
+  void End() {
+    const std::size_t size = words_.size() - start_;
+    words_[start_] = std::uint16_t(size);
+    words_[start_ + 1] = std::uint16_t(size >> 16);
+    maxRecord_ = std::max(maxRecord_, size);
+  }
+  void Record(std::uint16_t function, std::initializer_list<int> params) {
+    Begin(function);
+    for (int p : params)
+      Word(p);
+    End();
+  }
+  const std::vector<std::uint16_t>& Words() const { return words_; }
+  std::size_t MaxRecord() const { return maxRecord_; }
+
+private:
+  std::vector<std::uint16_t> words_;
+  std::size_t start_ = 0;
+  std::size_t maxRecord_ = 0;
+};
+
+// Objects take the lowest free slot of the object table: the pen keeps slot
+// 0, and each brush or font is made, selected, used and deleted in slot 1.
+constexpr int PenSlot = 0;
+constexpr int WorkSlot = 1;
+constexpr int ObjectSlots = 2;
+
+void FillArea(TWmfRecords& wmf, const TFilledArea& area) {
+  wmf.Begin(metaCreateBrushIndirect);
+  wmf.Word(BS_SOLID);
+  wmf.Colour(area.Color);
+  wmf.Word(0);
+  wmf.End();
+  wmf.Record(metaSelectObject, {WorkSlot});
+  for (std::size_t first = 0; first < area.Rects.size(); first += PolygonsPerRecord) {
+    const std::size_t count = std::min(PolygonsPerRecord, area.Rects.size() - first);
+    wmf.Begin(metaPolyPolygon);
+    wmf.Word(int(count));
+    for (std::size_t i = 0; i < count; ++i)
+      wmf.Word(4);
+    for (std::size_t i = first; i < first + count; ++i) {
+      const TRect& r = area.Rects[i];
+      for (int value : {r.Left, r.Top, r.Right, r.Top, r.Right, r.Bottom, r.Left, r.Bottom})
+        wmf.Word(value);
+    }
+    wmf.End();
+  }
+  wmf.Record(metaDeleteObject, {WorkSlot});
+}
+
+// At most 31 bytes, never half of a two-byte character.
+std::string FaceName(const std::string& sjis) {
+  std::size_t end = 0;
+  while (end < sjis.size()) {
+    const auto lead = std::uint8_t(sjis[end]);
+    const std::size_t width =
+        (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC) ? 2 : 1;
+    if (end + width > std::size_t(LF_FACESIZE - 1))
+      break;
+    end += width;
+  }
+  return sjis.substr(0, end);
+}
+
+void CreateFont(TWmfRecords& wmf, const TFont& font) {
+  wmf.Begin(metaCreateFontIndirect);
+  wmf.Word(-FontPixelHeight(font)); // negative: the em height, not the cell
+  wmf.Word(0);                      // width: the face's own
+  wmf.Word(0);                      // escapement
+  wmf.Word(0);                      // orientation
+  wmf.Word(font.Bold ? 700 : 400);
+  wmf.Word((font.Italic ? 1 : 0) | (font.Underline ? 1 : 0) << 8);
+  wmf.Word((font.StrikeOut ? 1 : 0) | SHIFTJIS_CHARSET << 8);
+  wmf.Word(0); // output and clipping precision: the defaults
+  wmf.Word(0); // quality and pitch: the defaults
+  std::string face = FaceName(font.Name);
+  face.resize(LF_FACESIZE, '\0');
+  wmf.Bytes(face);
+  wmf.End();
+}
+
+void DrawText(TWmfRecords& wmf, const TTextLine& line) {
+  if (line.ShiftJis.empty())
+    return;
+  CreateFont(wmf, line.Font);
+  wmf.Record(metaSelectObject, {WorkSlot});
+  wmf.Begin(metaSetTextColor);
+  wmf.Colour(line.Font.Color);
+  wmf.End();
+  // Only the glyphs: the box is filled as an area of its own.
+  wmf.Record(metaSetBkMode, {TRANSPARENT});
+  wmf.Begin(metaExtTextOut);
+  wmf.Word(line.Y);
+  wmf.Word(line.X);
+  wmf.Word(int(line.ShiftJis.size()));
+  wmf.Word(0); // no options
+  wmf.Bytes(line.ShiftJis);
+  wmf.End();
+  wmf.Record(metaSetBkMode, {OPAQUE});
+  wmf.Record(metaDeleteObject, {WorkSlot});
+}
+
+TWmfRecords Records(const TVectorPicture& picture) {
+  TWmfRecords wmf;
+  wmf.Record(metaSetMapMode, {MM_ANISOTROPIC});
+  wmf.Record(metaSetWindowOrg, {0, 0}); // y, then x
+  wmf.Record(metaSetWindowExt, {picture.Height, picture.Width});
+  wmf.Record(metaSetTextAlign, {0}); // top left
+  wmf.Record(metaSetPolyFillMode, {WINDING});
+  wmf.Record(metaCreatePenIndirect, {PS_NULL, 0, 0, 0, 0});
+  wmf.Record(metaSelectObject, {PenSlot});
+  for (const TVectorItem& item : picture.Items) {
+    if (item.IsText) {
+      DrawText(wmf, item.Line);
+    } else {
+      FillArea(wmf, item.Area);
+    }
+  }
+  wmf.Record(metaEOF, {});
+  return wmf;
+}
+
+void AppendWord(std::vector<std::uint8_t>& out, std::uint16_t w) {
+  out.push_back(std::uint8_t(w));
+  out.push_back(std::uint8_t(w >> 8));
+}
+
+// The placeable header: where the picture lies and how many units make an inch.
+std::vector<std::uint16_t> PlaceableHeader(const TVectorPicture& picture) {
+  std::vector<std::uint16_t> header = {
+      0xCDD7,        0x9AC6, 0, 0, 0, std::uint16_t(picture.Width), std::uint16_t(picture.Height),
+      PixelsPerInch, 0,      0};
+  std::uint16_t checksum = 0;
+  for (std::uint16_t w : header)
+    checksum ^= w;
+  header.push_back(checksum);
+  return header;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> EncodeWmf(const TRecordedMetafile& metafile, TBackground background) {
+  const TVectorPicture picture = MakeVectorPicture(metafile, background);
+  if (picture.Width > MaxCoordinate || picture.Height > MaxCoordinate) {
+    throw std::invalid_argument("a Windows metafile holds at most 32767 x 32767 pixels, not " +
+                                std::to_string(picture.Width) + " x " +
+                                std::to_string(picture.Height));
+  }
+  const TWmfRecords records = Records(picture);
+  const std::size_t size = 9 + records.Words().size();
+  const std::vector<std::uint16_t> header = {1,
+                                             9,
+                                             0x0300,
+                                             std::uint16_t(size),
+                                             std::uint16_t(size >> 16),
+                                             ObjectSlots,
+                                             std::uint16_t(records.MaxRecord()),
+                                             std::uint16_t(records.MaxRecord() >> 16),
+                                             0};
+
+  std::vector<std::uint8_t> out;
+  out.reserve(22 + 2 * size);
+  const std::vector<std::uint16_t> placeable = PlaceableHeader(picture);
+  for (const auto* words : {&placeable, &header, &records.Words()})
+    for (std::uint16_t w : *words)
+      AppendWord(out, w);
+  return out;
+}
+
+void WriteWmfFile(const TRecordedMetafile& metafile, const std::string& path,
+                  TBackground background) {
+  WriteEncodedFile(path, [&] { return EncodeWmf(metafile, background); });
+}
+
+} // namespace qr

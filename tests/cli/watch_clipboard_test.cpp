@@ -1,0 +1,133 @@
+// qrmaker-cli --watch-clipboard on a real X server (Xvfb, started here), with
+// xclip copying text as any other program would.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "cli_test_support.h"
+#include "vector_readers.h"
+#include "xvfb_display.h"
+
+namespace qrclitest {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool WaitFor(const std::function<bool()>& condition) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+void CopyWithXclip(const TTempDir& dir, const std::string& utf8) {
+  const std::string file = (dir / "clip").string();
+  { std::ofstream(file, std::ios::binary) << utf8; }
+  ASSERT_EQ(qrtest::RunCommand("xclip -selection clipboard -i '" + file + "' >/dev/null 2>&1"), 0);
+}
+
+// qrmaker-cli --watch-clipboard with its output streams in files; stopped
+// with SIGTERM at the end (a background process does not get Ctrl+C).
+class TWatchProcess {
+public:
+  TWatchProcess(const TTempDir& dir, std::vector<std::string> args)
+      : out_(dir / "watch.out"), err_(dir / "watch.err") {
+    args.insert(args.begin(), {QRMAKER_CLI_PATH, "--watch-clipboard"});
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      dup2(err, 2);
+      std::vector<char*> argv;
+      for (std::string& a : args)
+        argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+  ~TWatchProcess() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  bool Running() const { return waitpid(pid_, nullptr, WNOHANG) == 0; }
+  std::string Out() const { return FileContents(out_); }
+  std::string Err() const { return FileContents(err_); }
+
+private:
+  fs::path out_, err_;
+  pid_t pid_ = -1;
+};
+
+std::string DecodedFile(const fs::path& png) {
+  if (!fs::exists(png))
+    return "";
+  const std::vector<TDecoded> symbols = DecodeAll(LoadPicture(png));
+  return symbols.size() == 1 ? symbols[0].Bytes : "";
+}
+
+TEST(WatchClipboard, EachLaterTextIsWrittenToTheFileAndEarlierTextIsNot) {
+  qrtest::TXvfbDisplay display;
+  TTempDir dir;
+  CopyWithXclip(dir, "was there before");
+  const fs::path png = dir / "latest.png";
+  TWatchProcess watch(dir, {"-o", png.string(), "--pxmag", "3", "-l", "M"});
+  ASSERT_TRUE(WaitFor([&] {
+    return watch.Err().find("watching the clipboard") != std::string::npos;
+  })) << watch.Err();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(fs::exists(png)) << "the text copied before the watch is not taken";
+
+  CopyWithXclip(dir, "first copy");
+  ASSERT_TRUE(WaitFor([&] { return DecodedFile(png) == "first copy"; })) << watch.Err();
+  CopyWithXclip(dir, "QRコード second");
+  ASSERT_TRUE(WaitFor([&] { return DecodedFile(png) == "QR\x83\x52\x81\x5B\x83\x68 second"; }))
+      << "replaced completely, in Shift_JIS; " << watch.Err();
+
+  // A text with no Shift_JIS form is reported and the watch goes on.
+  CopyWithXclip(dir, "caf\u00e9");
+  ASSERT_TRUE(WaitFor([&] { return watch.Err().find("U+00E9") != std::string::npos; }));
+  EXPECT_TRUE(watch.Running());
+  CopyWithXclip(dir, "third");
+  EXPECT_TRUE(WaitFor([&] { return DecodedFile(png) == "third"; })) << watch.Err();
+}
+
+TEST(WatchClipboard, WithoutAFileEachTextIsDrawnInTheTerminal) {
+  qrtest::TXvfbDisplay display;
+  TTempDir dir;
+  TWatchProcess watch(dir, {});
+  ASSERT_TRUE(
+      WaitFor([&] { return watch.Err().find("watching the clipboard") != std::string::npos; }));
+  CopyWithXclip(dir, "terminal");
+  // The drawing may be read while it is still being written: wait for all of it.
+  EXPECT_TRUE(WaitFor([&] {
+    const std::vector<qrcli::TModuleGrid> grids = GridsFromHalfBlocks(watch.Out());
+    return grids.size() == 1 && DecodeGrid(grids[0]).Bytes == "terminal";
+  })) << watch.Out()
+      << watch.Err();
+}
+
+TEST(WatchClipboard, DataOfItsOwnOrNoDesktopIsRefused) {
+  const TRun withText = RunInProcess({"--watch-clipboard", "text"});
+  EXPECT_EQ(withText.Exit, 2);
+  EXPECT_NE(withText.Err.find("takes its data from the clipboard"), std::string::npos);
+  const int status = std::system((std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") +
+                                  QRMAKER_CLI_PATH + "' --watch-clipboard 2>/dev/null")
+                                     .c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+} // namespace
+} // namespace qrclitest

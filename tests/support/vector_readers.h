@@ -1,0 +1,38 @@
+// Vector files opened by the readers Debian users have: emf2svg-conv for
+// EMF, wmf2svg (libwmf) for WMF, rsvg-convert for SVG. Each file becomes the
+// SVG its reader makes of it, then pixels, then what zxing-cpp reads there.
+#pragma once
+
+#include <string>
+
+#include "zxing_reader.h"
+
+namespace qrtest {
+
+// The SVG the reader for path's extension (.emf, .wmf, .svg) makes of the
+// file, written beside it; for .svg the file itself. Fails the test when the
+// reader fails.
+std::string ReaderSvgPath(const std::string& path);
+
+// Whether an SVG holds text as characters: escaped, in a CDATA section, or
+// (libwmf) as they are.
+bool SvgHasText(const std::string& svg, const std::string& utf8);
+
+// The file as its reader shows it, over white, as grey: EMF through
+// emf2svg-conv and rsvg-convert, WMF through wmf2gd (libwmf's SVG output
+// writes non-ASCII text as raw bytes, which SVG readers refuse), SVG through
+// rsvg-convert. EMF and SVG at one pixel per unit; WMF scaled to fit 800 x 800.
+TGreyImage RasteriseWithReader(const std::string& path);
+
+// A PNG file as grey, transparency laid over white.
+TGreyImage GreyOfPngFile(const std::string& path);
+
+// Opens the file with its reader and decodes what it shows.
+TDecoded DecodeVectorFile(const std::string& path);
+
+std::string ReadText(const std::string& path);
+
+// Runs a shell command; its exit status (-1 when it could not run).
+int RunCommand(const std::string& command);
+
+} // namespace qrtest
