@@ -6,9 +6,10 @@
 namespace qrcli {
 
 enum TExitCode : int {
-  exitMade = 0,     // every symbol was made
-  exitNotMade = 1,  // the data does not fit, or a fixed mode cannot represent it
-  exitBadInput = 2, // usage, input or output error
+  exitMade = 0,        // every symbol was made
+  exitNotMade = 1,     // the data does not fit, or a fixed mode cannot represent it
+  exitBadInput = 2,    // usage, input or output error
+  exitCheckFailed = 3, // --check: a symbol did not read back exactly as made
 };
 
 // A command line that cannot be run; the message is followed by a hint to --help.

@@ -12,7 +12,14 @@
 
 namespace qrcli {
 
-enum class TPictureFormat { Bmp, Png, Emf, Wmf, Svg };
+enum class TPictureFormat { Bmp, Png, Emf, Wmf, Svg, Pbm };
+
+// How symbols are drawn in the terminal: explicit colours (dark modules black
+// on white, whatever the terminal's own colours) or the terminal's text colour.
+enum class TTerminalStyle { Ansi, Plain };
+
+// --emode optimal: automatic mode with the fewest-bits division.
+inline constexpr int EmodeOptimal = -2;
 
 struct TCliOptions {
   bool Help = false;
@@ -26,7 +33,8 @@ struct TCliOptions {
   // ---- symbol ----------------------------------------------------------------
   std::optional<int> Version;  // none: the smallest version that holds every piece
   std::optional<int> Eclevel;  // 0 L, 1 M, 2 Q, 3 H
-  std::optional<int> Emode;    // -1 automatic, 0 numeric, 1 alphanumeric, 2 byte, 3 Kanji
+  std::optional<int> Emode;    // EmodeOptimal (the default), -1 automatic by the rule, 0 numeric,
+                               // 1 alphanumeric, 2 byte, 3 Kanji
   std::optional<int> Masktype; // -1 automatic, 0..7
   std::optional<qr::TQRMode> Mode;
   std::optional<int> Count;
@@ -35,7 +43,9 @@ struct TCliOptions {
   // ---- output ----------------------------------------------------------------
   bool Pbm = false;
   bool Info = false;
-  bool WatchClipboard = false; // data from each text copied later, until Ctrl+C
+  bool Check = false;                     // read every symbol back
+  std::optional<TTerminalStyle> Terminal; // none: Ansi when standard output is a terminal
+  bool WatchClipboard = false;            // data from each text copied later, until Ctrl+C
   std::optional<std::string> OutputFile;
   TPictureFormat OutputFormat = TPictureFormat::Png; // from the OutputFile name
 

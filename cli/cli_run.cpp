@@ -10,7 +10,9 @@
 #include "data_input.h"
 #include "info_output.h"
 #include "memory_graphics_factory.h"
+#include "netpbm_output.h"
 #include "picture_output.h"
+#include "symbol_check.h"
 #include "symbol_generation.h"
 #include "terminal_drawing.h"
 #include "usage_text.h"
@@ -36,6 +38,22 @@ void WarnOfDroppedEscapes(std::ostream& err, const TCliOptions& options, const q
   }
 }
 
+// The check reads what was written: the drawn picture for .bmp and .png
+// (and for more symbols than one picture read can find, the modules), else
+// the module matrices that the PBM text, the netpbm file and the terminal show.
+// Vector files are drawn from the same modules, so those are read too.
+int CheckSymbols(const TCliOptions& options, qr::TQRCode& code, std::ostream& err) {
+  const bool picture = options.OutputFile &&
+                       (options.OutputFormat == TPictureFormat::Bmp ||
+                        options.OutputFormat == TPictureFormat::Png) &&
+                       code.Count() <= MaxSymbolsInOnePicture;
+  const std::string difference = picture ? CheckPicture(code) : CheckModuleGrids(code);
+  if (difference.empty())
+    return exitMade;
+  err << ProgramName << ": check failed: " << difference << '\n';
+  return exitCheckFailed;
+}
+
 int MakeSymbols(const TCliOptions& options, const std::string& data, std::ostream& out,
                 std::ostream& err) {
   qr::TMemoryGraphicsFactory graphics;
@@ -49,14 +67,16 @@ int MakeSymbols(const TCliOptions& options, const std::string& data, std::ostrea
     err << ProgramName << ": " << result.Failure << '\n';
     return exitNotMade;
   }
-  if (options.OutputFile)
+  if (options.OutputFile && options.OutputFormat == TPictureFormat::Pbm)
+    WriteNetpbmSymbols(*code, options);
+  else if (options.OutputFile)
     WritePicture(*code, options);
   if (options.Pbm)
     WritePbm(out, *code);
   if (options.DrawsInTerminal())
-    DrawInTerminal(out, *code);
+    DrawInTerminal(out, *code, options.Terminal.value_or(TTerminalStyle::Plain));
   out.flush();
-  return exitMade;
+  return options.Check ? CheckSymbols(options, *code, err) : exitMade;
 }
 
 int Report(std::ostream& err, const std::string& message) {
@@ -108,19 +128,21 @@ int Run(const std::vector<std::string>& args, const TCliOptions& options, std::i
   }
   if (options.WatchClipboard)
     return RunClipboardWatch(args, err);
-  return ReportingErrors(err, [&] { return MakeSymbols(options, LoadData(options, in), out, err); });
+  return ReportingErrors(err,
+                         [&] { return MakeSymbols(options, LoadData(options, in), out, err); });
 }
 
 } // namespace
 
 int MakeSymbolsFromData(const TCliOptions& options, const std::string& data, std::ostream& out,
                         std::ostream& err) {
-  return WithCheckedOutput(
-      out, err, [&] { return ReportingErrors(err, [&] { return MakeSymbols(options, data, out, err); }); });
+  return WithCheckedOutput(out, err, [&] {
+    return ReportingErrors(err, [&] { return MakeSymbols(options, data, out, err); });
+  });
 }
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-           std::ostream& err) {
+           std::ostream& err, bool outIsTerminal) {
   TCliOptions options;
   try {
     options = ParseOptions(args);
@@ -129,6 +151,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         << " --help' for more information.\n";
     return exitBadInput;
   }
+  if (!options.Terminal)
+    options.Terminal = outIsTerminal ? TTerminalStyle::Ansi : TTerminalStyle::Plain;
   return WithCheckedOutput(out, err, [&] { return Run(args, options, in, out, err); });
 }
 

@@ -11,8 +11,10 @@
 namespace qrcli {
 
 // args excludes the program name. Returns the exit code (TExitCode).
+// outIsTerminal: out is a terminal, so symbols are drawn with explicit colours
+// unless --terminal plain is given.
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-           std::ostream& err);
+           std::ostream& err, bool outIsTerminal = false);
 
 // The symbols of data (Shift_JIS bytes) made and put out as the parsed
 // options say, with errors reported on err as RunCli reports them. Returns

@@ -1,11 +1,14 @@
 #include "failure_reason.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "character_classes.h"
 
 namespace qrcli {
 namespace {
+
+constexpr const char* ModeNames[] = {"numeric", "alphanumeric", "byte", "Kanji"};
 
 std::string ShowByte(unsigned char b) {
   char text[16];
@@ -17,10 +20,70 @@ std::string ShowByte(unsigned char b) {
   return text;
 }
 
+std::string SymbolName(int version, int eclevel) {
+  return std::to_string(version) + "-" + "LMQH"[eclevel];
+}
+
+// The settings of the last run, as a choice to vary.
+qr::TSymbolChoice Current(const qr::TQRCode& code) {
+  return {code.Version(), code.Eclevel(), code.Emode(), code.Segmentation()};
+}
+
+// The smallest larger version at the same level and mode.
+std::optional<std::string> LargerVersion(qr::TQRCode& code) {
+  qr::TSymbolChoice c = Current(code);
+  for (++c.Version; c.Version <= qr::MaxVersion; ++c.Version) {
+    if (code.AllPiecesFit(c))
+      return SymbolName(c.Version, c.Eclevel);
+  }
+  return std::nullopt;
+}
+
+// The nearest lower level at the same version and mode.
+std::optional<std::string> LowerLevel(qr::TQRCode& code) {
+  qr::TSymbolChoice c = Current(code);
+  for (--c.Eclevel; c.Eclevel >= 0; --c.Eclevel) {
+    if (code.AllPiecesFit(c))
+      return SymbolName(c.Version, c.Eclevel);
+  }
+  return std::nullopt;
+}
+
+// Mixed modes with the fewest bits, when they were not in use.
+std::optional<std::string> OtherMode(qr::TQRCode& code) {
+  qr::TSymbolChoice c = Current(code);
+  if (c.Emode < 0 && c.Segmentation == qr::sgOptimal)
+    return std::nullopt;
+  c.Emode = -1;
+  c.Segmentation = qr::sgOptimal;
+  if (!code.AllPiecesFit(c))
+    return std::nullopt;
+  return SymbolName(c.Version, c.Eclevel) + " with --emode optimal";
+}
+
 } // namespace
 
-std::string DescribeFailure(const qr::TQRCode& code, bool versionSearched) {
-  static constexpr const char* ModeNames[] = {"numeric", "alphanumeric", "byte", "Kanji"};
+std::string FitAdvice(qr::TQRCode& code, bool versionSearched) {
+  std::vector<std::string> fits;
+  if (!versionSearched) {
+    if (auto larger = LargerVersion(code))
+      fits.push_back(*larger);
+  }
+  if (auto lower = LowerLevel(code))
+    fits.push_back(*lower);
+  if (auto other = OtherMode(code))
+    fits.push_back(*other);
+  if (fits.empty()) {
+    return code.Mode() == qr::qrSingle ? "; the data needs more than one symbol (--count)"
+                                       : "; the data needs more pieces (--count)";
+  }
+  std::string advice = "; fits " + fits[0];
+  for (std::size_t i = 1; i < fits.size(); ++i)
+    advice += ", or " + fits[i];
+  return advice;
+}
+
+std::string DescribeFailure(qr::TQRCode& code, bool versionSearched) {
   const int k = code.PieceNo();
   const std::span<const std::uint8_t> piece = code.Encoder().PieceBytes(k);
   const std::string which = "piece " + std::to_string(k) + " of " + std::to_string(code.Count());
@@ -31,9 +94,9 @@ std::string DescribeFailure(const qr::TQRCode& code, bool versionSearched) {
              std::to_string(at) + " of the piece is " + ShowByte(piece[at - 1]) + ")";
     }
   }
-  const std::string version = std::to_string(code.Version()) + "-" + "LMQH"[code.Eclevel()];
-  return which + " does not fit " + (versionSearched ? "even version " : "version ") + version +
-         " (" + std::to_string(piece.size()) + " bytes)";
+  return which + " does not fit " + (versionSearched ? "even version " : "version ") +
+         SymbolName(code.Version(), code.Eclevel()) + " (" + std::to_string(piece.size()) +
+         " bytes)" + FitAdvice(code, versionSearched);
 }
 
 } // namespace qrcli

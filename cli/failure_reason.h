@@ -1,15 +1,22 @@
 // Says which piece the last generation could not make, and why.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "qrcode.h"
 
 namespace qrcli {
 
-// For a generation that stopped: "piece 2 of 3 does not fit version 1-L
-// (40 bytes)" or "piece 1 of 1 cannot be written in numeric mode (...)".
-// versionSearched: every version was tried, so the message names the largest.
-std::string DescribeFailure(const qr::TQRCode& code, bool versionSearched);
+// For a generation that stopped: "piece 2 of 3 does not fit version 3-H
+// (40 bytes); fits 5-H, or 3-M" or "piece 1 of 1 cannot be written in
+// numeric mode (byte 3 of the piece is 0x61 'a')".
+// versionSearched: every version was tried, so the message names the largest
+// and suggests no larger one. Trying the alternatives changes no setting.
+std::string DescribeFailure(qr::TQRCode& code, bool versionSearched);
+
+// What would hold every piece: "; fits 5-H, or 3-M, or 3-H with --emode
+// optimal", or what to do when no single symbol can.
+std::string FitAdvice(qr::TQRCode& code, bool versionSearched);
 
 } // namespace qrcli

@@ -1,6 +1,16 @@
 #include "info_output.h"
 
 namespace qrcli {
+namespace {
+
+// How the pieces were divided into segments: one fixed mode, or which division.
+const char* SegmentationName(const qr::TQRCode& code) {
+  if (code.Emode() >= 0)
+    return "fixed";
+  return code.Segmentation() == qr::sgOptimal ? "optimal" : "rule";
+}
+
+} // namespace
 
 void WriteInfo(std::ostream& out, const qr::TQRCode& code) {
   static constexpr const char* ModeNames[] = {"single", "connect", "plus"};
@@ -8,6 +18,7 @@ void WriteInfo(std::ostream& out, const qr::TQRCode& code) {
       << "Eclevel="
       << "LMQH"[code.Eclevel()] << '\n'
       << "EmodeR=" << code.EmodeR() << '\n'
+      << "Segmentation=" << SegmentationName(code) << '\n'
       << "MasktypeR=" << code.MasktypeR() << '\n'
       << "Mode=" << ModeNames[code.Mode()] << '\n'
       << "Count=" << code.Count() << '\n'

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,5 +15,5 @@ int main(int argc, char** argv) {
   qrcli::TFdOutputBuffer outBuffer(1);
   std::istream in(&inBuffer);
   std::ostream out(&outBuffer);
-  return qrcli::RunCli(args, in, out, std::cerr);
+  return qrcli::RunCli(args, in, out, std::cerr, isatty(STDOUT_FILENO) == 1);
 }

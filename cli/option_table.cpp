@@ -29,9 +29,12 @@ TPictureFormat FormatOfName(const std::string& path) {
     return TPictureFormat::Bmp;
   if (extension == ".png")
     return TPictureFormat::Png;
+  if (extension == ".pbm")
+    return TPictureFormat::Pbm;
   if (const auto vector = VectorFormatOfExtension(extension))
     return *vector;
-  throw EUsageError("--output needs a file name ending in .bmp, .png, .emf, .wmf or .svg, not '" +
+  throw EUsageError("--output needs a file name ending in .bmp, .png, .pbm, .emf, .wmf or .svg, "
+                    "not '" +
                     path + "'");
 }
 
@@ -50,8 +53,11 @@ const std::vector<TOptionSpec>& Table() {
       {"", "eclevel", 'l', "L", K::Choice, 0, 0, {{"L", 0}, {"M", 1}, {"Q", 2}, {"H", 3}},
        "error correction level {} (default L)", [](O& o, const V& v) { o.Eclevel = v.Number; }},
       {"", "emode", 0, "MODE", K::Choice, 0, 0,
-       {{"auto", -1}, {"numeric", 0}, {"alnum", 1}, {"byte", 2}, {"kanji", 3}},
-       "{} (default auto)", [](O& o, const V& v) { o.Emode = v.Number; }},
+       {{"optimal", EmodeOptimal}, {"auto", -1}, {"numeric", 0}, {"alnum", 1}, {"byte", 2},
+        {"kanji", 3}},
+       "{}\n(default optimal: mixed modes with the fewest bits;\nauto: mixed modes by the "
+       "look-ahead rule;\nthe others: one mode)",
+       [](O& o, const V& v) { o.Emode = v.Number; }},
       {"", "masktype", 0, "M", K::AutoOrInteger, 0, 7, {}, "{} (default auto)",
        [](O& o, const V& v) { o.Masktype = v.Number; }},
       {"", "mode", 0, "MODE", K::Choice, 0, 0,
@@ -65,19 +71,28 @@ const std::vector<TOptionSpec>& Table() {
       {"", "pxmag", 0, "N", K::Integer, 1, 10, {}, "pixels per module, {} (default 1)",
        [](O& o, const V& v) { o.Pxmag = v.Number; }},
 
-      {"Output (without --pbm or --output the symbols are drawn in the terminal,\ndark modules in "
-       "the terminal's text colour):",
+      {"Output (without --pbm or --output the symbols are drawn in the terminal):",
        "pbm", 0, "", K::Flag, 0, 0, {}, "print the PBM text of every symbol to standard output",
        [](O& o, const V&) { o.Pbm = true; }},
       {"", "info", 0, "", K::Flag, 0, 0, {},
-       "print Name=value lines to standard error: Version,\nEclevel, EmodeR, MasktypeR, Mode, "
-       "Count, Parity, Len,\nCapacity, SymbolDisped",
+       "print Name=value lines to standard error: Version,\nEclevel, EmodeR, Segmentation, "
+       "MasktypeR, Mode,\nCount, Parity, Len, Capacity, SymbolDisped",
        [](O& o, const V&) { o.Info = true; }},
+      {"", "check", 0, "", K::Flag, 0, 0, {},
+       "read every symbol back with zxing-cpp (from the\npicture for .bmp and .png, else from the "
+       "modules)\nand compare its bytes and structured append data;\na difference ends the run "
+       "with exit status 3",
+       [](O& o, const V&) { o.Check = true; }},
+      {"", "terminal", 0, "STYLE", K::Choice, 0, 0,
+       {{"ansi", int(TTerminalStyle::Ansi)}, {"plain", int(TTerminalStyle::Plain)}},
+       "{}: ansi draws black modules on white with\nexplicit colours, plain in the terminal's text "
+       "colour\n(default ansi when standard output is a terminal)",
+       [](O& o, const V& v) { o.Terminal = static_cast<TTerminalStyle>(v.Number); }},
       {"", "output", 'o', "FILE", K::Text, 0, 0, {},
-       "write the picture to FILE; .bmp or .png, or the\nvector formats .emf, .wmf or .svg "
-       "(comments stay\ntext; no --angle or --reverse). An existing file is\nreplaced only once "
-       "the new one is complete.\nPictures above 100 million pixels are refused; PNG\nholds at "
-       "most 1000000 pixels a side",
+       "write the picture to FILE; .bmp or .png, the vector\nformats .emf, .wmf or .svg "
+       "(comments stay text;\nno --angle or --reverse), or .pbm for the symbols as\nbinary netpbm "
+       "images. An existing file is replaced\nonly once the new one is complete.\nPictures above "
+       "100 million pixels are refused; PNG\nholds at most 1000000 pixels a side",
        [](O& o, const V& v) {
          o.OutputFormat = FormatOfName(v.Text);
          o.OutputFile = v.Text;
@@ -116,7 +131,8 @@ const std::vector<TOptionSpec>& Table() {
       {"", "back", 0, "RRGGBB", K::Colour, 0, 0, {}, "background colour (hex, default FFFFFF)",
        [](O& o, const V& v) { o.BackColor = qr::TColor(v.Number); }},
       {"", "transparent", 0, "", K::Flag, 0, 0, {},
-       "leave the background unpainted (white in a bitmap\nfile, left out of a vector file)",
+       "leave the background unpainted: transparent in a\n.png file, white in a .bmp file, left "
+       "out of a vector\nfile",
        [](O& o, const V&) { o.Transparent = true; }},
       {"", "space-up", 0, "N", K::Integer, 0, MaxPixels, {},
        "pixels above each symbol in its cell, {};\nwhere a comment needs room and no space was\n"

@@ -1,6 +1,8 @@
 #include "picture_output.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "comment_spaces.h"
 #include "paint_pause.h"
 #include "png_file.h"
+#include "transparent_png.h"
 #include "vector_output.h"
 
 namespace qrcli {
@@ -34,6 +37,35 @@ void WriteFile(const qr::TBitmap& bitmap, const TCliOptions& options) {
     } else {
       qr::WritePngFile(bitmap, *options.OutputFile);
     }
+  } catch (const std::runtime_error& e) {
+    throw EInputError(e.what());
+  }
+}
+
+// Draws every piece once into a new picture of the sheet's size, whose
+// pixels start white, or ground where given.
+void DrawSheet(qr::TQRCode& code, std::optional<qr::TColor> ground) {
+  {
+    qr::TPaintPause pause(code);
+    SizePictureToSheet(code);
+    if (ground) {
+      qr::TBitmap& bitmap = code.Picture().Bitmap();
+      bitmap.SetPixelFormat(qr::TPixelFormat::pf32bit);
+      bitmap.SetSize(code.Width(), code.Height());
+      bitmap.Canvas().BrushColor = *ground;
+      bitmap.Canvas().FillRect({0, 0, code.Width(), code.Height()});
+    }
+    pause.Resume();
+  }
+  if (!code.SymbolDisped() || code.Picture().AsBitmap() == nullptr) {
+    throw std::logic_error("the symbols made while searching the version could not be drawn");
+  }
+}
+
+void WriteTransparentPng(const qr::TBitmap& onWhite, const qr::TBitmap& onBlack,
+                         const TCliOptions& options) {
+  try {
+    qr::WriteTransparentPngFile(onWhite, onBlack, *options.OutputFile);
   } catch (const std::runtime_error& e) {
     throw EInputError(e.what());
   }
@@ -66,16 +98,20 @@ void WritePicture(qr::TQRCode& code, const TCliOptions& options) {
   if (IsVectorFormat(options.OutputFormat))
     return WriteVectorPicture(code, options);
   {
-    qr::TPaintPause pause(code);
+    qr::TPaintPause pause(code); // the comments' room goes in without a drawing
     MakeRoomForComments(code, options);
-    SizePictureToSheet(code);
-    pause.Resume(); // draws every piece once
   }
-  const qr::TBitmap* bitmap = code.Picture().AsBitmap();
-  if (!code.SymbolDisped() || bitmap == nullptr) {
-    throw std::logic_error("the symbols made while searching the version could not be drawn");
+  if (options.Transparent && options.OutputFormat == TPictureFormat::Png) {
+    // Drawn on black first, so that the picture left in the component is
+    // the one on white, as without transparency.
+    DrawSheet(code, qr::clBlack);
+    const std::unique_ptr<qr::TGraphic> onBlack = code.Picture().AsBitmap()->Clone();
+    DrawSheet(code, std::nullopt);
+    WriteTransparentPng(*code.Picture().AsBitmap(), dynamic_cast<qr::TBitmap&>(*onBlack), options);
+    return;
   }
-  WriteFile(*bitmap, options);
+  DrawSheet(code, std::nullopt);
+  WriteFile(*code.Picture().AsBitmap(), options);
 }
 
 } // namespace qrcli

@@ -22,7 +22,9 @@ TPictureSize SheetPictureSize(const qr::TQRCode& code);
 void CheckPictureSize(const TPictureSize& size);
 
 // Draws the symbols the generation made into a picture of SheetPictureSize
-// and writes it to options.OutputFile. Throws EInputError when the file
+// and writes it to options.OutputFile (.bmp or .png; with Transparent a .png
+// gets an alpha channel, the background alpha 0). The picture drawn on white
+// stays in the component. Throws EInputError when the file
 // cannot be written; an existing file is then left as it was.
 void WritePicture(qr::TQRCode& code, const TCliOptions& options);
 

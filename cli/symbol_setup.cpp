@@ -8,8 +8,10 @@ namespace {
 void ApplySymbolSettings(qr::TQRCode& code, const TCliOptions& o) {
   if (o.Eclevel)
     code.SetEclevel(*o.Eclevel);
-  if (o.Emode)
-    code.SetEmode(*o.Emode);
+  // Automatic mode takes the fewest-bits division unless --emode auto asks for the rule.
+  const int emode = o.Emode.value_or(EmodeOptimal);
+  code.SetEmode(emode == EmodeOptimal ? -1 : emode);
+  code.SetSegmentation(emode == EmodeOptimal ? qr::sgOptimal : qr::sgRule);
   if (o.Masktype)
     code.SetMasktype(*o.Masktype);
   // Mode first: choosing a mode moves Count into the mode's range.

@@ -8,6 +8,12 @@ constexpr const char* HalfBlocks[] = {" ", "\u2584", "\u2580", "\u2588"};
 
 constexpr int QuietModules = 4;
 
+// Select graphic rendition: foreground black or bright white, background likewise.
+constexpr const char* Foreground[] = {"97", "30"}; // indexed by dark
+constexpr const char* Background[] = {"107", "40"};
+constexpr const char* UpperHalf = "\u2580";
+constexpr const char* ResetColours = "\x1b[0m";
+
 } // namespace
 
 TModuleGrid SymbolGrid(const qr::TQREncoder& encoder) {
@@ -34,11 +40,33 @@ void DrawSymbol(std::ostream& out, const TModuleGrid& grid) {
   }
 }
 
-void DrawInTerminal(std::ostream& out, qr::TQRCode& code) {
+void DrawSymbolInColour(std::ostream& out, const TModuleGrid& grid) {
+  for (std::size_t r = 0; r < grid.size(); r += 2) {
+    const std::vector<bool>& upper = grid[r];
+    const bool hasLower = r + 1 < grid.size();
+    int shown = -1; // the colour pair now set, as upper * 2 + lower
+    for (std::size_t c = 0; c < upper.size(); ++c) {
+      const bool lower = hasLower && grid[r + 1][c];
+      const int pair = (upper[c] ? 2 : 0) + (lower ? 1 : 0);
+      if (pair != shown) {
+        out << "\x1b[" << Foreground[upper[c]] << ';' << Background[lower] << 'm';
+        shown = pair;
+      }
+      out << UpperHalf;
+    }
+    out << ResetColours << '\n';
+  }
+}
+
+void DrawInTerminal(std::ostream& out, qr::TQRCode& code, TTerminalStyle style) {
   code.ForEachSymbol([&](std::int32_t k) {
     if (k > 1)
       out << '\n';
-    DrawSymbol(out, SymbolGrid(code.Encoder()));
+    const TModuleGrid grid = SymbolGrid(code.Encoder());
+    if (style == TTerminalStyle::Ansi)
+      DrawSymbolInColour(out, grid);
+    else
+      DrawSymbol(out, grid);
     return true;
   });
 }

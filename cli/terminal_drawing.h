@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "cli_options.h"
 #include "qrcode.h"
 
 namespace qrcli {
@@ -18,8 +19,14 @@ TModuleGrid SymbolGrid(const qr::TQREncoder& encoder);
 // text colour.
 void DrawSymbol(std::ostream& out, const TModuleGrid& grid);
 
+// Two module rows per line, each cell an upper half block whose foreground
+// is the upper module and whose background the lower one, in explicit
+// colours: dark black, light white. Scans on light and dark terminals alike.
+void DrawSymbolInColour(std::ostream& out, const TModuleGrid& grid);
+
 // Every symbol of the component's last division, built one after the other;
 // a blank line between symbols.
-void DrawInTerminal(std::ostream& out, qr::TQRCode& code);
+void DrawInTerminal(std::ostream& out, qr::TQRCode& code,
+                    TTerminalStyle style = TTerminalStyle::Plain);
 
 } // namespace qrcli

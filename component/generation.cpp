@@ -229,8 +229,12 @@ void TQRCode::ClearSymbol() {
 }
 
 bool TQRCode::AllPiecesFit(std::int32_t version) {
+  return AllPiecesFit({version, Eclevel(), Emode(), Segmentation()});
+}
+
+bool TQRCode::AllPiecesFit(const TSymbolChoice& choice) {
   for (std::int32_t k = 1; k <= Count(); ++k) {
-    if (!FEncoder.PieceFits(k, version))
+    if (!FEncoder.PieceFits(k, choice))
       return false;
   }
   return true;

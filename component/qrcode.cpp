@@ -121,6 +121,12 @@ void TQRCode::SetEmode(std::int32_t value) {
   PaintSymbol();
 }
 
+void TQRCode::SetSegmentation(TSegmentation value) {
+  if (value != sgRule && value != sgOptimal) return;
+  FEncoder.FSegmentation = value;
+  PaintSymbol();
+}
+
 void TQRCode::SetEclevel(std::int32_t value) {
   if (!InRange(value, 0, 3)) return;
   FEncoder.FEclevel = value;

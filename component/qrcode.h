@@ -137,6 +137,10 @@ public:
   std::int32_t Emode() const { return FEncoder.FEmode; }
   void SetEmode(std::int32_t value);
   std::int32_t EmodeR() const { return FEncoder.FEmodeR; }
+  // How automatic mode divides a piece into segments: sgRule, the look-ahead
+  // rule (initial value), or sgOptimal, the fewest bits for the version.
+  TSegmentation Segmentation() const { return FEncoder.FSegmentation; }
+  void SetSegmentation(TSegmentation value);
   std::int32_t Eclevel() const { return FEncoder.FEclevel; }
   void SetEclevel(std::int32_t value);
   std::int32_t Masktype() const { return FEncoder.FMasktype; }
@@ -215,6 +219,8 @@ public:
   // Whether every piece of the last division fits a symbol of version at the
   // current level and mode; nothing is drawn and no setting changes.
   bool AllPiecesFit(std::int32_t version);
+  // The same for another level, mode and division as well.
+  bool AllPiecesFit(const TSymbolChoice& choice);
 
 protected:
   // Descendants may reach the encoder's state, as the built-in steps do.

@@ -226,6 +226,8 @@ const std::vector<TStoredProperty>& StoredProperties() {
       Int("SymbolSpaceRight", &C::SymbolSpaceRight, &C::SetSymbolSpaceRight, std::nullopt),
       Int("Version", &C::Version, &C::SetVersion, 1),
       Int("Emode", &C::Emode, &C::SetEmode, -1),
+      Enum<TSegmentation>("Segmentation", &C::Segmentation, &C::SetSegmentation, {"sgRule", "sgOptimal"},
+                          sgRule),
       Int("Eclevel", &C::Eclevel, &C::SetEclevel, 0),
       Int("Masktype", &C::Masktype, &C::SetMasktype, -1),
       Int("Pxmag", &C::Pxmag, &C::SetPxmag, 1),

@@ -15,14 +15,24 @@ std::span<const std::uint8_t> TQREncoder::PieceBytes(std::int32_t k) const {
 }
 
 bool TQREncoder::PieceFits(std::int32_t k, std::int32_t version) {
-  if (version < MinVersion || version > MaxVersion)
+  return PieceFits(k, {version, FEclevel, FEmode, FSegmentation});
+}
+
+bool TQREncoder::PieceFits(std::int32_t k, const TSymbolChoice& choice) {
+  if (choice.Version < MinVersion || choice.Version > MaxVersion)
     return false;
-  const std::int32_t savedVersion = FVersion;
+  const TSymbolChoice saved{FVersion, FEclevel, FEmode, FSegmentation};
   const std::int32_t savedEmodeR = FEmodeR;
   const std::int32_t savedPieceNo = FPieceNo;
-  FVersion = version;
-  const bool fits = FillPiece(k) && (FEmode < 0 ? EncodeAutoMode() : EncodeFixedMode()) >= 0;
-  FVersion = savedVersion;
+  FVersion = choice.Version;
+  FEclevel = choice.Eclevel;
+  FEmode = choice.Emode;
+  FSegmentation = choice.Segmentation;
+  const bool fits = FillPiece(k) && EncodeData() >= 0;
+  FVersion = saved.Version;
+  FEclevel = saved.Eclevel;
+  FEmode = saved.Emode;
+  FSegmentation = saved.Segmentation;
   FEmodeR = savedEmodeR;
   FPieceNo = savedPieceNo;
   return fits;

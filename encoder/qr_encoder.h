@@ -9,6 +9,7 @@
 //   version_tables.cpp   per-version constants
 //   input_data.cpp       text to data bytes, division into pieces, parameter check
 //   data_encoding.cpp    segments, header, terminator and pad codewords
+//   optimal_encoding.cpp automatic mode with the fewest-bits division
 //   error_correction.cpp Reed-Solomon codewords and interleaving
 //   symbol_layout.cpp    function patterns and placement order of a version
 //   module_matrix.cpp    function patterns and codeword placement
@@ -30,6 +31,7 @@
 
 #include "bit_plane.h"
 #include "instruction_set.h"
+#include "optimal_segmentation.h"
 #include "symbol_layout.h"
 #include "version_tables.h"
 
@@ -53,6 +55,14 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// The settings that decide whether a piece fits a symbol.
+struct TSymbolChoice {
+  std::int32_t Version = 1;
+  std::int32_t Eclevel = 0;
+  std::int32_t Emode = -1;
+  TSegmentation Segmentation = sgRule;
+};
+
 class TQREncoder {
 public:
   TQREncoder();
@@ -66,6 +76,7 @@ public:
   std::int32_t FVersion = 1;   // 1..40
   std::int32_t FEclevel = 0;   // 0 L, 1 M, 2 Q, 3 H
   std::int32_t FEmode = -1;    // -1 automatic, else a mode index
+  TSegmentation FSegmentation = sgRule; // how automatic mode divides a piece
   std::int32_t FMasktype = -1; // -1 by penalty, else 0..7
   bool FDoubleByteRule = true; // Shift_JIS division: never split a two-byte character
   // The instructions the mask scoring and the Reed-Solomon division use;
@@ -106,11 +117,16 @@ public:
   // level and mode. Works in the encoder's buffers; the settings and the
   // results (FVersion, FEmodeR, FPieceNo) are left as they were.
   bool PieceFits(std::int32_t k, std::int32_t version);
+  // The same with another level, mode and division too (for advice on what would fit).
+  bool PieceFits(std::int32_t k, const TSymbolChoice& choice);
 
   // ---- the symbol -------------------------------------------------------
   // Builds the current piece into the module planes. False when it does not fit the
   // version and level, or a fixed mode cannot represent it.
   bool BuildSymbol();
+  // The data encoding stage alone: the mode and division the settings ask
+  // for. 0 when the data codewords are complete, -1 otherwise.
+  std::int32_t EncodeData();
 
   std::int32_t Side() const { return FVersionSpecs[FVersion].Side; }
   std::int32_t Capacity() const;
@@ -122,6 +138,7 @@ public:
 
   // ---- stages (public so that tests can run them one by one) -------------
   std::int32_t EncodeAutoMode();
+  std::int32_t EncodeOptimalMode();  // automatic mode, fewest-bits division (optimal_encoding.cpp)
   std::int32_t EncodeFixedMode();
   void MakeErrorCorrection();
   void InterleaveCodewords();
@@ -169,6 +186,10 @@ private:
   void WriteSegment(int m, int p, int n);
   void FinishCodewords();
   bool WriteFixedCharacters(int m);
+
+  // The fewest-bits division (optimal_segmentation.h, optimal_encoding.cpp).
+  TOptimalSegmenter FOptimal;
+  std::int32_t ClassifyPiece();
 
   // Input data helpers (input_data.cpp).
   bool ScanEscapes(std::int32_t& produced);

@@ -6,8 +6,7 @@ namespace qr {
 TQREncoder::TQREncoder() : FData(4, 0) { BuildVersionTables(FVersionSpecs); }
 
 bool TQREncoder::BuildSymbol() {
-  const std::int32_t encoded = FEmode == -1 ? EncodeAutoMode() : EncodeFixedMode();
-  if (encoded != 0) return false;
+  if (EncodeData() != 0) return false;
   MakeErrorCorrection();
   InterleaveCodewords();
   PlaceFunctionPatterns();
@@ -15,6 +14,11 @@ bool TQREncoder::BuildSymbol() {
   ChooseAndApplyMask();  // scored before the format and version information exist
   PlaceFormatAndVersionInfo();
   return true;
+}
+
+std::int32_t TQREncoder::EncodeData() {
+  if (FEmode != -1) return EncodeFixedMode();
+  return FSegmentation == sgOptimal ? EncodeOptimalMode() : EncodeAutoMode();
 }
 
 std::int32_t TQREncoder::Capacity() const {

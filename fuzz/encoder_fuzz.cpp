@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto encoder = std::make_unique<qr::TQREncoder>();
   encoder->FVersion = 1 + data[0] % 40;
   encoder->FEclevel = data[1] % 4;
-  encoder->FEmode = data[2] % 5 - 1;    // -1 automatic, 0..3
+  encoder->FEmode = data[2] % 5 - 1; // -1 automatic, 0..3
+  encoder->FSegmentation = (data[2] / 5) % 2 != 0 ? qr::sgOptimal : qr::sgRule;
   encoder->FMasktype = data[3] % 9 - 1; // -1 by penalty, 0..7
   encoder->FCount = 1 + (data[4] | (data[5] & 3) << 8);
   encoder->FMode = static_cast<qr::TQRMode>((data[5] >> 2) % 3);

@@ -35,13 +35,12 @@ std::vector<std::uint8_t> ToRgbRows(const TBitmap& bitmap) {
 constexpr std::uint32_t MaxPngSide = 1000000;
 
 // Says which limit a picture is over, and what can hold it instead.
-void CheckPngSize(const TBitmap& bitmap) {
-  if (std::uint32_t(bitmap.Width()) <= MaxPngSide && std::uint32_t(bitmap.Height()) <= MaxPngSide)
+void CheckPngSize(int width, int height) {
+  if (std::uint32_t(width) <= MaxPngSide && std::uint32_t(height) <= MaxPngSide)
     return;
   throw std::invalid_argument("a PNG picture is at most " + std::to_string(MaxPngSide) +
-                              " pixels wide and high, and this one is " +
-                              std::to_string(bitmap.Width()) + " x " +
-                              std::to_string(bitmap.Height()) + "; a BMP file can hold it");
+                              " pixels wide and high, and this one is " + std::to_string(width) +
+                              " x " + std::to_string(height) + "; a BMP file can hold it");
 }
 
 std::uint8_t OverWhite(std::uint8_t value, std::uint8_t alpha) {
@@ -53,18 +52,25 @@ std::uint8_t OverWhite(std::uint8_t value, std::uint8_t alpha) {
 std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap) {
   if (bitmap.Empty())
     throw std::invalid_argument("an empty bitmap has no PNG form");
-  CheckPngSize(bitmap);
-  const std::vector<std::uint8_t> rgb = ToRgbRows(bitmap);
+  CheckPngSize(bitmap.Width(), bitmap.Height());
+  return EncodePngPixels(bitmap.Width(), bitmap.Height(), ToRgbRows(bitmap), false);
+}
+
+std::vector<std::uint8_t> EncodePngPixels(int width, int height,
+                                          const std::vector<std::uint8_t>& pixels, bool alpha) {
+  CheckPngSize(width, height);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = png_uint_32(bitmap.Width());
-  image.height = png_uint_32(bitmap.Height());
-  image.format = PNG_FORMAT_RGB;
+  image.width = png_uint_32(width);
+  image.height = png_uint_32(height);
+  image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  if (pixels.size() != PNG_IMAGE_SIZE(image))
+    throw std::invalid_argument("PNG pixels do not match the picture size");
   png_alloc_size_t size = 0;
   // The first call only measures; the second writes.
-  if (png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr)) {
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) {
     std::vector<std::uint8_t> out(size);
-    if (png_image_write_to_memory(&image, out.data(), &size, 0, rgb.data(), 0, nullptr)) {
+    if (png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) {
       out.resize(size);
       return out;
     }

@@ -16,6 +16,11 @@ namespace qr {
 // colours expand exactly. Throws std::invalid_argument for an empty bitmap.
 std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap);
 
+// Rows of 8-bit RGB, or RGBA when alpha, top to bottom without padding.
+// Throws std::invalid_argument when pixels is not width x height of them.
+std::vector<std::uint8_t> EncodePngPixels(int width, int height,
+                                          const std::vector<std::uint8_t>& pixels, bool alpha);
+
 // Any PNG libpng reads, as a 32-bit bitmap; transparency is laid over white.
 // Throws std::runtime_error saying what is wrong.
 std::unique_ptr<TMemoryBitmap> DecodePng(std::span<const std::uint8_t> bytes);

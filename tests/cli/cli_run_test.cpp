@@ -50,7 +50,8 @@ TEST(CliRun, InfoLinesOnStandardError) {
       RunInProcess({"01234567", "-v", "1", "-l", "M", "--masktype", "3", "--info", "--pbm"});
   ASSERT_EQ(run.Exit, 0);
   EXPECT_EQ(run.Err,
-            "Version=1\nEclevel=M\nEmodeR=0\nMasktypeR=3\nMode=single\nCount=1\nParity=0\nLen=8\n"
+            "Version=1\nEclevel=M\nEmodeR=0\nSegmentation=optimal\nMasktypeR=3\nMode=single\n"
+            "Count=1\nParity=0\nLen=8\n"
             "Capacity=34\nSymbolDisped=true\n");
 }
 
@@ -80,19 +81,35 @@ TEST(CliRun, ExitStatusAndMessage) {
   const std::string digits18 = "012345678901234567";
   const std::string tenDigits = "0123456789";
   const std::string tenLetters = "abcdefghij";
+  std::string scatteredKanji;
+  for (int i = 0; i < 6; ++i)
+    scatteredKanji += "ab漢";
   const TExitCase cases[] = {
       {{"hello"}, 0, ""},
       {{""}, 0, ""},
       {{"-v", "1", "-l", "H", digits18},
        1,
-       "qrmaker-cli: piece 1 of 1 does not fit version 1-H (18 bytes)\n"},
+       "qrmaker-cli: piece 1 of 1 does not fit version 1-H (18 bytes); fits 2-H, or 1-Q\n"},
       // Piece 2 is bytes (the connect header leaves 52 bits in 1-H), pieces 1 and 3 are digits.
       {{"-v", "1", "-l", "H", "--count", "3", tenDigits + tenLetters + tenDigits},
        1,
-       "qrmaker-cli: piece 2 of 3 does not fit version 1-H (10 bytes)\n"},
+       "qrmaker-cli: piece 2 of 3 does not fit version 1-H (10 bytes); fits 2-H, or 1-M\n"},
+      // 24 bytes of "ab" and a Kanji: as bytes 204 bits, by the rule 318; 2-L holds 272.
+      {{"-v", "2", "--emode", "auto", scatteredKanji},
+       1,
+       "qrmaker-cli: piece 1 of 1 does not fit version 2-L (24 bytes); fits 3-L, or 2-L with "
+       "--emode optimal\n"},
+      {{"-v", "2", "--emode", "kanji",
+        "漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字"},
+       1,
+       "qrmaker-cli: piece 1 of 1 does not fit version 2-L (80 bytes); fits 4-L\n"},
+      {{"-l", "H", std::string(2500, 'x')},
+       1,
+       "qrmaker-cli: piece 1 of 1 does not fit even version 40-H (2500 bytes); fits 40-L\n"},
       {{std::string(7090, '7')},
        1,
-       "qrmaker-cli: piece 1 of 1 does not fit even version 40-L (7090 bytes)\n"},
+       "qrmaker-cli: piece 1 of 1 does not fit even version 40-L (7090 bytes); the data needs "
+       "more than one symbol (--count)\n"},
       {{"--emode", "numeric", "12A4"},
        1,
        "qrmaker-cli: piece 1 of 1 cannot be written in numeric mode (byte 3 of the piece is 0x41 "

@@ -1,0 +1,124 @@
+#include "symbol_check.h"
+
+#include <ZXing/ReadBarcode.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "pixel_codec.h"
+
+namespace qrcli {
+namespace {
+
+// Pixels per module when a module grid is drawn for reading.
+constexpr int GridScale = 3;
+
+TReadSymbol FromResult(const ZXing::Result& result) {
+  const ZXing::ByteArray& bytes = result.bytes();
+  return {std::string(bytes.begin(), bytes.end()), result.sequenceIndex(), result.sequenceSize(),
+          result.sequenceId()};
+}
+
+std::vector<TReadSymbol> Read(const std::vector<std::uint8_t>& grey, int width, int height,
+                              bool pure) {
+  auto hints = ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode);
+  if (pure) {
+    hints.setIsPure(true).setTryRotate(false).setBinarizer(ZXing::Binarizer::FixedThreshold);
+  } else {
+    hints.setTryHarder(true).setMaxNumberOfSymbols(MaxSymbolsInOnePicture);
+  }
+  std::vector<TReadSymbol> read;
+  const ZXing::ImageView view(grey.data(), width, height, ZXing::ImageFormat::Lum);
+  for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
+    if (result.isValid())
+      read.push_back(FromResult(result));
+  }
+  return read;
+}
+
+bool Matches(const TExpectedSymbol& e, const TReadSymbol& r) {
+  if (e.Bytes != r.Bytes || e.SequenceIndex != r.SequenceIndex)
+    return false;
+  if (e.SequenceIndex < 0)
+    return true;
+  return e.SequenceSize == r.SequenceSize && std::to_string(e.Parity) == r.SequenceId;
+}
+
+std::uint8_t Grey(qr::TColor c) {
+  return std::uint8_t((qr::RedOf(c) * 299 + qr::GreenOf(c) * 587 + qr::BlueOf(c) * 114) / 1000);
+}
+
+} // namespace
+
+std::vector<TExpectedSymbol> ExpectedSymbols(const qr::TQRCode& code) {
+  std::vector<TExpectedSymbol> expected;
+  const bool series = code.Mode() == qr::qrConnect;
+  for (int k = 1; k <= code.Count(); ++k) {
+    const std::span<const std::uint8_t> piece = code.Encoder().PieceBytes(k);
+    expected.push_back({std::string(piece.begin(), piece.end()), series ? k - 1 : -1,
+                        series ? code.Count() : -1, series ? code.Parity() : -1});
+  }
+  return expected;
+}
+
+std::vector<TReadSymbol> ReadModuleGrid(const TModuleGrid& grid) {
+  const int side = int(grid.size()) * GridScale;
+  std::vector<std::uint8_t> grey(std::size_t(side) * std::size_t(side), 255);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      if (grid[std::size_t(y / GridScale)][std::size_t(x / GridScale)])
+        grey[std::size_t(y) * std::size_t(side) + std::size_t(x)] = 0;
+    }
+  }
+  return Read(grey, side, side, true);
+}
+
+std::vector<TReadSymbol> ReadPicture(const qr::TBitmap& picture) {
+  const int bits = qr::StoredBitsPerPixel(picture.PixelFormat());
+  const qr::TPalette& palette =
+      bits <= 8 && picture.Palette().empty() ? qr::DefaultPalette(bits) : picture.Palette();
+  std::vector<std::uint8_t> grey;
+  grey.reserve(std::size_t(picture.Width()) * std::size_t(picture.Height()));
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x)
+      grey.push_back(Grey(qr::ReadPixelColor(picture.ScanLine(y), x, bits, palette)));
+  }
+  return Read(grey, picture.Width(), picture.Height(), false);
+}
+
+std::string CompareSymbols(const std::vector<TExpectedSymbol>& expected,
+                           std::vector<TReadSymbol> read) {
+  const std::string total = std::to_string(expected.size());
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    const auto found =
+        std::ranges::find_if(read, [&](const TReadSymbol& r) { return Matches(expected[k], r); });
+    if (found == read.end())
+      return "piece " + std::to_string(k + 1) + " of " + total + " was not read back as made";
+    read.erase(found);
+  }
+  if (!read.empty())
+    return std::to_string(read.size()) + " symbol(s) read back that were not made";
+  return "";
+}
+
+std::string CheckModuleGrids(qr::TQRCode& code, const std::function<void(TModuleGrid&)>& damage) {
+  std::vector<TReadSymbol> read;
+  code.ForEachSymbol([&](std::int32_t) {
+    TModuleGrid grid = SymbolGrid(code.Encoder());
+    if (damage)
+      damage(grid);
+    const std::vector<TReadSymbol> one = ReadModuleGrid(grid);
+    read.insert(read.end(), one.begin(), one.end());
+    return true;
+  });
+  return CompareSymbols(ExpectedSymbols(code), std::move(read));
+}
+
+std::string CheckPicture(const qr::TQRCode& code) {
+  const qr::TBitmap* picture = code.Picture().AsBitmap();
+  if (picture == nullptr)
+    return "there is no picture to read";
+  return CompareSymbols(ExpectedSymbols(code), ReadPicture(*picture));
+}
+
+} // namespace qrcli

@@ -1,0 +1,55 @@
+// --check: every symbol made is read back with zxing-cpp and compared with
+// the piece it was made from: its bytes and its structured append data.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "qrcode.h"
+#include "terminal_drawing.h"
+
+namespace qrcli {
+
+// The most symbols one read of a picture finds.
+inline constexpr int MaxSymbolsInOnePicture = 255;
+
+// What a piece should read back as.
+struct TExpectedSymbol {
+  std::string Bytes;
+  int SequenceIndex = -1; // 0-based position in a structured append series, else -1
+  int SequenceSize = -1;  // symbols in the series, else -1
+  int Parity = -1;        // the series' parity, else -1
+};
+
+// What zxing read.
+struct TReadSymbol {
+  std::string Bytes;
+  int SequenceIndex = -1;
+  int SequenceSize = -1;
+  std::string SequenceId; // for QR Code the parity, as decimal text
+};
+
+// The pieces of the component's last division.
+std::vector<TExpectedSymbol> ExpectedSymbols(const qr::TQRCode& code);
+
+// Reads one symbol drawn from its module grid; nothing when zxing cannot.
+std::vector<TReadSymbol> ReadModuleGrid(const TModuleGrid& grid);
+
+// Reads every symbol zxing finds in a picture (at most 255).
+std::vector<TReadSymbol> ReadPicture(const qr::TBitmap& picture);
+
+// Empty when each expected symbol was read exactly once; otherwise what
+// differs, e.g. "piece 2 of 3 was not read back".
+std::string CompareSymbols(const std::vector<TExpectedSymbol>& expected,
+                           std::vector<TReadSymbol> read);
+
+// Builds every piece again and reads its module grid; damage, when given,
+// changes each grid before it is read (for tests). The comparison's result.
+std::string CheckModuleGrids(qr::TQRCode& code,
+                             const std::function<void(TModuleGrid&)>& damage = {});
+
+// Reads the component's drawn picture. The comparison's result.
+std::string CheckPicture(const qr::TQRCode& code);
+
+} // namespace qrcli

@@ -1,0 +1,70 @@
+// The division of a piece into segments with the fewest bits for one version.
+//
+// The rule division (NextSegment) looks one run ahead and never merges a
+// Kanji character with its neighbours; this one finds the shortest bit stream
+// over every division into numeric, alphanumeric, 8-bit byte and Kanji
+// segments, by dynamic programming over the characters.
+//
+// The characters and their classes are those of the rule division (0 digit,
+// 1 other alphanumeric, 2 byte, 3 Kanji pair), so both read back to the same
+// bytes. A character can be written in its own class's mode or in any dearer
+// one of numeric < alphanumeric < byte; a Kanji pair in Kanji or byte mode.
+//
+// All buffers are fixed and sized for the largest piece: dividing allocates
+// nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "version_tables.h"
+
+namespace qr {
+
+// How automatic mode divides a piece: the rule with one run of look-ahead,
+// or the fewest bits.
+enum TSegmentation : std::uint8_t { sgRule, sgOptimal };
+
+// One segment: its mode index and its bytes in the piece.
+struct TSegment {
+  std::int32_t Mode = 0;
+  std::int32_t Start = 0;  // first byte
+  std::int32_t Length = 0; // bytes (two per Kanji character)
+};
+
+class TOptimalSegmenter {
+public:
+  // Room for the characters of a piece, in order; Divide reads the first n.
+  // Each is a mode index: the cheapest mode that can write it.
+  std::array<std::uint8_t, MaxPieceBytes>& Classes() { return FClasses; }
+
+  // Divides n characters for the count indicator lengths countBits (of the
+  // symbol's version). Returns the bits of all segments together (headers,
+  // counts and data); Segments() then holds the division, in order.
+  std::int32_t Divide(std::int32_t n, const std::array<std::int32_t, 4>& countBits);
+
+  std::int32_t SegmentCount() const { return FSegmentCount; }
+  const TSegment& Segment(std::int32_t i) const { return FSegments[i]; }
+
+private:
+  // A state is the mode of the segment that ends at a character, and for
+  // numeric and alphanumeric its length modulo 3 or 2, which fixes what the
+  // next character costs.
+  static constexpr int StateCount = 7;
+  // A cost is bits x 2^16 + segments: among divisions of equal bits, the
+  // one with fewer segments.
+  using TCosts = std::array<std::int32_t, StateCount>;
+
+  void Step(std::int32_t i, const TCosts& before, TCosts& after);
+  void Backtrack(std::int32_t n, int last);
+
+  std::array<std::uint8_t, MaxPieceBytes> FClasses{};
+  // Per character and state: the state before it, plus OpenedFlag when the
+  // character opens a new segment.
+  std::array<std::array<std::uint8_t, StateCount>, MaxPieceBytes> FFrom{};
+  std::array<TSegment, MaxPieceBytes> FSegments{};
+  std::int32_t FSegmentCount = 0;
+  TCosts FOpenCost{}; // opening a segment in each state, for the version being divided
+};
+
+} // namespace qr

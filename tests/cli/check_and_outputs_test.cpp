@@ -1,0 +1,293 @@
+// --check, the fewest-bits division as the default, transparent PNG and
+// netpbm files.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include "cli_errors.h"
+#include "cli_test_support.h"
+#include "memory_graphics_factory.h"
+#include "qrcode.h"
+#include "symbol_check.h"
+
+namespace qrclitest {
+namespace {
+
+using qrcli::exitCheckFailed;
+
+// The version --info reports for a run, or 0 when the run failed.
+int VersionOf(const std::vector<std::string>& args, const std::string& input = "") {
+  std::vector<std::string> all = args;
+  all.insert(all.end(), {"--info", "--pbm"});
+  const TRun run = RunInProcess(all, input);
+  if (run.Exit != 0)
+    return 0;
+  const auto at = run.Err.find("Version=");
+  return std::stoi(run.Err.substr(at + 8));
+}
+
+std::string RandomBytes(int n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s;
+  for (int i = 0; i < n; ++i)
+    s.push_back(char(rng() & 0xFF));
+  return s;
+}
+
+// Texts like those that made mixed modes worth having; input is Shift_JIS bytes
+// unless a UTF-8 text is given.
+struct TVersionCase {
+  const char* Name;
+  std::string Utf8; // TEXT, or empty for Input
+  std::string Input;
+};
+
+TEST(OptimalDefault, NeverLargerThanByteModeOrTheRuleAndSmallerWhereMixingPays) {
+  std::string prices;
+  for (int i = 1; i <= 12; ++i)
+    prices += "item " + std::to_string(i) + " x 3個 = 384円 (税込)\n";
+  const TVersionCase cases[] = {
+      {"price list", prices, ""},
+      {"address", "Flat 5, 5階, 1-2-3 Shibuya, Tokyo 150-0002, Mr. Smith 様", ""},
+      {"500 random bytes", "", RandomBytes(500, 5)},
+      {"Kanji address", "東京都渋谷区神南一丁目二番三号　渋谷ビル五階　山田太郎様", ""},
+  };
+  for (const TVersionCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto args = [&](std::vector<std::string> extra) {
+      extra.insert(extra.end(), {"-l", "M"});
+      if (c.Utf8.empty())
+        extra.insert(extra.end(), {"-i", "-"});
+      else
+        extra.push_back(c.Utf8);
+      return extra;
+    };
+    const int optimal = VersionOf(args({}), c.Input);
+    const int rule = VersionOf(args({"--emode", "auto"}), c.Input);
+    const int bytes = VersionOf(args({"--emode", "byte"}), c.Input);
+    ASSERT_GT(optimal, 0);
+    EXPECT_LE(optimal, rule);
+    if (bytes > 0) {
+      EXPECT_LE(optimal, bytes);
+    }
+  }
+  // Where the rule keeps Kanji apart, mixing into bytes pays.
+  EXPECT_LT(VersionOf({"-l", "M", prices}), VersionOf({"-l", "M", "--emode", "auto", prices}));
+  EXPECT_LT(VersionOf({"-l", "M", "-i", "-"}, RandomBytes(500, 5)),
+            VersionOf({"-l", "M", "--emode", "auto", "-i", "-"}, RandomBytes(500, 5)));
+}
+
+TEST(OptimalDefault, InfoNamesTheDivision) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{}, "Segmentation=optimal\n"},
+      {{"--emode", "optimal"}, "Segmentation=optimal\n"},
+      {{"--emode", "auto"}, "Segmentation=rule\n"},
+      {{"--emode", "byte"}, "Segmentation=fixed\n"},
+  };
+  for (const auto& [extra, line] : cases) {
+    std::vector<std::string> args = extra;
+    args.insert(args.end(), {"--info", "--pbm", "ab1234"});
+    const TRun run = RunInProcess(args);
+    ASSERT_EQ(run.Exit, 0);
+    EXPECT_NE(run.Err.find(line), std::string::npos) << run.Err;
+  }
+}
+
+// ---- --check ------------------------------------------------------------------------
+
+TEST(Check, GoodSymbolsPassForEveryOutput) {
+  TTempDir dir;
+  const std::string text = "Check 1234567890 漢字 mixed";
+  const std::vector<std::vector<std::string>> outputs = {
+      {},
+      {"--terminal", "ansi"},
+      {"--pbm"},
+      {"-o", (dir / "a.png").string()},
+      {"-o", (dir / "a.bmp").string(), "--angle", "90", "--pxmag", "3"},
+      {"-o", (dir / "a.pbm").string()},
+      {"-o", (dir / "t.png").string(), "--transparent"},
+      {"-o", (dir / "s.png").string(), "--count", "3", "--comment-up", "x"},
+      {"--count", "20", "--pbm"},
+  };
+  for (const auto& output : outputs) {
+    std::vector<std::string> args = output;
+    args.insert(args.end(), {"--check", text});
+    const TRun run = RunInProcess(args);
+    EXPECT_EQ(run.Exit, 0) << (output.empty() ? "terminal" : output[0]) << ": " << run.Err;
+    EXPECT_EQ(run.Err, "");
+  }
+}
+
+// A component holding the pieces of a connect series, built.
+std::unique_ptr<qr::TQRCode> Series(qr::TGraphicsFactory& graphics) {
+  auto code = std::make_unique<qr::TQRCode>(graphics);
+  code->SetSymbolEnabled(false);
+  code->SetVersion(2);
+  code->SetMode(qr::qrConnect);
+  code->SetCount(3);
+  code->SetCode("one piece, two pieces, three pieces");
+  code->SetSymbolEnabled(true);
+  return code;
+}
+
+TEST(Check, ADamagedSymbolIsCaught) {
+  qr::TMemoryGraphicsFactory graphics;
+  auto code = Series(graphics);
+  ASSERT_TRUE(code->SymbolDisped());
+  EXPECT_EQ(qrcli::CheckModuleGrids(*code), "");
+
+  // Piece 2 loses a block of modules past what error correction repairs.
+  int piece = 0;
+  const std::string damaged = qrcli::CheckModuleGrids(*code, [&](qrcli::TModuleGrid& grid) {
+    if (++piece != 2)
+      return;
+    for (std::size_t r = 12; r < 24; ++r) {
+      for (std::size_t c = 12; c < 24; ++c)
+        grid[r][c] = !grid[r][c];
+    }
+  });
+  EXPECT_EQ(damaged, "piece 2 of 3 was not read back as made");
+}
+
+TEST(Check, ComparisonCatchesWrongBytesPlacesAndParity) {
+  const std::vector<qrcli::TExpectedSymbol> expected = {{"ab", 0, 2, 5}, {"cd", 1, 2, 5}};
+  const std::vector<qrcli::TReadSymbol> good = {{"cd", 1, 2, "5"}, {"ab", 0, 2, "5"}};
+  EXPECT_EQ(qrcli::CompareSymbols(expected, good), "");
+  const std::vector<qrcli::TReadSymbol> wrongBytes = {{"ab", 0, 2, "5"}, {"cx", 1, 2, "5"}};
+  EXPECT_EQ(qrcli::CompareSymbols(expected, wrongBytes), "piece 2 of 2 was not read back as made");
+  const std::vector<qrcli::TReadSymbol> swapped = {{"ab", 1, 2, "5"}, {"cd", 0, 2, "5"}};
+  EXPECT_NE(qrcli::CompareSymbols(expected, swapped), "");
+  const std::vector<qrcli::TReadSymbol> parity = {{"ab", 0, 2, "4"}, {"cd", 1, 2, "5"}};
+  EXPECT_NE(qrcli::CompareSymbols(expected, parity), "");
+  std::vector<qrcli::TReadSymbol> extra = good;
+  extra.push_back({"zz", -1, -1, ""});
+  EXPECT_EQ(qrcli::CompareSymbols(expected, extra), "1 symbol(s) read back that were not made");
+}
+
+// ---- transparent PNG ----------------------------------------------------------------
+
+struct TRgbaImage {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint8_t> Pixels;
+  const std::uint8_t* At(int x, int y) const {
+    return &Pixels[(std::size_t(y) * std::size_t(Width) + std::size_t(x)) * 4];
+  }
+};
+
+TRgbaImage ReadRgba(const std::filesystem::path& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  TRgbaImage out;
+  if (!png_image_begin_read_from_file(&image, file.c_str()))
+    return out;
+  image.format = PNG_FORMAT_RGBA;
+  out.Pixels.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.Pixels.data(), 0, nullptr))
+    return {};
+  out.Width = int(image.width);
+  out.Height = int(image.height);
+  return out;
+}
+
+TEST(TransparentPng, BackgroundHasAlphaZeroAndTheSymbolReadsOverALightColour) {
+  TTempDir dir;
+  const auto file = dir / "t.png";
+  const TRun run = RunInProcess(
+      {"-o", file.string(), "--transparent", "--pxmag", "4", "--color", "203040", "Over paper"});
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  const TRgbaImage rgba = ReadRgba(file);
+  ASSERT_GT(rgba.Width, 0);
+  EXPECT_EQ(rgba.At(0, 0)[3], 0) << "the quiet zone is background";
+  EXPECT_EQ(rgba.At(rgba.Width - 1, rgba.Height - 1)[3], 0);
+  // The top-left finder's outer ring starts after the 4-module quiet zone.
+  const std::uint8_t* dark = rgba.At(16, 16);
+  EXPECT_EQ((std::array<int, 4>{dark[0], dark[1], dark[2], dark[3]}),
+            (std::array<int, 4>{0x20, 0x30, 0x40, 255}));
+  const std::uint8_t* light = rgba.At(16 + 4, 16 + 4); // inside the ring: a light module
+  EXPECT_EQ(light[3], 0);
+
+  // Laid over light yellow, as on coloured paper.
+  const int paper[3] = {0xFF, 0xF4, 0xC0};
+  TGreyImage over{rgba.Width, rgba.Height, {}};
+  for (int y = 0; y < rgba.Height; ++y) {
+    for (int x = 0; x < rgba.Width; ++x) {
+      const std::uint8_t* p = rgba.At(x, y);
+      int sum = 0;
+      for (int i = 0; i < 3; ++i)
+        sum += (p[i] * p[3] + paper[i] * (255 - p[3])) / 255;
+      over.Pixels.push_back(std::uint8_t(sum / 3));
+    }
+  }
+  const std::vector<TDecoded> read = DecodeAll(over);
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].Bytes, "Over paper");
+
+  // BMP keeps an opaque white background.
+  const auto bmp = dir / "t.bmp";
+  ASSERT_EQ(RunInProcess({"-o", bmp.string(), "--transparent", "Over paper"}).Exit, 0);
+  EXPECT_EQ(LoadPicture(bmp).At(0, 0), 255);
+}
+
+// ---- netpbm -------------------------------------------------------------------------
+
+std::string Shell(const std::string& command, int& status) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  std::array<char, 4096> buffer{};
+  while (pipe != nullptr && std::fgets(buffer.data(), int(buffer.size()), pipe) != nullptr)
+    out += buffer.data();
+  status = pipe != nullptr ? pclose(pipe) : -1;
+  return out;
+}
+
+TEST(NetpbmOutput, SamePixelsAsThePbmTextReadByNetpbmAndImageMagick) {
+  TTempDir dir;
+  const auto file = dir / "s.pbm";
+  const std::vector<std::string> common = {"--count", "2", "--pxmag", "2", "netpbm pixels"};
+  std::vector<std::string> toFile = {"-o", file.string()};
+  toFile.insert(toFile.end(), common.begin(), common.end());
+  std::vector<std::string> toText = {"--pbm"};
+  toText.insert(toText.end(), common.begin(), common.end());
+  ASSERT_EQ(RunInProcess(toFile).Exit, 0);
+  const TRun text = RunInProcess(toText);
+  ASSERT_EQ(text.Exit, 0);
+  EXPECT_EQ(text.Out.substr(0, 3), "P1\n") << "--pbm keeps its text";
+
+  int status = -1;
+  const std::string info = Shell("pnmfile -allimages " + file.string(), status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(info.find("PBM raw, 58 by 58"), std::string::npos) << info;
+  EXPECT_NE(info.find("Image 1"), std::string::npos) << info;
+  const std::string magick = Shell("identify " + file.string() + " 2>&1", status);
+  EXPECT_EQ(status, 0) << magick;
+  EXPECT_EQ(Lines(magick).size(), 2u) << magick;
+
+  // Every pixel of both symbols: the text's tokens against netpbm's plain form.
+  auto digits = [](const std::string& s) {
+    std::string d;
+    for (char ch : s)
+      if (ch == '0' || ch == '1')
+        d += ch;
+    return d;
+  };
+  std::string textPixels;
+  for (const std::string& line : Lines(text.Out)) {
+    if (line.starts_with(" "))
+      textPixels += digits(line);
+  }
+  std::string filePixels;
+  for (const std::string& line : Lines(Shell("pnmtopnm -plain " + file.string(), status))) {
+    if (!line.empty() && line[0] != 'P' && line.find(' ') == std::string::npos)
+      filePixels += digits(line);
+  }
+  EXPECT_EQ(filePixels.size(), 2u * 58 * 58);
+  EXPECT_EQ(filePixels, textPixels);
+}
+
+} // namespace
+} // namespace qrclitest
