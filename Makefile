@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 JOBS ?= 2
 
-.PHONY: setup configure build run test bench sanitize fuzz package clean
+.PHONY: setup configure build run test bench sanitize fuzz package format format-check clean
 
 setup:
 	@bash scripts/setup.sh
@@ -24,7 +24,7 @@ run: build
 	  $(BUILD_DIR)/bin/qrmaker-cli --info "QR Code maker: こんにちは 01234567"; \
 	fi
 
-test: build
+test: format-check build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
 
 bench: build
@@ -47,6 +47,14 @@ fuzz: setup
 # The Debian package: build/qrmaker_VERSION_ARCH.deb.
 package: build
 	@cd $(BUILD_DIR) && cpack -G DEB > /dev/null && ls $(CURDIR)/$(BUILD_DIR)/qrmaker_*.deb
+
+# One checked-in style (.clang-format) for every C++ file of the project.
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')
+format: setup
+	@clang-format -i $(FORMAT_FILES)
+
+format-check: setup
+	@clang-format --dry-run --Werror $(FORMAT_FILES)
 
 clean:
 	@rm -rf $(BUILD_DIR)

@@ -16,7 +16,9 @@
 namespace qrapp {
 namespace {
 
-QString Caption(const char8_t* text) { return QString::fromUtf8(reinterpret_cast<const char*>(text)); }
+QString Caption(const char8_t* text) {
+  return QString::fromUtf8(reinterpret_cast<const char*>(text));
+}
 
 // Breaks a caption into lines that fit the button, one character at a time,
 // as captions without spaces wrap.
@@ -51,20 +53,24 @@ void ApplyFont(QWidget& w, const TControlSpec& spec, const QFont& windowFont) {
 
 QWidget* NewControl(const TControlSpec& spec, QWidget* parent, qr::TImage& symbol) {
   switch (spec.Class) {
-    case TControlClass::Label: {
-      auto* label = new QLabel(Caption(spec.Caption), parent);
-      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      return label;
-    }
-    case TControlClass::Memo: return new TMemo(parent);
-    case TControlClass::GroupBox: return new QGroupBox(Caption(spec.Caption), parent);
-    case TControlClass::RadioButton: {
-      auto* radio = new QRadioButton(Caption(spec.Caption), parent);
-      radio->setChecked((spec.Flags & cfChecked) != 0);
-      return radio;
-    }
-    case TControlClass::Button: return new QPushButton(Caption(spec.Caption), parent);
-    case TControlClass::SymbolView: return new qr::TImageView(symbol, parent);
+  case TControlClass::Label: {
+    auto* label = new QLabel(Caption(spec.Caption), parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+  }
+  case TControlClass::Memo:
+    return new TMemo(parent);
+  case TControlClass::GroupBox:
+    return new QGroupBox(Caption(spec.Caption), parent);
+  case TControlClass::RadioButton: {
+    auto* radio = new QRadioButton(Caption(spec.Caption), parent);
+    radio->setChecked((spec.Flags & cfChecked) != 0);
+    return radio;
+  }
+  case TControlClass::Button:
+    return new QPushButton(Caption(spec.Caption), parent);
+  case TControlClass::SymbolView:
+    return new qr::TImageView(symbol, parent);
   }
   return nullptr;
 }
@@ -79,7 +85,8 @@ void PlaceControl(QWidget& w, const TControlSpec& spec) {
     }
   }
   // The symbol view follows its control's own size and visibility.
-  if (spec.Class != TControlClass::SymbolView) w.setVisible(spec.Visible);
+  if (spec.Class != TControlClass::SymbolView)
+    w.setVisible(spec.Visible);
 }
 
 void SetTabOrder(QWidget& form) {
@@ -90,22 +97,27 @@ void SetTabOrder(QWidget& form) {
   };
   std::vector<TStop> stops;
   for (const TControlSpec& spec : MakerControls()) {
-    if (spec.TabOrder < 0 || spec.Class == TControlClass::GroupBox) continue;
+    if (spec.TabOrder < 0 || spec.Class == TControlClass::GroupBox)
+      continue;
     QWidget* w = form.findChild<QWidget*>(spec.Name);
     if (spec.Parent == nullptr) {
       stops.push_back({spec.TabOrder, 0, w});
     } else {
-      const auto parent = std::find_if(MakerControls().begin(), MakerControls().end(),
-                                       [&](const TControlSpec& p) { return std::string_view(p.Name) == spec.Parent; });
+      const auto parent =
+          std::find_if(MakerControls().begin(), MakerControls().end(), [&](const TControlSpec& p) {
+            return std::string_view(p.Name) == spec.Parent;
+          });
       stops.push_back({parent->TabOrder, spec.TabOrder, w});
     }
   }
-  std::sort(stops.begin(), stops.end(),
-            [](const TStop& a, const TStop& b) { return std::tie(a.Order, a.SubOrder) < std::tie(b.Order, b.SubOrder); });
-  for (std::size_t i = 0; i + 1 < stops.size(); ++i) QWidget::setTabOrder(stops[i].Widget, stops[i + 1].Widget);
+  std::sort(stops.begin(), stops.end(), [](const TStop& a, const TStop& b) {
+    return std::tie(a.Order, a.SubOrder) < std::tie(b.Order, b.SubOrder);
+  });
+  for (std::size_t i = 0; i + 1 < stops.size(); ++i)
+    QWidget::setTabOrder(stops[i].Widget, stops[i + 1].Widget);
 }
 
-}  // namespace
+} // namespace
 
 void BuildMakerForm(QWidget& form, qr::TImage& symbol) {
   const TWindowSpec& window = MakerWindow();
@@ -130,4 +142,4 @@ void BuildMakerForm(QWidget& form, qr::TImage& symbol) {
   SetTabOrder(form);
 }
 
-}  // namespace qrapp
+} // namespace qrapp

@@ -15,4 +15,4 @@ inline constexpr const char* AutoSizeProperty = "qrAutoSize";
 
 void BuildMakerForm(QWidget& form, qr::TImage& symbol);
 
-}  // namespace qrapp
+} // namespace qrapp

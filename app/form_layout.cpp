@@ -10,6 +10,7 @@ constexpr TWindowSpec WindowSpec = {212, 102, 562, 548, u8"Form1", U"ＭＳ Ｐ�
 
 // Name, class, parent, left, top, width, height, caption, font, font pixels,
 // visible at start, tab order, flags.
+// clang-format off
 constexpr TControlSpec Controls[] = {
     {"LabelVerNum", Label, nullptr, 483, 178, 22, 21, u8"1", WhiteOnBlack, 21, false, -1, cfNone},
     {"LabelCapExp", Label, nullptr, 24, 180, 453, 16, u8"手持ちのScannerで読ませてみて、もしダメなら数字を適当に変更→",
@@ -30,10 +31,15 @@ constexpr TControlSpec Controls[] = {
     {"BtnAppClose", Button, nullptr, 376, 112, 80, 30, u8"閉じる", Window, 0, true, 8, cfNone},
     // The save dialog is made when Save is clicked; it has no place in the window.
 };
+// clang-format on
 
-}  // namespace
+} // namespace
 
-const TWindowSpec& MakerWindow() { return WindowSpec; }
-std::span<const TControlSpec> MakerControls() { return Controls; }
+const TWindowSpec& MakerWindow() {
+  return WindowSpec;
+}
+std::span<const TControlSpec> MakerControls() {
+  return Controls;
+}
 
-}  // namespace qrapp
+} // namespace qrapp

@@ -14,22 +14,22 @@ enum class TControlFont : std::uint8_t { Window, Black, WhiteOnBlack };
 
 enum TControlFlag : unsigned {
   cfNone = 0,
-  cfAutoSize = 1,  // the label sizes itself to its caption
-  cfWordWrap = 2,  // the caption wraps inside the button
-  cfChecked = 4,   // the radio button starts checked
+  cfAutoSize = 1, // the label sizes itself to its caption
+  cfWordWrap = 2, // the caption wraps inside the button
+  cfChecked = 4,  // the radio button starts checked
 };
 
 struct TControlSpec {
   const char* Name;
   TControlClass Class;
-  const char* Parent;  // nullptr: the window itself
+  const char* Parent; // nullptr: the window itself
   int Left, Top, Width, Height;
   const char8_t* Caption;
   TControlFont Font;
-  int FontPixels;  // 0 with TControlFont::Window
+  int FontPixels; // 0 with TControlFont::Window
   bool Visible;
-  int TabOrder;    // -1: takes no focus
-  unsigned Flags;  // TControlFlag bits
+  int TabOrder;   // -1: takes no focus
+  unsigned Flags; // TControlFlag bits
 };
 
 struct TWindowSpec {
@@ -43,4 +43,4 @@ const TWindowSpec& MakerWindow();
 // The controls in creation order.
 std::span<const TControlSpec> MakerControls();
 
-}  // namespace qrapp
+} // namespace qrapp

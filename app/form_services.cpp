@@ -20,12 +20,14 @@ TFormServices DesktopServices() {
     dialog.selectFile(proposed);
     // An existing file is replaced without asking, as the window always did.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                  : QString();
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first()
+               : QString();
   };
   services.DefaultPrinter = []() -> std::unique_ptr<QPrinter> {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return nullptr;
+    if (info.isNull())
+      return nullptr;
     return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
   };
   services.Now = [] { return QDateTime::currentDateTime(); };
@@ -33,4 +35,4 @@ TFormServices DesktopServices() {
   return services;
 }
 
-}  // namespace qrapp
+} // namespace qrapp

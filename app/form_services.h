@@ -26,4 +26,4 @@ struct TFormServices {
 // The real desktop: QMessageBox, QFileDialog, the system's default printer.
 TFormServices DesktopServices();
 
-}  // namespace qrapp
+} // namespace qrapp

@@ -10,22 +10,24 @@ namespace {
 bool HasDisplay() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
     const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
+    if (value != nullptr && *value != '\0')
+      return true;
   }
   return false;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
   if (!HasDisplay()) {
-    std::fputs("qrmaker: no display (DISPLAY and WAYLAND_DISPLAY are unset); qrmaker-cli works without one\n",
+    std::fputs("qrmaker: no display (DISPLAY and WAYLAND_DISPLAY are unset); qrmaker-cli works "
+               "without one\n",
                stderr);
     return 1;
   }
   QApplication app(argc, argv);
   auto* form = new qrapp::TForm1();
-  form->setAttribute(Qt::WA_DeleteOnClose);  // closing the window releases it and ends the program
+  form->setAttribute(Qt::WA_DeleteOnClose); // closing the window releases it and ends the program
   form->show();
   return app.exec();
 }

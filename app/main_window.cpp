@@ -2,10 +2,10 @@
 
 #include <QAction>
 #include <QDir>
-#include <QKeyEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -32,7 +32,8 @@ constexpr std::int32_t LevelH = 3;
 
 QString StoredSettingsOfQRCode1() {
   QFile file(QStringLiteral(":/qrcode1.settings"));
-  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("the window's stored settings are missing");
+  if (!file.open(QIODevice::ReadOnly))
+    throw std::runtime_error("the window's stored settings are missing");
   return QString::fromUtf8(file.readAll());
 }
 
@@ -46,7 +47,7 @@ QString ShiftJisRefusal(const qr::EConversionError& error) {
       .replace(QStringLiteral("SHIFT_JIS"), QStringLiteral("Shift_JIS"));
 }
 
-}  // namespace
+} // namespace
 
 TForm1::TForm1(TFormServices services, QWidget* parent)
     : QWidget(parent), QRCode1(FGraphics, &FClipboard), FServices(std::move(services)) {
@@ -74,12 +75,14 @@ TForm1::TForm1(TFormServices services, QWidget* parent)
   FormCreate();
 }
 
-TForm1::~TForm1() { QRCode1View->Detach(); }
+TForm1::~TForm1() {
+  QRCode1View->Detach();
+}
 
-template <typename T>
-T* TForm1::Control(const char* name) {
+template <typename T> T* TForm1::Control(const char* name) {
   T* control = findChild<T*>(QString::fromLatin1(name));
-  if (control == nullptr) throw std::logic_error(std::string("the window has no control ") + name);
+  if (control == nullptr)
+    throw std::logic_error(std::string("the window has no control ") + name);
   return control;
 }
 
@@ -95,7 +98,8 @@ void TForm1::ConnectHandlers() {
   // A size button acts when it becomes checked, not when it is clicked again.
   for (QRadioButton* size : {RadioButton1, RadioButton2, RadioButton3}) {
     connect(size, &QRadioButton::toggled, this, [this](bool checked) {
-      if (checked) RBtnClick();
+      if (checked)
+        RBtnClick();
     });
   }
 }
@@ -110,13 +114,17 @@ void TForm1::AddCopyCommand() {
   Memo1->installEventFilter(this);
 }
 
-bool TForm1::SymbolOnShow() const { return FControlsShown && FSymbolMade; }
+bool TForm1::SymbolOnShow() const {
+  return FControlsShown && FSymbolMade;
+}
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  const bool copyKey = (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
-                       static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy);
+  const bool copyKey =
+      (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy);
   if (watched == Memo1 && copyKey && SymbolOnShow() && !Memo1->textCursor().hasSelection()) {
-    if (event->type() == QEvent::KeyPress) CopySymbol();
+    if (event->type() == QEvent::KeyPress)
+      CopySymbol();
     event->accept();
     return true;
   }
@@ -124,26 +132,30 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::CopySymbol() {
-  if (!SymbolOnShow()) return;
+  if (!SymbolOnShow())
+    return;
   try {
     QRCode1.CopyToClipboard();
   } catch (const std::exception& e) {
-    FServices.MessageBox(this, QStringLiteral("コピーできませんでした。\n%1").arg(QString::fromLocal8Bit(e.what())),
-                         QStringLiteral("コピー"));
+    FServices.MessageBox(
+        this, QStringLiteral("コピーできませんでした。\n%1").arg(QString::fromLocal8Bit(e.what())),
+        QStringLiteral("コピー"));
   }
 }
 
 void TForm1::SetLabelCaption(QLabel* label, const QString& caption) {
   label->setText(caption);
-  if (label->property(AutoSizeProperty).toBool()) label->adjustSize();
+  if (label->property(AutoSizeProperty).toBool())
+    label->adjustSize();
 }
 
 void TForm1::FormCreate() {
   FLengthVersion = 0;
-  SetLabelCaption(LabelQRSZ, QStringLiteral("上限 : 数字だけなら%1文字､英数だったら%2文字、日本語は%3文字")
-                                 .arg(MaxDigits)
-                                 .arg(MaxSingleByte)
-                                 .arg(MaxOther));
+  SetLabelCaption(LabelQRSZ,
+                  QStringLiteral("上限 : 数字だけなら%1文字､英数だったら%2文字、日本語は%3文字")
+                      .arg(MaxDigits)
+                      .arg(MaxSingleByte)
+                      .arg(MaxOther));
 }
 
 // The memo holds Unicode; the component takes Shift_JIS. A character with
@@ -158,9 +170,11 @@ std::optional<std::string> TForm1::MemoShiftJis() {
 }
 
 bool TForm1::ApplySettings(std::uint8_t version) {
-  if (Memo1->toPlainText().isEmpty()) return false;
+  if (Memo1->toPlainText().isEmpty())
+    return false;
   const std::optional<std::string> text = MemoShiftJis();
-  if (!text) return false;
+  if (!text)
+    return false;
   if (IsTextTooLong(*text)) {
     FServices.MessageBox(this, QStringLiteral("文字多すぎ"), QStringLiteral("NG"));
     return false;
@@ -202,11 +216,14 @@ void TForm1::ShowSymbolControls(bool show) {
 
 void TForm1::BtnQRClick() {
   Memo1->setFocus();
-  if (Memo1->toPlainText().isEmpty()) return;
+  if (Memo1->toPlainText().isEmpty())
+    return;
   const std::optional<std::string> text = MemoShiftJis();
-  if (!text) return;
+  if (!text)
+    return;
   const std::uint8_t version = VersionForText(*text);
-  if (!ApplySettings(version)) return;
+  if (!ApplySettings(version))
+    return;
   FLengthVersion = version;
   SetLabelCaption(LabelVerNum, QString::number(version));
   ShowSymbolControls(true);
@@ -223,14 +240,16 @@ void TForm1::BtnUpDnClick(QPushButton* sender) {
   const QString caption = LabelVerNum->text();
   const QString next = QString::fromStdString(
       StepVersion(caption.toStdString(), up, 1, FLengthVersion, MaxWindowVersion));
-  if (next != caption && ApplySettings(static_cast<std::uint8_t>(next.toInt()))) SetLabelCaption(LabelVerNum, next);
+  if (next != caption && ApplySettings(static_cast<std::uint8_t>(next.toInt())))
+    SetLabelCaption(LabelVerNum, next);
 }
 
 // The program's folder, as the name has always proposed; an installed
 // program's folder is not writable, so the user's pictures folder then.
 QString TForm1::SaveFolder() const {
   const QString program = FServices.ProgramFolder();
-  if (QFileInfo(program).isWritable()) return program;
+  if (QFileInfo(program).isWritable())
+    return program;
   const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   return pictures.isEmpty() ? QDir::homePath() : pictures;
 }
@@ -240,17 +259,20 @@ void TForm1::BtnSaveClick() {
   const std::time_t now = FServices.Now().toSecsSinceEpoch();
   std::tm local{};
   localtime_r(&now, &local);
-  const std::string proposed =
-      SaveFileName(QDir::toNativeSeparators(SaveFolder()).toStdString(), QDir::separator().toLatin1(), local);
+  const std::string proposed = SaveFileName(QDir::toNativeSeparators(SaveFolder()).toStdString(),
+                                            QDir::separator().toLatin1(), local);
   const QString chosen = FServices.AskSaveName(this, QString::fromStdString(proposed));
-  if (chosen.isEmpty()) return;
+  if (chosen.isEmpty())
+    return;
   const qr::TBitmap* bitmap = QRCode1.Picture().AsBitmap();
   try {
-    if (!FSymbolMade || bitmap == nullptr) throw std::runtime_error("there is no symbol to save");
+    if (!FSymbolMade || bitmap == nullptr)
+      throw std::runtime_error("there is no symbol to save");
     qr::WriteBmpFile(*bitmap, QFile::encodeName(chosen).toStdString());
   } catch (const std::exception& e) {
-    FServices.MessageBox(this, QStringLiteral("保存できませんでした。\n%1").arg(QString::fromLocal8Bit(e.what())),
-                         QStringLiteral("保存"));
+    FServices.MessageBox(
+        this, QStringLiteral("保存できませんでした。\n%1").arg(QString::fromLocal8Bit(e.what())),
+        QStringLiteral("保存"));
   }
 }
 
@@ -258,16 +280,19 @@ void TForm1::BtnPRTClick() {
   Memo1->setFocus();
   const std::unique_ptr<QPrinter> printer = FServices.DefaultPrinter();
   if (!printer) {
-    FServices.MessageBox(this, QStringLiteral("プリンタがインストールされていません。"), QStringLiteral("印刷"));
+    FServices.MessageBox(this, QStringLiteral("プリンタがインストールされていません。"),
+                         QStringLiteral("印刷"));
     return;
   }
   const qr::TBitmap* bitmap = QRCode1.Picture().AsBitmap();
   try {
-    if (!FSymbolMade || bitmap == nullptr) throw std::runtime_error("there is no symbol to print");
+    if (!FSymbolMade || bitmap == nullptr)
+      throw std::runtime_error("there is no symbol to print");
     qr::PrintBitmap(*printer, *bitmap);
   } catch (const std::exception& e) {
-    FServices.MessageBox(this, QStringLiteral("印刷できませんでした。\n%1").arg(QString::fromLocal8Bit(e.what())),
-                         QStringLiteral("印刷"));
+    FServices.MessageBox(
+        this, QStringLiteral("印刷できませんでした。\n%1").arg(QString::fromLocal8Bit(e.what())),
+        QStringLiteral("印刷"));
   }
 }
 
@@ -275,22 +300,27 @@ void TForm1::BtnClearClick() {
   Memo1->setFocus();
   Memo1->clear();
   ShowSymbolControls(false);
-  RadioButton2->setChecked(true);  // runs RBtnClick when it changes, which stops at the empty memo
+  RadioButton2->setChecked(true); // runs RBtnClick when it changes, which stops at the empty memo
   FLengthVersion = 0;
 }
 
-void TForm1::BtnAppCloseClick() { close(); }
+void TForm1::BtnAppCloseClick() {
+  close();
+}
 
 // The window has no frame to drag, so its background moves it.
 void TForm1::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-  if (windowHandle() != nullptr && windowHandle()->startSystemMove()) return;
+  if (event->button() != Qt::LeftButton)
+    return QWidget::mousePressEvent(event);
+  if (windowHandle() != nullptr && windowHandle()->startSystemMove())
+    return;
   FDragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event) {
-  if ((event->buttons() & Qt::LeftButton) == 0) return QWidget::mouseMoveEvent(event);
+  if ((event->buttons() & Qt::LeftButton) == 0)
+    return QWidget::mouseMoveEvent(event);
   move(event->globalPosition().toPoint() - FDragOffset);
 }
 
-}  // namespace qrapp
+} // namespace qrapp

@@ -81,8 +81,7 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-  template <typename T>
-  T* Control(const char* name);
+  template <typename T> T* Control(const char* name);
   void ConnectHandlers();
   void AddCopyCommand();
   bool SymbolOnShow() const;
@@ -93,9 +92,9 @@ private:
 
   TFormServices FServices;
   std::uint8_t FLengthVersion = 0;
-  bool FControlsShown = false;  // the state after a make, until Clear
-  bool FSymbolMade = false;     // the last make drew the memo's text
+  bool FControlsShown = false; // the state after a make, until Clear
+  bool FSymbolMade = false;    // the last make drew the memo's text
   QPoint FDragOffset;
 };
 
-}  // namespace qrapp
+} // namespace qrapp

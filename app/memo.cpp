@@ -11,4 +11,4 @@ void TMemo::focusInEvent(QFocusEvent* event) {
   QPlainTextEdit::focusInEvent(event);
 }
 
-}  // namespace qrapp
+} // namespace qrapp

@@ -17,4 +17,4 @@ protected:
   void focusInEvent(QFocusEvent* event) override;
 };
 
-}  // namespace qrapp
+} // namespace qrapp

@@ -11,4 +11,4 @@ namespace qrapp {
 // e.g. "/home/me/Pictures/QR261216093005.bmp".
 std::string SaveFileName(std::string_view folder, char separator, const std::tm& local);
 
-}  // namespace qrapp
+} // namespace qrapp

@@ -37,4 +37,4 @@ bool IsTextTooLong(std::string_view text);
 std::string StepVersion(std::string_view version, bool up, std::int32_t step, std::int32_t lower,
                         std::int32_t upper);
 
-}  // namespace qrapp
+} // namespace qrapp

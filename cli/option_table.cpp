@@ -38,6 +38,8 @@ TPictureFormat FormatOfName(const std::string& path) {
                     path + "'");
 }
 
+// One row per option; kept as rows rather than one field per line.
+// clang-format off
 const std::vector<TOptionSpec>& Table() {
   static const std::vector<TOptionSpec> table = {
       {"Data:", "input", 'i', "FILE", K::Text, 0, 0, {},
@@ -164,6 +166,7 @@ const std::vector<TOptionSpec>& Table() {
   };
   return table;
 }
+// clang-format on
 
 std::string Joined(const TChoices& choices) {
   std::string list;
@@ -174,7 +177,9 @@ std::string Joined(const TChoices& choices) {
 
 } // namespace
 
-std::span<const TOptionSpec> OptionTable() { return Table(); }
+std::span<const TOptionSpec> OptionTable() {
+  return Table();
+}
 
 std::string AcceptedValues(const TOptionSpec& option) {
   const std::string range = std::to_string(option.Low) + ".." + std::to_string(option.High);

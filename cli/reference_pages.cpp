@@ -77,22 +77,26 @@ std::string ChoiceCases() {
       out << "    " << names << ")\n      compopt -o filenames\n"
           << "      COMPREPLY=($(compgen -f -- \"$cur\"))\n      return ;;\n";
     } else if (option.Kind != TValueKind::Flag) {
-      out << "    " << names << ")\n      return ;;\n";  // a number or a text of the user's
+      out << "    " << names << ")\n      return ;;\n"; // a number or a text of the user's
     }
   }
   return out.str();
 }
 
-}  // namespace
+} // namespace
 
 std::string ManualPage() {
   std::ostringstream out;
   out << ".TH QRMAKER\\-CLI 1 \"\" \"qrmaker " << QRMAKER_VERSION << "\" \"User Commands\"\n"
-      << ".SH NAME\n" << ProgramName << " \\- make QR Code symbols from text or bytes\n"
+      << ".SH NAME\n"
+      << ProgramName << " \\- make QR Code symbols from text or bytes\n"
       << ".SH SYNOPSIS\n.B " << ProgramName << "\n[\\fIOPTIONS\\fR] [\\fITEXT\\fR]\n"
-      << ".SH DESCRIPTION\n" << Roff(Summary) << "\n.PP\n"
-      << "Without \\fB\\-\\-pbm\\fR or \\fB\\-\\-output\\fR the symbols are drawn in the terminal.\n"
-      << ".TP\n\\fITEXT\\fR\n" << Roff(TextHelp) << ".\n"
+      << ".SH DESCRIPTION\n"
+      << Roff(Summary) << "\n.PP\n"
+      << "Without \\fB\\-\\-pbm\\fR or \\fB\\-\\-output\\fR the symbols are drawn in the "
+         "terminal.\n"
+      << ".TP\n\\fITEXT\\fR\n"
+      << Roff(TextHelp) << ".\n"
       << ".SH OPTIONS\n";
   for (const TOptionSpec& option : OptionTable()) {
     if (!option.Section.empty() && option.Section != " ")
@@ -133,4 +137,4 @@ std::string BashCompletion() {
   return out.str();
 }
 
-}  // namespace qrcli
+} // namespace qrcli

@@ -11,4 +11,4 @@ std::string ManualPage();
 // A bash completion script for qrmaker-cli.
 std::string BashCompletion();
 
-}  // namespace qrcli
+} // namespace qrcli

@@ -77,8 +77,12 @@ std::string VersionText() {
   return std::string(ProgramName) + " " + QRMAKER_VERSION + "\n";
 }
 
-std::span<const TExitStatus> ExitStatuses() { return Statuses; }
-std::span<const std::string_view> Examples() { return ExampleLines; }
+std::span<const TExitStatus> ExitStatuses() {
+  return Statuses;
+}
+std::span<const std::string_view> Examples() {
+  return ExampleLines;
+}
 
 std::string LimitsText() {
   return "the data is at most " + std::to_string(MaxDataBytes) + " bytes (" +

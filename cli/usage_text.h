@@ -12,14 +12,16 @@ namespace qrcli {
 
 inline constexpr const char* ProgramName = "qrmaker-cli";
 
-inline constexpr std::string_view Summary = "Makes QR Code symbols from TEXT or from the bytes of a file.";
+inline constexpr std::string_view Summary =
+    "Makes QR Code symbols from TEXT or from the bytes of a file.";
 // Help for the TEXT argument, lines separated by '\n'.
 inline constexpr std::string_view TextHelp =
-    "UTF-8 text, converted to Shift_JIS (code page 932);\na character with no Shift_JIS form is an error";
+    "UTF-8 text, converted to Shift_JIS (code page 932);\na character with no Shift_JIS form is an "
+    "error";
 
 struct TExitStatus {
   int Code;
-  std::string_view Meaning;  // lines separated by '\n'
+  std::string_view Meaning; // lines separated by '\n'
 };
 std::span<const TExitStatus> ExitStatuses();
 std::span<const std::string_view> Examples();
@@ -32,4 +34,4 @@ std::string OptionHelp(const TOptionSpec& option);
 std::string UsageText();
 std::string VersionText();
 
-}  // namespace qrcli
+} // namespace qrcli

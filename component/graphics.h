@@ -16,21 +16,27 @@ namespace qr {
 using TColor = std::uint32_t;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
-inline constexpr std::uint8_t RedOf(TColor c) { return c & 0xFF; }
-inline constexpr std::uint8_t GreenOf(TColor c) { return (c >> 8) & 0xFF; }
-inline constexpr std::uint8_t BlueOf(TColor c) { return (c >> 16) & 0xFF; }
+inline constexpr std::uint8_t RedOf(TColor c) {
+  return c & 0xFF;
+}
+inline constexpr std::uint8_t GreenOf(TColor c) {
+  return (c >> 8) & 0xFF;
+}
+inline constexpr std::uint8_t BlueOf(TColor c) {
+  return (c >> 16) & 0xFF;
+}
 inline constexpr TColor RGBColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return TColor(r) | (TColor(g) << 8) | (TColor(b) << 16);
 }
 
 struct TRect {
-  int Left, Top, Right, Bottom;  // Right and Bottom are excluded
+  int Left, Top, Right, Bottom; // Right and Bottom are excluded
 };
 
 // Font attributes. Name empty means the platform's default face.
 struct TFont {
-  std::string Name;   // Shift_JIS, like every text of the component
-  int Size = 9;       // points, at 96 pixels per inch
+  std::string Name; // Shift_JIS, like every text of the component
+  int Size = 9;     // points, at 96 pixels per inch
   TColor Color = clBlack;
   bool Bold = false;
   bool Italic = false;
@@ -43,7 +49,7 @@ struct TFont {
 class TCanvas {
 public:
   virtual ~TCanvas() = default;
-  TColor BrushColor = clWhite;  // the brush is always solid
+  TColor BrushColor = clWhite; // the brush is always solid
   TFont Font;
   // Fills Left <= x < Right, Top <= y < Bottom with the brush.
   virtual void FillRect(const TRect& r) = 0;
@@ -53,9 +59,18 @@ public:
   virtual void TextOut(int x, int y, const std::string& text) = 0;
 };
 
-enum class TPixelFormat : std::uint8_t { pfDevice, pf1bit, pf4bit, pf8bit, pf16bit, pf24bit, pf32bit, pfCustom };
+enum class TPixelFormat : std::uint8_t {
+  pfDevice,
+  pf1bit,
+  pf4bit,
+  pf8bit,
+  pf16bit,
+  pf24bit,
+  pf32bit,
+  pfCustom
+};
 
-int BitsPerPixel(TPixelFormat pf);  // 0 for pfDevice and pfCustom
+int BitsPerPixel(TPixelFormat pf); // 0 for pfDevice and pfCustom
 
 // A palette entry, as a colour.
 using TPalette = std::vector<TColor>;
@@ -102,4 +117,4 @@ public:
   virtual std::unique_ptr<TMetafile> NewMetafile() = 0;
 };
 
-}  // namespace qr
+} // namespace qr

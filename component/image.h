@@ -58,7 +58,8 @@ public:
 
   // Asks the display to repaint, through the hook a display adapter set.
   virtual void Invalidate() {
-    if (FOnInvalidate) FOnInvalidate();
+    if (FOnInvalidate)
+      FOnInvalidate();
   }
   // The component knows no display: a display adapter hooks its repaint here.
   void SetOnInvalidate(std::function<void()> hook) { FOnInvalidate = std::move(hook); }

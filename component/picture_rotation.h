@@ -13,4 +13,4 @@ namespace qr {
 std::unique_ptr<TBitmap> TurnedBitmap(TBitmap& source, int angle, TGraphicsFactory& factory);
 std::unique_ptr<TBitmap> MirroredBitmap(TBitmap& source, TGraphicsFactory& factory);
 
-}  // namespace qr
+} // namespace qr

@@ -4,9 +4,11 @@
 namespace qr {
 namespace {
 
-bool InRange(std::int32_t v, std::int32_t low, std::int32_t high) { return v >= low && v <= high; }
+bool InRange(std::int32_t v, std::int32_t low, std::int32_t high) {
+  return v >= low && v <= high;
+}
 
-}  // namespace
+} // namespace
 
 TQRCode::TQRCode(TGraphicsFactory& graphics, TClipboard* clipboard)
     : TImage(graphics), FClipboard(clipboard) {
@@ -16,12 +18,14 @@ TQRCode::TQRCode(TGraphicsFactory& graphics, TClipboard* clipboard)
   SetOnClipboardChange({"ClipboardChanged", [this](TQRCode& sender) { ClipboardChanged(sender); }});
 }
 
-TQRCode::~TQRCode() { SetClipWatch(false); }
+TQRCode::~TQRCode() {
+  SetClipWatch(false);
+}
 
 // ---- data --------------------------------------------------------------------
 
 void TQRCode::SetCode(const std::string& value) {
-  DoChangeCode();  // the handler still sees the old Code
+  DoChangeCode(); // the handler still sees the old Code
   FEncoder.FCode = value;
   FEncoder.LoadCode();
   PaintSymbol();
@@ -30,30 +34,39 @@ void TQRCode::SetCode(const std::string& value) {
 
 void TQRCode::SetBinaryOperation(bool value) {
   FEncoder.FBinaryOperation = value;
-  FEncoder.LoadCode();  // may switch BinaryOperation off again
+  FEncoder.LoadCode(); // may switch BinaryOperation off again
   PaintSymbol();
 }
 
 void TQRCode::SetMode(TQRMode value) {
-  if (value > qrPlus) return;
+  if (value > qrPlus)
+    return;
   std::int32_t& count = FEncoder.FCount;
   switch (value) {
-    case qrSingle: count = 1; break;
-    case qrConnect: count = std::clamp(count, 2, 16); break;
-    case qrPlus: count = std::clamp(count, 2, MaxCount); break;
+  case qrSingle:
+    count = 1;
+    break;
+  case qrConnect:
+    count = std::clamp(count, 2, 16);
+    break;
+  case qrPlus:
+    count = std::clamp(count, 2, MaxCount);
+    break;
   }
   FEncoder.FMode = value;
   PaintSymbol();
 }
 
 void TQRCode::SetCount(std::int32_t value) {
-  if (!InRange(value, 1, MaxCount)) return;
+  if (!InRange(value, 1, MaxCount))
+    return;
   FEncoder.FCount = value;
   PaintSymbol();
 }
 
 void TQRCode::SetColumn(std::int32_t value) {
-  if (!InRange(value, 1, MaxColumn)) return;
+  if (!InRange(value, 1, MaxColumn))
+    return;
   FEncoder.FColumn = value;
   PaintSymbol();
 }
@@ -61,9 +74,11 @@ void TQRCode::SetColumn(std::int32_t value) {
 // ---- comments ------------------------------------------------------------------
 
 void TQRCode::SetNumbering(TNumbering value) {
-  if (value > nbrIfVoid) return;
+  if (value > nbrIfVoid)
+    return;
   FNumbering = value;
-  if (Count() > 1) PaintSymbol();
+  if (Count() > 1)
+    PaintSymbol();
 }
 
 void TQRCode::SetCommentUp(const std::string& value) {
@@ -73,7 +88,8 @@ void TQRCode::SetCommentUp(const std::string& value) {
 
 void TQRCode::SetCommentUpLoc(TLocation value) {
   FCommentUpLoc = value;
-  if (!FCommentUp.empty()) PaintSymbol();
+  if (!FCommentUp.empty())
+    PaintSymbol();
 }
 
 void TQRCode::SetCommentDown(const std::string& value) {
@@ -83,7 +99,8 @@ void TQRCode::SetCommentDown(const std::string& value) {
 
 void TQRCode::SetCommentDownLoc(TLocation value) {
   FCommentDownLoc = value;
-  if (!FCommentDown.empty()) PaintSymbol();
+  if (!FCommentDown.empty())
+    PaintSymbol();
 }
 
 // ---- sheet geometry --------------------------------------------------------------
@@ -94,54 +111,72 @@ void TQRCode::StoreAndPaint(std::int32_t& field, std::int32_t value) {
   PaintSymbol();
 }
 
-void TQRCode::SetSymbolLeft(std::int32_t value) { StoreAndPaint(FSymbolLeft, value); }
+void TQRCode::SetSymbolLeft(std::int32_t value) {
+  StoreAndPaint(FSymbolLeft, value);
+}
 
-void TQRCode::SetSymbolTop(std::int32_t value) { StoreAndPaint(FSymbolTop, value); }
+void TQRCode::SetSymbolTop(std::int32_t value) {
+  StoreAndPaint(FSymbolTop, value);
+}
 
-void TQRCode::SetSymbolSpaceUp(std::int32_t value) { StoreAndPaint(FSymbolSpaceUp, value); }
+void TQRCode::SetSymbolSpaceUp(std::int32_t value) {
+  StoreAndPaint(FSymbolSpaceUp, value);
+}
 
-void TQRCode::SetSymbolSpaceDown(std::int32_t value) { StoreAndPaint(FSymbolSpaceDown, value); }
+void TQRCode::SetSymbolSpaceDown(std::int32_t value) {
+  StoreAndPaint(FSymbolSpaceDown, value);
+}
 
-void TQRCode::SetSymbolSpaceLeft(std::int32_t value) { StoreAndPaint(FSymbolSpaceLeft, value); }
+void TQRCode::SetSymbolSpaceLeft(std::int32_t value) {
+  StoreAndPaint(FSymbolSpaceLeft, value);
+}
 
-void TQRCode::SetSymbolSpaceRight(std::int32_t value) { StoreAndPaint(FSymbolSpaceRight, value); }
+void TQRCode::SetSymbolSpaceRight(std::int32_t value) {
+  StoreAndPaint(FSymbolSpaceRight, value);
+}
 
 // ---- symbol ------------------------------------------------------------------------
 
 void TQRCode::SetVersion(std::int32_t value) {
-  if (!InRange(value, MinVersion, MaxVersion)) return;
+  if (!InRange(value, MinVersion, MaxVersion))
+    return;
   FEncoder.FVersion = value;
   PaintSymbol();
 }
 
 void TQRCode::SetEmode(std::int32_t value) {
-  if (!InRange(value, -1, 3)) return;
+  if (!InRange(value, -1, 3))
+    return;
   FEncoder.FEmode = value;
   FEncoder.FEmodeR = value;
   PaintSymbol();
 }
 
 void TQRCode::SetSegmentation(TSegmentation value) {
-  if (value != sgRule && value != sgOptimal) return;
+  if (value != sgRule && value != sgOptimal)
+    return;
   FEncoder.FSegmentation = value;
   PaintSymbol();
 }
 
 void TQRCode::SetEclevel(std::int32_t value) {
-  if (!InRange(value, 0, 3)) return;
+  if (!InRange(value, 0, 3))
+    return;
   FEncoder.FEclevel = value;
   PaintSymbol();
 }
 
 void TQRCode::SetMasktype(std::int32_t value) {
-  if (!InRange(value, -1, 7)) return;
+  if (!InRange(value, -1, 7))
+    return;
   FEncoder.FMasktype = value;
   FEncoder.FMasktypeR = value;
   PaintSymbol();
 }
 
 void TQRCode::SetPxmag(std::int32_t value) {
-  if (!InRange(value, 1, 10)) return;
+  if (!InRange(value, 1, 10))
+    return;
   FPxmag = value;
   PaintSymbol();
 }
@@ -175,7 +210,8 @@ void TQRCode::SetTransparent(bool value) {
 }
 
 void TQRCode::SetSymbolPicture(TPictures value) {
-  if (value > picWMF) return;
+  if (value > picWMF)
+    return;
   if (!FMatch) {
     FSymbolPicture = picBMP;
     return;
@@ -185,7 +221,8 @@ void TQRCode::SetSymbolPicture(TPictures value) {
 }
 
 void TQRCode::SetComFont(const TFont* value) {
-  if (value == nullptr || value == &FComFont) return;
+  if (value == nullptr || value == &FComFont)
+    return;
   FComFont = *value;
   PaintSymbol();
 }
@@ -201,9 +238,11 @@ void TQRCode::SetBackColor(TColor value) {
 }
 
 void TQRCode::SetSymbolEnabled(bool value) {
-  if (value == FSymbolEnabled) return;
+  if (value == FSymbolEnabled)
+    return;
   FSymbolEnabled = value;
-  if (value) PaintSymbol();
+  if (value)
+    PaintSymbol();
 }
 
 void TQRCode::SetClearOption(bool value) {
@@ -211,31 +250,38 @@ void TQRCode::SetClearOption(bool value) {
     FClearOption = false;
     return;
   }
-  if (FClearOption) return;
+  if (FClearOption)
+    return;
   FClearOption = true;
-  if (!FSymbolDisped) ClearSymbol();
+  if (!FSymbolDisped)
+    ClearSymbol();
 }
 
 // ---- events ------------------------------------------------------------------------------
 
 void TQRCode::DoChangeCode() {
-  if (FOnChangeCode && FSymbolEnabled) FOnChangeCode.Call(*this, FWatch);
+  if (FOnChangeCode && FSymbolEnabled)
+    FOnChangeCode.Call(*this, FWatch);
 }
 
 void TQRCode::DoPaintSymbol() {
-  if (FOnPaintSymbol) FOnPaintSymbol.Call(*this, FWatch);
+  if (FOnPaintSymbol)
+    FOnPaintSymbol.Call(*this, FWatch);
 }
 
 void TQRCode::DoPaintedSymbol() {
-  if (FOnPaintedSymbol) FOnPaintedSymbol.Call(*this, FWatch);
+  if (FOnPaintedSymbol)
+    FOnPaintedSymbol.Call(*this, FWatch);
 }
 
 void TQRCode::DoChangedCode() {
-  if (FOnChangedCode && FSymbolEnabled) FOnChangedCode.Call(*this, FWatch);
+  if (FOnChangedCode && FSymbolEnabled)
+    FOnChangedCode.Call(*this, FWatch);
 }
 
 void TQRCode::DoClipboardChange() {
-  if (FOnClipboardChange) FOnClipboardChange.Call(*this);
+  if (FOnClipboardChange)
+    FOnClipboardChange.Call(*this);
 }
 
-}  // namespace qr
+} // namespace qr

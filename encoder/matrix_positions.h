@@ -14,6 +14,7 @@ struct TModulePos {
 };
 
 // Two sets of 15 format bit positions (entry i carries bit i), then the always-dark module.
+// clang-format off
 inline constexpr std::array<TModulePos, 31> FormatPositions = {{
     // down column 8: top-left, then bottom-left
     {0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 8}, {7, 8}, {8, 8},
@@ -24,6 +25,7 @@ inline constexpr std::array<TModulePos, 31> FormatPositions = {{
     // the always-dark module
     {-8, 8},
 }};
+// clang-format on
 inline constexpr int FormatBits = 15;
 inline constexpr TModulePos DarkModule = FormatPositions[30];
 
@@ -50,7 +52,8 @@ constexpr std::array<std::int32_t, 41> MakeVersionInfoCodes() {
     }
     int r = v << 12;
     for (int n = 17; n >= 12; --n) {
-      if (r & (1 << n)) r ^= 0x1F25 << (n - 12);
+      if (r & (1 << n))
+        r ^= 0x1F25 << (n - 12);
     }
     codes[v] = (v << 12) | r;
   }
@@ -63,9 +66,10 @@ constexpr std::int32_t FormatCodeOf(int eclevel, int mask) {
   const int f = ((eclevel ^ 1) << 3) | mask;
   int r = f << 10;
   for (int n = 14; n >= 10; --n) {
-    if (r & (1 << n)) r ^= 0x537 << (n - 10);
+    if (r & (1 << n))
+      r ^= 0x537 << (n - 10);
   }
   return ((f << 10) + r) ^ 0x5412;
 }
 
-}  // namespace qr
+} // namespace qr

@@ -71,14 +71,14 @@ public:
   std::string FCode;             // the text, Shift_JIS bytes
   bool FBinaryOperation = false; // read FCode with tilde escapes
   TQRMode FMode = qrSingle;
-  std::int32_t FCount = 1;     // pieces wanted; DivideData sets the pieces made
-  std::int32_t FColumn = 16;   // symbols per sheet row (checked here)
-  std::int32_t FVersion = 1;   // 1..40
-  std::int32_t FEclevel = 0;   // 0 L, 1 M, 2 Q, 3 H
-  std::int32_t FEmode = -1;    // -1 automatic, else a mode index
+  std::int32_t FCount = 1;              // pieces wanted; DivideData sets the pieces made
+  std::int32_t FColumn = 16;            // symbols per sheet row (checked here)
+  std::int32_t FVersion = 1;            // 1..40
+  std::int32_t FEclevel = 0;            // 0 L, 1 M, 2 Q, 3 H
+  std::int32_t FEmode = -1;             // -1 automatic, else a mode index
   TSegmentation FSegmentation = sgRule; // how automatic mode divides a piece
-  std::int32_t FMasktype = -1; // -1 by penalty, else 0..7
-  bool FDoubleByteRule = true; // Shift_JIS division: never split a two-byte character
+  std::int32_t FMasktype = -1;          // -1 by penalty, else 0..7
+  bool FDoubleByteRule = true;          // Shift_JIS division: never split a two-byte character
   // The instructions the mask scoring and the Reed-Solomon division use;
   // the widest available by default.
   TInstructionSet FInstructionSet = BestInstructionSet();
@@ -138,7 +138,7 @@ public:
 
   // ---- stages (public so that tests can run them one by one) -------------
   std::int32_t EncodeAutoMode();
-  std::int32_t EncodeOptimalMode();  // automatic mode, fewest-bits division (optimal_encoding.cpp)
+  std::int32_t EncodeOptimalMode(); // automatic mode, fewest-bits division (optimal_encoding.cpp)
   std::int32_t EncodeFixedMode();
   void MakeErrorCorrection();
   void InterleaveCodewords();

@@ -3,21 +3,25 @@
 
 namespace qr {
 
-TQREncoder::TQREncoder() : FData(4, 0) { BuildVersionTables(FVersionSpecs); }
+TQREncoder::TQREncoder() : FData(4, 0) {
+  BuildVersionTables(FVersionSpecs);
+}
 
 bool TQREncoder::BuildSymbol() {
-  if (EncodeData() != 0) return false;
+  if (EncodeData() != 0)
+    return false;
   MakeErrorCorrection();
   InterleaveCodewords();
   PlaceFunctionPatterns();
   PlaceCodewords();
-  ChooseAndApplyMask();  // scored before the format and version information exist
+  ChooseAndApplyMask(); // scored before the format and version information exist
   PlaceFormatAndVersionInfo();
   return true;
 }
 
 std::int32_t TQREncoder::EncodeData() {
-  if (FEmode != -1) return EncodeFixedMode();
+  if (FEmode != -1)
+    return EncodeFixedMode();
   return FSegmentation == sgOptimal ? EncodeOptimalMode() : EncodeAutoMode();
 }
 
@@ -26,4 +30,4 @@ std::int32_t TQREncoder::Capacity() const {
   return Level().MaxChars[m] * FCount;
 }
 
-}  // namespace qr
+} // namespace qr

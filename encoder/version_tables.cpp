@@ -9,6 +9,7 @@ namespace {
 
 // Row layout: Number, Side, TotalCodewords, RemainderBits, CountBits,
 // Levels L/M/Q/H as {DataCodewords, MaxChars, KindCount, Kinds}, AlignCount, AlignPos.
+// clang-format off
 constexpr TVersionSpec VersionTable[MaxVersion] = {
     {1, 21, 26, 0, {10, 9, 8, 8},
      {{{19, {41, 25, 17, 10}, 1, {{{1, 26, 19, 2}, {0, 0, 0, 0}}}},
@@ -251,12 +252,14 @@ constexpr TVersionSpec VersionTable[MaxVersion] = {
        {1276, {3057, 1852, 1273, 784}, 2, {{{20, 45, 15, 15}, {61, 46, 16, 15}}}}}},
      7, {6, 30, 58, 86, 114, 142, 170}},
 };
+// clang-format on
 
-}  // namespace
+} // namespace
 
 void BuildVersionTables(TVersionSpecs& tables) {
   tables = {};
-  for (int v = MinVersion; v <= MaxVersion; ++v) tables[v] = VersionTable[v - 1];
+  for (int v = MinVersion; v <= MaxVersion; ++v)
+    tables[v] = VersionTable[v - 1];
 }
 
-}  // namespace qr
+} // namespace qr

@@ -15,28 +15,28 @@ enum TModeIndex : int { miNumeric = 0, miAlphanumeric = 1, miByte = 2, miKanji =
 // One kind of Reed-Solomon block: count x (c, k, r).
 struct TBlockKind {
   std::int32_t BlockCount;
-  std::int32_t BlockCodewords;      // c: data plus error correction
-  std::int32_t BlockDataCodewords;  // k
-  std::int32_t Correctable;         // r (informative only)
+  std::int32_t BlockCodewords;     // c: data plus error correction
+  std::int32_t BlockDataCodewords; // k
+  std::int32_t Correctable;        // r (informative only)
 };
 
 // Capacity and block structure of one error correction level.
 struct TLevelSpec {
   std::int32_t DataCodewords;
-  std::array<std::int32_t, 4> MaxChars;  // per mode index
-  std::int32_t KindCount;                // 1 or 2
-  std::array<TBlockKind, 2> Kinds;       // Kinds[0] holds the shorter blocks
+  std::array<std::int32_t, 4> MaxChars; // per mode index
+  std::int32_t KindCount;               // 1 or 2
+  std::array<TBlockKind, 2> Kinds;      // Kinds[0] holds the shorter blocks
 };
 
 struct TVersionSpec {
   std::int32_t Number;
-  std::int32_t Side;  // 17 + 4 x version
+  std::int32_t Side; // 17 + 4 x version
   std::int32_t TotalCodewords;
   std::int32_t RemainderBits;
-  std::array<std::int32_t, 4> CountBits;  // character count indicator length per mode
-  std::array<TLevelSpec, 4> Levels;       // L, M, Q, H
+  std::array<std::int32_t, 4> CountBits; // character count indicator length per mode
+  std::array<TLevelSpec, 4> Levels;      // L, M, Q, H
   std::int32_t AlignCount;
-  std::array<std::int32_t, 7> AlignPos;  // alignment centres, ascending, 0 beyond AlignCount
+  std::array<std::int32_t, 7> AlignPos; // alignment centres, ascending, 0 beyond AlignCount
 };
 
 inline constexpr int MinVersion = 1;
@@ -55,4 +55,4 @@ using TVersionSpecs = std::array<TVersionSpec, MaxVersion + 1>;
 // Fills all 41 entries: entry 0 all zeros, entries 1..40 from the standard's tables.
 void BuildVersionTables(TVersionSpecs& tables);
 
-}  // namespace qr
+} // namespace qr

@@ -151,7 +151,8 @@ void WriteBmpFile(const TBitmap& bitmap, const std::string& path) {
 }
 
 std::unique_ptr<TMemoryBitmap> ReadBmpFile(const std::string& path) {
-  return ReadDecodedFile(path, [](const std::vector<std::uint8_t>& bytes) { return DecodeBmp(bytes); });
+  return ReadDecodedFile(path,
+                         [](const std::vector<std::uint8_t>& bytes) { return DecodeBmp(bytes); });
 }
 
 } // namespace qr

@@ -14,9 +14,9 @@ class TFontEngine;
 struct TMetafileOp {
   enum class TKind { FillRect, TextOut };
   TKind Kind = TKind::FillRect;
-  TRect Rect{};     // FillRect
-  int X = 0, Y = 0; // TextOut: top-left of the text box
-  std::string Text; // TextOut, Shift_JIS
+  TRect Rect{};                                      // FillRect
+  int X = 0, Y = 0;                                  // TextOut: top-left of the text box
+  std::string Text;                                  // TextOut, Shift_JIS
   int TextWidth = 0, TextHeight = 0, TextAscent = 0; // TextOut: the box as measured when recorded
   TColor BrushColor = clWhite;
   TFont Font; // TextOut

@@ -11,15 +11,19 @@ TImageView::TImageView(TImage& image, QWidget* parent) : QWidget(parent), FImage
   Sync();
 }
 
-TImageView::~TImageView() { Detach(); }
+TImageView::~TImageView() {
+  Detach();
+}
 
 void TImageView::Detach() {
-  if (FImage != nullptr) FImage->SetOnInvalidate({});
+  if (FImage != nullptr)
+    FImage->SetOnInvalidate({});
   FImage = nullptr;
 }
 
 void TImageView::Sync() {
-  if (FImage == nullptr) return;
+  if (FImage == nullptr)
+    return;
   // The picture is converted when it is next painted: a run invalidates many times.
   FStale = true;
   resize(FImage->Width(), FImage->Height());
@@ -28,15 +32,17 @@ void TImageView::Sync() {
 }
 
 void TImageView::paintEvent(QPaintEvent*) {
-  if (FImage == nullptr) return;
+  if (FImage == nullptr)
+    return;
   if (FStale) {
     const TBitmap* bitmap = FImage->Picture().AsBitmap();
     FShown = bitmap != nullptr ? ToQImage(*bitmap) : QImage();
     FStale = false;
   }
-  if (FShown.isNull()) return;
+  if (FShown.isNull())
+    return;
   QPainter painter(this);
   painter.drawImage(QPoint(0, 0), FShown);
 }
 
-}  // namespace qr
+} // namespace qr

@@ -34,4 +34,4 @@ private:
   bool FStale = true;
 };
 
-}  // namespace qr
+} // namespace qr

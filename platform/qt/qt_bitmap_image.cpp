@@ -9,7 +9,8 @@ namespace qr {
 QImage ToQImage(const TBitmap& bitmap) {
   const int width = bitmap.Width();
   const int height = bitmap.Height();
-  if (width <= 0 || height <= 0) return {};
+  if (width <= 0 || height <= 0)
+    return {};
   QImage image(width, height, QImage::Format_RGB32);
   const int bits = StoredBitsPerPixel(bitmap.PixelFormat());
   for (int y = 0; y < height; ++y) {
@@ -23,4 +24,4 @@ QImage ToQImage(const TBitmap& bitmap) {
   return image;
 }
 
-}  // namespace qr
+} // namespace qr

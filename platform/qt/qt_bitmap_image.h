@@ -11,4 +11,4 @@ namespace qr {
 // image for an empty bitmap.
 QImage ToQImage(const TBitmap& bitmap);
 
-}  // namespace qr
+} // namespace qr

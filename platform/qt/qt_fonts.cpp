@@ -10,4 +10,4 @@ QFont FontForFace(std::u32string_view face, int pixelSize) {
   return font;
 }
 
-}  // namespace qr
+} // namespace qr

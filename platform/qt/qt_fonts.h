@@ -10,4 +10,4 @@ namespace qr {
 // at a size in pixels.
 QFont FontForFace(std::u32string_view face, int pixelSize);
 
-}  // namespace qr
+} // namespace qr

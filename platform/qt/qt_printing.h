@@ -12,4 +12,4 @@ namespace qr {
 // std::runtime_error when the printer cannot start a job or the bitmap is empty.
 void PrintBitmap(QPrinter& printer, const TBitmap& bitmap);
 
-}  // namespace qr
+} // namespace qr

@@ -16,10 +16,10 @@
 #include <memory>
 
 #include "bmp_file.h"
+#include "image_view.h"
 #include "main_window.h"
 #include "memo.h"
 #include "qt_bitmap_image.h"
-#include "image_view.h"
 #include "zxing_reader.h"
 
 using qrapp::TForm1;
@@ -35,20 +35,23 @@ struct TMessage {
 struct TFakeDesktop {
   QList<TMessage> Messages;
   QList<QString> Proposed;
-  QString SaveAs;                  // empty: the user cancels
-  QString PdfFile;                 // empty: no printer installed
+  QString SaveAs;  // empty: the user cancels
+  QString PdfFile; // empty: no printer installed
   QString ProgramFolder = QDir::tempPath();
   QDateTime Now = QDateTime(QDate(2026, 12, 16), QTime(9, 30, 5));
 
   qrapp::TFormServices Services() {
     qrapp::TFormServices s;
-    s.MessageBox = [this](QWidget*, const QString& text, const QString& caption) { Messages.push_back({text, caption}); };
+    s.MessageBox = [this](QWidget*, const QString& text, const QString& caption) {
+      Messages.push_back({text, caption});
+    };
     s.AskSaveName = [this](QWidget*, const QString& proposed) {
       Proposed.push_back(proposed);
       return SaveAs;
     };
     s.DefaultPrinter = [this]() -> std::unique_ptr<QPrinter> {
-      if (PdfFile.isEmpty()) return nullptr;
+      if (PdfFile.isEmpty())
+        return nullptr;
       auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
       printer->setOutputFormat(QPrinter::PdfFormat);
       printer->setOutputFileName(PdfFile);
@@ -71,11 +74,14 @@ qrtest::TGreyImage Grey(const QImage& image) {
   return out;
 }
 
-qrtest::TDecoded DecodeImage(const QImage& image) { return qrtest::DecodeGrey(Grey(image), false); }
+qrtest::TDecoded DecodeImage(const QImage& image) {
+  return qrtest::DecodeGrey(Grey(image), false);
+}
 
 qrtest::TDecoded DecodeSymbol(const TForm1& form) {
   const qr::TBitmap* bitmap = form.QRCode1.Picture().AsBitmap();
-  if (bitmap == nullptr) return {};
+  if (bitmap == nullptr)
+    return {};
   return DecodeImage(qr::ToQImage(*bitmap));
 }
 
@@ -84,16 +90,18 @@ QByteArray ShiftJis(const QString& text) {
   return encoder.encode(text);
 }
 
-bool Shown(const QWidget* w) { return !w->isHidden(); }
+bool Shown(const QWidget* w) {
+  return !w->isHidden();
+}
 
-}  // namespace
+} // namespace
 
 class TMainWindowTest : public QObject {
   Q_OBJECT
 
   TFakeDesktop Desktop;
   std::unique_ptr<TForm1> Form;
-  int Runs = 0;  // regenerations of QRCode1
+  int Runs = 0; // regenerations of QRCode1
 
   void Type(const QString& text) { Form->Memo1->setPlainText(text); }
   void Make(const QString& text) {
@@ -101,13 +109,15 @@ class TMainWindowTest : public QObject {
     QTest::mouseClick(Form->BtnQR, Qt::LeftButton);
   }
   QList<QWidget*> SymbolControls() const {
-    return {Form->BtnClear, Form->BtnPRT,      Form->BtnSave,     Form->BtnUpDn0,
-            Form->BtnUpDn1, Form->GroupBox1,   Form->LabelCapExp, Form->LabelVerNum};
+    return {Form->BtnClear, Form->BtnPRT,    Form->BtnSave,     Form->BtnUpDn0,
+            Form->BtnUpDn1, Form->GroupBox1, Form->LabelCapExp, Form->LabelVerNum};
   }
   void ExpectInputState() {
-    for (QWidget* w : SymbolControls()) QVERIFY2(!Shown(w), qPrintable(w->objectName()));
+    for (QWidget* w : SymbolControls())
+      QVERIFY2(!Shown(w), qPrintable(w->objectName()));
     QVERIFY(!Form->QRCode1.Visible());
-    for (QWidget* w : QList<QWidget*>{Form->Memo1, Form->LabelQRSZ, Form->BtnQR, Form->BtnAppClose}) {
+    for (QWidget* w :
+         QList<QWidget*>{Form->Memo1, Form->LabelQRSZ, Form->BtnQR, Form->BtnAppClose}) {
       QVERIFY2(Shown(w), qPrintable(w->objectName()));
     }
   }
@@ -128,7 +138,8 @@ private slots:
     QCOMPARE(Form->size(), QSize(562, 548));
     QCOMPARE(Form->pos(), QPoint(212, 102));
     QVERIFY(Form->windowFlags().testFlag(Qt::FramelessWindowHint));
-    QCOMPARE(Form->LabelQRSZ->text(), QStringLiteral("上限 : 数字だけなら468文字､英数だったら259文字、日本語は120文字"));
+    QCOMPARE(Form->LabelQRSZ->text(),
+             QStringLiteral("上限 : 数字だけなら468文字､英数だったら259文字、日本語は120文字"));
     QCOMPARE(Form->LabelVerNum->text(), QStringLiteral("1"));
     QVERIFY(Form->RadioButton2->isChecked());
     QCOMPARE(Form->LengthVersion(), 0);
@@ -146,11 +157,13 @@ private slots:
     QWidget* w = Form->Memo1;
     QStringList order;
     do {
-      if (w->focusPolicy() & Qt::TabFocus) order << w->objectName();
+      if (w->focusPolicy() & Qt::TabFocus)
+        order << w->objectName();
       w = w->nextInFocusChain();
     } while (w != Form->Memo1);
-    QCOMPARE(order, (QStringList{"Memo1", "RadioButton1", "RadioButton2", "RadioButton3", "BtnUpDn0", "BtnUpDn1",
-                                 "BtnQR", "BtnClear", "BtnSave", "BtnPRT", "BtnAppClose"}));
+    QCOMPARE(order,
+             (QStringList{"Memo1", "RadioButton1", "RadioButton2", "RadioButton3", "BtnUpDn0",
+                          "BtnUpDn1", "BtnQR", "BtnClear", "BtnSave", "BtnPRT", "BtnAppClose"}));
   }
 
   void makeWithEmptyMemoDoesNothing() {
@@ -173,7 +186,8 @@ private slots:
   void fiveCapitalsMakeVersionOne() {
     Make("ABCDE");
     QCOMPARE(Form->LabelVerNum->text(), QStringLiteral("1"));
-    for (QWidget* w : SymbolControls()) QVERIFY2(Shown(w), qPrintable(w->objectName()));
+    for (QWidget* w : SymbolControls())
+      QVERIFY2(Shown(w), qPrintable(w->objectName()));
     QVERIFY(Form->QRCode1.Visible());
     QVERIFY(Form->BtnSave->isEnabled());
     QCOMPARE(Form->QRCode1.Version(), 1);
@@ -196,7 +210,8 @@ private slots:
     QVERIFY(!Form->QRCode1.Visible());
     QVERIFY(!Form->BtnSave->isEnabled());
     QVERIFY(!Form->BtnPRT->isEnabled());
-    for (QWidget* w : QList<QWidget*>{Form->BtnUpDn0, Form->BtnUpDn1, Form->LabelCapExp, Form->LabelVerNum}) {
+    for (QWidget* w :
+         QList<QWidget*>{Form->BtnUpDn0, Form->BtnUpDn1, Form->LabelCapExp, Form->LabelVerNum}) {
       QVERIFY2(Shown(w), qPrintable(w->objectName()));
     }
     QTest::mouseClick(Form->BtnUpDn1, Qt::LeftButton);
@@ -209,7 +224,7 @@ private slots:
 
   void sizeButtonsRegenerateAtTheShownVersion() {
     Make("ABCDE");
-    QTest::mouseClick(Form->BtnUpDn1, Qt::LeftButton);  // version 2 shown
+    QTest::mouseClick(Form->BtnUpDn1, Qt::LeftButton); // version 2 shown
     Runs = 0;
     QTest::mouseClick(Form->RadioButton3, Qt::LeftButton);
     QCOMPARE(Form->QRCode1.Pxmag(), 3);
@@ -219,7 +234,7 @@ private slots:
     QCOMPARE(Form->LengthVersion(), 1);
     QVERIFY(Runs > 0);
     Runs = 0;
-    QTest::mouseClick(Form->RadioButton3, Qt::LeftButton);  // already checked: nothing
+    QTest::mouseClick(Form->RadioButton3, Qt::LeftButton); // already checked: nothing
     QCOMPARE(Runs, 0);
     QTest::mouseClick(Form->RadioButton1, Qt::LeftButton);
     QCOMPARE(Form->QRCode1.Width(), 25 + 8);
@@ -229,14 +244,15 @@ private slots:
   void arrowsStayBetweenTheLengthVersionAndFourteen() {
     Make("ABCDE");
     Runs = 0;
-    QTest::mouseClick(Form->BtnUpDn0, Qt::LeftButton);  // at the lower bound
+    QTest::mouseClick(Form->BtnUpDn0, Qt::LeftButton); // at the lower bound
     QCOMPARE(Form->LabelVerNum->text(), QStringLiteral("1"));
     QCOMPARE(Runs, 0);
-    for (int v = 2; v <= 14; ++v) QTest::mouseClick(Form->BtnUpDn1, Qt::LeftButton);
+    for (int v = 2; v <= 14; ++v)
+      QTest::mouseClick(Form->BtnUpDn1, Qt::LeftButton);
     QCOMPARE(Form->LabelVerNum->text(), QStringLiteral("14"));
     QCOMPARE(Form->QRCode1.Version(), 14);
     Runs = 0;
-    QTest::mouseClick(Form->BtnUpDn1, Qt::LeftButton);  // at the upper bound
+    QTest::mouseClick(Form->BtnUpDn1, Qt::LeftButton); // at the upper bound
     QCOMPARE(Form->LabelVerNum->text(), QStringLiteral("14"));
     QCOMPARE(Runs, 0);
     QTest::mouseClick(Form->BtnUpDn0, Qt::LeftButton);
@@ -252,7 +268,7 @@ private slots:
     QVERIFY(Form->Memo1->toPlainText().isEmpty());
     QVERIFY(Form->RadioButton2->isChecked());
     QCOMPARE(Form->LengthVersion(), 0);
-    QCOMPARE(Form->QRCode1.Code(), std::string("ABCDE"));  // the component keeps its text
+    QCOMPARE(Form->QRCode1.Code(), std::string("ABCDE")); // the component keeps its text
     QVERIFY(Desktop.Messages.isEmpty());
   }
 
@@ -277,11 +293,13 @@ private slots:
   void saveElsewhereWhenTheProgramFolderIsNotWritable() {
     Desktop.ProgramFolder = "/nonexistent/qrmaker/bin";
     Make("ABCDE");
-    QTest::mouseClick(Form->BtnSave, Qt::LeftButton);  // cancelled
+    QTest::mouseClick(Form->BtnSave, Qt::LeftButton); // cancelled
     QCOMPARE(Desktop.Proposed.size(), 1);
     QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (pictures.isEmpty()) pictures = QDir::homePath();
-    QVERIFY2(Desktop.Proposed[0].startsWith(pictures + QDir::separator() + "QR"), qPrintable(Desktop.Proposed[0]));
+    if (pictures.isEmpty())
+      pictures = QDir::homePath();
+    QVERIFY2(Desktop.Proposed[0].startsWith(pictures + QDir::separator() + "QR"),
+             qPrintable(Desktop.Proposed[0]));
     QVERIFY(Desktop.Messages.isEmpty());
   }
 
@@ -308,7 +326,8 @@ private slots:
     QVERIFY(Desktop.Messages.isEmpty());
     QVERIFY(QFileInfo(Desktop.PdfFile).size() > 0);
     QProcess render;
-    render.start(pdftoppm, {"-r", "300", "-png", "-singlefile", Desktop.PdfFile, dir.filePath("page")});
+    render.start(pdftoppm,
+                 {"-r", "300", "-png", "-singlefile", Desktop.PdfFile, dir.filePath("page")});
     QVERIFY(render.waitForFinished(60000));
     QCOMPARE(render.exitCode(), 0);
     const QImage page(dir.filePath("page.png"));
@@ -340,7 +359,7 @@ private slots:
   void japaneseTextIsEncodedAsShiftJis() {
     const QString text = QStringLiteral("日本語のQRコード");
     Make(text);
-    QCOMPARE(Form->LabelVerNum->text(), QStringLiteral("3"));  // 9 characters, kind other
+    QCOMPARE(Form->LabelVerNum->text(), QStringLiteral("3")); // 9 characters, kind other
     QCOMPARE(QByteArray::fromStdString(DecodeSymbol(*Form).Bytes), ShiftJis(text));
   }
 
@@ -367,7 +386,7 @@ private slots:
   }
 
   void noCopyWhileTheSymbolIsNotShown() {
-    Make(QString(35, QLatin1Char('q')));  // the version cannot hold it: no symbol on show
+    Make(QString(35, QLatin1Char('q'))); // the version cannot hold it: no symbol on show
     QGuiApplication::clipboard()->setText("before");
     Form->Memo1->setFocus();
     Form->Memo1->moveCursor(QTextCursor::End);

@@ -12,11 +12,12 @@ using qrapp::TTextKind;
 
 std::string Repeat(const std::string& unit, int n) {
   std::string out;
-  for (int i = 0; i < n; ++i) out += unit;
+  for (int i = 0; i < n; ++i)
+    out += unit;
   return out;
 }
 
-const std::string Kanji = "\x8A\xBF";  // 漢 in Shift_JIS
+const std::string Kanji = "\x8A\xBF"; // 漢 in Shift_JIS
 
 struct TTextCase {
   const char* Name;
@@ -43,10 +44,12 @@ TEST(VersionChoice, KindsCountsVersionsAndLimits) {
       {"259 letters", Repeat("A", 259), false, 259, TTextKind::SingleByte, 14, false},
       {"260 letters", Repeat("A", 260), false, 260, TTextKind::SingleByte, 0, true},
       {"4 Kanji", Repeat(Kanji, 4), false, 4, TTextKind::Other, 1, false},
-      {"1 Kanji and 119 letters", Kanji + Repeat("a", 119), false, 120, TTextKind::Other, 14, false},
+      {"1 Kanji and 119 letters", Kanji + Repeat("a", 119), false, 120, TTextKind::Other, 14,
+       false},
       {"1 Kanji and 120 letters", Kanji + Repeat("a", 120), false, 121, TTextKind::Other, 0, true},
       {"a lead byte at the end", "AB\x82", false, 3, TTextKind::SingleByte, 1, false},
-      {"half-width kana are single bytes", "\xB1\xB2\xB3", false, 3, TTextKind::SingleByte, 1, false},
+      {"half-width kana are single bytes", "\xB1\xB2\xB3", false, 3, TTextKind::SingleByte, 1,
+       false},
   };
   for (const TTextCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -67,7 +70,9 @@ TEST(VersionChoice, ColumnEdges) {
     std::array<int, 14> Bounds;
   };
   const TColumn columns[] = {
-      {"5", TTextKind::DigitsOnly, {17, 34, 58, 82, 106, 139, 154, 202, 235, 288, 331, 374, 427, 468}},
+      {"5",
+       TTextKind::DigitsOnly,
+       {17, 34, 58, 82, 106, 139, 154, 202, 235, 288, 331, 374, 427, 468}},
       {"x", TTextKind::SingleByte, {6, 10, 20, 35, 50, 64, 84, 93, 122, 143, 174, 200, 227, 259}},
       {Kanji, TTextKind::Other, {4, 8, 15, 21, 27, 36, 39, 52, 60, 74, 85, 96, 109, 120}},
   };
@@ -91,18 +96,20 @@ TEST(VersionChoice, StepVersion) {
     int Lower;
     const char* Expected;
   };
-  const TStep steps[] = {
-      {"5", true, 3, "6"},      {"3", false, 3, "3"},   {"14", true, 3, "14"},
-      {"7", false, 9, "9"},     {"abc", true, 3, "0"},  {"", false, 3, "0"},
-      {"4x", true, 3, "0"},     {"1", true, 0, "2"},    {"1", false, 0, "0"},
-      {"20", false, 3, "14"},  // above the upper bound after the step: clamped
-  };
+  const TStep steps[] =
+      {
+          {"5", true, 3, "6"},    {"3", false, 3, "3"},  {"14", true, 3, "14"},
+          {"7", false, 9, "9"},   {"abc", true, 3, "0"}, {"", false, 3, "0"},
+          {"4x", true, 3, "0"},   {"1", true, 0, "2"},   {"1", false, 0, "0"},
+          {"20", false, 3, "14"}, // above the upper bound after the step: clamped
+      };
   for (const TStep& s : steps) {
-    SCOPED_TRACE(testing::Message() << s.Version << (s.Up ? " up" : " down") << " lower " << s.Lower);
+    SCOPED_TRACE(testing::Message()
+                 << s.Version << (s.Up ? " up" : " down") << " lower " << s.Lower);
     EXPECT_EQ(qrapp::StepVersion(s.Version, s.Up, 1, s.Lower, 14), s.Expected);
   }
   // The lower bound is applied first, so an upper bound below it wins.
   EXPECT_EQ(qrapp::StepVersion("5", true, 1, 9, 7), "7");
 }
 
-}  // namespace
+} // namespace

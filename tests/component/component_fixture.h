@@ -29,11 +29,12 @@ struct TComponentFixture {
 
   int Regenerations() const {
     int n = 0;
-    for (const std::string& e : Events) n += e == "PaintSymbol";
+    for (const std::string& e : Events)
+      n += e == "PaintSymbol";
     return n;
   }
 
   TFakeBitmap* Bitmap() const { return dynamic_cast<TFakeBitmap*>(Q->Picture().Graphic()); }
 };
 
-}  // namespace qrtest
+} // namespace qrtest

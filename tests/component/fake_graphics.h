@@ -13,7 +13,7 @@ namespace qrtest {
 
 struct TDrawOp {
   bool IsText;
-  qr::TRect Rect;  // the fill, or the text box
+  qr::TRect Rect; // the fill, or the text box
   std::string Text;
   qr::TColor Brush;
 };
@@ -29,7 +29,9 @@ class TFakeCanvas : public qr::TCanvas {
 public:
   TFakeCanvas(TFakeBitmap& owner, TDrawLog& log) : owner_(owner), log_(log) {}
   void FillRect(const qr::TRect& r) override;
-  int TextWidth(const std::string& text) override { return CharWidth * static_cast<int>(text.size()); }
+  int TextWidth(const std::string& text) override {
+    return CharWidth * static_cast<int>(text.size());
+  }
   int TextHeight(const std::string&) override { return LineHeight; }
   void TextOut(int x, int y, const std::string& text) override;
 
@@ -54,14 +56,17 @@ public:
   void SetSize(int width, int height) override {
     std::vector<std::uint32_t> next(static_cast<size_t>(width) * height, 0xFFFFFF);
     for (int y = 0; y < std::min(h_, height); ++y)
-      for (int x = 0; x < std::min(w_, width); ++x) next[size_t(y) * width + x] = Pixel(x, y);
+      for (int x = 0; x < std::min(w_, width); ++x)
+        next[size_t(y) * width + x] = Pixel(x, y);
     pixels_ = std::move(next);
     w_ = width;
     h_ = height;
   }
   const qr::TPalette& Palette() const override { return palette_; }
   void SetPalette(const qr::TPalette&) override {}
-  std::uint8_t* ScanLine(int y) override { return reinterpret_cast<std::uint8_t*>(&pixels_[size_t(y) * w_]); }
+  std::uint8_t* ScanLine(int y) override {
+    return reinterpret_cast<std::uint8_t*>(&pixels_[size_t(y) * w_]);
+  }
   const std::uint8_t* ScanLine(int y) const override {
     return reinterpret_cast<const std::uint8_t*>(&pixels_[size_t(y) * w_]);
   }
@@ -73,8 +78,10 @@ public:
     return qr::RGBColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
   }
   void SetPixel(int x, int y, qr::TColor c) {
-    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
-    pixels_[size_t(y) * w_ + x] = std::uint32_t(qr::BlueOf(c)) | std::uint32_t(qr::GreenOf(c)) << 8 |
+    if (x < 0 || y < 0 || x >= w_ || y >= h_)
+      return;
+    pixels_[size_t(y) * w_ + x] = std::uint32_t(qr::BlueOf(c)) |
+                                  std::uint32_t(qr::GreenOf(c)) << 8 |
                                   std::uint32_t(qr::RedOf(c)) << 16;
   }
 
@@ -89,14 +96,16 @@ private:
 inline void TFakeCanvas::FillRect(const qr::TRect& r) {
   log_.push_back({false, r, "", BrushColor});
   for (int y = r.Top; y < r.Bottom; ++y)
-    for (int x = r.Left; x < r.Right; ++x) owner_.SetPixel(x, y, BrushColor);
+    for (int x = r.Left; x < r.Right; ++x)
+      owner_.SetPixel(x, y, BrushColor);
 }
 
 inline void TFakeCanvas::TextOut(int x, int y, const std::string& text) {
   const qr::TRect box{x, y, x + TextWidth(text), y + LineHeight};
   log_.push_back({true, box, text, BrushColor});
   for (int py = box.Top; py < box.Bottom; ++py)
-    for (int px = box.Left; px < box.Right; ++px) owner_.SetPixel(px, py, BrushColor);
+    for (int px = box.Left; px < box.Right; ++px)
+      owner_.SetPixel(px, py, BrushColor);
 }
 
 // A recorded picture for the metafile path.
@@ -105,7 +114,9 @@ public:
   explicit TFakeMetafile(TDrawLog& log) : log_(log) {}
   int Width() const override { return w_; }
   int Height() const override { return h_; }
-  std::unique_ptr<qr::TGraphic> Clone() const override { return std::make_unique<TFakeMetafile>(*this); }
+  std::unique_ptr<qr::TGraphic> Clone() const override {
+    return std::make_unique<TFakeMetafile>(*this);
+  }
   void SetSize(int width, int height) override {
     w_ = width;
     h_ = height;
@@ -122,10 +133,14 @@ private:
 
 class TFakeRecordingCanvas : public qr::TCanvas {
 public:
-  TFakeRecordingCanvas(TFakeMetafile& owner, TDrawLog& log) : owner_(owner), log_(log) { owner_.Open = true; }
+  TFakeRecordingCanvas(TFakeMetafile& owner, TDrawLog& log) : owner_(owner), log_(log) {
+    owner_.Open = true;
+  }
   ~TFakeRecordingCanvas() override { owner_.Open = false; }
   void FillRect(const qr::TRect& r) override { log_.push_back({false, r, "", BrushColor}); }
-  int TextWidth(const std::string& text) override { return CharWidth * static_cast<int>(text.size()); }
+  int TextWidth(const std::string& text) override {
+    return CharWidth * static_cast<int>(text.size());
+  }
   int TextHeight(const std::string&) override { return LineHeight; }
   void TextOut(int x, int y, const std::string& text) override {
     log_.push_back({true, {x, y, x + TextWidth(text), y + LineHeight}, text, BrushColor});
@@ -146,15 +161,18 @@ inline std::unique_ptr<qr::TCanvas> TFakeMetafile::Record() {
 class TFakeFactory : public qr::TGraphicsFactory {
 public:
   std::unique_ptr<qr::TBitmap> NewBitmap() override { return std::make_unique<TFakeBitmap>(Log); }
-  std::unique_ptr<qr::TMetafile> NewMetafile() override { return std::make_unique<TFakeMetafile>(Log); }
+  std::unique_ptr<qr::TMetafile> NewMetafile() override {
+    return std::make_unique<TFakeMetafile>(Log);
+  }
   TDrawLog Log;
 };
 
 inline std::vector<TDrawOp> Texts(const TDrawLog& log) {
   std::vector<TDrawOp> out;
   for (const TDrawOp& op : log)
-    if (op.IsText) out.push_back(op);
+    if (op.IsText)
+      out.push_back(op);
   return out;
 }
 
-}  // namespace qrtest
+} // namespace qrtest

@@ -8,7 +8,8 @@ using qrtest::TComponentFixture;
 
 std::string Repeat(const std::string& token, int n) {
   std::string s;
-  for (int i = 0; i < n; ++i) s += token;
+  for (int i = 0; i < n; ++i)
+    s += token;
   return s;
 }
 
@@ -22,16 +23,19 @@ TEST(PBM, Version1Text) {
   EXPECT_EQ(pbm[2], "29 29");
   EXPECT_EQ(pbm[3], "");
   EXPECT_EQ(pbm[4], "");
-  for (int i = 5; i < 9; ++i) EXPECT_EQ(pbm[i], Repeat(" 0", 29));
+  for (int i = 5; i < 9; ++i)
+    EXPECT_EQ(pbm[i], Repeat(" 0", 29));
   EXPECT_EQ(pbm[9].substr(0, 22), " 0 0 0 0 1 1 1 1 1 1 1");
   EXPECT_EQ(pbm[15].substr(0, 22), " 0 0 0 0 1 1 1 1 1 1 1");
   for (size_t i = 9; i < 30; ++i) {
     const int r = static_cast<int>(i) - 9;
     std::string expected = Repeat(" 0", 4);
-    for (int c = 0; c < 21; ++c) expected += f.Q->Encoder().IsDark(r, c) ? " 1" : " 0";
+    for (int c = 0; c < 21; ++c)
+      expected += f.Q->Encoder().IsDark(r, c) ? " 1" : " 0";
     EXPECT_EQ(pbm[i], expected + Repeat(" 0", 4));
   }
-  for (int i = 30; i < 34; ++i) EXPECT_EQ(pbm[i], Repeat(" 0", 29));
+  for (int i = 30; i < 34; ++i)
+    EXPECT_EQ(pbm[i], Repeat(" 0", 29));
   EXPECT_EQ(&f.Q->PBM(), &pbm) << "the same list every read";
 }
 
@@ -72,10 +76,10 @@ TEST(PBM, StaleDivisionOfLongerDataIsNotRead) {
   TComponentFixture f;
   f.Q->SetCode(std::string(100, 'x'));
   f.Q->SetSymbolEnabled(false);
-  f.Q->SetCode("ab");  // converted, but not divided again
+  f.Q->SetCode("ab"); // converted, but not divided again
   EXPECT_EQ(f.Q->PBM(), (qr::TStringList{"P1", "Single Mode (Count = 1)", "29 29"}));
   f.Q->SetSymbolEnabled(true);
   EXPECT_EQ(f.Q->PBM().size(), 3u + 2 + 29);
 }
 
-}  // namespace
+} // namespace

@@ -52,7 +52,8 @@ struct Snapshot {
 };
 
 Snapshot Take(const TQRCode& q) {
-  return {q.Version(), q.Pxmag(), q.Eclevel(), q.Emode(), q.Masktype(), q.Count(), q.Column(), q.Angle(), q.Mode()};
+  return {q.Version(), q.Pxmag(),  q.Eclevel(), q.Emode(), q.Masktype(),
+          q.Count(),   q.Column(), q.Angle(),   q.Mode()};
 }
 
 TEST(Properties, OutOfRangeWritesChangeNothingAndFireNothing) {
@@ -85,11 +86,16 @@ TEST(Properties, OutOfRangeWritesChangeNothingAndFireNothing) {
 
 TEST(Properties, EveryInRangeWriteRegenerates) {
   const std::pair<const char*, std::function<void(TQRCode&)>> writes[] = {
-      {"Version", [](TQRCode& q) { q.SetVersion(1); }},      {"Pxmag", [](TQRCode& q) { q.SetPxmag(2); }},
-      {"Eclevel", [](TQRCode& q) { q.SetEclevel(3); }},      {"Emode", [](TQRCode& q) { q.SetEmode(2); }},
-      {"Masktype", [](TQRCode& q) { q.SetMasktype(5); }},    {"Angle", [](TQRCode& q) { q.SetAngle(0); }},
-      {"Count", [](TQRCode& q) { q.SetCount(1); }},          {"Column", [](TQRCode& q) { q.SetColumn(3); }},
-      {"Reverse", [](TQRCode& q) { q.SetReverse(false); }},  {"SymbolLeft", [](TQRCode& q) { q.SetSymbolLeft(1); }},
+      {"Version", [](TQRCode& q) { q.SetVersion(1); }},
+      {"Pxmag", [](TQRCode& q) { q.SetPxmag(2); }},
+      {"Eclevel", [](TQRCode& q) { q.SetEclevel(3); }},
+      {"Emode", [](TQRCode& q) { q.SetEmode(2); }},
+      {"Masktype", [](TQRCode& q) { q.SetMasktype(5); }},
+      {"Angle", [](TQRCode& q) { q.SetAngle(0); }},
+      {"Count", [](TQRCode& q) { q.SetCount(1); }},
+      {"Column", [](TQRCode& q) { q.SetColumn(3); }},
+      {"Reverse", [](TQRCode& q) { q.SetReverse(false); }},
+      {"SymbolLeft", [](TQRCode& q) { q.SetSymbolLeft(1); }},
       {"SymbolSpaceUp", [](TQRCode& q) { q.SetSymbolSpaceUp(2); }},
       {"BackColor", [](TQRCode& q) { q.SetBackColor(0x123456); }},
       {"BinaryOperation", [](TQRCode& q) { q.SetBinaryOperation(true); }},
@@ -114,9 +120,16 @@ TEST(Properties, EmodeAndMasktypeSetTheirResultsToo) {
 }
 
 TEST(Properties, ModeAdjustsCountBeforeItIsStored) {
-  struct Case { std::int32_t count; qr::TQRMode mode; std::int32_t after; };
-  const Case cases[] = {{1, qr::qrConnect, 2}, {20, qr::qrConnect, 16}, {1, qr::qrPlus, 2},
-                        {1000, qr::qrPlus, 1000}, {5, qr::qrSingle, 1}};
+  struct Case {
+    std::int32_t count;
+    qr::TQRMode mode;
+    std::int32_t after;
+  };
+  const Case cases[] = {{1, qr::qrConnect, 2},
+                        {20, qr::qrConnect, 16},
+                        {1, qr::qrPlus, 2},
+                        {1000, qr::qrPlus, 1000},
+                        {5, qr::qrSingle, 1}};
   for (const Case& c : cases) {
     TComponentFixture f;
     f.Q->SetSymbolEnabled(false);
@@ -174,7 +187,7 @@ TEST(Properties, SymbolEnabledFalseStoresButDrawsNothing) {
   EXPECT_EQ(f.Q->Len(), 5);
   EXPECT_TRUE(f.Events.empty());
   EXPECT_EQ(f.Q->Picture().Graphic(), nullptr);
-  f.Q->SetSymbolEnabled(false);  // the current value: nothing
+  f.Q->SetSymbolEnabled(false); // the current value: nothing
   EXPECT_TRUE(f.Events.empty());
   f.Q->SetSymbolEnabled(true);
   EXPECT_EQ(f.Events, (std::vector<std::string>{"PaintSymbol", "PaintedSymbol"}));
@@ -183,7 +196,7 @@ TEST(Properties, SymbolEnabledFalseStoresButDrawsNothing) {
 
 TEST(Properties, ClearOptionEmptiesAFailedPictureAtOnce) {
   TComponentFixture f;
-  f.Q->SetCode(std::string(42, '1'));  // does not fit version 1-L
+  f.Q->SetCode(std::string(42, '1')); // does not fit version 1-L
   ASSERT_FALSE(f.Q->SymbolDisped());
   ASSERT_NE(f.Q->Picture().Graphic(), nullptr);
   f.Events.clear();
@@ -191,7 +204,7 @@ TEST(Properties, ClearOptionEmptiesAFailedPictureAtOnce) {
   EXPECT_EQ(f.Q->Picture().Graphic(), nullptr);
   EXPECT_TRUE(f.Events.empty()) << "no regeneration";
   f.Q->Picture().Bitmap();
-  f.Q->SetClearOption(true);  // already true: nothing
+  f.Q->SetClearOption(true); // already true: nothing
   EXPECT_NE(f.Q->Picture().Graphic(), nullptr);
 }
 
@@ -218,7 +231,8 @@ TEST(Events, OneCodeWriteFiresFourEventsInOrder) {
   f.Events.clear();
   f.Q->SetCode("second");
   EXPECT_EQ(seenCode, "") << "OnChangeCode sees the old Code";
-  EXPECT_EQ(f.Events, (std::vector<std::string>{"ChangeCode", "PaintSymbol", "PaintedSymbol", "ChangedCode"}));
+  EXPECT_EQ(f.Events, (std::vector<std::string>{"ChangeCode", "PaintSymbol", "PaintedSymbol",
+                                                "ChangedCode"}));
   f.Q->SetCode("second");
   EXPECT_EQ(f.Events.size(), 8u) << "the same Code again regenerates again";
 }
@@ -258,7 +272,8 @@ TEST(Events, NestedWritesFromAHandlerRunCompletely) {
   TComponentFixture f;
   bool once = false;
   f.Q->SetOnPaintedSymbol({"Nest", [&](TQRCode& q, bool) {
-                             if (once) return;
+                             if (once)
+                               return;
                              once = true;
                              q.SetVersion(2);
                            }});
@@ -267,4 +282,4 @@ TEST(Events, NestedWritesFromAHandlerRunCompletely) {
   EXPECT_TRUE(f.Q->SymbolDisped());
 }
 
-}  // namespace
+} // namespace

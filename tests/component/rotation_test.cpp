@@ -13,33 +13,42 @@ using qr::TPixelFormat;
 std::uint32_t Raw(const qr::TBitmap& b, int x, int y) {
   const std::uint8_t* row = b.ScanLine(y);
   switch (qr::BitsPerPixel(b.PixelFormat())) {
-    case 1: return (row[x / 8] >> (7 - x % 8)) & 1;
-    case 4: return (row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF;
-    default: {
-      std::uint32_t v = 0;
-      std::memcpy(&v, row + x * (qr::BitsPerPixel(b.PixelFormat()) / 8), qr::BitsPerPixel(b.PixelFormat()) / 8);
-      return v;
-    }
+  case 1:
+    return (row[x / 8] >> (7 - x % 8)) & 1;
+  case 4:
+    return (row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF;
+  default: {
+    std::uint32_t v = 0;
+    std::memcpy(&v, row + x * (qr::BitsPerPixel(b.PixelFormat()) / 8),
+                qr::BitsPerPixel(b.PixelFormat()) / 8);
+    return v;
+  }
   }
 }
 
 void SetRaw(qr::TBitmap& b, int x, int y, std::uint32_t v) {
   std::uint8_t* row = b.ScanLine(y);
   switch (qr::BitsPerPixel(b.PixelFormat())) {
-    case 1: row[x / 8] = static_cast<std::uint8_t>((row[x / 8] & ~(0x80 >> x % 8)) | (v ? 0x80 >> x % 8 : 0)); break;
-    case 4: {
-      const int shift = x % 2 ? 0 : 4;
-      row[x / 2] = static_cast<std::uint8_t>((row[x / 2] & ~(0xF << shift)) | (v << shift));
-      break;
-    }
-    default: std::memcpy(row + x * (qr::BitsPerPixel(b.PixelFormat()) / 8), &v, qr::BitsPerPixel(b.PixelFormat()) / 8);
+  case 1:
+    row[x / 8] =
+        static_cast<std::uint8_t>((row[x / 8] & ~(0x80 >> x % 8)) | (v ? 0x80 >> x % 8 : 0));
+    break;
+  case 4: {
+    const int shift = x % 2 ? 0 : 4;
+    row[x / 2] = static_cast<std::uint8_t>((row[x / 2] & ~(0xF << shift)) | (v << shift));
+    break;
+  }
+  default:
+    std::memcpy(row + x * (qr::BitsPerPixel(b.PixelFormat()) / 8), &v,
+                qr::BitsPerPixel(b.PixelFormat()) / 8);
   }
 }
 
 std::vector<std::vector<std::uint32_t>> Rows(const qr::TBitmap& b) {
   std::vector<std::vector<std::uint32_t>> rows(static_cast<size_t>(b.Height()));
   for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x) rows[size_t(y)].push_back(Raw(b, x, y));
+    for (int x = 0; x < b.Width(); ++x)
+      rows[size_t(y)].push_back(Raw(b, x, y));
   return rows;
 }
 
@@ -48,8 +57,9 @@ using TRows = std::vector<std::vector<std::uint32_t>>;
 // The 3 x 2 picture "a b c / d e f" at every depth, with values that fit the depth.
 TEST(Rotation, ThreeByTwoAtEveryDepth) {
   qr::TMemoryGraphicsFactory factory;
-  for (const TPixelFormat pf : {TPixelFormat::pf1bit, TPixelFormat::pf4bit, TPixelFormat::pf8bit,
-                                TPixelFormat::pf16bit, TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {
+  for (const TPixelFormat pf :
+       {TPixelFormat::pf1bit, TPixelFormat::pf4bit, TPixelFormat::pf8bit, TPixelFormat::pf16bit,
+        TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {
     const int bpp = qr::BitsPerPixel(pf);
     SCOPED_TRACE(bpp);
     // a..f: distinct where the depth allows; 1 bit holds a pattern instead.
@@ -60,7 +70,8 @@ TEST(Rotation, ThreeByTwoAtEveryDepth) {
     source->SetSize(3, 2);
     const std::uint32_t values[2][3] = {{a, b, c}, {d, e, f}};
     for (int y = 0; y < 2; ++y)
-      for (int x = 0; x < 3; ++x) SetRaw(*source, x, y, values[y][x]);
+      for (int x = 0; x < 3; ++x)
+        SetRaw(*source, x, y, values[y][x]);
     const qr::TPalette palette = source->Palette();
 
     auto turned90 = qr::TurnedBitmap(*source, 90, factory);
@@ -78,9 +89,11 @@ TEST(Rotation, OneBitRowsSpanTwoBytes) {
   auto source = factory.NewBitmap();
   source->SetPixelFormat(TPixelFormat::pf1bit);
   source->SetSize(10, 2);
-  for (int x = 0; x < 10; ++x) SetRaw(*source, x, 0, 0);
-  for (int x = 0; x < 10; ++x) SetRaw(*source, x, 1, 1);
-  SetRaw(*source, 8, 0, 1);  // second byte, most significant bit
+  for (int x = 0; x < 10; ++x)
+    SetRaw(*source, x, 0, 0);
+  for (int x = 0; x < 10; ++x)
+    SetRaw(*source, x, 1, 1);
+  SetRaw(*source, 8, 0, 1); // second byte, most significant bit
   auto mirrored = qr::MirroredBitmap(*source, factory);
   EXPECT_EQ(mirrored->ScanLine(0)[0], 0x40) << "pixel 8 comes to pixel 1";
   EXPECT_EQ(mirrored->ScanLine(0)[1] & 0xC0, 0x00);
@@ -91,8 +104,9 @@ TEST(Rotation, OneBitRowsSpanTwoBytes) {
   EXPECT_EQ(Raw(*turned, 1, 9), 0u);
   EXPECT_EQ(Raw(*turned, 0, 9), 1u);
   // Four quarter turns give the picture back.
-  auto back = qr::TurnedBitmap(*qr::TurnedBitmap(*qr::TurnedBitmap(*turned, 90, factory), 90, factory), 90, factory);
+  auto back = qr::TurnedBitmap(
+      *qr::TurnedBitmap(*qr::TurnedBitmap(*turned, 90, factory), 90, factory), 90, factory);
   EXPECT_EQ(Rows(*back), Rows(*source));
 }
 
-}  // namespace
+} // namespace

@@ -24,19 +24,31 @@ public:
       const int indicator = Read(4);
       int m = -1;
       switch (indicator) {
-        case 1: m = 0; break;
-        case 2: m = 1; break;
-        case 4: m = 2; break;
-        case 8: m = 3; break;
-        case 3: out.push_back("SA:" + std::to_string(Read(4)) + "/" + std::to_string(Read(4)) + "/" +
-                              std::to_string(Read(8)));
-                continue;
-        default: return out;  // terminator
+      case 1:
+        m = 0;
+        break;
+      case 2:
+        m = 1;
+        break;
+      case 4:
+        m = 2;
+        break;
+      case 8:
+        m = 3;
+        break;
+      case 3:
+        out.push_back("SA:" + std::to_string(Read(4)) + "/" + std::to_string(Read(4)) + "/" +
+                      std::to_string(Read(8)));
+        continue;
+      default:
+        return out; // terminator
       }
       const int n = Read(countBits[m]);
       out.push_back(std::string("NABK").substr(m, 1) + ":" + std::to_string(n));
-      const int bits[] = {10 * (n / 3) + (n % 3 == 1 ? 4 : n % 3 == 2 ? 7 : 0), 11 * (n / 2) + 6 * (n % 2),
-                          8 * n, 13 * n};
+      const int bits[] = {10 * (n / 3) + (n % 3 == 1   ? 4
+                                          : n % 3 == 2 ? 7
+                                                       : 0),
+                          11 * (n / 2) + 6 * (n % 2), 8 * n, 13 * n};
       pos_ += bits[m];
     }
     return out;
@@ -45,7 +57,8 @@ public:
 private:
   int Read(int n) {
     int v = 0;
-    for (int i = 0; i < n; ++i, ++pos_) v = v << 1 | ((e_.FDataCodewords[pos_ / 8] >> (7 - pos_ % 8)) & 1);
+    for (int i = 0; i < n; ++i, ++pos_)
+      v = v << 1 | ((e_.FDataCodewords[pos_ / 8] >> (7 - pos_ % 8)) & 1);
     return v;
   }
   const qr::TQREncoder& e_;
@@ -86,38 +99,49 @@ TEST(DataEncoding, FortyOneDigitsFillVersion1L) {
 }
 
 TEST(DataEncoding, AutomaticSegmentation) {
-  struct Case { std::string text; int version; Segs segments; };
+  struct Case {
+    std::string text;
+    int version;
+    Segs segments;
+  };
   const Case cases[] = {
-      {"1234567A", 1, {"A:8"}},                       // tie merges
+      {"1234567A", 1, {"A:8"}}, // tie merges
       {"12345678A", 1, {"N:8", "A:1"}},
-      {"ab123", 1, {"B:5"}},                          // tie merges
+      {"ab123", 1, {"B:5"}}, // tie merges
       {"ab1234", 1, {"B:2", "N:4"}},
-      {"AB123456789CD", 1, {"A:13"}},                 // enclosed run absorbed
+      {"AB123456789CD", 1, {"A:13"}}, // enclosed run absorbed
       {"AB12345678901234567890CD", 1, {"A:2", "N:20", "A:2"}},
       {"a12345678b", 1, {"B:1", "N:8", "B:1"}},
       {"a123456b", 9, {"B:1", "N:6", "B:1"}},
-      {"a123456b", 10, {"B:8"}},                      // longer count indicators
+      {"a123456b", 10, {"B:8"}}, // longer count indicators
       {Bytes({0x41, 0x93, 0x5F, 0x42}), 1, {"A:1", "K:1", "A:1"}},
-      {Bytes({0xEB, 0xC0}), 1, {"B:2"}},              // beyond the Kanji range
-      {Bytes({'A', 0x82}), 1, {"B:2"}},               // lone lead byte at the end
-      {Bytes({0x82, 0x20}), 1, {"B:2"}},              // lead byte with an invalid second byte
-      {"1AB2", 1, {"A:3", "N:1"}},                    // a joined dearer run ends the segment
+      {Bytes({0xEB, 0xC0}), 1, {"B:2"}}, // beyond the Kanji range
+      {Bytes({'A', 0x82}), 1, {"B:2"}},  // lone lead byte at the end
+      {Bytes({0x82, 0x20}), 1, {"B:2"}}, // lead byte with an invalid second byte
+      {"1AB2", 1, {"A:3", "N:1"}},       // a joined dearer run ends the segment
       {"1ABCD2EFGH", 1, {"A:5", "A:5"}},
-      {Bytes({'V', 0x8A, 0xBF, 'x'}), 1, {"A:1", "K:1", "B:1"}},  // Kanji never merges
+      {Bytes({'V', 0x8A, 0xBF, 'x'}), 1, {"A:1", "K:1", "B:1"}}, // Kanji never merges
       {"", 1, {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(AutoSegments(c.text, c.version), c.segments) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(AutoSegments(c.text, c.version), c.segments) << c.text;
 }
 
 TEST(DataEncoding, KanjiValues) {
-  struct Case { std::string pair; int value; };
-  const Case cases[] = {{Bytes({0x93, 0x5F}), 0x0D9F}, {Bytes({0xE4, 0xAA}), 0x1AAA}, {Bytes({0xEB, 0xBF}), 0x1FFF},
+  struct Case {
+    std::string pair;
+    int value;
+  };
+  const Case cases[] = {{Bytes({0x93, 0x5F}), 0x0D9F},
+                        {Bytes({0xE4, 0xAA}), 0x1AAA},
+                        {Bytes({0xEB, 0xBF}), 0x1FFF},
                         {Bytes({0x81, 0x40}), 0x0000}};
   for (const Case& c : cases) {
     auto e = Prepared(c.pair, 1, 0, 3);
     ASSERT_EQ(e->EncodeFixedMode(), 0);
     // mode 1000, count 00000001, then 13 bits of value
-    const int bits = (e->FDataCodewords[1] & 0x0F) << 9 | e->FDataCodewords[2] << 1 | e->FDataCodewords[3] >> 7;
+    const int bits =
+        (e->FDataCodewords[1] & 0x0F) << 9 | e->FDataCodewords[2] << 1 | e->FDataCodewords[3] >> 7;
     EXPECT_EQ(bits, c.value);
   }
 }
@@ -154,11 +178,21 @@ TEST(DataEncoding, StructuredAppendHeader) {
 }
 
 TEST(DataEncoding, FixedModeRejectsWhatItCannotRepresent) {
-  struct Case { std::string text; int emode; int result; };
+  struct Case {
+    std::string text;
+    int emode;
+    int result;
+  };
   const Case cases[] = {
-      {"123a", 0, -1}, {"0123", 0, 0}, {"abc", 1, -1}, {"ABC $%*+-./:", 1, 0},
-      {Bytes({0x93, 0x5F, 0x93}), 3, -1}, {Bytes({0xEB, 0xC0}), 3, -1}, {Bytes({0x93, 0x5F}), 3, 0},
-      {Bytes({0x00, 0xFF}), 2, 0}, {std::string(18, 'x'), 2, -1},
+      {"123a", 0, -1},
+      {"0123", 0, 0},
+      {"abc", 1, -1},
+      {"ABC $%*+-./:", 1, 0},
+      {Bytes({0x93, 0x5F, 0x93}), 3, -1},
+      {Bytes({0xEB, 0xC0}), 3, -1},
+      {Bytes({0x93, 0x5F}), 3, 0},
+      {Bytes({0x00, 0xFF}), 2, 0},
+      {std::string(18, 'x'), 2, -1},
   };
   for (const Case& c : cases) {
     auto e = Prepared(c.text, 1, 0, c.emode);
@@ -178,4 +212,4 @@ TEST(DataEncoding, TheLastSegmentGivesEmodeR) {
   EXPECT_EQ(failing->FEmodeR, 1);
 }
 
-}  // namespace
+} // namespace

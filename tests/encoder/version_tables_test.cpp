@@ -43,9 +43,11 @@ TEST(VersionTables, TellingRows) {
     EXPECT_EQ(s.Side, row.side);
     EXPECT_EQ(s.TotalCodewords, row.total);
     EXPECT_EQ(s.RemainderBits, row.remainder);
-    for (int l = 0; l < 4; ++l) EXPECT_EQ(s.Levels[l].DataCodewords, row.data[l]);
+    for (int l = 0; l < 4; ++l)
+      EXPECT_EQ(s.Levels[l].DataCodewords, row.data[l]);
     ASSERT_EQ(s.AlignCount, static_cast<int>(row.align.size()));
-    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(s.AlignPos[i], i < row.align.size() ? row.align[i] : 0);
+    for (size_t i = 0; i < 7; ++i)
+      EXPECT_EQ(s.AlignPos[i], i < row.align.size() ? row.align[i] : 0);
   }
 }
 
@@ -63,10 +65,14 @@ struct BlockRow {
 
 TEST(VersionTables, BlockKinds) {
   const BlockRow rows[] = {
-      {1, 0, {1, 26, 19, 2}, {}},          {1, 3, {1, 26, 9, 8}, {}},
-      {3, 0, {1, 70, 55, 7}, {}},          {5, 2, {2, 33, 15, 9}, {2, 34, 16, 9}},
-      {7, 2, {2, 32, 14, 9}, {4, 33, 15, 9}}, {7, 3, {4, 39, 13, 13}, {1, 40, 14, 13}},
-      {22, 3, {34, 37, 13, 12}, {}},       {40, 0, {19, 148, 118, 15}, {6, 149, 119, 15}},
+      {1, 0, {1, 26, 19, 2}, {}},
+      {1, 3, {1, 26, 9, 8}, {}},
+      {3, 0, {1, 70, 55, 7}, {}},
+      {5, 2, {2, 33, 15, 9}, {2, 34, 16, 9}},
+      {7, 2, {2, 32, 14, 9}, {4, 33, 15, 9}},
+      {7, 3, {4, 39, 13, 13}, {1, 40, 14, 13}},
+      {22, 3, {34, 37, 13, 12}, {}},
+      {40, 0, {19, 148, 118, 15}, {6, 149, 119, 15}},
       {40, 3, {20, 45, 15, 15}, {61, 46, 16, 15}},
   };
   auto same = [](const qr::TBlockKind& a, const qr::TBlockKind& b) {
@@ -82,25 +88,35 @@ TEST(VersionTables, BlockKinds) {
   }
   // Version 5 is the first with two kinds.
   for (int v = 1; v < 5; ++v)
-    for (int l = 0; l < 4; ++l) EXPECT_EQ(Tables()[v].Levels[l].KindCount, 1);
+    for (int l = 0; l < 4; ++l)
+      EXPECT_EQ(Tables()[v].Levels[l].KindCount, 1);
 }
 
 TEST(VersionTables, Capacities) {
-  struct Row { int version, level; std::array<int, 4> chars; };
-  const Row rows[] = {
-      {1, 0, {41, 25, 17, 10}},        {1, 3, {17, 10, 7, 4}},        {10, 1, {513, 311, 213, 131}},
-      {40, 0, {7089, 4296, 2953, 1817}}, {40, 3, {3057, 1852, 1273, 784}},
+  struct Row {
+    int version, level;
+    std::array<int, 4> chars;
   };
-  for (const Row& row : rows) EXPECT_EQ(Tables()[row.version].Levels[row.level].MaxChars, row.chars);
+  const Row rows[] = {
+      {1, 0, {41, 25, 17, 10}},         {1, 3, {17, 10, 7, 4}},
+      {10, 1, {513, 311, 213, 131}},    {40, 0, {7089, 4296, 2953, 1817}},
+      {40, 3, {3057, 1852, 1273, 784}},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(Tables()[row.version].Levels[row.level].MaxChars, row.chars);
 }
 
 // Bits a segment of n characters of mode m takes, from the standard's bit costs.
 int DataBits(int m, int n) {
   switch (m) {
-    case 0: return 10 * (n / 3) + (n % 3 == 0 ? 0 : n % 3 == 1 ? 4 : 7);
-    case 1: return 11 * (n / 2) + 6 * (n % 2);
-    case 2: return 8 * n;
-    default: return 13 * n;
+  case 0:
+    return 10 * (n / 3) + (n % 3 == 0 ? 0 : n % 3 == 1 ? 4 : 7);
+  case 1:
+    return 11 * (n / 2) + 6 * (n % 2);
+  case 2:
+    return 8 * n;
+  default:
+    return 13 * n;
   }
 }
 
@@ -147,4 +163,4 @@ TEST(VersionTables, CapacityFollowsModeAndCount) {
   EXPECT_EQ(e.Capacity(), 4);
 }
 
-}  // namespace
+} // namespace

@@ -158,7 +158,7 @@ TEST_F(VectorFiles, SvgDrawsEachSymbolAsOnePathOfRuns) {
   Q->SetColumn(3);
   Q->SetCommentDown("part");
   Q->SetNumbering(qr::nbrTail); // above each symbol its number, below "part" and the number
-  Q->SetSymbolSpaceUp(16);       // room for both comments inside the picture
+  Q->SetSymbolSpaceUp(16);      // room for both comments inside the picture
   Q->SetSymbolSpaceDown(16);
   const std::vector<std::uint8_t> bytes = qr::EncodeSvg(Picture());
   const std::string svg(bytes.begin(), bytes.end());
@@ -227,7 +227,7 @@ TEST_F(VectorFiles, FontsAreNamedSoThatReadersFindAFace) {
   font.Size = 12;
   font.Bold = true;
   Q->SetComFont(&font);
-  Q->SetSymbolSpaceDown(20);  // a comment wholly off the picture is not drawn
+  Q->SetSymbolSpaceDown(20); // a comment wholly off the picture is not drawn
   Q->SetCommentDown("x");
   Q->SetCode("fonts");
   const std::vector<std::uint8_t> bytes = qr::EncodeSvg(Picture());

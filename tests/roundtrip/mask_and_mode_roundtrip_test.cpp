@@ -28,7 +28,8 @@ TEST(FixedMask, EveryPatternReadsBack) {
       const int l = mask % 4;
       const int n = e->FVersionSpecs[v].Levels[l].MaxChars[qr::miByte];
       const std::string text = qrtest::MixedText(n, static_cast<std::uint32_t>(mask));
-      SCOPED_TRACE(std::to_string(v) + "-" + qrtest::LevelName(l) + " mask " + std::to_string(mask));
+      SCOPED_TRACE(std::to_string(v) + "-" + qrtest::LevelName(l) + " mask " +
+                   std::to_string(mask));
       const std::string fitted = qrtest::LongestFittingPrefix(*e, text, {v, l, -1, mask});
       ASSERT_FALSE(fitted.empty());
       ExpectReadBack(*e, fitted, l);
@@ -62,4 +63,4 @@ TEST(FixedMode, EveryModeReadsBack) {
   }
 }
 
-}  // namespace
+} // namespace

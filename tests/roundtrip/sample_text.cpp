@@ -15,19 +15,23 @@ constexpr char AlphanumericSet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./
 
 bool IsAlphanumeric(int b) {
   for (const char* p = AlphanumericSet; *p != 0; ++p) {
-    if (*p == b) return true;
+    if (*p == b)
+      return true;
   }
   return false;
 }
 
-bool IsKanjiLead(int b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB); }
+bool IsKanjiLead(int b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB);
+}
 
 // The bytes ByteText draws from.
 const std::vector<char>& ByteOnlyBytes() {
   static const std::vector<char> bytes = [] {
     std::vector<char> v;
     for (int b = 0; b < 256; ++b) {
-      if (!IsAlphanumeric(b) && !IsKanjiLead(b)) v.push_back(static_cast<char>(b));
+      if (!IsAlphanumeric(b) && !IsKanjiLead(b))
+        v.push_back(static_cast<char>(b));
     }
     return v;
   }();
@@ -53,11 +57,14 @@ const TJisTable& JisTable() {
   static const TJisTable table = [] {
     TJisTable t;
     iconv_t cd = iconv_open("UTF-8", "SHIFT_JIS");
-    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv has no SHIFT_JIS");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+      throw std::runtime_error("iconv has no SHIFT_JIS");
     for (int lead = 0x81; lead <= 0xEA; ++lead) {
-      if (lead > 0x9F && lead < 0xE0) continue;
+      if (lead > 0x9F && lead < 0xE0)
+        continue;
       for (int trail = 0x40; trail <= 0xFC; ++trail) {
-        if (trail != 0x7F && IsJisCharacter(cd, static_cast<unsigned char>(lead), static_cast<unsigned char>(trail))) {
+        if (trail != 0x7F && IsJisCharacter(cd, static_cast<unsigned char>(lead),
+                                            static_cast<unsigned char>(trail))) {
           t[lead].push_back(static_cast<unsigned char>(trail));
         }
       }
@@ -70,7 +77,8 @@ const TJisTable& JisTable() {
 
 void AppendCharacter(std::string& s, int lead, std::mt19937& rng) {
   const std::vector<unsigned char>& trails = JisTable()[lead];
-  if (trails.empty()) throw std::runtime_error("no JIS characters under lead byte " + std::to_string(lead));
+  if (trails.empty())
+    throw std::runtime_error("no JIS characters under lead byte " + std::to_string(lead));
   s.push_back(static_cast<char>(lead));
   s.push_back(static_cast<char>(trails[rng() % trails.size()]));
 }
@@ -79,23 +87,26 @@ void AppendCharacter(std::string& s, int lead, std::mt19937& rng) {
 int LowLead(std::mt19937& rng) {
   for (;;) {
     const int lead = 0x81 + static_cast<int>(rng() % 31);
-    if (!JisTable()[lead].empty()) return lead;
+    if (!JisTable()[lead].empty())
+      return lead;
   }
 }
 
-}  // namespace
+} // namespace
 
 std::string DigitText(int n, std::uint32_t seed) {
   std::mt19937 rng(seed);
   std::string s;
-  for (int i = 0; i < n; ++i) s.push_back(static_cast<char>('0' + rng() % 10));
+  for (int i = 0; i < n; ++i)
+    s.push_back(static_cast<char>('0' + rng() % 10));
   return s;
 }
 
 std::string AlphanumericText(int n, std::uint32_t seed) {
   std::mt19937 rng(seed);
   std::string s;
-  for (int i = 0; i < n; ++i) s.push_back(AlphanumericSet[rng() % 45]);
+  for (int i = 0; i < n; ++i)
+    s.push_back(AlphanumericSet[rng() % 45]);
   return s;
 }
 
@@ -103,13 +114,14 @@ std::string ByteText(int n, std::uint32_t seed) {
   std::mt19937 rng(seed);
   const std::vector<char>& bytes = ByteOnlyBytes();
   std::string s;
-  for (int i = 0; i < n; ++i) s.push_back(bytes[rng() % bytes.size()]);
+  for (int i = 0; i < n; ++i)
+    s.push_back(bytes[rng() % bytes.size()]);
   return s;
 }
 
 std::string KanjiText(int chars, std::uint32_t seed) {
   std::mt19937 rng(seed);
-  static const std::string kanji = "\x8A\xBF\x8E\x9A";  // 漢字
+  static const std::string kanji = "\x8A\xBF\x8E\x9A"; // 漢字
   std::string s = kanji.substr(0, 2 * static_cast<size_t>(std::min(chars, 2)));
   for (int i = 2; i < chars; ++i) {
     const int lead = i % 2 == 0 ? LowLead(rng) : 0xE0 + (i / 2) % 11;
@@ -129,10 +141,12 @@ std::string MixedText(int n, std::uint32_t seed) {
   // Cut without leaving the first byte of a character at the end.
   size_t cut = static_cast<size_t>(n);
   size_t i = 0;
-  while (i < cut) i += IsKanjiLead(static_cast<unsigned char>(s[i])) ? 2 : 1;
-  if (i > cut) --cut;
+  while (i < cut)
+    i += IsKanjiLead(static_cast<unsigned char>(s[i])) ? 2 : 1;
+  if (i > cut)
+    --cut;
   s.resize(cut);
   return s;
 }
 
-}  // namespace qrtest
+} // namespace qrtest

@@ -27,4 +27,4 @@ std::string KanjiText(int chars, std::uint32_t seed);
 // most n bytes without splitting a two-byte character.
 std::string MixedText(int n, std::uint32_t seed);
 
-}  // namespace qrtest
+} // namespace qrtest

@@ -12,19 +12,23 @@
 
 namespace {
 
-bool IsKanjiLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB); }
+bool IsKanjiLead(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB);
+}
 
 // True when no two-byte character of the text is cut off at its end.
 // (MixedText's single bytes are never lead bytes, so the walk is unambiguous.)
 bool EndsOnCharacterBoundary(const std::string& s) {
   size_t i = 0;
-  while (i < s.size()) i += IsKanjiLead(static_cast<unsigned char>(s[i])) ? 2 : 1;
+  while (i < s.size())
+    i += IsKanjiLead(static_cast<unsigned char>(s[i])) ? 2 : 1;
   return i == s.size();
 }
 
 std::uint8_t XorOfBytes(const std::string& s) {
   std::uint8_t x = 0;
-  for (const char c : s) x ^= static_cast<std::uint8_t>(c);
+  for (const char c : s)
+    x ^= static_cast<std::uint8_t>(c);
   return x;
 }
 
@@ -32,8 +36,8 @@ struct TSeriesCase {
   int Count;
   int Version;
   int Eclevel;
-  int Length;           // bytes of mixed text
-  qr::TQRMode Mode;     // what DivideData makes of Count
+  int Length;       // bytes of mixed text
+  qr::TQRMode Mode; // what DivideData makes of Count
 };
 
 class Series : public testing::TestWithParam<TSeriesCase> {};
@@ -85,4 +89,4 @@ INSTANTIATE_TEST_SUITE_P(Roundtrip, Series,
                                .append(std::to_string(p.param.Version));
                          });
 
-}  // namespace
+} // namespace

@@ -6,7 +6,9 @@
 namespace qrtest {
 namespace {
 
-bool IsKanjiLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB); }
+bool IsKanjiLead(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB);
+}
 
 // Byte offsets where a character starts, and the end of the text.
 std::vector<size_t> CharacterBoundaries(const std::string& text) {
@@ -20,7 +22,7 @@ std::vector<size_t> CharacterBoundaries(const std::string& text) {
   return b;
 }
 
-}  // namespace
+} // namespace
 
 bool BuildSingle(qr::TQREncoder& e, const std::string& text, const TSymbolSettings& s) {
   e.FCode = text;
@@ -30,14 +32,16 @@ bool BuildSingle(qr::TQREncoder& e, const std::string& text, const TSymbolSettin
   e.FEclevel = s.Eclevel;
   e.FEmode = s.Emode;
   e.FMasktype = s.Masktype;
-  if (s.Masktype >= 0) e.FMasktypeR = s.Masktype;
+  if (s.Masktype >= 0)
+    e.FMasktypeR = s.Masktype;
   e.LoadCode();
   e.DivideData();
   e.CheckParameters();
   return e.FillPiece(1) && e.BuildSymbol();
 }
 
-std::string LongestFittingPrefix(qr::TQREncoder& e, const std::string& text, const TSymbolSettings& s) {
+std::string LongestFittingPrefix(qr::TQREncoder& e, const std::string& text,
+                                 const TSymbolSettings& s) {
   // Bisect on whole characters; boundary lo always fits.
   const std::vector<size_t> bounds = CharacterBoundaries(text);
   size_t lo = 0;
@@ -55,4 +59,4 @@ std::string LongestFittingPrefix(qr::TQREncoder& e, const std::string& text, con
   return prefix;
 }
 
-}  // namespace qrtest
+} // namespace qrtest

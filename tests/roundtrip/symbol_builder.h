@@ -10,8 +10,8 @@ namespace qrtest {
 struct TSymbolSettings {
   int Version = 1;
   int Eclevel = 0;
-  int Emode = -1;     // -1 automatic
-  int Masktype = -1;  // -1 by penalty
+  int Emode = -1;    // -1 automatic
+  int Masktype = -1; // -1 by penalty
 };
 
 // Loads text as a single symbol and builds piece 1; false when it does not fit.
@@ -21,6 +21,7 @@ bool BuildSingle(qr::TQREncoder& e, const std::string& text, const TSymbolSettin
 
 // The longest prefix of text (never splitting a two-byte character) that
 // BuildSingle accepts; the encoder is left holding that symbol.
-std::string LongestFittingPrefix(qr::TQREncoder& e, const std::string& text, const TSymbolSettings& s);
+std::string LongestFittingPrefix(qr::TQREncoder& e, const std::string& text,
+                                 const TSymbolSettings& s);
 
-}  // namespace qrtest
+} // namespace qrtest

@@ -16,20 +16,24 @@ std::vector<std::uint8_t> Render(const qr::TQREncoder& e, int& width) {
   std::vector<std::uint8_t> image(static_cast<size_t>(width) * width, 255);
   for (int r = 0; r < side; ++r) {
     for (int c = 0; c < side; ++c) {
-      if (!e.IsDark(r, c)) continue;
+      if (!e.IsDark(r, c))
+        continue;
       const int y0 = (r + QuietZone) * PixelsPerModule;
       const int x0 = (c + QuietZone) * PixelsPerModule;
       for (int y = y0; y < y0 + PixelsPerModule; ++y) {
-        for (int x = x0; x < x0 + PixelsPerModule; ++x) image[static_cast<size_t>(y) * width + x] = 0;
+        for (int x = x0; x < x0 + PixelsPerModule; ++x)
+          image[static_cast<size_t>(y) * width + x] = 0;
       }
     }
   }
   return image;
 }
 
-}  // namespace
+} // namespace
 
-std::string LevelName(int eclevel) { return std::string(1, "LMQH"[eclevel]); }
+std::string LevelName(int eclevel) {
+  return std::string(1, "LMQH"[eclevel]);
+}
 
 TDecoded DecodeSymbol(const qr::TQREncoder& e) {
   TGreyImage image;
@@ -40,4 +44,4 @@ TDecoded DecodeSymbol(const qr::TQREncoder& e) {
   return DecodeGrey(image, true);
 }
 
-}  // namespace qrtest
+} // namespace qrtest

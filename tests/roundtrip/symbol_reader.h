@@ -15,4 +15,4 @@ TDecoded DecodeSymbol(const qr::TQREncoder& e);
 // "L", "M", "Q" or "H" for an error correction level index.
 std::string LevelName(int eclevel);
 
-}  // namespace qrtest
+} // namespace qrtest

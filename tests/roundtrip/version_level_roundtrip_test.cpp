@@ -14,12 +14,13 @@ namespace {
 
 struct TSample {
   const char* Kind;
-  int Mode;  // the one mode that carries the text
+  int Mode; // the one mode that carries the text
   std::string Text;
 };
 
 // Texts of a single mode that sit exactly at the table's capacity for that mode.
-std::vector<TSample> CapacitySamples(const qr::TLevelSpec& level, int version, bool withAlphanumeric) {
+std::vector<TSample> CapacitySamples(const qr::TLevelSpec& level, int version,
+                                     bool withAlphanumeric) {
   const auto seed = static_cast<std::uint32_t>(version);
   std::vector<TSample> samples = {
       {"numeric", qr::miNumeric, qrtest::DigitText(level.MaxChars[qr::miNumeric], seed)},
@@ -27,8 +28,8 @@ std::vector<TSample> CapacitySamples(const qr::TLevelSpec& level, int version, b
       {"kanji", qr::miKanji, qrtest::KanjiText(level.MaxChars[qr::miKanji], seed)},
   };
   if (withAlphanumeric) {
-    samples.push_back(
-        {"alphanumeric", qr::miAlphanumeric, qrtest::AlphanumericText(level.MaxChars[qr::miAlphanumeric], seed)});
+    samples.push_back({"alphanumeric", qr::miAlphanumeric,
+                       qrtest::AlphanumericText(level.MaxChars[qr::miAlphanumeric], seed)});
   }
   return samples;
 }
@@ -78,7 +79,8 @@ TEST_P(EveryVersion, AlphanumericTextStartingWithADigit) {
   for (int l = 0; l < 4; ++l) {
     const int n = e->FVersionSpecs[v].Levels[l].MaxChars[qr::miAlphanumeric];
     const std::string text = qrtest::LongestFittingPrefix(
-        *e, std::string("1").append(qrtest::AlphanumericText(n - 1, static_cast<std::uint32_t>(v))), {v, l});
+        *e, std::string("1").append(qrtest::AlphanumericText(n - 1, static_cast<std::uint32_t>(v))),
+        {v, l});
     SCOPED_TRACE(std::to_string(v) + "-" + qrtest::LevelName(l));
     ASSERT_GT(text.size(), 1u);
     ExpectReadBack(*e, text, l);
@@ -91,8 +93,8 @@ TEST_P(EveryVersion, MixedDataNearCapacity) {
     SCOPED_TRACE(std::to_string(v) + "-" + qrtest::LevelName(l));
     // Numeric capacity bounds what any mix of modes can hold.
     const int bound = e->FVersionSpecs[v].Levels[l].MaxChars[qr::miNumeric];
-    const std::string text =
-        qrtest::LongestFittingPrefix(*e, qrtest::MixedText(bound, static_cast<std::uint32_t>(v)), {v, l});
+    const std::string text = qrtest::LongestFittingPrefix(
+        *e, qrtest::MixedText(bound, static_cast<std::uint32_t>(v)), {v, l});
     ASSERT_FALSE(text.empty());
     ExpectReadBack(*e, text, l);
   }
@@ -100,7 +102,8 @@ TEST_P(EveryVersion, MixedDataNearCapacity) {
 
 TEST_P(EveryVersion, ShortAndEmptyInput) {
   const int v = GetParam();
-  const std::string shortText = std::string("V").append(std::to_string(v)).append("-").append(qrtest::KanjiText(1, 0));
+  const std::string shortText =
+      std::string("V").append(std::to_string(v)).append("-").append(qrtest::KanjiText(1, 0));
   for (int l = 0; l < 4; ++l) {
     for (const std::string& text : {shortText, std::string()}) {
       SCOPED_TRACE(std::to_string(v) + "-" + qrtest::LevelName(l) + " '" + text + "'");
@@ -110,7 +113,10 @@ TEST_P(EveryVersion, ShortAndEmptyInput) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Roundtrip, EveryVersion, testing::Range(qr::MinVersion, qr::MaxVersion + 1),
-                         [](const testing::TestParamInfo<int>& p) { return std::string("V").append(std::to_string(p.param)); });
+INSTANTIATE_TEST_SUITE_P(Roundtrip, EveryVersion,
+                         testing::Range(qr::MinVersion, qr::MaxVersion + 1),
+                         [](const testing::TestParamInfo<int>& p) {
+                           return std::string("V").append(std::to_string(p.param));
+                         });
 
-}  // namespace
+} // namespace

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <iomanip>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
-#include <iomanip>
 
 #include "qr_encoder.h"
 
@@ -31,7 +31,8 @@ inline std::unique_ptr<qr::TQREncoder> Prepared(const std::string& text, int ver
 inline std::string Hex(const std::uint8_t* p, int n) {
   std::ostringstream out;
   for (int i = 0; i < n; ++i) {
-    if (i) out << ' ';
+    if (i)
+      out << ' ';
     out << std::uppercase << std::hex << std::setw(2) << std::setfill('0') << int(p[i]);
   }
   return out.str();
@@ -39,7 +40,8 @@ inline std::string Hex(const std::uint8_t* p, int n) {
 
 inline std::string Bytes(std::initializer_list<int> bytes) {
   std::string s;
-  for (int b : bytes) s.push_back(static_cast<char>(b));
+  for (int b : bytes)
+    s.push_back(static_cast<char>(b));
   return s;
 }
 
@@ -48,10 +50,11 @@ inline std::vector<std::string> MatrixRows(const qr::TQREncoder& e) {
   std::vector<std::string> rows;
   for (int r = 0; r < e.Side(); ++r) {
     std::string row;
-    for (int c = 0; c < e.Side(); ++c) row += e.IsDark(r, c) ? '1' : '0';
+    for (int c = 0; c < e.Side(); ++c)
+      row += e.IsDark(r, c) ? '1' : '0';
     rows.push_back(row);
   }
   return rows;
 }
 
-}  // namespace qrtest
+} // namespace qrtest

@@ -7,12 +7,14 @@ namespace qrtest {
 TDecoded DecodeGrey(const TGreyImage& image, bool pure) {
   auto hints = ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode);
   if (pure) {
-    hints.setIsPure(true).setTryRotate(false).setTryDownscale(false).setBinarizer(ZXing::Binarizer::FixedThreshold);
+    hints.setIsPure(true).setTryRotate(false).setTryDownscale(false).setBinarizer(
+        ZXing::Binarizer::FixedThreshold);
   } else {
     hints.setTryHarder(true);
   }
   const ZXing::Result result = ZXing::ReadBarcode(
-      ZXing::ImageView(image.Pixels.data(), image.Width, image.Height, ZXing::ImageFormat::Lum), hints);
+      ZXing::ImageView(image.Pixels.data(), image.Width, image.Height, ZXing::ImageFormat::Lum),
+      hints);
   TDecoded d;
   d.Valid = result.isValid();
   d.Error = result.error().msg();
@@ -25,4 +27,4 @@ TDecoded DecodeGrey(const TGreyImage& image, bool pure) {
   return d;
 }
 
-}  // namespace qrtest
+} // namespace qrtest

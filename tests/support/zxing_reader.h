@@ -10,12 +10,12 @@ namespace qrtest {
 // What the decoder got out of one image.
 struct TDecoded {
   bool Valid = false;
-  std::string Error;        // zxing's message when not valid
-  std::string Bytes;        // the content bytes, no character set conversion
-  std::string EcLevel;      // "L", "M", "Q" or "H"
-  int SequenceIndex = -1;   // 0-based position in a structured append series, else -1
-  int SequenceSize = -1;    // pieces in the series, else -1
-  std::string SequenceId;   // for QR Code the parity, as decimal text
+  std::string Error;      // zxing's message when not valid
+  std::string Bytes;      // the content bytes, no character set conversion
+  std::string EcLevel;    // "L", "M", "Q" or "H"
+  int SequenceIndex = -1; // 0-based position in a structured append series, else -1
+  int SequenceSize = -1;  // pieces in the series, else -1
+  std::string SequenceId; // for QR Code the parity, as decimal text
 };
 
 // An 8-bit grey image, rows top to bottom.
@@ -28,4 +28,4 @@ struct TGreyImage {
 // pure: the image holds one axis-aligned symbol and nothing else (fast path).
 TDecoded DecodeGrey(const TGreyImage& image, bool pure);
 
-}  // namespace qrtest
+} // namespace qrtest
