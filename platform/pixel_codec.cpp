@@ -6,23 +6,8 @@
 namespace qr {
 
 int StoredBitsPerPixel(TPixelFormat pf) {
-  switch (pf) {
-  case TPixelFormat::pf1bit:
-    return 1;
-  case TPixelFormat::pf4bit:
-    return 4;
-  case TPixelFormat::pf8bit:
-    return 8;
-  case TPixelFormat::pf16bit:
-    return 16;
-  case TPixelFormat::pf32bit:
-    return 32;
-  case TPixelFormat::pf24bit:
-  case TPixelFormat::pfDevice:
-  case TPixelFormat::pfCustom:
-    return 24;
-  }
-  return 24;
+  const int bits = BitsPerPixel(pf);
+  return bits == 0 ? 24 : bits; // pfDevice and pfCustom are stored as 24 bits
 }
 
 bool IsPaletteFormat(TPixelFormat pf) {

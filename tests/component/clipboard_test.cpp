@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "component_fixture.h"
 #include "fake_clipboard.h"
 #include "fake_graphics.h"
 #include "qrcode.h"
@@ -16,23 +17,13 @@ namespace {
 using qr::TClipFormat;
 using qrtest::TFakeClipboard;
 
-struct TClipFixture {
-  qrtest::TFakeFactory Graphics;
+struct TClipboardHolder {
   TFakeClipboard Clip;
-  std::unique_ptr<qr::TQRCode> Q = std::make_unique<qr::TQRCode>(Graphics, &Clip);
-  std::vector<std::string> Events;
+};
 
-  TClipFixture() {
-    auto log = [this](const char* name) {
-      return qr::TNotifyWatchEvent{name, [this, name](qr::TQRCode&, bool watch) {
-                                     Events.push_back(std::string(name) + (watch ? "(watch)" : ""));
-                                   }};
-    };
-    Q->SetOnChangeCode(log("ChangeCode"));
-    Q->SetOnPaintSymbol(log("PaintSymbol"));
-    Q->SetOnPaintedSymbol(log("PaintedSymbol"));
-    Q->SetOnChangedCode(log("ChangedCode"));
-  }
+// The clipboard is made before the component that uses it.
+struct TClipFixture : TClipboardHolder, qrtest::TComponentFixture {
+  TClipFixture() : TComponentFixture(&Clip) {}
   // The component's own handler, as the constructor assigns it.
   void AssignClipboardChanged() {
     Q->SetOnClipboardChange(

@@ -12,10 +12,11 @@ namespace qrtest {
 
 struct TComponentFixture {
   TFakeFactory Graphics;
-  std::unique_ptr<qr::TQRCode> Q = std::make_unique<qr::TQRCode>(Graphics);
+  std::unique_ptr<qr::TQRCode> Q;
   std::vector<std::string> Events;
 
-  TComponentFixture() {
+  explicit TComponentFixture(qr::TClipboard* clipboard = nullptr)
+      : Q(std::make_unique<qr::TQRCode>(Graphics, clipboard)) {
     auto log = [this](const char* name) {
       return qr::TNotifyWatchEvent{name, [this, name](qr::TQRCode&, bool watch) {
                                      Events.push_back(std::string(name) + (watch ? "(watch)" : ""));
