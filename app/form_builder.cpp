@@ -35,58 +35,58 @@ QString Wrapped(const QString& text, const QFont& font, int width) {
   return out + line;
 }
 
-void ApplyFont(QWidget& w, const TControlSpec& spec, const QFont& windowFont) {
-  if (spec.Font == TControlFont::Window) {
+void ApplyFont(QWidget& w, const TControlLayout& control, const QFont& windowFont) {
+  if (control.Font == TControlFont::Window) {
     w.setFont(windowFont);
     return;
   }
   QFont font = windowFont;
-  font.setPixelSize(spec.FontPixels);
+  font.setPixelSize(control.FontPixels);
   w.setFont(font);
   QPalette palette = w.palette();
-  const bool inverse = spec.Font == TControlFont::WhiteOnBlack;
+  const bool inverse = control.Font == TControlFont::WhiteOnBlack;
   palette.setColor(QPalette::WindowText, inverse ? Qt::white : Qt::black);
   palette.setColor(QPalette::Window, Qt::black);
   w.setPalette(palette);
   w.setAutoFillBackground(inverse);
 }
 
-QWidget* NewControl(const TControlSpec& spec, QWidget* parent, qr::TImage& symbol) {
-  switch (spec.Class) {
+QWidget* NewControl(const TControlLayout& control, QWidget* parent, qr::TImage& symbol) {
+  switch (control.Class) {
   case TControlClass::Label: {
-    auto* label = new QLabel(Caption(spec.Caption), parent);
+    auto* label = new QLabel(Caption(control.Caption), parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
   }
   case TControlClass::Memo:
     return new TMemo(parent);
   case TControlClass::GroupBox:
-    return new QGroupBox(Caption(spec.Caption), parent);
+    return new QGroupBox(Caption(control.Caption), parent);
   case TControlClass::RadioButton: {
-    auto* radio = new QRadioButton(Caption(spec.Caption), parent);
-    radio->setChecked((spec.Flags & cfChecked) != 0);
+    auto* radio = new QRadioButton(Caption(control.Caption), parent);
+    radio->setChecked((control.Flags & cfChecked) != 0);
     return radio;
   }
   case TControlClass::Button:
-    return new QPushButton(Caption(spec.Caption), parent);
+    return new QPushButton(Caption(control.Caption), parent);
   case TControlClass::SymbolView:
     return new qr::TImageView(symbol, parent);
   }
   return nullptr;
 }
 
-void PlaceControl(QWidget& w, const TControlSpec& spec) {
-  w.setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
+void PlaceControl(QWidget& w, const TControlLayout& control) {
+  w.setGeometry(control.Left, control.Top, control.Width, control.Height);
   // A self-sizing label is resized whenever the window writes its caption.
-  w.setProperty(AutoSizeProperty, (spec.Flags & cfAutoSize) != 0);
-  if ((spec.Flags & cfWordWrap) != 0) {
+  w.setProperty(AutoSizeProperty, (control.Flags & cfAutoSize) != 0);
+  if ((control.Flags & cfWordWrap) != 0) {
     if (auto* button = qobject_cast<QPushButton*>(&w)) {
-      button->setText(Wrapped(button->text(), button->font(), spec.Width - 8));
+      button->setText(Wrapped(button->text(), button->font(), control.Width - 8));
     }
   }
   // The symbol view follows its control's own size and visibility.
-  if (spec.Class != TControlClass::SymbolView)
-    w.setVisible(spec.Visible);
+  if (control.Class != TControlClass::SymbolView)
+    w.setVisible(control.Visible);
 }
 
 void SetTabOrder(QWidget& form) {
@@ -96,18 +96,17 @@ void SetTabOrder(QWidget& form) {
     QWidget* Widget;
   };
   std::vector<TStop> stops;
-  for (const TControlSpec& spec : MakerControls()) {
-    if (spec.TabOrder < 0 || spec.Class == TControlClass::GroupBox)
+  for (const TControlLayout& control : MakerControls()) {
+    if (control.TabOrder < 0 || control.Class == TControlClass::GroupBox)
       continue;
-    QWidget* w = form.findChild<QWidget*>(spec.Name);
-    if (spec.Parent == nullptr) {
-      stops.push_back({spec.TabOrder, 0, w});
+    QWidget* w = form.findChild<QWidget*>(control.Name);
+    if (control.Parent == nullptr) {
+      stops.push_back({control.TabOrder, 0, w});
     } else {
-      const auto parent =
-          std::find_if(MakerControls().begin(), MakerControls().end(), [&](const TControlSpec& p) {
-            return std::string_view(p.Name) == spec.Parent;
-          });
-      stops.push_back({parent->TabOrder, spec.TabOrder, w});
+      const auto parent = std::find_if(
+          MakerControls().begin(), MakerControls().end(),
+          [&](const TControlLayout& p) { return std::string_view(p.Name) == control.Parent; });
+      stops.push_back({parent->TabOrder, control.TabOrder, w});
     }
   }
   std::sort(stops.begin(), stops.end(), [](const TStop& a, const TStop& b) {
@@ -120,7 +119,7 @@ void SetTabOrder(QWidget& form) {
 } // namespace
 
 void BuildMakerForm(QWidget& form, qr::TImage& symbol) {
-  const TWindowSpec& window = MakerWindow();
+  const TWindowLayout& window = MakerWindow();
   const QFont windowFont = qr::FontForFace(window.FontFace, window.FontPixels);
   form.setWindowTitle(Caption(window.Caption));
   form.setWindowFlag(Qt::FramelessWindowHint);
@@ -132,12 +131,12 @@ void BuildMakerForm(QWidget& form, qr::TImage& symbol) {
   form.move(window.Left, window.Top);
   form.setFixedSize(window.ClientWidth, window.ClientHeight);
 
-  for (const TControlSpec& spec : MakerControls()) {
-    QWidget* parent = spec.Parent == nullptr ? &form : form.findChild<QWidget*>(spec.Parent);
-    QWidget* w = NewControl(spec, parent, symbol);
-    w->setObjectName(spec.Name);
-    ApplyFont(*w, spec, windowFont);
-    PlaceControl(*w, spec);
+  for (const TControlLayout& control : MakerControls()) {
+    QWidget* parent = control.Parent == nullptr ? &form : form.findChild<QWidget*>(control.Parent);
+    QWidget* w = NewControl(control, parent, symbol);
+    w->setObjectName(control.Name);
+    ApplyFont(*w, control, windowFont);
+    PlaceControl(*w, control);
   }
   SetTabOrder(form);
 }

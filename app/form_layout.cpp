@@ -6,12 +6,12 @@ namespace {
 using enum TControlClass;
 using enum TControlFont;
 
-constexpr TWindowSpec WindowSpec = {212, 102, 562, 548, u8"Form1", U"ＭＳ Ｐゴシック", 12};
+constexpr TWindowLayout WindowLayout = {212, 102, 562, 548, u8"Form1", U"ＭＳ Ｐゴシック", 12};
 
 // Name, class, parent, left, top, width, height, caption, font, font pixels,
 // visible at start, tab order, flags.
 // clang-format off
-constexpr TControlSpec Controls[] = {
+constexpr TControlLayout Controls[] = {
     {"LabelVerNum", Label, nullptr, 483, 178, 22, 21, u8"1", WhiteOnBlack, 21, false, -1, cfNone},
     {"LabelCapExp", Label, nullptr, 24, 180, 453, 16, u8"手持ちのScannerで読ませてみて、もしダメなら数字を適当に変更→",
      Black, 16, false, -1, cfNone},
@@ -35,10 +35,10 @@ constexpr TControlSpec Controls[] = {
 
 } // namespace
 
-const TWindowSpec& MakerWindow() {
-  return WindowSpec;
+const TWindowLayout& MakerWindow() {
+  return WindowLayout;
 }
-std::span<const TControlSpec> MakerControls() {
+std::span<const TControlLayout> MakerControls() {
   return Controls;
 }
 

@@ -19,7 +19,7 @@ enum TControlFlag : unsigned {
   cfChecked = 4,  // the radio button starts checked
 };
 
-struct TControlSpec {
+struct TControlLayout {
   const char* Name;
   TControlClass Class;
   const char* Parent; // nullptr: the window itself
@@ -32,15 +32,15 @@ struct TControlSpec {
   unsigned Flags; // TControlFlag bits
 };
 
-struct TWindowSpec {
+struct TWindowLayout {
   int Left, Top, ClientWidth, ClientHeight;
   const char8_t* Caption;
   const char32_t* FontFace;
   int FontPixels;
 };
 
-const TWindowSpec& MakerWindow();
+const TWindowLayout& MakerWindow();
 // The controls in creation order.
-std::span<const TControlSpec> MakerControls();
+std::span<const TControlLayout> MakerControls();
 
 } // namespace qrapp

@@ -21,8 +21,8 @@ void SetFunction(TSymbolLayout& l, int r, int c, bool dark) {
   l.FunctionDark.SetTo(r, c, dark);
 }
 
-void PlacePatterns(const TVersionSpec& spec, TSymbolLayout& l) {
-  const int s = spec.Side;
+void PlacePatterns(const TVersionSpec& version, TSymbolLayout& l) {
+  const int s = version.Side;
   for (int i = 0; i < 7; ++i) {
     for (int j = 0; j < 7; ++j) {
       const bool dark = FinderPattern[i][j] != 0;
@@ -40,10 +40,10 @@ void PlacePatterns(const TVersionSpec& spec, TSymbolLayout& l) {
     SetFunction(l, 7, s - 1 - i, false);
   }
   // Alignment patterns; a centre already inside a finder pattern is skipped.
-  for (int a = 0; a < spec.AlignCount; ++a) {
-    for (int b = 0; b < spec.AlignCount; ++b) {
-      const int r = spec.AlignPos[a];
-      const int c = spec.AlignPos[b];
+  for (int a = 0; a < version.AlignCount; ++a) {
+    for (int b = 0; b < version.AlignCount; ++b) {
+      const int r = version.AlignPos[a];
+      const int c = version.AlignPos[b];
       if (l.Function.Test(r, c))
         continue;
       for (int k = 0; k < 5; ++k) {
@@ -60,7 +60,7 @@ void PlacePatterns(const TVersionSpec& spec, TSymbolLayout& l) {
   // Format and version areas are reserved light; their bits come last.
   for (const TModulePos& p : FormatPositions)
     l.Function.Set(p.Row(s), p.Column(s));
-  if (VersionInfoCodes[spec.Number] != -1) {
+  if (VersionInfoCodes[version.Number] != -1) {
     for (const TModulePos& p : VersionPositions)
       l.Function.Set(p.Row(s), p.Column(s));
   }
@@ -114,8 +114,8 @@ TWalkPlace WalkPlace(int side, TModule m) {
   return {pair, 2 * row + (m.Column == right ? 0 : 1)};
 }
 
-void PlaceOrder(const TVersionSpec& spec, TSymbolLayout& l) {
-  const int s = spec.Side;
+void PlaceOrder(const TVersionSpec& version, TSymbolLayout& l) {
+  const int s = version.Side;
   l.PairCount = (s - 1) / 2;
   for (int j = 0; j < l.PairCount; ++j) {
     l.PairLeftColumn[j] =
@@ -124,7 +124,7 @@ void PlaceOrder(const TVersionSpec& spec, TSymbolLayout& l) {
   TZigzag walk(l.Function, s);
   l.RunCount = 0;
   int lastTarget = -2;
-  for (int k = 0; k < 8 * spec.TotalCodewords; ++k) {
+  for (int k = 0; k < 8 * version.TotalCodewords; ++k) {
     const TWalkPlace place = WalkPlace(s, walk.Current());
     walk.Advance();
     const int target = 64 * PairWords * place.Pair + place.Position;
@@ -139,20 +139,20 @@ void PlaceOrder(const TVersionSpec& spec, TSymbolLayout& l) {
 
 } // namespace
 
-void BuildSymbolLayout(const TVersionSpec& spec, TSymbolLayout& layout) {
-  const int s = spec.Side;
+void BuildSymbolLayout(const TVersionSpec& version, TSymbolLayout& layout) {
+  const int s = version.Side;
   layout.Side = s;
   layout.Function.ClearLines(MaxSide);
   layout.FunctionDark.ClearLines(MaxSide);
   layout.Free.ClearLines(MaxSide);
-  PlacePatterns(spec, layout);
+  PlacePatterns(version, layout);
   for (int c = 0; c < s; ++c) {
     for (int w = 0; w < PlaneWords; ++w) {
       layout.Free.Lines[c][w] = ~layout.Function.Lines[c][w] & FirstBits(s, w);
     }
   }
-  PlaceOrder(spec, layout);
-  layout.Version = spec.Number;
+  PlaceOrder(version, layout);
+  layout.Version = version.Number;
 }
 
 } // namespace qr

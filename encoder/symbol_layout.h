@@ -44,7 +44,7 @@ struct TSymbolLayout {
   int RunCount = 0;
 };
 
-// Fills layout for the version of spec.
-void BuildSymbolLayout(const TVersionSpec& spec, TSymbolLayout& layout);
+// Fills layout for the version of version.
+void BuildSymbolLayout(const TVersionSpec& version, TSymbolLayout& layout);
 
 } // namespace qr
