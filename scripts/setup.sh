@@ -14,6 +14,7 @@ packages=(
   lintian desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev
   libemf-dev emf2svg libwmf-bin fonts-urw-base35 librsvg2-bin xclip
+  qrencode hyperfine python3-segno
 )
 
 missing=()
