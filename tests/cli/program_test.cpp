@@ -102,3 +102,30 @@ TEST(Program, OutputThroughASymbolicLinkReplacesItsTarget) {
 
 } // namespace
 } // namespace qrclitest
+
+namespace qrclitest {
+namespace {
+
+// --check loads the symbol reader from the library folder beside the
+// program; a program copied away from it says what is missing.
+TEST(Program, CheckLoadsTheReaderBesideTheProgram) {
+  EXPECT_EQ(RunProgram("--check --pbm 'read me back'").Exit, 0);
+
+  TTempDir dir;
+  const std::filesystem::path alone = dir / "bin" / "qrmaker-cli";
+  std::filesystem::create_directories(alone.parent_path());
+  std::filesystem::copy_file(QRMAKER_CLI_PATH, alone);
+  std::string command = "'";
+  command += alone.string();
+  command += "' --check --pbm x >/dev/null 2>'";
+  command += (dir / "err").string();
+  command += "'";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+  EXPECT_NE(FileContents(dir / "err").find("cannot load the symbol reader for --check"),
+            std::string::npos)
+      << FileContents(dir / "err");
+}
+
+} // namespace
+} // namespace qrclitest
