@@ -12,8 +12,7 @@ namespace {
 // Loaded once, on the first read, and kept for the rest of the run.
 qrmaker_read_grey_function ReaderEntry() {
   static const qrmaker_read_grey_function entry = [] {
-    const std::string path =
-        ProgramFolder() + "/" + QRMAKER_READER_FOLDER + "/" + ReaderModuleName;
+    const std::string path = ProgramFolder() + "/" + QRMAKER_READER_FOLDER + "/" + ReaderModuleName;
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr)
       throw EInputError(std::string("cannot load the symbol reader for --check: ") + dlerror());
