@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -76,7 +77,7 @@ void SyncFolder(const std::string& folder) {
 }
 
 std::string TemporaryName(const std::string& target, unsigned attempt) {
-  static unsigned counter = 0;
+  static std::atomic<unsigned> counter = 0; // files are written from several threads at once
   return target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter + attempt);
 }
 

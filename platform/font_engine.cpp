@@ -242,6 +242,10 @@ TFontEngine& TFontEngine::Default() {
   return engine;
 }
 
+std::unique_ptr<TFontEngine> TFontEngine::ForSystemFonts() {
+  return std::unique_ptr<TFontEngine>(new TFontEngine(std::make_unique<TImpl>(nullptr)));
+}
+
 std::unique_ptr<TFontEngine>
 TFontEngine::FromFontDirectories(const std::vector<std::string>& directories) {
   FcConfig* config = FcConfigCreate();
