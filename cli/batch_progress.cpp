@@ -8,21 +8,21 @@
 namespace qrcli {
 namespace {
 
-constexpr auto QuietStart = std::chrono::seconds(1);
 constexpr auto RedrawInterval = std::chrono::milliseconds(100);
 
 } // namespace
 
 TBatchProgress::TBatchProgress(std::ostream& err, bool enabled,
-                               std::optional<std::int64_t> inputSize)
-    : FErr(err), FEnabled(enabled), FInputSize(inputSize), FStart(TClock::now()),
-      FLastDrawn(FStart) {}
+                               std::optional<std::int64_t> inputSize,
+                               std::chrono::milliseconds quietStart)
+    : FErr(err), FEnabled(enabled), FInputSize(inputSize), FQuietStart(quietStart),
+      FStart(TClock::now()), FLastDrawn(FStart - RedrawInterval) {}
 
 void TBatchProgress::Update(std::int64_t linesDone, std::int64_t bytesDone) {
   if (!FEnabled)
     return;
   const TClock::time_point now = TClock::now();
-  if (now - FStart < QuietStart || now - FLastDrawn < RedrawInterval)
+  if (now - FStart < FQuietStart || now - FLastDrawn < RedrawInterval)
     return;
   FLastDrawn = now;
   std::string text = std::string(ProgramName) + ": " + std::to_string(linesDone) + " lines done";
