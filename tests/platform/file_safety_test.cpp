@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "atomic_file.h"
 #include "temporary_cleanup.h"
@@ -117,6 +120,52 @@ TEST_F(FileSafety, SigtermAndSigintRemoveTheNamedTemporary) {
     EXPECT_EQ(WTERMSIG(status), signal);
     EXPECT_FALSE(fs::exists(temporary));
   }
+}
+
+// Files written in parallel each have their temporary: a signal removes
+// every one that exists, whichever thread made it.
+TEST_F(FileSafety, ASignalRemovesTheTemporariesOfEveryThread) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 8; ++i)
+      paths.push_back(PathOf("part" + std::to_string(i) + ".png.tmp-1-1"));
+    std::vector<std::unique_ptr<TRemoveOnSignal>> cleanups(paths.size());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      threads.emplace_back([&, i] {
+        std::ofstream(paths[i]) << "half a picture";
+        cleanups[i] = std::make_unique<TRemoveOnSignal>(paths[i]);
+      });
+    }
+    for (std::thread& thread : threads)
+      thread.join();
+    cleanups[3].reset(); // one file done: its temporary is its new name now
+    std::ofstream(paths[3]) << "a finished picture";
+    raise(SIGTERM);
+    _exit(0); // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(Names(), std::vector<std::string>{"part3.png.tmp-1-1"});
+}
+
+TEST_F(FileSafety, TheEarlierHandlersComeBackAfterTheLastScope) {
+  struct sigaction before {};
+  sigaction(SIGTERM, nullptr, &before);
+  auto first = std::make_unique<TRemoveOnSignal>(PathOf("x"));
+  {
+    const TRemoveOnSignal second(PathOf("y"));
+    first.reset(); // the second is still alive: its handler stays
+    struct sigaction during {};
+    sigaction(SIGTERM, nullptr, &during);
+    EXPECT_NE(during.sa_handler, before.sa_handler);
+  }
+  struct sigaction after {};
+  sigaction(SIGTERM, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
 TEST_F(FileSafety, TheEarlierHandlersComeBackAfterTheScope) {
