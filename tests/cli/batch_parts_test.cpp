@@ -49,7 +49,7 @@ TEST(BatchReader, SplitsLinesAndKeepsTheirNumbers) {
       {"a\nb", {{1, "a"}, {2, "b"}}},
       {"a\r\nb\r\n", {{1, "a"}, {2, "b"}}},
       {"a\n\nb\n\r\n c", {{1, "a"}, {3, "b"}, {5, " c"}}}, // empty lines count, are skipped
-      {"a\rb\r\r\n", {{1, "a\rb\r"}}},                      // only the CR of a line end goes
+      {"a\rb\r\r\n", {{1, "a\rb\r"}}},                     // only the CR of a line end goes
       {std::string("\0\xff\n", 3), {{1, std::string("\0\xff", 2)}}},
       {big + "\n" + big, {{1, big}, {2, big}}},
   };
@@ -115,12 +115,9 @@ TEST(OutputNames, APatternOrAFolderBecomesThePattern) {
     std::string Pattern;
   };
   const TCase cases[] = {
-      {"label-{n}.png", "label-{n}.png"},
-      {"a/b/{n}-{n}.svg", "a/b/{n}-{n}.svg"},
-      {folder, folder + "/{n}.png"},
-      {folder + "/", folder + "/{n}.png"},
-      {"new-folder/", "new-folder/{n}.png"},
-      {"/", "/{n}.png"},
+      {"label-{n}.png", "label-{n}.png"},    {"a/b/{n}-{n}.svg", "a/b/{n}-{n}.svg"},
+      {folder, folder + "/{n}.png"},         {folder + "/", folder + "/{n}.png"},
+      {"new-folder/", "new-folder/{n}.png"}, {"/", "/{n}.png"},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(BatchNamePattern(c.Output), c.Pattern) << c.Output;

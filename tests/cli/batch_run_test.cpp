@@ -173,8 +173,8 @@ TEST(Batch, NamesFilesByPatternOrFolder) {
 TEST(Batch, ALineNeverBecomesPartOfAPath) {
   TTempDir dir;
   fs::create_directory(dir / "out");
-  const std::string lines = "../escape.png\n/tmp/abs.png\n{n}\nsub/dir\n" +
-                            std::string("nul\0byte", 8) + "\n";
+  const std::string lines =
+      "../escape.png\n/tmp/abs.png\n{n}\nsub/dir\n" + std::string("nul\0byte", 8) + "\n";
   const TRun run = RunInProcess({"--batch", "-", "-o", (dir / "out").string()}, lines);
   EXPECT_EQ(run.Exit, 0) << run.Err;
   const auto files = FilesIn(dir / "out");
@@ -199,8 +199,8 @@ TEST(Batch, ReadsStandardInput) {
 TEST(Batch, ALineTooLongForAnySymbolIsReportedAndTheOthersMade) {
   TTempDir dir;
   // Over the line limit, and over the data limit once read.
-  const std::string lines = "before\n" + std::string(22'000'000, '7') + "\n" +
-                            std::string(8'000'000, '8') + "\nafter\n";
+  const std::string lines =
+      "before\n" + std::string(22'000'000, '7') + "\n" + std::string(8'000'000, '8') + "\nafter\n";
   const TRun run = RunInProcess({"--batch", "-", "-o", (dir / "{n}.png").string()}, lines);
   EXPECT_EQ(run.Exit, 2);
   EXPECT_EQ(run.Err, "qrmaker-cli: line 2: the line is longer than 21777408 bytes; its data could "
@@ -269,8 +269,8 @@ TEST(Batch, TheProgramReportsWithoutAProgressLineOffATerminal) {
     lines += n == 150 ? "\xff\n" : "https://example.com/i/" + std::to_string(n) + "\n";
   WriteFile(dir / "lines.txt", lines);
   const std::string command = std::string("'") + QRMAKER_CLI_PATH + "' --batch '" +
-                              (dir / "lines.txt").string() + "' -o '" +
-                              (dir / "{n}.png").string() + "' 2>'" + (dir / "err").string() + "'";
+                              (dir / "lines.txt").string() + "' -o '" + (dir / "{n}.png").string() +
+                              "' 2>'" + (dir / "err").string() + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
