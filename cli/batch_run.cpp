@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "atomic_file.h"
 #include "batch_input.h"
 #include "batch_line.h"
 #include "batch_progress.h"
@@ -225,6 +226,8 @@ int RunBatch(const TCliOptions& options, std::istream& standardInput, std::ostre
   TLineSource source(reader);
   TBatchProgress progress(err, errIsTerminal, reader.Size());
   TOrderedReport report(err, progress);
+  // New files reach the disk together at the end rather than one by one.
+  const qr::TDeferredSync deferredSync;
   try {
     TWorkers(options, source, report).Run(options.Jobs.value_or(DefaultJobs()));
   } catch (...) {

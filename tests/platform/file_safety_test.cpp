@@ -101,6 +101,36 @@ TEST_F(FileSafety, ALoopOfLinksIsAnErrorNamingThePath) {
   }
 }
 
+// Under deferred syncs (a batch) new files, replaced files and links land
+// as they do one by one, from several threads, and nothing is left beside them.
+TEST_F(FileSafety, DeferredSyncsWriteTheSameFiles) {
+  std::ofstream(PathOf("old.bin")) << "old";
+  fs::permissions(dir_ / "old.bin", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("target.bin", dir_ / "link.bin");
+  {
+    const TDeferredSync outer;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) {
+      threads.emplace_back([this, i] {
+        const TDeferredSync inner;
+        WriteFileAtomically(PathOf("new" + std::to_string(i) + ".bin"), Bytes,
+                            i % 2 == 0 ? TTemporaryKind::Unnamed : TTemporaryKind::Named);
+      });
+    }
+    for (std::thread& thread : threads)
+      thread.join();
+    WriteFileAtomically(PathOf("old.bin"), Bytes);
+    WriteFileAtomically(PathOf("link.bin"), Bytes);
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"link.bin", "new0.bin", "new1.bin", "new2.bin",
+                                               "new3.bin", "old.bin", "target.bin"}));
+  for (const char* name : {"new0.bin", "new3.bin", "old.bin", "target.bin"})
+    EXPECT_EQ(Contents(PathOf(name)), "new") << name;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.bin"));
+  EXPECT_EQ(fs::status(dir_ / "old.bin").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
 // A process told to stop while a named temporary file exists removes it and
 // still ends by the signal.
 TEST_F(FileSafety, SigtermAndSigintRemoveTheNamedTemporary) {
