@@ -3,10 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <cstdint>
 #include <exception>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -15,7 +12,7 @@
 
 #include "atomic_file.h"
 #include "batch_input.h"
-#include "batch_line.h"
+#include "batch_order.h"
 #include "batch_progress.h"
 #include "cli_errors.h"
 #include "font_engine.h"
@@ -25,115 +22,6 @@
 
 namespace qrcli {
 namespace {
-
-// How far the threads may run ahead of the first line not yet reported, so
-// that the messages waiting for their turn stay few.
-constexpr std::int64_t MaxLinesAhead = 4096;
-
-// The lines, handed out one at a time to whichever thread asks.
-class TLineSource {
-public:
-  explicit TLineSource(TBatchReader& reader) : FReader(reader) {}
-
-  struct TItem {
-    std::int64_t Sequence = 0; // 0 for the first line handed out
-    TBatchLine Line;
-    std::int64_t BytesConsumed = 0; // how far into the input this line reaches
-  };
-
-  // No more lines for anyone: a thread has failed.
-  void Stop() {
-    const std::lock_guard lock(FLock);
-    FEnded = true;
-  }
-
-  // nullopt at the end of the input, after a read error and after Stop.
-  std::optional<TItem> Take() {
-    const std::lock_guard lock(FLock);
-    if (FEnded)
-      return std::nullopt;
-    try {
-      std::optional<TBatchLine> line = FReader.Next();
-      if (line)
-        return TItem{FNextSequence++, std::move(*line), FReader.BytesConsumed()};
-    } catch (const EInputError& e) {
-      FReadError = e.what();
-    }
-    FEnded = true;
-    return std::nullopt;
-  }
-
-  // Read by the main thread once every worker has ended.
-  const std::string& ReadError() const { return FReadError; }
-
-private:
-  TBatchReader& FReader;
-  std::mutex FLock;
-  std::int64_t FNextSequence = 0;
-  bool FEnded = false;
-  std::string FReadError;
-};
-
-// The outcomes of the lines, reported in line order whatever order they
-// were made in.
-class TOrderedReport {
-public:
-  TOrderedReport(std::ostream& err, TBatchProgress& progress) : FErr(err), FProgress(progress) {}
-
-  // Waits until the line is close enough to the first one not yet reported.
-  void WaitForTurn(std::int64_t sequence) {
-    std::unique_lock lock(FLock);
-    FRoom.wait(lock, [&] { return FAbandoned || sequence < FNextToReport + MaxLinesAhead; });
-  }
-
-  // A thread failed with a line in hand: no one waits for that line any more.
-  void Abandon() {
-    {
-      const std::lock_guard lock(FLock);
-      FAbandoned = true;
-    }
-    FRoom.notify_all();
-  }
-
-  void Deliver(std::int64_t sequence, TLineOutcome outcome, std::int64_t bytesConsumed) {
-    {
-      const std::lock_guard lock(FLock);
-      FWaiting.emplace(sequence, TWaiting{std::move(outcome), bytesConsumed});
-      for (auto it = FWaiting.begin(); it != FWaiting.end() && it->first == FNextToReport;
-           it = FWaiting.erase(it)) {
-        Report(it->second);
-        ++FNextToReport;
-      }
-    }
-    FRoom.notify_all();
-  }
-
-  int Worst() const { return FWorst; }
-
-private:
-  struct TWaiting {
-    TLineOutcome Outcome;
-    std::int64_t BytesConsumed;
-  };
-
-  void Report(const TWaiting& done) {
-    if (!done.Outcome.Messages.empty()) {
-      FProgress.Clear();
-      FErr << done.Outcome.Messages << std::flush;
-    }
-    FWorst = std::max(FWorst, done.Outcome.Status);
-    FProgress.Update(FNextToReport + 1, done.BytesConsumed);
-  }
-
-  std::ostream& FErr;
-  TBatchProgress& FProgress;
-  std::mutex FLock;
-  std::condition_variable FRoom;
-  std::map<std::int64_t, TWaiting> FWaiting;
-  std::int64_t FNextToReport = 0;
-  int FWorst = exitMade;
-  bool FAbandoned = false;
-};
 
 // One thread: its own fonts and graphics, lines until there are none.
 void Work(const TCliOptions& options, TLineSource& source, TOrderedReport& report) {
