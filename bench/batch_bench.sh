@@ -67,7 +67,7 @@ measure() { # name runs expected_files
     start=$(date +%s.%N)
     "run_$name" "$out"
     end=$(date +%s.%N)
-    times+=("$(echo "$end - $start" | bc)")
+    times+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }')")
     local made
     made=$(find "$out" -name '*.png' | wc -l)
     [ "$made" -eq "$expected" ] || { echo "$name made $made files, not $expected" >&2; exit 1; }
@@ -90,7 +90,7 @@ seconds[qrencode_loop]=$(measure qrencode_loop "$loop_repeats" "$lines"); count[
 seconds[ours_loop]=$(measure ours_loop "$loop_repeats" "$self_loop_lines")
 count[ours_loop]=$self_loop_lines
 
-rate() { echo "scale=0; ${count[$1]} / ${seconds[$1]}" | bc; }
+rate() { awk -v n="${count[$1]}" -v s="${seconds[$1]}" 'BEGIN { printf "%d", n / s }'; }
 ours_rate=$(rate ours_all)
 declare -A label=(
   [ours_all]="qrmaker-cli --batch, all $(nproc) cores"
@@ -104,5 +104,5 @@ echo "|---|---:|---:|---:|---:|"
 for k in ours_all ours_one segno qrencode_loop ours_loop; do
   r=$(rate "$k")
   printf '| %s | %d | %.2f | %d | %s |\n' "${label[$k]}" "${count[$k]}" "${seconds[$k]}" "$r" \
-    "$(echo "scale=1; $ours_rate / $r" | bc)×"
+    "$(awk -v a="$ours_rate" -v b="$r" 'BEGIN { printf "%.1f", a / b }')×"
 done
