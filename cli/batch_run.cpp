@@ -18,6 +18,7 @@
 #include "font_engine.h"
 #include "memory_graphics_factory.h"
 #include "output_names.h"
+#include "sjis.h"
 #include "usage_text.h"
 
 namespace qrcli {
@@ -116,6 +117,7 @@ int RunBatch(const TCliOptions& options, std::istream& standardInput, std::ostre
   TOrderedReport report(err, progress);
   // New files reach the disk together at the end rather than one by one.
   const qr::TDeferredSync deferredSync;
+  const qr::TConvertersLoaded converters; // every line converts its text
   try {
     TWorkers(options, source, report).Run(options.Jobs.value_or(DefaultJobs()));
   } catch (...) {

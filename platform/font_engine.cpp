@@ -243,6 +243,15 @@ TFontEngine& TFontEngine::Default() {
 }
 
 std::unique_ptr<TFontEngine> TFontEngine::ForSystemFonts() {
+  // fontconfig makes its configuration and the lock that guards it on first
+  // use; taking a reference here, once, does that before the engines of
+  // several threads use them.
+  static const bool loaded = [] {
+    FcConfig* config = FcConfigReference(nullptr);
+    FcConfigDestroy(config); // gives the reference back; the configuration stays
+    return config != nullptr;
+  }();
+  (void)loaded;
   return std::unique_ptr<TFontEngine>(new TFontEngine(std::make_unique<TImpl>(nullptr)));
 }
 
