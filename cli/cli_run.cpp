@@ -55,9 +55,9 @@ int MakeSymbols(const TCliOptions& options, const std::string& data, std::ostrea
 
   const TGenerationResult result = GenerateSymbols(*code, options, data);
   WarnOfDroppedEscapes(err, options, *code);
-  if (options.Info)
-    WriteInfo(err, *code);
   if (!result.Made) {
+    if (options.Info)
+      WriteInfo(err, *code);
     err << ProgramName << ": " << result.Failure << '\n';
     return exitNotMade;
   }
@@ -70,6 +70,8 @@ int MakeSymbols(const TCliOptions& options, const std::string& data, std::ostrea
   if (options.DrawsInTerminal())
     DrawInTerminal(out, *code, options.Terminal.value_or(TTerminalStyle::Plain));
   out.flush();
+  if (options.Info)
+    WriteInfo(err, *code); // the outputs built the symbols, so the mask applied is known
   return options.Check ? CheckSymbols(options, *code, err) : exitMade;
 }
 

@@ -3,26 +3,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 
 #include "cli_errors.h"
+#include "program_folder.h"
 #include "usage_text.h"
 
 namespace qrcli {
-namespace {
-
-// The folder of the running program, from the kernel's link to it.
-std::string ProgramFolder() {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0)
-    return ".";
-  const std::string self(path, std::size_t(n));
-  return self.substr(0, self.find_last_of('/'));
-}
-
-} // namespace
 
 void CheckClipboardWatch(const TCliOptions& options) {
   if (options.Text || options.InputFile) {

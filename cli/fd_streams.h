@@ -20,7 +20,7 @@ protected:
 
 private:
   int FFd;
-  std::array<char, 65536> FBuffer{};
+  std::array<char, 65536> FBuffer; // not cleared: only what read() filled is read
 };
 
 class TFdOutputBuffer : public std::streambuf {
@@ -35,7 +35,7 @@ protected:
 private:
   void WriteOut(const char* data, std::size_t size);
   int FFd;
-  std::array<char, 65536> FBuffer{};
+  std::array<char, 65536> FBuffer; // not cleared: a short run touches only the pages it writes
 };
 
 } // namespace qrcli

@@ -1,7 +1,5 @@
 #include "symbol_check.h"
 
-#include <ZXing/ReadBarcode.h>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -13,27 +11,9 @@ namespace {
 // Pixels per module when a module grid is drawn for reading.
 constexpr int GridScale = 3;
 
-TReadSymbol FromResult(const ZXing::Result& result) {
-  const ZXing::ByteArray& bytes = result.bytes();
-  return {std::string(bytes.begin(), bytes.end()), result.sequenceIndex(), result.sequenceSize(),
-          result.sequenceId()};
-}
-
 std::vector<TReadSymbol> Read(const std::vector<std::uint8_t>& grey, int width, int height,
                               bool pure) {
-  auto hints = ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode);
-  if (pure) {
-    hints.setIsPure(true).setTryRotate(false).setBinarizer(ZXing::Binarizer::FixedThreshold);
-  } else {
-    hints.setTryHarder(true).setMaxNumberOfSymbols(MaxSymbolsInOnePicture);
-  }
-  std::vector<TReadSymbol> read;
-  const ZXing::ImageView view(grey.data(), width, height, ZXing::ImageFormat::Lum);
-  for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
-    if (result.isValid())
-      read.push_back(FromResult(result));
-  }
-  return read;
+  return ReadGrey(grey, width, height, pure, MaxSymbolsInOnePicture);
 }
 
 bool Matches(const TExpectedSymbol& e, const TReadSymbol& r) {

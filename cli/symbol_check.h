@@ -8,6 +8,7 @@
 
 #include "cli_options.h"
 #include "qrcode.h"
+#include "symbol_reader.h"
 #include "terminal_drawing.h"
 
 namespace qrcli {
@@ -21,14 +22,6 @@ struct TExpectedSymbol {
   int SequenceIndex = -1; // 0-based position in a structured append series, else -1
   int SequenceSize = -1;  // symbols in the series, else -1
   int Parity = -1;        // the series' parity, else -1
-};
-
-// What zxing read.
-struct TReadSymbol {
-  std::string Bytes;
-  int SequenceIndex = -1;
-  int SequenceSize = -1;
-  std::string SequenceId; // for QR Code the parity, as decimal text
 };
 
 // The pieces of the component's last division.

@@ -9,9 +9,9 @@ namespace qrcli {
 
 TGenerationResult GenerateSymbols(qr::TQRCode& code, const TCliOptions& options,
                                   const std::string& data) {
-  // Builds each symbol without drawing it: the version search only needs to
-  // know whether every piece is made, and the picture is drawn later, once.
-  const qr::TBuildOnly buildOnly(code);
+  // Only learns whether every piece fits: the version search needs no more,
+  // and each symbol is then built once, by the output that shows it.
+  const qr::TFitOnly fitOnly(code);
   {
     qr::TPaintPause pause(code); // the settings go in without a regeneration each
     ApplySettings(code, options);

@@ -97,8 +97,12 @@ TCommentExtents TQRCode::MeasureComments(TCanvas& canvas) const {
   return e;
 }
 
+bool TQRCode::BuildPiece() {
+  return FFitOnly ? FEncoder.EncodeData() == 0 : FEncoder.BuildSymbol();
+}
+
 void TQRCode::DrawSymbolBitmap() {
-  if (!FEncoder.BuildSymbol())
+  if (!BuildPiece())
     return;
   if (FSymbolDebug) {
     FSymbolDisped = true;

@@ -202,7 +202,7 @@ void TQRCode::PaintSymbol() {
 
   TBitmap& bitmap = Picture().Bitmap();
   bitmap.SetPixelFormat(TPixelFormat::pf32bit);
-  if (bitmap.Empty())
+  if (bitmap.Empty() && !FFitOnly) // a run that draws nothing needs no pixels
     bitmap.SetSize(Width(), Height());
 
   {

@@ -9,7 +9,7 @@ void TQRCode::EndMetafileRecording() {
 
 void TQRCode::DrawSymbolMetafile() {
   const std::int32_t k = FEncoder.FPieceNo;
-  if (!FEncoder.BuildSymbol()) {
+  if (!BuildPiece()) {
     if (k > 1 && !FSymbolDebug)
       EndMetafileRecording(); // keeps the pieces drawn so far
     return;

@@ -24,4 +24,12 @@ TBuildOnly::~TBuildOnly() {
   FCode.FSymbolDebug = FDebug;
 }
 
+TFitOnly::TFitOnly(TQRCode& code) : FBuildOnly(code), FCode(code), FFitOnly(code.FFitOnly) {
+  FCode.FFitOnly = true;
+}
+
+TFitOnly::~TFitOnly() {
+  FCode.FFitOnly = FFitOnly;
+}
+
 } // namespace qr

@@ -42,4 +42,21 @@ private:
   bool FDebug;
 };
 
+// Like TBuildOnly, but a run only encodes each piece's data to learn whether
+// it fits, and sizes no picture: for a caller that then builds each symbol
+// once itself (ForEachSymbol). SymbolDisped and PieceNo say what a building
+// run would; the module matrices and MasktypeR are not those of the pieces.
+class TFitOnly {
+public:
+  explicit TFitOnly(TQRCode& code);
+  ~TFitOnly();
+  TFitOnly(const TFitOnly&) = delete;
+  TFitOnly& operator=(const TFitOnly&) = delete;
+
+private:
+  TBuildOnly FBuildOnly;
+  TQRCode& FCode;
+  bool FFitOnly;
+};
+
 } // namespace qr

@@ -238,6 +238,7 @@ protected:
 private:
   friend class TPaintPause;
   friend class TBuildOnly;
+  friend class TFitOnly;
 
   // The top-left corner of the sheet or of a cell while drawing, in 64 bits.
   struct TPoint64 {
@@ -256,6 +257,8 @@ private:
   void TextOutClipped(TCanvas& canvas, std::int64_t x, std::int64_t y, int width, int height,
                       const std::string& text) const;
   // bitmap_drawing.cpp
+  // Builds the current piece, or with FFitOnly only encodes its data to see that it fits.
+  bool BuildPiece();
   void DrawSymbolBitmap();
   void FillDarkModules(TCanvas& canvas) const;
   TCommentExtents MeasureComments(TCanvas& canvas) const;
@@ -299,6 +302,7 @@ private:
   TPictures FSymbolPicture = picBMP;
   bool FSymbolEnabled = true;
   bool FSymbolDebug = false;
+  bool FFitOnly = false; // with FSymbolDebug: a run only checks that each piece fits
   bool FSymbolDisped = false;
   bool FClearOption = false;
   std::unique_ptr<TCanvas> FMetafileCanvas;

@@ -2,6 +2,7 @@
 //
 // GF(256) with the field polynomial x^8 + x^4 + x^3 + x^2 + 1 (0x11D) and
 // generator polynomials with roots alpha^0 .. alpha^(n-1).
+#include <algorithm>
 #include <cstring>
 
 #include "galois_field.h"
@@ -106,6 +107,8 @@ void TQREncoder::InterleaveCodewords() {
     for (int b = 0; b < blocks; ++b)
       FCodewords[o++] = FEccCodewords[b * e + j];
   }
+  // Placement reads whole eight-byte words; the bytes past the last codeword are zero.
+  std::fill_n(FCodewords.begin() + o, 8, 0);
 }
 
 } // namespace qr

@@ -25,11 +25,13 @@ namespace qr {
 // or the fewest bits.
 enum TSegmentation : std::uint8_t { sgRule, sgOptimal };
 
-// One segment: its mode index and its bytes in the piece.
+// One segment: its mode index and its bytes in the piece. Left uninitialised
+// by default, so that the segmenter's room for thousands of them costs nothing
+// until a division writes them.
 struct TSegment {
-  std::int32_t Mode = 0;
-  std::int32_t Start = 0;  // first byte
-  std::int32_t Length = 0; // bytes (two per Kanji character)
+  std::int32_t Mode;
+  std::int32_t Start;  // first byte
+  std::int32_t Length; // bytes (two per Kanji character)
 };
 
 class TOptimalSegmenter {
@@ -58,11 +60,14 @@ private:
   void Step(std::int32_t i, const TCosts& before, TCosts& after);
   void Backtrack(std::int32_t n, int last);
 
-  std::array<std::uint8_t, MaxPieceBytes> FClasses{};
+  // The room below is sized for the longest piece but only the first n
+  // entries of a division are written and read, so it is not cleared: a
+  // program that makes one small symbol never touches most of its pages.
+  std::array<std::uint8_t, MaxPieceBytes> FClasses;
   // Per character and state: the state before it, plus OpenedFlag when the
   // character opens a new segment.
-  std::array<std::array<std::uint8_t, StateCount>, MaxPieceBytes> FFrom{};
-  std::array<TSegment, MaxPieceBytes> FSegments{};
+  std::array<std::array<std::uint8_t, StateCount>, MaxPieceBytes> FFrom;
+  std::array<TSegment, MaxPieceBytes> FSegments;
   std::int32_t FSegmentCount = 0;
   TCosts FOpenCost{}; // opening a segment in each state, for the version being divided
 };

@@ -1,8 +1,11 @@
 // The symbol encoder: data bytes in, finished QR Code Model 2 module matrices out.
 //
-// One TQREncoder is one encoder: every table, work buffer and cursor is a
+// One TQREncoder is one encoder: every work buffer and cursor is a
 // fixed-size member sized for version 40, so building a symbol allocates
-// nothing. Only FData (the converted text) lives on the heap.
+// nothing. Only FData (the converted text) lives on the heap; the version
+// tables are one constant the encoders share. The large buffers are written
+// before they are read and start uncleared, so an encoder that makes small
+// symbols touches little of its memory.
 //
 // The stages are argument-less steps over the fields below, one source file
 // per stage:
@@ -91,12 +94,12 @@ public:
   std::int32_t FMasktypeR = -1; // mask last applied
 
   // ---- tables -----------------------------------------------------------
-  TVersionSpecs FVersionSpecs{};
+  const TVersionSpecs& FVersionSpecs = VersionSpecs(); // shared, never copied
 
   // ---- input data and division (input_data.cpp) --------------------------
   std::vector<std::uint8_t> FData; // FLen bytes, then four zero bytes
   std::array<std::int32_t, MaxCount + 1> FOffsets{};
-  std::array<std::uint8_t, MaxPieceBytes> FPiece{};
+  std::array<std::uint8_t, MaxPieceBytes> FPiece; // FPieceLen bytes are set
   std::int32_t FPieceLen = 0;
   std::int32_t FPieceNo = 1;
 
@@ -153,10 +156,12 @@ public:
 
   // Codeword buffers of the symbol being built. The bit writer stores eight
   // bytes at a time, so the data codewords have room for one store past the end.
-  std::array<std::uint8_t, MaxDataCodewords + 8> FDataCodewords{};
-  std::array<std::uint8_t, MaxEccCodewords> FEccCodewords{};
+  // Each build writes the codewords of its version before reading them, so
+  // the buffers start uncleared: only the part a symbol uses is ever touched.
+  std::array<std::uint8_t, MaxDataCodewords + 8> FDataCodewords;
+  std::array<std::uint8_t, MaxEccCodewords> FEccCodewords;
   // Room for whole eight-byte reads past the last codeword.
-  std::array<std::uint8_t, MaxTotalCodewords + 8> FCodewords{};
+  std::array<std::uint8_t, MaxTotalCodewords + 8> FCodewords;
 
   // The module matrix as three bit planes: the data bit, the dark bit and
   // the function bit of every module.
@@ -197,12 +202,13 @@ private:
 
   // The layout of the current version, rebuilt when the version changes
   // (module_matrix.cpp). Large, so it lives beside the encoder.
-  std::unique_ptr<TSymbolLayout> FLayout = std::make_unique<TSymbolLayout>();
+  // Filled for a version before it is read (Version 0 until then).
+  std::unique_ptr<TSymbolLayout> FLayout = std::make_unique_for_overwrite<TSymbolLayout>();
   const TSymbolLayout& Layout();
   // Placement work: the codewords as a bit stream, and the bits of every
   // column pair in walk order.
-  std::array<std::uint64_t, MaxTotalCodewords / 8 + 2> FStreamWords{};
-  std::array<std::uint64_t, MaxPairs * PairWords + 1> FWalkWords{};
+  std::array<std::uint64_t, MaxTotalCodewords / 8 + 2> FStreamWords;
+  std::array<std::uint64_t, MaxPairs * PairWords + 1> FWalkWords;
 
   void PlaceCodeBits(std::int32_t code, int bits, const TModulePos* positions);
 

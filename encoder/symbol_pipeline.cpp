@@ -3,9 +3,7 @@
 
 namespace qr {
 
-TQREncoder::TQREncoder() : FData(4, 0) {
-  BuildVersionTables(FVersionSpecs);
-}
+TQREncoder::TQREncoder() : FData(4, 0) {}
 
 bool TQREncoder::BuildSymbol() {
   if (EncodeData() != 0)

@@ -256,10 +256,25 @@ constexpr TVersionSpec VersionTable[MaxVersion] = {
 
 } // namespace
 
-void BuildVersionTables(TVersionSpecs& tables) {
-  tables = {};
+namespace {
+
+constexpr TVersionSpecs MakeVersionSpecs() {
+  TVersionSpecs tables{};
   for (int v = MinVersion; v <= MaxVersion; ++v)
     tables[v] = VersionTable[v - 1];
+  return tables;
+}
+
+constexpr TVersionSpecs AllVersionSpecs = MakeVersionSpecs();
+
+} // namespace
+
+const TVersionSpecs& VersionSpecs() {
+  return AllVersionSpecs;
+}
+
+void BuildVersionTables(TVersionSpecs& tables) {
+  tables = AllVersionSpecs;
 }
 
 } // namespace qr

@@ -52,7 +52,10 @@ inline constexpr int MaxBlockDataCodewords = 123; // largest block of the table
 
 using TVersionSpecs = std::array<TVersionSpec, MaxVersion + 1>;
 
-// Fills all 41 entries: entry 0 all zeros, entries 1..40 from the standard's tables.
+// All 41 entries: entry 0 all zeros, entries 1..40 from the standard's tables.
+// One constant table for the program, read where it lies.
+const TVersionSpecs& VersionSpecs();
+// Copies that table into tables.
 void BuildVersionTables(TVersionSpecs& tables);
 
 } // namespace qr

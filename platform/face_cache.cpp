@@ -2,9 +2,17 @@
 
 namespace qr {
 
-TFaceCache::TFaceCache() {
-  if (FT_Init_FreeType(&library_) != 0)
-    library_ = nullptr;
+// FreeType starts with the first face: a program that draws no text never
+// pays for its modules.
+TFaceCache::TFaceCache() = default;
+
+bool TFaceCache::StartLibrary() {
+  if (!libraryTried_) {
+    libraryTried_ = true;
+    if (FT_Init_FreeType(&library_) != 0)
+      library_ = nullptr;
+  }
+  return library_ != nullptr;
 }
 
 TFaceCache::~TFaceCache() {
@@ -20,7 +28,7 @@ FT_Face TFaceCache::Face(const std::string& file, int index, int pixelSize) {
   if (auto it = faces_.find(key); it != faces_.end())
     return it->second;
   FT_Face face = nullptr;
-  if (library_ == nullptr || FT_New_Face(library_, file.c_str(), index, &face) != 0) {
+  if (!StartLibrary() || FT_New_Face(library_, file.c_str(), index, &face) != 0) {
     face = nullptr;
   } else if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) != 0) {
     FT_Done_Face(face);

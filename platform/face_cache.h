@@ -22,7 +22,9 @@ public:
   FT_Face Face(const std::string& file, int index, int pixelSize);
 
 private:
+  bool StartLibrary(); // false when FreeType cannot start
   FT_Library library_ = nullptr;
+  bool libraryTried_ = false;
   std::map<std::tuple<std::string, int, int>, FT_Face> faces_;
 };
 

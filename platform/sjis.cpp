@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -149,9 +150,17 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+// Bytes below 0x80 are the same characters in UTF-8 and in CP932, so plain
+// ASCII needs no conversion, and no conversion module is loaded for it.
+bool IsAscii(std::string_view text) {
+  return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 } // namespace
 
 std::string Utf8ToShiftJis(std::string_view utf8) {
+  if (IsAscii(utf8))
+    return std::string(utf8);
   TIconv iconv("CP932", "UTF-8");
   std::string out;
   const char* in = utf8.data();
@@ -162,6 +171,8 @@ std::string Utf8ToShiftJis(std::string_view utf8) {
 }
 
 std::string ShiftJisToUtf8(std::string_view sjis) {
+  if (IsAscii(sjis))
+    return std::string(sjis);
   const auto text =
       DecodeShiftJis(sjis, [](std::size_t position, unsigned char byte, bool truncated) {
         const std::string what = truncated ? "incomplete Shift_JIS character 0x" : "byte 0x";

@@ -102,3 +102,62 @@ TEST(Program, OutputThroughASymbolicLinkReplacesItsTarget) {
 
 } // namespace
 } // namespace qrclitest
+
+namespace qrclitest {
+namespace {
+
+// --check loads the symbol reader from the library folder beside the
+// program; a program copied away from it says what is missing.
+TEST(Program, CheckLoadsTheReaderBesideTheProgram) {
+  EXPECT_EQ(RunProgram("--check --pbm 'read me back'").Exit, 0);
+
+  TTempDir dir;
+  const std::filesystem::path alone = dir / "bin" / "qrmaker-cli";
+  std::filesystem::create_directories(alone.parent_path());
+  std::filesystem::copy_file(QRMAKER_CLI_PATH, alone);
+  std::string command = "'";
+  command += alone.string();
+  command += "' --check --pbm x >/dev/null 2>'";
+  command += (dir / "err").string();
+  command += "'";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+  EXPECT_NE(FileContents(dir / "err").find("cannot load the symbol reader for --check"),
+            std::string::npos)
+      << FileContents(dir / "err");
+}
+
+} // namespace
+} // namespace qrclitest
+
+namespace qrclitest {
+namespace {
+
+// The program loads FreeType, fontconfig and libpng on first use rather
+// than at its start: a picture with comments still has them measured and
+// drawn, and reads back.
+TEST(Program, DrawsCommentsWithTheLibrariesItLoadsOnFirstUse) {
+  TTempDir dir;
+  const std::string plain = (dir / "plain.png").string();
+  const std::string commented = (dir / "commented.png").string();
+  ASSERT_EQ(RunProgram("-o '" + plain + "' 'drawn late'").Exit, 0);
+  const TProcessRun run =
+      RunProgram("-o '" + commented + "' --comment-up 'ABC' --comment-down 'あいう' 'drawn late'");
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+
+  const TGreyImage without = LoadPicture(plain);
+  const TGreyImage with = LoadPicture(commented);
+  EXPECT_GT(with.Height, without.Height) << "room was made for the two comments";
+  // The upper comment's first rows lie well above the symbol and its quiet zone.
+  int inkAbove = 0;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < with.Width; ++x)
+      inkAbove += with.At(x, y) < 128;
+  EXPECT_GT(inkAbove, 0);
+  const std::vector<TDecoded> decoded = DecodeAll(with);
+  ASSERT_EQ(decoded.size(), 1u);
+  EXPECT_EQ(decoded[0].Bytes, "drawn late");
+}
+
+} // namespace
+} // namespace qrclitest

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "component_fixture.h"
 #include "paint_pause.h"
@@ -159,6 +161,70 @@ TEST(BuildOnly, BuildsWithoutDrawingAndRestoresTheFlag) {
     EXPECT_TRUE(f.Graphics.Log.empty());
   }
   EXPECT_FALSE(f.Q->SymbolDebug());
+}
+
+std::vector<bool> ModuleGrid(const qr::TQREncoder& e) {
+  std::vector<bool> grid;
+  for (int r = 0; r < e.Side(); ++r)
+    for (int c = 0; c < e.Side(); ++c)
+      grid.push_back(e.IsDark(r, c));
+  return grid;
+}
+
+// A fit-only run answers what a building run answers, without building:
+// the symbols are then built once, by whoever shows them.
+TEST(FitOnly, AnswersLikeABuildingRunWithoutBuilding) {
+  struct TCase {
+    const char* Code;
+    int Version;
+    int Count;
+    qr::TQRMode Mode;
+  };
+  const TCase cases[] = {
+      {"fits", 1, 1, qr::qrSingle},
+      {"too long for one version 1 symbol at level L, by far", 1, 1, qr::qrSingle},
+      {"three pieces that each fit", 2, 3, qr::qrConnect},
+      {"the second and third pieces of this text are too long for version 1 then", 1, 3,
+       qr::qrPlus},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Code);
+    bool builtDisped = false;
+    int builtPieceNo = 0;
+    for (const bool fitOnly : {false, true}) {
+      TComponentFixture f;
+      {
+        const qr::TBuildOnly buildOnly(*f.Q);
+        f.Q->SetCode("an earlier symbol");
+      }
+      const std::vector<bool> earlier = ModuleGrid(f.Q->Encoder());
+      {
+        qr::TPaintPause pause(*f.Q);
+        f.Q->SetMode(c.Mode);
+        f.Q->SetCount(c.Count);
+        f.Q->SetVersion(c.Version);
+        f.Q->SetCode(c.Code);
+        std::optional<qr::TFitOnly> fit;
+        std::optional<qr::TBuildOnly> build;
+        if (fitOnly)
+          fit.emplace(*f.Q);
+        else
+          build.emplace(*f.Q);
+        pause.Resume();
+      }
+      if (!fitOnly) {
+        builtDisped = f.Q->SymbolDisped();
+        builtPieceNo = f.Q->PieceNo();
+        continue;
+      }
+      EXPECT_EQ(f.Q->SymbolDisped(), builtDisped);
+      EXPECT_EQ(f.Q->PieceNo(), builtPieceNo);
+      if (c.Version == 1) { // the earlier symbol's size
+        EXPECT_EQ(ModuleGrid(f.Q->Encoder()), earlier) << "nothing was built";
+      }
+      EXPECT_FALSE(f.Q->SymbolDebug());
+    }
+  }
 }
 
 } // namespace

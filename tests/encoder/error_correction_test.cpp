@@ -61,6 +61,7 @@ TEST(ErrorCorrection, ZeroDataGivesZeroEcc) {
   auto e = std::make_unique<qr::TQREncoder>();
   e->FVersion = 5;
   e->FEclevel = 2;
+  e->FDataCodewords.fill(0);
   e->FEccCodewords.fill(0xAA);
   e->MakeErrorCorrection();
   for (int i = 0; i < 4 * 18; ++i)

@@ -13,7 +13,8 @@ dpkg-deb --contents "$deb" > "$work/contents"
 for path in ./usr/bin/qrmaker ./usr/bin/qrmaker-cli ./usr/share/applications/qrmaker.desktop \
             ./usr/share/doc/qrmaker/copyright ./usr/lib/cmake/qrmaker/qrmakerConfig.cmake \
             ./usr/share/man/man1/qrmaker-cli.1.gz ./usr/share/bash-completion/completions/qrmaker-cli \
-            ./usr/share/icons/hicolor/scalable/apps/qrmaker.svg ./usr/bin/qrmaker-clipwatch; do
+            ./usr/share/icons/hicolor/scalable/apps/qrmaker.svg ./usr/bin/qrmaker-clipwatch \
+            ./usr/lib/qrmaker/qrmaker-zxing-reader.so; do
   grep -q " $path\$" "$work/contents" || { echo "the package lacks $path"; exit 1; }
 done
 dpkg-deb --field "$deb" Depends | grep -q fonts-ipafont-gothic || { echo "no font dependency"; exit 1; }
@@ -22,6 +23,8 @@ dpkg-deb -x "$deb" "$work/root"
 version=$("$work/root/usr/bin/qrmaker-cli" --version)
 echo "extracted: $version"
 [ -n "$version" ]
+# --check loads the symbol reader from the package's library folder.
+"$work/root/usr/bin/qrmaker-cli" --check --pbm "package check" > /dev/null
 
 desktop-file-validate "$work/root/usr/share/applications/qrmaker.desktop"
 # The icon is a symbol the program made; it reads back as one.

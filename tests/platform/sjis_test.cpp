@@ -23,6 +23,21 @@ TEST(ShiftJis, ConvertsBothWaysWithCodePage932Tables) {
   }
 }
 
+// Plain ASCII text skips the conversion tables; beside a character that
+// needs them, every ASCII byte must convert to itself both ways, so the
+// shortcut gives what the tables give.
+TEST(ShiftJis, AsciiIsItselfWithOrWithoutTheTables) {
+  const std::string hiragana = "\xE3\x81\x82"; // あ
+  const std::string hiraganaSjis = "\x82\xA0";
+  for (int c = 0; c < 0x80; ++c) {
+    const std::string ascii(1, char(c));
+    EXPECT_EQ(Utf8ToShiftJis(ascii + hiragana), ascii + hiraganaSjis) << c;
+    EXPECT_EQ(ShiftJisToUtf8(hiraganaSjis + ascii), hiragana + ascii) << c;
+    EXPECT_EQ(Utf8ToShiftJis(ascii), ascii) << c;
+    EXPECT_EQ(ShiftJisToUtf8(ascii), ascii) << c;
+  }
+}
+
 TEST(ShiftJis, ReportsTheFirstCharacterWithoutAShiftJisForm) {
   const struct {
     const char* utf8;

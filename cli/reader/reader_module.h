@@ -1,0 +1,37 @@
+// The symbol reader module: zxing-cpp behind a plain C entry point.
+//
+// Only --check reads symbols back, so qrmaker-cli loads zxing-cpp (and the
+// shared C++ library it brings) when a check asks for it, not at every start.
+// Nothing but C types crosses the boundary.
+#pragma once
+
+#include <cstddef>
+
+extern "C" {
+
+// One symbol read: its bytes, and its place in a structured append series
+// (-1 when it is not part of one). sequence_id is decimal text.
+struct qrmaker_read_symbol {
+  const unsigned char* bytes;
+  std::size_t size;
+  int sequence_index;
+  int sequence_size;
+  const char* sequence_id;
+};
+
+typedef void (*qrmaker_symbol_found)(void* context, const qrmaker_read_symbol* symbol);
+
+// Reads the QR Code symbols in a grey image of width x height bytes, row by
+// row. pure: one unturned symbol drawn on a clean grid (a module matrix);
+// otherwise up to max_symbols symbols are searched for anywhere. Calls found
+// for each valid symbol. 0 when the read ran, -1 when it failed.
+int qrmaker_read_grey(const unsigned char* grey, int width, int height, int pure, int max_symbols,
+                      qrmaker_symbol_found found, void* context);
+typedef int (*qrmaker_read_grey_function)(const unsigned char*, int, int, int, int,
+                                          qrmaker_symbol_found, void*);
+}
+
+// The module's file name, in the folder QRMAKER_READER_FOLDER (relative to the
+// program's own folder).
+inline constexpr const char* ReaderModuleName = "qrmaker-zxing-reader.so";
+inline constexpr const char* ReaderEntryName = "qrmaker_read_grey";

@@ -1,0 +1,25 @@
+// Reading symbols back from a grey image, through the reader module that
+// --check loads on its first use.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qrcli {
+
+// What the reader found in one symbol.
+struct TReadSymbol {
+  std::string Bytes;
+  int SequenceIndex = -1;
+  int SequenceSize = -1;
+  std::string SequenceId; // for QR Code the parity, as decimal text
+};
+
+// Reads the symbols of a grey image (width x height bytes). pure: one
+// unturned symbol on a clean grid; else up to maxSymbols anywhere. Throws
+// EInputError when the reader module cannot be loaded or the read fails.
+std::vector<TReadSymbol> ReadGrey(const std::vector<std::uint8_t>& grey, int width, int height,
+                                  bool pure, int maxSymbols);
+
+} // namespace qrcli
