@@ -21,6 +21,15 @@ std::string Prefix(const TBatchLine& line) {
   return std::string(ProgramName) + ": line " + std::to_string(line.Number) + ": ";
 }
 
+// --info: the line's Name=value block, headed by its number.
+void WriteLineInfo(const TCliOptions& options, const TBatchLine& line, const qr::TQRCode& code,
+                   std::ostream& err) {
+  if (!options.Info)
+    return;
+  err << "Line=" << line.Number << '\n';
+  WriteInfo(err, code);
+}
+
 int MakeSymbols(const TCliOptions& options, const TBatchLine& line, const std::string& data,
                 qr::TGraphicsFactory& graphics, std::ostream& err) {
   // A new component for every line, so that nothing one line sets carries
@@ -30,11 +39,8 @@ int MakeSymbols(const TCliOptions& options, const TBatchLine& line, const std::s
   if (options.Binary && !code->BinaryOperation())
     err << Prefix(line)
         << "warning: the data has a malformed tilde escape; it is encoded as it is\n";
-  if (options.Info) {
-    err << "Line=" << line.Number << '\n';
-    WriteInfo(err, *code);
-  }
   if (!result.Made) {
+    WriteLineInfo(options, line, *code, err);
     err << Prefix(line) << result.Failure << '\n';
     return exitNotMade;
   }
@@ -42,6 +48,7 @@ int MakeSymbols(const TCliOptions& options, const TBatchLine& line, const std::s
     WriteNetpbmSymbols(*code, options);
   else
     WritePicture(*code, options);
+  WriteLineInfo(options, line, *code, err); // the output built the symbols: the mask is known
   if (!options.Check)
     return exitMade;
   const std::string difference = CheckWrittenSymbols(options, *code);
