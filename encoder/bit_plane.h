@@ -28,7 +28,8 @@ constexpr std::uint64_t FirstBits(int n, int w) {
 }
 
 struct TBitPlane {
-  // Columns 0..176. Bits at and beyond the side are 0.
+  // Columns 0..176. A symbol uses the first side lines, and in them the bits
+  // at and beyond the side are 0; the lines past them are not part of it.
   alignas(64) std::uint64_t Lines[MaxSide][PlaneWords];
 
   bool Test(int r, int c) const { return (Lines[c][r >> 6] >> (r & 63)) & 1; }

@@ -134,7 +134,7 @@ public:
   std::int32_t Side() const { return FVersionSpecs[FVersion].Side; }
   std::int32_t Capacity() const;
 
-  // Module accessors; row and column 0..Side()-1.
+  // Module accessors of the symbol last built; row and column 0..Side()-1.
   bool IsDark(int row, int col) const { return FDarkPlane.Test(row, col); }
   bool IsDataBit(int row, int col) const { return FDataPlane.Test(row, col); }
   bool IsFunction(int row, int col) const { return FFunctionPlane.Test(row, col); }
@@ -165,9 +165,10 @@ public:
 
   // The module matrix as three bit planes: the data bit, the dark bit and
   // the function bit of every module.
-  TBitPlane FDataPlane{};
-  TBitPlane FDarkPlane{};
-  TBitPlane FFunctionPlane{};
+  // Each build sets the Side() lines it uses; before the first build they hold nothing.
+  TBitPlane FDataPlane;
+  TBitPlane FDarkPlane;
+  TBitPlane FFunctionPlane;
 
   // The format code written by the last PlaceFormatAndVersionInfo.
   std::int32_t FormatCode() const { return FFormatCode; }

@@ -27,16 +27,14 @@ private:
 };
 
 template <typename F> struct TResultOf;
-template <typename R, typename... A> struct TResultOf<R(A...)> {
-  using Type = R;
-};
+template <typename R, typename... A> struct TResultOf<R(A...)> { using Type = R; };
 
 } // namespace qr::lazy
 
 // Defines the entry point name with the parameters params, which calls the
 // library's name with args. The address is looked up once.
 #define QRMAKER_LAZY_ENTRY(library, name, params, args)                                            \
-  extern "C" qr::lazy::TResultOf<decltype(name)>::Type name params {                             \
-    static const auto real = reinterpret_cast<decltype(&name)>((library).Function(#name));       \
-    return real args;                                                                            \
+  extern "C" qr::lazy::TResultOf<decltype(name)>::Type name params {                               \
+    static const auto real = reinterpret_cast<decltype(&name)>((library).Function(#name));         \
+    return real args;                                                                              \
   }

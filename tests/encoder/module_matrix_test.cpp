@@ -21,14 +21,15 @@ TEST(ModuleMatrix, FreeModulesMatchCodewordsAtEveryVersion) {
     e->PlaceFunctionPatterns();
     const qr::TVersionSpec& s = e->FVersionSpecs[v];
     EXPECT_EQ(CountModules(*e, false), 8 * s.TotalCodewords + s.RemainderBits) << "version " << v;
-    // Every function module is light or dark pattern; no data bit yet; outside the square is 0.
+    // Every function module is light or dark pattern; no data bit yet; in the
+    // symbol's lines, the bits past the side are 0.
     const int side = e->Side();
     EXPECT_TRUE(e->IsFunction(side - 8, 8));
     EXPECT_FALSE(e->IsDark(side - 8, 8));
     EXPECT_TRUE(e->IsDark(6, 8));
     EXPECT_FALSE(e->IsDark(6, 9));
-    for (int r = 0; r < side; ++r) {
-      for (int c = side; c < qr::MaxSide; ++c) {
+    for (int c = 0; c < side; ++c) {
+      for (int r = side; r < qr::MaxSide; ++r) {
         ASSERT_FALSE(e->IsFunction(r, c) || e->IsDark(r, c) || e->IsDataBit(r, c)) << r << "," << c;
       }
     }
