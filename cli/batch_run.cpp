@@ -127,7 +127,7 @@ int RunBatch(const TCliOptions& options, std::istream& standardInput, std::ostre
   progress.Clear();
   if (!source.ReadError().empty()) {
     err << ProgramName << ": " << source.ReadError() << '\n';
-    return exitBadInput;
+    return std::max(report.Worst(), int(exitBadInput));
   }
   return report.Worst();
 }

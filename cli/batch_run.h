@@ -22,8 +22,9 @@ void CheckBatch(TCliOptions& options);
 
 // Makes every line of options.BatchFile ("-": standardInput). Messages, in
 // line order, and the progress line (only when errIsTerminal) go to err.
-// Returns the highest exit code of any line (0 when every line was made),
-// or exitBadInput when the file cannot be read.
+// Returns the highest exit code of any line (0 when every line was made);
+// a file that cannot be read to its end counts as exitBadInput, the lines
+// before the failure still made.
 int RunBatch(const TCliOptions& options, std::istream& standardInput, std::ostream& err,
              bool errIsTerminal);
 

@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
+#include <system_error>
 
+#include "cli_run.h"
 #include "cli_test_support.h"
 #include "sjis.h"
 
@@ -258,6 +261,40 @@ TEST(Batch, AMissingFileOrFolderEndsTheRunWithStatusTwo) {
   EXPECT_EQ(run.Exit, 2);
   EXPECT_EQ(run.Err, "qrmaker-cli: the folder '" + (dir / "none").string() +
                          "' of the --output pattern does not exist\n");
+}
+
+// Standard input that fails after its first bytes, as a disk or a pipe can.
+class TFailingInput : public std::streambuf {
+public:
+  explicit TFailingInput(std::string bytes) : FBytes(std::move(bytes)) {}
+
+protected:
+  int_type underflow() override {
+    if (FGiven)
+      throw std::system_error(EIO, std::generic_category());
+    FGiven = true;
+    setg(FBytes.data(), FBytes.data(), FBytes.data() + FBytes.size());
+    return traits_type::to_int_type(FBytes[0]);
+  }
+
+private:
+  std::string FBytes;
+  bool FGiven = false;
+};
+
+TEST(Batch, AReadErrorEndsTheBatchAfterTheLinesBeforeIt) {
+  TTempDir dir;
+  TFailingInput failing("one\ntwo\nthr");
+  std::istream in(&failing);
+  std::ostringstream out;
+  std::ostringstream err;
+  const int exit = qrcli::RunCli({"--batch", "-", "-o", (dir / "{n}.png").string()}, in, out, err);
+  EXPECT_EQ(exit, 2);
+  EXPECT_EQ(err.str(), "qrmaker-cli: cannot read standard input: " +
+                           std::generic_category().message(EIO) + "\n");
+  EXPECT_EQ(DecodeFile(dir / "1.png").Bytes, "one");
+  EXPECT_EQ(DecodeFile(dir / "2.png").Bytes, "two");
+  EXPECT_FALSE(fs::exists(dir / "3.png")); // a line cut short by the failure is not made
 }
 
 // The built program: the status reaches the shell, and standard error that
