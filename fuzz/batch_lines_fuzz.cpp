@@ -1,8 +1,9 @@
 // The lines of a --batch file from any bytes: the first byte sets the line
-// limit, the rest is the file. Every line handed out is whole, without its
-// line end, within the limit (or marked too long and empty), numbered in
-// order; together with the empty lines skipped, they account for every
-// line of the input, and the reader consumes all of it.
+// limit, the rest is the file. Every line handed out holds no line feed, is
+// within the limit (or marked too long and empty), is not empty, and comes
+// in order; together with the empty lines skipped, they account for no more
+// than the input, and the reader consumes all of it. (A text may end in a
+// CR: only the one before a line feed belongs to the line end.)
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (const auto line = reader.Next()) {
     if (line->Number <= lastNumber || line->Text.find('\n') != std::string::npos ||
         std::int64_t(line->Text.size()) > limit || (line->TooLong && !line->Text.empty()) ||
-        (!line->TooLong && line->Text.empty()) || line->Text.ends_with('\r'))
+        (!line->TooLong && line->Text.empty()))
       __builtin_trap();
     rebuilt += line->Text.size() + std::size_t(line->Number - lastNumber); // + its line ends
     lastNumber = line->Number;
