@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <string_view>
 
+#include "batch_run.h"
 #include "cli_errors.h"
 #include "clipboard_watch.h"
 #include "option_table.h"
+#include "output_names.h"
 #include "vector_output.h"
 
 namespace qrcli {
@@ -48,6 +50,16 @@ void CheckModeAndCount(const TCliOptions& o) {
                                         "--mode connect takes --count 2 to 16",
                                         "--mode plus takes --count 2 to 1024"};
   throw EUsageError(std::string(Allowed[*o.Mode]) + ", not " + std::to_string(c));
+}
+
+// The format the --output name asks for; a batch's name is a pattern.
+void CheckOutput(TCliOptions& o) {
+  if (o.BatchFile)
+    return CheckBatch(o);
+  if (o.Jobs)
+    throw EUsageError("--jobs is for --batch");
+  if (o.OutputFile)
+    o.OutputFormat = FormatOfName(*o.OutputFile);
 }
 
 void CheckData(const TCliOptions& o) {
@@ -104,7 +116,9 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
   if (o.Help || o.ShowVersion)
     return o;
   TakeText(o, texts);
-  o.WatchClipboard ? CheckClipboardWatch(o) : CheckData(o);
+  CheckOutput(o);
+  if (!o.BatchFile)
+    o.WatchClipboard ? CheckClipboardWatch(o) : CheckData(o);
   CheckModeAndCount(o);
   CheckVectorOutput(o);
   return o;

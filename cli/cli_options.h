@@ -29,6 +29,8 @@ struct TCliOptions {
   std::optional<std::string> Text;      // UTF-8, converted to Shift_JIS
   std::optional<std::string> InputFile; // bytes as they are; "-" is standard input
   bool Binary = false;                  // tilde escapes
+  std::optional<std::string> BatchFile; // a set of symbols per line; "-" is standard input
+  std::optional<int> Jobs;              // threads of a batch; none: one per core
 
   // ---- symbol ----------------------------------------------------------------
   std::optional<int> Version;  // none: the smallest version that holds every piece
@@ -46,7 +48,7 @@ struct TCliOptions {
   bool Check = false;                     // read every symbol back
   std::optional<TTerminalStyle> Terminal; // none: Ansi when standard output is a terminal
   bool WatchClipboard = false;            // data from each text copied later, until Ctrl+C
-  std::optional<std::string> OutputFile;
+  std::optional<std::string> OutputFile;  // with BatchFile, the name pattern of the files
   TPictureFormat OutputFormat = TPictureFormat::Png; // from the OutputFile name
 
   // ---- picture ---------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <memory>
 #include <system_error>
 
+#include "batch_run.h"
 #include "cli_errors.h"
 #include "cli_options.h"
 #include "clipboard_watch.h"
@@ -38,16 +39,9 @@ void WarnOfDroppedEscapes(std::ostream& err, const TCliOptions& options, const q
   }
 }
 
-// The check reads what was written: the drawn picture for .bmp and .png
-// (and for more symbols than one picture read can find, the modules), else
-// the module matrices that the PBM text, the netpbm file and the terminal show.
-// Vector files are drawn from the same modules, so those are read too.
+// The check reads what was written (see CheckWrittenSymbols).
 int CheckSymbols(const TCliOptions& options, qr::TQRCode& code, std::ostream& err) {
-  const bool picture = options.OutputFile &&
-                       (options.OutputFormat == TPictureFormat::Bmp ||
-                        options.OutputFormat == TPictureFormat::Png) &&
-                       code.Count() <= MaxSymbolsInOnePicture;
-  const std::string difference = picture ? CheckPicture(code) : CheckModuleGrids(code);
+  const std::string difference = CheckWrittenSymbols(options, code);
   if (difference.empty())
     return exitMade;
   err << ProgramName << ": check failed: " << difference << '\n';
@@ -122,7 +116,7 @@ template <typename Body> int WithCheckedOutput(std::ostream& out, std::ostream& 
 }
 
 int Run(const std::vector<std::string>& args, const TCliOptions& options, std::istream& in,
-        std::ostream& out, std::ostream& err) {
+        std::ostream& out, std::ostream& err, bool errIsTerminal) {
   if (options.Help || options.ShowVersion) {
     out << (options.Help ? UsageText() : VersionText());
     out.flush();
@@ -130,6 +124,8 @@ int Run(const std::vector<std::string>& args, const TCliOptions& options, std::i
   }
   if (options.WatchClipboard)
     return RunClipboardWatch(args, err);
+  if (options.BatchFile)
+    return ReportingErrors(err, [&] { return RunBatch(options, in, err, errIsTerminal); });
   return ReportingErrors(err,
                          [&] { return MakeSymbols(options, LoadData(options, in), out, err); });
 }
@@ -144,7 +140,7 @@ int MakeSymbolsFromData(const TCliOptions& options, const std::string& data, std
 }
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-           std::ostream& err, bool outIsTerminal) {
+           std::ostream& err, bool outIsTerminal, bool errIsTerminal) {
   TCliOptions options;
   try {
     options = ParseOptions(args);
@@ -155,7 +151,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   }
   if (!options.Terminal)
     options.Terminal = outIsTerminal ? TTerminalStyle::Ansi : TTerminalStyle::Plain;
-  return WithCheckedOutput(out, err, [&] { return Run(args, options, in, out, err); });
+  return WithCheckedOutput(out, err,
+                           [&] { return Run(args, options, in, out, err, errIsTerminal); });
 }
 
 } // namespace qrcli

@@ -12,9 +12,10 @@ namespace qrcli {
 
 // args excludes the program name. Returns the exit code (TExitCode).
 // outIsTerminal: out is a terminal, so symbols are drawn with explicit colours
-// unless --terminal plain is given.
+// unless --terminal plain is given. errIsTerminal: err is a terminal, so a
+// long --batch shows its progress there.
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-           std::ostream& err, bool outIsTerminal = false);
+           std::ostream& err, bool outIsTerminal = false, bool errIsTerminal = false);
 
 // The symbols of data (Shift_JIS bytes) made and put out as the parsed
 // options say, with errors reported on err as RunCli reports them. Returns

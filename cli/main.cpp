@@ -15,5 +15,6 @@ int main(int argc, char** argv) {
   qrcli::TFdOutputBuffer outBuffer(1);
   std::istream in(&inBuffer);
   std::ostream out(&outBuffer);
-  return qrcli::RunCli(args, in, out, std::cerr, isatty(STDOUT_FILENO) == 1);
+  return qrcli::RunCli(args, in, out, std::cerr, isatty(STDOUT_FILENO) == 1,
+                       isatty(STDERR_FILENO) == 1);
 }

@@ -1,11 +1,8 @@
 #include "option_table.h"
 
-#include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "cli_errors.h"
-#include "vector_output.h"
 
 namespace qrcli {
 namespace {
@@ -20,24 +17,6 @@ constexpr int MaxPixels = 100000;
 const TChoices LocationNames = {
     {"left", qr::locLeft}, {"center", qr::locCenter}, {"right", qr::locRight}};
 
-TPictureFormat FormatOfName(const std::string& path) {
-  const auto dot = path.find_last_of('.');
-  std::string extension = dot == std::string::npos ? "" : path.substr(dot);
-  std::ranges::transform(extension, extension.begin(),
-                         [](unsigned char c) { return std::tolower(c); });
-  if (extension == ".bmp")
-    return TPictureFormat::Bmp;
-  if (extension == ".png")
-    return TPictureFormat::Png;
-  if (extension == ".pbm")
-    return TPictureFormat::Pbm;
-  if (const auto vector = VectorFormatOfExtension(extension))
-    return *vector;
-  throw EUsageError("--output needs a file name ending in .bmp, .png, .pbm, .emf, .wmf or .svg, "
-                    "not '" +
-                    path + "'");
-}
-
 // One row per option; kept as rows rather than one field per line.
 // clang-format off
 const std::vector<TOptionSpec>& Table() {
@@ -45,6 +24,17 @@ const std::vector<TOptionSpec>& Table() {
       {"Data:", "input", 'i', "FILE", K::Text, 0, 0, {},
        "data bytes read from FILE exactly as they are\n('-' reads standard input)",
        [](O& o, const V& v) { o.InputFile = v.Text; }},
+      {"", "batch", 0, "FILE", K::Text, 0, 0, {},
+       "symbols for each line of FILE ('-' reads standard\ninput), the line taken as TEXT with "
+       "all the other\noptions; each line's file is the --output name\nwith {n} replaced by the "
+       "line number (as in\nlabel-{n}.png), or {n}.png in an --output folder.\nLines end at "
+       "LF or CR LF; empty lines are skipped.\nA bad line is reported with its number and the\n"
+       "others are still made; the exit status is the\nhighest of any line. Lines are made in "
+       "parallel;\nthe files and messages do not depend on --jobs",
+       [](O& o, const V& v) { o.BatchFile = v.Text; }},
+      {"", "jobs", 0, "N", K::Integer, 1, 256, {},
+       "threads of a --batch, {} (default: one per core)",
+       [](O& o, const V& v) { o.Jobs = v.Number; }},
       {"", "binary", 0, "", K::Flag, 0, 0, {},
        "read the data with tilde escapes: ~hh..~ gives the\nbytes of the hex pairs, ~~ a tilde",
        [](O& o, const V&) { o.Binary = true; }},
@@ -95,10 +85,7 @@ const std::vector<TOptionSpec>& Table() {
        "(comments stay text;\nno --angle or --reverse), or .pbm for the symbols as\nbinary netpbm "
        "images. An existing file is replaced\nonly once the new one is complete.\nPictures above "
        "100 million pixels are refused; PNG\nholds at most 1000000 pixels a side",
-       [](O& o, const V& v) {
-         o.OutputFormat = FormatOfName(v.Text);
-         o.OutputFile = v.Text;
-       }},
+       [](O& o, const V& v) { o.OutputFile = v.Text; }},
       {"", "watch-clipboard", 0, "", K::Flag, 0, 0, {},
        "make symbols of every text copied to the clipboard\nfrom now on, drawn in the terminal or "
        "written to the\n--output file (replaced each time), until Ctrl+C",

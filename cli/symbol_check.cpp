@@ -101,4 +101,12 @@ std::string CheckPicture(const qr::TQRCode& code) {
   return CompareSymbols(ExpectedSymbols(code), ReadPicture(*picture));
 }
 
+std::string CheckWrittenSymbols(const TCliOptions& options, qr::TQRCode& code) {
+  const bool picture = options.OutputFile &&
+                       (options.OutputFormat == TPictureFormat::Bmp ||
+                        options.OutputFormat == TPictureFormat::Png) &&
+                       code.Count() <= MaxSymbolsInOnePicture;
+  return picture ? CheckPicture(code) : CheckModuleGrids(code);
+}
+
 } // namespace qrcli

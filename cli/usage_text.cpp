@@ -69,6 +69,7 @@ constexpr std::string_view ExampleLines[] = {
     R"(printf 'raw\001bytes' | qrmaker-cli -i - --pbm)",
     R"(qrmaker-cli -l M --pxmag 4 --comment-down "Invoice 42" -o invoice.svg "INV-42")",
     R"(qrmaker-cli --watch-clipboard -o latest.png)",
+    R"(qrmaker-cli --batch labels.txt -l M --pxmag 4 -o 'label-{n}.png')",
 };
 
 } // namespace

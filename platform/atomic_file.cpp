@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -44,8 +47,24 @@ std::string ResolveLinks(const std::string& path) {
   ThrowErrno("cannot write", path, ELOOP);
 }
 
-// 0 when every byte reached the disk, an errno value otherwise.
-int WriteAllAndSync(int fd, std::span<const std::uint8_t> bytes) {
+// The guards alive, and the folders of the new files written meanwhile.
+std::mutex DeferredLock;
+int DeferredGuards = 0;
+std::set<std::string> DeferredFolders;
+
+// Whether target is a new file whose syncs wait for the end of the guards;
+// remembers its folder if so.
+bool DeferSyncOf(const std::string& target, const std::string& folder) {
+  const std::lock_guard lock(DeferredLock);
+  struct stat existing {};
+  if (DeferredGuards == 0 || lstat(target.c_str(), &existing) == 0 || errno != ENOENT)
+    return false;
+  DeferredFolders.insert(folder);
+  return true;
+}
+
+// 0 when every byte was written (and, with sync, reached the disk), an errno value otherwise.
+int WriteAll(int fd, std::span<const std::uint8_t> bytes, bool sync) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -55,7 +74,7 @@ int WriteAllAndSync(int fd, std::span<const std::uint8_t> bytes) {
       return errno;
     done += std::size_t(n);
   }
-  return fsync(fd) == 0 ? 0 : errno;
+  return !sync || fsync(fd) == 0 ? 0 : errno;
 }
 
 // Gives the new file the permissions of the file it replaces.
@@ -76,7 +95,7 @@ void SyncFolder(const std::string& folder) {
 }
 
 std::string TemporaryName(const std::string& target, unsigned attempt) {
-  static unsigned counter = 0;
+  static std::atomic<unsigned> counter = 0; // files are written from several threads at once
   return target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter + attempt);
 }
 
@@ -105,7 +124,8 @@ int LinkAndRename(int fd, const std::string& target) {
 
 // The fallback where the file system has no unnamed files: a named
 // temporary file that a signal handler removes on SIGINT and SIGTERM.
-int WriteThroughNamedTemporary(const std::string& target, std::span<const std::uint8_t> bytes) {
+int WriteThroughNamedTemporary(const std::string& target, std::span<const std::uint8_t> bytes,
+                               bool sync) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     const std::string temporary = TemporaryName(target, attempt);
     const TRemoveOnSignal cleanup(temporary);
@@ -114,7 +134,7 @@ int WriteThroughNamedTemporary(const std::string& target, std::span<const std::u
       continue;
     if (fd < 0)
       return errno;
-    int error = WriteAllAndSync(fd, bytes);
+    int error = WriteAll(fd, bytes, sync);
     if (error == 0)
       error = KeepPermissions(fd, target);
     if (close(fd) != 0 && error == 0)
@@ -142,14 +162,15 @@ mode_t CurrentUmask() {
 }
 
 // -1 when the file system cannot make unnamed files, else 0 or an errno value.
-int WriteThroughUnnamedFile(const std::string& target, std::span<const std::uint8_t> bytes) {
+int WriteThroughUnnamedFile(const std::string& target, std::span<const std::uint8_t> bytes,
+                            bool sync) {
   const int fd = open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd < 0)
     return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? -1 : errno;
   // Give the file the mode an ordinary creation would have had.
   int error = fchmod(fd, 0666 & ~CurrentUmask()) == 0 ? 0 : errno;
   if (error == 0)
-    error = WriteAllAndSync(fd, bytes);
+    error = WriteAll(fd, bytes, sync);
   if (error == 0)
     error = KeepPermissions(fd, target);
   if (error == 0)
@@ -163,12 +184,38 @@ int WriteThroughUnnamedFile(const std::string& target, std::span<const std::uint
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          TTemporaryKind kind) {
   const std::string target = ResolveLinks(path);
-  int error = kind == TTemporaryKind::Unnamed ? WriteThroughUnnamedFile(target, bytes) : -1;
+  const std::string folder = FolderOf(target);
+  const bool sync = !DeferSyncOf(target, folder);
+  int error = kind == TTemporaryKind::Unnamed ? WriteThroughUnnamedFile(target, bytes, sync) : -1;
   if (error == -1)
-    error = WriteThroughNamedTemporary(target, bytes);
+    error = WriteThroughNamedTemporary(target, bytes, sync);
   if (error != 0)
     ThrowErrno("cannot write", path, error);
-  SyncFolder(FolderOf(target));
+  if (sync)
+    SyncFolder(folder);
+}
+
+TDeferredSync::TDeferredSync() {
+  const std::lock_guard lock(DeferredLock);
+  ++DeferredGuards;
+}
+
+TDeferredSync::~TDeferredSync() {
+  std::set<std::string> folders;
+  {
+    const std::lock_guard lock(DeferredLock);
+    if (--DeferredGuards == 0)
+      folders.swap(DeferredFolders);
+  }
+  // syncfs writes out the whole file system of the folder: the files'
+  // contents, their names and the folders' entries, in one call per folder.
+  for (const std::string& folder : folders) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      syncfs(fd);
+      close(fd);
+    }
+  }
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {

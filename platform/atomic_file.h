@@ -25,6 +25,21 @@ enum class TTemporaryKind {
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          TTemporaryKind kind = TTemporaryKind::Unnamed);
 
+// For writing many new files at once (a batch): while one lives, a file
+// that does not exist yet is written without waiting for the disk, and its
+// folder is remembered; when the last one ends, each file system written to
+// is synced once, so that at the end every file is on disk as if each had
+// been synced. A file that exists is still replaced only once its new
+// content is on disk. Until the end, a power cut may leave a new file
+// incomplete, never an old one. Guards may live in several threads.
+class TDeferredSync {
+public:
+  TDeferredSync();
+  ~TDeferredSync();
+  TDeferredSync(const TDeferredSync&) = delete;
+  TDeferredSync& operator=(const TDeferredSync&) = delete;
+};
+
 // Throws std::runtime_error "cannot read <path>: <reason>".
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 

@@ -128,11 +128,24 @@ struct TLayout {
 // Enough for the comment above and the comment below, numbered and not.
 constexpr std::size_t LayoutCacheSize = 4;
 
+// fontconfig makes the system configuration and the lock that guards it on
+// first use, and several threads' engines may first use them at once;
+// taking a reference once, under the guard of a static, makes them before.
+void LoadSystemConfiguration() {
+  static const bool loaded = [] {
+    FcConfig* config = FcConfigReference(nullptr);
+    FcConfigDestroy(config); // gives the reference back; the configuration stays
+    return config != nullptr;
+  }();
+  (void)loaded;
+}
+
 } // namespace
 
 struct TFontEngine::TImpl {
-  explicit TImpl(FcConfig* config) : Matcher(config) {}
+  explicit TImpl(FcConfig* config) : SystemFonts(config == nullptr), Matcher(config) {}
 
+  bool SystemFonts; // fontconfig's own configuration
   TFontMatcher Matcher;
   TFaceCache FaceCache;
   std::map<std::tuple<std::string, int, bool, bool>, TSizedFont> Fonts;
@@ -150,6 +163,8 @@ struct TFontEngine::TImpl {
     const auto key = std::make_tuple(font.Name, pixelSize, font.Bold, font.Italic);
     auto it = Fonts.find(key);
     if (it == Fonts.end()) {
+      if (SystemFonts)
+        LoadSystemConfiguration();
       TSizedFont sized;
       sized.Faces = &Matcher.Match(FamilyForFontName(ShiftJisToCodePoints(font.Name)), font.Bold,
                                    font.Italic);
@@ -240,6 +255,10 @@ TFontEngine& TFontEngine::Default() {
   // nullptr: fontconfig's own configuration, loaded on first use.
   static TFontEngine engine(std::make_unique<TImpl>(nullptr));
   return engine;
+}
+
+std::unique_ptr<TFontEngine> TFontEngine::ForSystemFonts() {
+  return std::unique_ptr<TFontEngine>(new TFontEngine(std::make_unique<TImpl>(nullptr)));
 }
 
 std::unique_ptr<TFontEngine>

@@ -49,6 +49,8 @@ class TFontEngine {
 public:
   // The engine for the system's fontconfig setup, made on first use.
   static TFontEngine& Default();
+  // Another engine for the system's fontconfig setup, for a thread of its own.
+  static std::unique_ptr<TFontEngine> ForSystemFonts();
   // An engine that sees only the fonts in these directories (none: no fonts).
   static std::unique_ptr<TFontEngine>
   FromFontDirectories(const std::vector<std::string>& directories);

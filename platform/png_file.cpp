@@ -34,6 +34,10 @@ std::vector<std::uint8_t> ToRgbRows(const TBitmap& bitmap) {
 // that trusted larger headers could be made to ask for gigabytes.
 constexpr std::uint32_t MaxPngSide = 1000000;
 
+// Up to this much room for the compressed picture is asked for at once
+// rather than measured by compressing twice.
+constexpr png_alloc_size_t SinglePassPngBytes = png_alloc_size_t(16) << 20;
+
 // Says which limit a picture is over, and what can hold it instead.
 void CheckPngSize(int width, int height) {
   if (std::uint32_t(width) <= MaxPngSide && std::uint32_t(height) <= MaxPngSide)
@@ -66,9 +70,14 @@ std::vector<std::uint8_t> EncodePngPixels(int width, int height,
   image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
   if (pixels.size() != PNG_IMAGE_SIZE(image))
     throw std::invalid_argument("PNG pixels do not match the picture size");
-  png_alloc_size_t size = 0;
-  // The first call only measures; the second writes.
-  if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) {
+  // A picture whose largest PNG form is small is compressed once, into room
+  // for the largest form; a larger one is measured by a first compression
+  // so that its memory is asked for only once, at its size.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+  const bool measure = size > SinglePassPngBytes;
+  if (measure && !png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
+    size = 0;
+  if (size > 0) {
     std::vector<std::uint8_t> out(size);
     if (png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) {
       out.resize(size);

@@ -195,4 +195,16 @@ std::string CodePointsToUtf8(std::u32string_view text) {
   return out;
 }
 
+// An open descriptor holds its converter module; failures are left to the
+// conversions themselves to report.
+TConvertersLoaded::TConvertersLoaded()
+    : toShiftJis_(iconv_open("CP932", "UTF-8")), fromShiftJis_(iconv_open("UTF-32LE", "CP932")) {}
+
+TConvertersLoaded::~TConvertersLoaded() {
+  for (void* cd : {toShiftJis_, fromShiftJis_}) {
+    if (cd != reinterpret_cast<void*>(-1))
+      iconv_close(static_cast<iconv_t>(cd));
+  }
+}
+
 } // namespace qr

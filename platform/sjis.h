@@ -44,4 +44,18 @@ std::u32string ShiftJisToCodePoints(std::string_view sjis);
 // Encodes code points as UTF-8 (invalid ones as U+FFFD).
 std::string CodePointsToUtf8(std::u32string_view text);
 
+// While one lives, the system's converters stay loaded: many conversions
+// from several threads (a batch) then neither load nor unload them each time.
+class TConvertersLoaded {
+public:
+  TConvertersLoaded();
+  ~TConvertersLoaded();
+  TConvertersLoaded(const TConvertersLoaded&) = delete;
+  TConvertersLoaded& operator=(const TConvertersLoaded&) = delete;
+
+private:
+  void* toShiftJis_;
+  void* fromShiftJis_;
+};
+
 } // namespace qr

@@ -10,6 +10,7 @@ qr::lazy::TLazyLibrary Fontconfig(QRMAKER_SONAME_FONTCONFIG);
 // clang-format off
 QRMAKER_LAZY_ENTRY(Fontconfig, FcConfigCreate, (void), ())
 QRMAKER_LAZY_ENTRY(Fontconfig, FcConfigDestroy, (FcConfig* config), (config))
+QRMAKER_LAZY_ENTRY(Fontconfig, FcConfigReference, (FcConfig* config), (config))
 QRMAKER_LAZY_ENTRY(Fontconfig, FcConfigAppFontAddDir, (FcConfig* config, const FcChar8* dir),
                    (config, dir))
 QRMAKER_LAZY_ENTRY(Fontconfig, FcConfigParseAndLoadFromMemory,

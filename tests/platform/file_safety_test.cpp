@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "atomic_file.h"
 #include "temporary_cleanup.h"
@@ -98,6 +101,36 @@ TEST_F(FileSafety, ALoopOfLinksIsAnErrorNamingThePath) {
   }
 }
 
+// Under deferred syncs (a batch) new files, replaced files and links land
+// as they do one by one, from several threads, and nothing is left beside them.
+TEST_F(FileSafety, DeferredSyncsWriteTheSameFiles) {
+  std::ofstream(PathOf("old.bin")) << "old";
+  fs::permissions(dir_ / "old.bin", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("target.bin", dir_ / "link.bin");
+  {
+    const TDeferredSync outer;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) {
+      threads.emplace_back([this, i] {
+        const TDeferredSync inner;
+        WriteFileAtomically(PathOf("new" + std::to_string(i) + ".bin"), Bytes,
+                            i % 2 == 0 ? TTemporaryKind::Unnamed : TTemporaryKind::Named);
+      });
+    }
+    for (std::thread& thread : threads)
+      thread.join();
+    WriteFileAtomically(PathOf("old.bin"), Bytes);
+    WriteFileAtomically(PathOf("link.bin"), Bytes);
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"link.bin", "new0.bin", "new1.bin", "new2.bin",
+                                               "new3.bin", "old.bin", "target.bin"}));
+  for (const char* name : {"new0.bin", "new3.bin", "old.bin", "target.bin"})
+    EXPECT_EQ(Contents(PathOf(name)), "new") << name;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.bin"));
+  EXPECT_EQ(fs::status(dir_ / "old.bin").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
 // A process told to stop while a named temporary file exists removes it and
 // still ends by the signal.
 TEST_F(FileSafety, SigtermAndSigintRemoveTheNamedTemporary) {
@@ -117,6 +150,52 @@ TEST_F(FileSafety, SigtermAndSigintRemoveTheNamedTemporary) {
     EXPECT_EQ(WTERMSIG(status), signal);
     EXPECT_FALSE(fs::exists(temporary));
   }
+}
+
+// Files written in parallel each have their temporary: a signal removes
+// every one that exists, whichever thread made it.
+TEST_F(FileSafety, ASignalRemovesTheTemporariesOfEveryThread) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 8; ++i)
+      paths.push_back(PathOf("part" + std::to_string(i) + ".png.tmp-1-1"));
+    std::vector<std::unique_ptr<TRemoveOnSignal>> cleanups(paths.size());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      threads.emplace_back([&, i] {
+        std::ofstream(paths[i]) << "half a picture";
+        cleanups[i] = std::make_unique<TRemoveOnSignal>(paths[i]);
+      });
+    }
+    for (std::thread& thread : threads)
+      thread.join();
+    cleanups[3].reset(); // one file done: its temporary is its new name now
+    std::ofstream(paths[3]) << "a finished picture";
+    raise(SIGTERM);
+    _exit(0); // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(Names(), std::vector<std::string>{"part3.png.tmp-1-1"});
+}
+
+TEST_F(FileSafety, TheEarlierHandlersComeBackAfterTheLastScope) {
+  struct sigaction before {};
+  sigaction(SIGTERM, nullptr, &before);
+  auto first = std::make_unique<TRemoveOnSignal>(PathOf("x"));
+  {
+    const TRemoveOnSignal second(PathOf("y"));
+    first.reset(); // the second is still alive: its handler stays
+    struct sigaction during {};
+    sigaction(SIGTERM, nullptr, &during);
+    EXPECT_NE(during.sa_handler, before.sa_handler);
+  }
+  struct sigaction after {};
+  sigaction(SIGTERM, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
 TEST_F(FileSafety, TheEarlierHandlersComeBackAfterTheScope) {

@@ -1,0 +1,131 @@
+#include "batch_input.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "cli_errors.h"
+#include "cli_limits.h"
+
+namespace qrcli {
+namespace {
+
+constexpr std::size_t ChunkBytes = 65536;
+
+// A Shift_JIS byte comes from at most 3 bytes of UTF-8 (half-width katakana).
+constexpr std::int64_t Utf8BytesPerDataByte = 3;
+
+std::optional<std::int64_t> RegularFileSize(std::FILE* file) {
+  struct stat status {};
+  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
+    return std::nullopt;
+  return std::int64_t(status.st_size);
+}
+
+} // namespace
+
+std::int64_t BatchLineLimit(bool binary) {
+  return Utf8BytesPerDataByte * (binary ? MaxEscapedInputBytes : MaxDataBytes);
+}
+
+TBatchReader::TBatchReader(const std::string& path, std::istream& standardInput,
+                           std::int64_t lineLimit)
+    : FName(path == "-" ? "standard input" : path), FFile(nullptr, std::fclose), FLimit(lineLimit),
+      FBuffer(ChunkBytes) {
+  if (path == "-") {
+    FStandardInput = &standardInput;
+    return;
+  }
+  FFile.reset(std::fopen(path.c_str(), "rb"));
+  if (!FFile)
+    throw EInputError("cannot read " + path + ": " + std::strerror(errno));
+  FSize = RegularFileSize(FFile.get());
+}
+
+TBatchReader::~TBatchReader() = default;
+
+std::size_t TBatchReader::ReadSome(char* buffer, std::size_t size) {
+  if (FFile) {
+    const std::size_t n = std::fread(buffer, 1, size, FFile.get());
+    if (n == 0 && std::ferror(FFile.get()))
+      throw EInputError("cannot read " + FName + ": " + std::strerror(errno));
+    return n;
+  }
+  std::istream& in = *FStandardInput;
+  const auto oldExceptions = in.exceptions();
+  std::size_t n = 0;
+  try {
+    // A read error reaches us as the stream buffer's own exception.
+    // What has arrived, without waiting for a whole chunk: a producer on a
+    // pipe sees its lines made as it writes them.
+    in.exceptions(std::ios::badbit);
+    if (in.peek() != std::istream::traits_type::eof()) {
+      n = std::size_t(in.readsome(buffer, std::streamsize(size)));
+      // A stream buffer that cannot say what it holds still gives one byte.
+      if (n == 0 && in.get(buffer[0]))
+        n = 1;
+    }
+  } catch (const std::system_error& e) {
+    in.exceptions(oldExceptions);
+    throw EInputError("cannot read standard input: " + e.code().message());
+  }
+  in.exceptions(oldExceptions);
+  if (in.bad())
+    throw EInputError("cannot read standard input");
+  return n;
+}
+
+bool TBatchReader::Fill() {
+  if (FAtEnd)
+    return false;
+  FPos = 0;
+  FEnd = ReadSome(FBuffer.data(), FBuffer.size());
+  FAtEnd = FEnd == 0;
+  return !FAtEnd;
+}
+
+std::optional<TBatchLine> TBatchReader::Next() {
+  TBatchLine line;
+  bool started = false; // any byte or line end of the current line seen
+  for (;;) {
+    if (FPos == FEnd && !Fill()) {
+      if (!started)
+        return std::nullopt; // a final line end ends the last line, not a new one
+    } else {
+      started = true;
+      const char* begin = FBuffer.data() + FPos;
+      const char* end = FBuffer.data() + FEnd;
+      const char* newline = std::find(begin, end, '\n');
+      // Kept up to one byte over the limit, for a "\r" that is not part of the text.
+      const std::size_t room = std::size_t(FLimit + 1) - line.Text.size();
+      if (!line.TooLong && std::size_t(newline - begin) <= room) {
+        line.Text.append(begin, newline);
+      } else if (!line.TooLong) {
+        line.TooLong = true;
+        std::string().swap(line.Text);
+      }
+      const std::size_t taken = std::size_t(newline - begin) + (newline != end ? 1 : 0);
+      FPos += taken;
+      FConsumed += std::int64_t(taken);
+      if (newline == end)
+        continue;
+    }
+    // The line is complete: at its "\n" or at the end of the input.
+    line.Number = ++FLineNumber;
+    if (line.Text.ends_with('\r'))
+      line.Text.pop_back();
+    if (std::int64_t(line.Text.size()) > FLimit) {
+      line.TooLong = true;
+      std::string().swap(line.Text);
+    }
+    if (!line.Text.empty() || line.TooLong)
+      return line;
+    line = TBatchLine{};
+    started = false;
+  }
+}
+
+} // namespace qrcli

@@ -1,0 +1,135 @@
+#include "batch_run.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "atomic_file.h"
+#include "batch_input.h"
+#include "batch_order.h"
+#include "batch_progress.h"
+#include "cli_errors.h"
+#include "font_engine.h"
+#include "memory_graphics_factory.h"
+#include "output_names.h"
+#include "sjis.h"
+#include "usage_text.h"
+
+namespace qrcli {
+namespace {
+
+// One thread: its own fonts and graphics, lines until there are none.
+void Work(const TCliOptions& options, TLineSource& source, TOrderedReport& report) {
+  const std::unique_ptr<qr::TFontEngine> fonts = qr::TFontEngine::ForSystemFonts();
+  qr::TMemoryGraphicsFactory graphics(*fonts);
+  while (std::optional<TLineSource::TItem> item = source.Take()) {
+    report.WaitForTurn(item->Sequence);
+    report.Deliver(item->Sequence, MakeBatchLine(options, item->Line, graphics),
+                   item->BytesConsumed);
+  }
+}
+
+// The threads of a batch. A line's own failures are in its outcome; what
+// escapes a thread (no memory for its fonts, say) stops the batch and is
+// thrown again once every thread has ended.
+class TWorkers {
+public:
+  TWorkers(const TCliOptions& options, TLineSource& source, TOrderedReport& report)
+      : FOptions(options), FSource(source), FReport(report) {}
+
+  void Run(int count) {
+    {
+      std::vector<std::jthread> threads;
+      for (int i = 0; i < count; ++i) {
+        try {
+          threads.emplace_back([this] { Guarded(); });
+        } catch (const std::system_error&) {
+          break; // the system gives no more threads; those started do the work
+        }
+      }
+      if (threads.empty())
+        Guarded();
+    }
+    if (FFailure)
+      std::rethrow_exception(FFailure);
+  }
+
+private:
+  void Guarded() {
+    try {
+      Work(FOptions, FSource, FReport);
+    } catch (...) {
+      const std::lock_guard lock(FLock);
+      if (!FFailure)
+        FFailure = std::current_exception();
+      FSource.Stop();
+      FReport.Abandon();
+    }
+  }
+
+  const TCliOptions& FOptions;
+  TLineSource& FSource;
+  TOrderedReport& FReport;
+  std::mutex FLock;
+  std::exception_ptr FFailure;
+};
+
+void CheckFolderExists(const std::string& pattern) {
+  const std::string folder = FolderOfPattern(pattern);
+  struct stat status {};
+  if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    throw EInputError("the folder '" + folder + "' of the --output pattern does not exist");
+}
+
+} // namespace
+
+int DefaultJobs() {
+  return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void CheckBatch(TCliOptions& o) {
+  if (o.Text)
+    throw EUsageError("give either TEXT or --batch, not both");
+  if (o.InputFile)
+    throw EUsageError("give either --input or --batch, not both");
+  if (o.WatchClipboard)
+    throw EUsageError("give either --watch-clipboard or --batch, not both");
+  if (o.Pbm || !o.OutputFile) {
+    throw EUsageError("--batch writes a file for each line: give --output with {n} in the file "
+                      "name (as in label-{n}.png) or a folder, and no --pbm");
+  }
+  o.OutputFile = BatchNamePattern(*o.OutputFile);
+  o.OutputFormat = FormatOfName(*o.OutputFile);
+}
+
+int RunBatch(const TCliOptions& options, std::istream& standardInput, std::ostream& err,
+             bool errIsTerminal) {
+  CheckFolderExists(*options.OutputFile);
+  TBatchReader reader(*options.BatchFile, standardInput, BatchLineLimit(options.Binary));
+  TLineSource source(reader);
+  TBatchProgress progress(err, errIsTerminal, reader.Size());
+  TOrderedReport report(err, progress);
+  // New files reach the disk together at the end rather than one by one.
+  const qr::TDeferredSync deferredSync;
+  const qr::TConvertersLoaded converters; // every line converts its text
+  try {
+    TWorkers(options, source, report).Run(options.Jobs.value_or(DefaultJobs()));
+  } catch (...) {
+    progress.Clear();
+    throw;
+  }
+  progress.Clear();
+  if (!source.ReadError().empty()) {
+    err << ProgramName << ": " << source.ReadError() << '\n';
+    return std::max(report.Worst(), int(exitBadInput));
+  }
+  return report.Worst();
+}
+
+} // namespace qrcli

@@ -1,0 +1,33 @@
+// The names of the files qrmaker-cli writes: the picture format a name asks
+// for, and the name of each line's file in a batch.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cli_options.h"
+
+namespace qrcli {
+
+// The stand-in for the line number in a batch's name pattern.
+inline constexpr std::string_view LineNumberField = "{n}";
+
+// The format of a file name by its extension (any case). Throws EUsageError
+// for a name whose extension is not a format qrmaker-cli writes.
+TPictureFormat FormatOfName(const std::string& path);
+
+// The name pattern of a batch's files from the --output value: a folder
+// (an existing one, or any name ending in '/') takes "{n}.png" inside it;
+// anything else is the pattern itself. Throws EUsageError for a pattern
+// without "{n}" in its file name (every line would write the same file), with
+// "{n}" in its folder part, or with another "{...}" field.
+std::string BatchNamePattern(const std::string& output);
+
+// The pattern with every "{n}" replaced by the line number. Only the number
+// goes into the name, never the line's text.
+std::string NameOfLine(const std::string& pattern, std::int64_t line);
+
+// The folder part of a pattern ("." when it has none).
+std::string FolderOfPattern(const std::string& pattern);
+
+} // namespace qrcli
