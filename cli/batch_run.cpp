@@ -116,7 +116,7 @@ int RunBatch(const TCliOptions& options, std::istream& standardInput, std::ostre
   TBatchProgress progress(err, errIsTerminal, reader.Size());
   TOrderedReport report(err, progress);
   // New files reach the disk together at the end rather than one by one.
-  const qr::TDeferredSync deferredSync;
+  qr::TDeferredSync deferredSync;
   const qr::TConvertersLoaded converters; // every line converts its text
   try {
     TWorkers(options, source, report).Run(options.Jobs.value_or(DefaultJobs()));
@@ -125,11 +125,18 @@ int RunBatch(const TCliOptions& options, std::istream& standardInput, std::ostre
     throw;
   }
   progress.Clear();
+  int worst = report.Worst();
   if (!source.ReadError().empty()) {
     err << ProgramName << ": " << source.ReadError() << '\n';
-    return std::max(report.Worst(), int(exitBadInput));
+    worst = std::max(worst, int(exitBadInput));
   }
-  return report.Worst();
+  try {
+    deferredSync.Finish(); // files made but not on disk are not made
+  } catch (const std::runtime_error& e) {
+    err << ProgramName << ": " << e.what() << '\n';
+    worst = std::max(worst, int(exitBadInput));
+  }
+  return worst;
 }
 
 } // namespace qrcli

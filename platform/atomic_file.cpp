@@ -201,6 +201,19 @@ TDeferredSync::TDeferredSync() {
 }
 
 TDeferredSync::~TDeferredSync() {
+  if (FFinished)
+    return;
+  try {
+    Finish();
+  } catch (const std::runtime_error&) {
+    // The caller is leaving on another error already.
+  }
+}
+
+void TDeferredSync::Finish() {
+  if (FFinished)
+    return;
+  FFinished = true;
   std::set<std::string> folders;
   {
     const std::lock_guard lock(DeferredLock);
@@ -209,13 +222,19 @@ TDeferredSync::~TDeferredSync() {
   }
   // syncfs writes out the whole file system of the folder: the files'
   // contents, their names and the folders' entries, in one call per folder.
+  // It reports a write-back error that happened since the folder was opened
+  // as well as its own; the first failure is thrown once all are synced.
+  std::string failure;
   for (const std::string& folder : folders) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-      syncfs(fd);
+    const int error = fd < 0 ? errno : syncfs(fd) == 0 ? 0 : errno;
+    if (fd >= 0)
       close(fd);
-    }
+    if (error != 0 && failure.empty())
+      failure = "cannot sync " + folder + ": " + std::strerror(error);
   }
+  if (!failure.empty())
+    throw std::runtime_error(failure);
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {

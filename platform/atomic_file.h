@@ -35,9 +35,18 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 class TDeferredSync {
 public:
   TDeferredSync();
+  // Ends the guard (if Finish has not): a sync failure goes unreported here.
   ~TDeferredSync();
   TDeferredSync(const TDeferredSync&) = delete;
   TDeferredSync& operator=(const TDeferredSync&) = delete;
+
+  // Ends the guard now. When it was the last, syncs and throws
+  // std::runtime_error "cannot sync <folder>: <reason>" if a file system
+  // could not write out what it was given.
+  void Finish();
+
+private:
+  bool FFinished = false;
 };
 
 // Throws std::runtime_error "cannot read <path>: <reason>".

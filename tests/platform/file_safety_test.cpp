@@ -131,6 +131,22 @@ TEST_F(FileSafety, DeferredSyncsWriteTheSameFiles) {
             fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// The end of a batch reports a folder it could not sync: the files written
+// there are not known to be on disk.
+TEST_F(FileSafety, DeferredSyncReportsAFolderItCannotSync) {
+  fs::create_directory(dir_ / "gone");
+  TDeferredSync batch;
+  WriteFileAtomically(PathOf("gone/new.bin"), Bytes);
+  fs::remove_all(dir_ / "gone");
+  try {
+    batch.Finish();
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "cannot sync " + PathOf("gone") + ": " + std::strerror(ENOENT));
+  }
+}
+
 // A process told to stop while a named temporary file exists removes it and
 // still ends by the signal.
 TEST_F(FileSafety, SigtermAndSigintRemoveTheNamedTemporary) {
