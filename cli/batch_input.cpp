@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 
 #include "cli_errors.h"
 #include "cli_limits.h"
+#include "data_input.h"
 
 namespace qrcli {
 namespace {
@@ -55,27 +55,18 @@ std::size_t TBatchReader::ReadSome(char* buffer, std::size_t size) {
     return n;
   }
   std::istream& in = *FStandardInput;
-  const auto oldExceptions = in.exceptions();
-  std::size_t n = 0;
-  try {
-    // A read error reaches us as the stream buffer's own exception.
+  return ReadingStandardInput(in, [&] {
     // What has arrived, without waiting for a whole chunk: a producer on a
     // pipe sees its lines made as it writes them.
-    in.exceptions(std::ios::badbit);
+    std::size_t n = 0;
     if (in.peek() != std::istream::traits_type::eof()) {
       n = std::size_t(in.readsome(buffer, std::streamsize(size)));
       // A stream buffer that cannot say what it holds still gives one byte.
       if (n == 0 && in.get(buffer[0]))
         n = 1;
     }
-  } catch (const std::system_error& e) {
-    in.exceptions(oldExceptions);
-    throw EInputError("cannot read standard input: " + e.code().message());
-  }
-  in.exceptions(oldExceptions);
-  if (in.bad())
-    throw EInputError("cannot read standard input");
-  return n;
+    return n;
+  });
 }
 
 bool TBatchReader::Fill() {

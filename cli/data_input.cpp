@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <system_error>
 
 #include "cli_errors.h"
 #include "cli_limits.h"
@@ -33,22 +32,13 @@ std::string HexCodePoint(char32_t cp) {
 
 // Reads at most limit + 1 bytes: one more than allowed is enough to refuse.
 std::string ReadStandardInput(std::istream& in, std::int64_t limit) {
-  std::string bytes;
-  char buffer[65536];
-  const auto oldExceptions = in.exceptions();
-  try {
-    // A read error reaches us as the stream buffer's own exception.
-    in.exceptions(std::ios::badbit);
+  return ReadingStandardInput(in, [&] {
+    std::string bytes;
+    char buffer[65536];
     while (std::int64_t(bytes.size()) <= limit && in.read(buffer, sizeof buffer).gcount() > 0)
       bytes.append(buffer, std::size_t(in.gcount()));
-  } catch (const std::system_error& e) {
-    in.exceptions(oldExceptions);
-    throw EInputError("cannot read standard input: " + e.code().message());
-  }
-  in.exceptions(oldExceptions);
-  if (in.bad())
-    throw EInputError("cannot read standard input");
-  return bytes;
+    return bytes;
+  });
 }
 
 std::string ReadFile(const std::string& path, std::int64_t limit) {

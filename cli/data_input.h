@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <system_error>
 
+#include "cli_errors.h"
 #include "cli_options.h"
 
 namespace qrcli {
@@ -26,5 +28,24 @@ std::string LoadData(const TCliOptions& options, std::istream& standardInput);
 
 // Throws EInputError for data bytes (after escapes) longer than 1024 symbols hold.
 void CheckDataLength(std::int64_t length);
+
+// Runs read, which reads from in, with a read error of standard input
+// reported as EInputError ("cannot read standard input: <reason>"); in's
+// exception mask is as it was afterwards. Returns what read returns.
+template <typename Read> auto ReadingStandardInput(std::istream& in, Read read) {
+  const auto oldExceptions = in.exceptions();
+  try {
+    // A read error reaches us as the stream buffer's own exception.
+    in.exceptions(std::ios::badbit);
+    auto result = read();
+    in.exceptions(oldExceptions);
+    if (in.bad())
+      throw EInputError("cannot read standard input");
+    return result;
+  } catch (const std::system_error& e) {
+    in.exceptions(oldExceptions);
+    throw EInputError("cannot read standard input: " + e.code().message());
+  }
+}
 
 } // namespace qrcli
