@@ -60,6 +60,8 @@ private:
   void Step(std::int32_t i, const TCosts& before, TCosts& after);
   void Backtrack(std::int32_t n, int last);
 
+  std::int32_t FSegmentCount = 0;
+  TCosts FOpenCost{}; // opening a segment in each state, for the version being divided
   // The room below is sized for the longest piece but only the first n
   // entries of a division are written and read, so it is not cleared: a
   // program that makes one small symbol never touches most of its pages.
@@ -68,8 +70,6 @@ private:
   // character opens a new segment.
   std::array<std::array<std::uint8_t, StateCount>, MaxPieceBytes> FFrom;
   std::array<TSegment, MaxPieceBytes> FSegments;
-  std::int32_t FSegmentCount = 0;
-  TCosts FOpenCost{}; // opening a segment in each state, for the version being divided
 };
 
 } // namespace qr

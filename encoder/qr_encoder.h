@@ -99,9 +99,9 @@ public:
   // ---- input data and division (input_data.cpp) --------------------------
   std::vector<std::uint8_t> FData; // FLen bytes, then four zero bytes
   std::array<std::int32_t, MaxCount + 1> FOffsets{};
-  std::array<std::uint8_t, MaxPieceBytes> FPiece; // FPieceLen bytes are set
   std::int32_t FPieceLen = 0;
   std::int32_t FPieceNo = 1;
+  std::array<std::uint8_t, MaxPieceBytes> FPiece; // FPieceLen bytes are set
 
   // Converts FCode into FData; returns the number of data bytes.
   std::int32_t LoadCodeData();

@@ -33,15 +33,17 @@ struct TPlacementRun {
 inline constexpr int MaxPlacementRuns = 512;
 
 struct TSymbolLayout {
+  // The counts first, the tables after them: a small version touches only
+  // the beginning of each.
   int Version = 0; // 0 until built
   int Side = 0;
+  int PairCount = 0;
+  int RunCount = 0;
   TBitPlane Function;     // function modules, format and version areas included
   TBitPlane FunctionDark; // the dark ones among them
   TBitPlane Free;         // modules that take data or remainder bits
-  int PairCount = 0;
   std::uint8_t PairLeftColumn[MaxPairs];
   TPlacementRun Runs[MaxPlacementRuns];
-  int RunCount = 0;
 };
 
 // Fills layout for the version of version.

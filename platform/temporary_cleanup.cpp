@@ -20,8 +20,10 @@ namespace {
 // a signal handler; the mutex is never taken there.
 constexpr int SlotCount = 64;
 
+// Every member is initialised, so the slots are constant-initialised zeros:
+// nothing runs at start-up, and the pages are touched only when used.
 struct TSlot {
-  char Path[PATH_MAX];
+  char Path[PATH_MAX] = {};
   std::atomic<int> Armed{0};
 };
 static_assert(std::atomic<int>::is_always_lock_free);
