@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pbm_symbols.h"
+#include "temp_dir.h"
 
 namespace qrclitest {
 
@@ -51,18 +52,7 @@ TDecoded DecodeGrid(const qrcli::TModuleGrid& grid);
 // Symbols drawn in half blocks back into module grids; blank lines separate symbols.
 std::vector<qrcli::TModuleGrid> GridsFromHalfBlocks(const std::string& text);
 
-// A fresh directory, removed with everything in it at the end of the test.
-class TTempDir {
-public:
-  TTempDir();
-  ~TTempDir();
-  TTempDir(const TTempDir&) = delete;
-  TTempDir& operator=(const TTempDir&) = delete;
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-  std::filesystem::path path_;
-};
+using qrtest::TTempDir;
 
 std::string FileContents(const std::filesystem::path& file);
 

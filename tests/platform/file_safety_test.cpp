@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "atomic_file.h"
+#include "temp_dir.h"
 #include "temporary_cleanup.h"
 
 namespace qr {
@@ -24,17 +25,10 @@ namespace fs = std::filesystem;
 
 class FileSafety : public testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qrfiles-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_))
+    for (const auto& entry : fs::directory_iterator(dir_.Path()))
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -44,7 +38,7 @@ protected:
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  fs::path dir_;
+  qrtest::TTempDir dir_;
 };
 
 const std::vector<std::uint8_t> Bytes = {'n', 'e', 'w'};

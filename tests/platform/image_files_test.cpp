@@ -12,6 +12,7 @@
 #include "bmp_file.h"
 #include "pixel_codec.h"
 #include "png_file.h"
+#include "temp_dir.h"
 
 namespace qr {
 namespace {
@@ -20,17 +21,10 @@ namespace fs = std::filesystem;
 
 class ImageFiles : public testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qrplatform-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
   std::vector<std::string> FilesInDir() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_))
+    for (const auto& entry : fs::directory_iterator(dir_.Path()))
       names.push_back(entry.path().filename().string());
     return names;
   }
@@ -42,7 +36,7 @@ protected:
     std::ofstream(path, std::ios::binary) << text;
   }
 
-  fs::path dir_;
+  qrtest::TTempDir dir_;
 };
 
 // Colours every format holds exactly (the 8-bit and 4-bit defaults have them;

@@ -10,6 +10,7 @@
 #include "memory_bitmap.h"
 #include "netpbm_file.h"
 #include "png_file.h"
+#include "temp_dir.h"
 #include "transparent_png.h"
 
 namespace qr {
@@ -32,15 +33,9 @@ std::string Shell(const std::string& command, int& status) {
 
 class NetpbmFile : public testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qrnetpbm-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
 
-  fs::path dir_;
+  qrtest::TTempDir dir_;
 };
 
 // 10 x 3, so that each row spills into a second byte: a diagonal and a full last row.

@@ -12,6 +12,7 @@
 #include "recorded_metafile.h"
 #include "sjis.h"
 #include "svg_file.h"
+#include "temp_dir.h"
 #include "vector_readers.h"
 #include "wmf_file.h"
 
@@ -46,11 +47,6 @@ void WriteVectorFile(TFormat format, const qr::TRecordedMetafile& picture, const
 class VectorFiles : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("qr-vector-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     Q->SetSymbolEnabled(false);
     Q->SetMatch(true);
     Q->SetSymbolPicture(qr::picEMF);
@@ -58,8 +54,6 @@ protected:
     Q->SetEclevel(1);
     Q->SetPxmag(3);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   const qr::TRecordedMetafile& Picture() {
     Q->SetSymbolEnabled(true);
@@ -73,7 +67,7 @@ protected:
   std::unique_ptr<qr::TQRCode> Q = std::make_unique<qr::TQRCode>(Graphics);
 
 private:
-  fs::path dir_;
+  qrtest::TTempDir dir_;
 };
 
 TEST_F(VectorFiles, EachReaderShowsASymbolThatDecodesWithItsComments) {
