@@ -1,7 +1,5 @@
 #include "batch_run.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <exception>
 #include <mutex>
@@ -82,8 +80,7 @@ private:
 
 void CheckFolderExists(const std::string& pattern) {
   const std::string folder = FolderOfPattern(pattern);
-  struct stat status {};
-  if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+  if (!IsFolder(folder))
     throw EInputError("the folder '" + folder + "' of the --output pattern does not exist");
 }
 

@@ -13,11 +13,6 @@ namespace {
 
 constexpr const char* DefaultFileName = "{n}.png";
 
-bool IsFolder(const std::string& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 // The file name part: what follows the last '/'.
 std::string FileNameOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
@@ -39,6 +34,11 @@ void CheckFields(const std::string& pattern) {
 }
 
 } // namespace
+
+bool IsFolder(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
 
 TPictureFormat FormatOfName(const std::string& path) {
   const auto dot = path.find_last_of('.');

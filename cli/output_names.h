@@ -12,6 +12,9 @@ namespace qrcli {
 // The stand-in for the line number in a batch's name pattern.
 inline constexpr std::string_view LineNumberField = "{n}";
 
+// Whether path names an existing folder (or a link to one).
+bool IsFolder(const std::string& path);
+
 // The format of a file name by its extension (any case). Throws EUsageError
 // for a name whose extension is not a format qrmaker-cli writes.
 TPictureFormat FormatOfName(const std::string& path);

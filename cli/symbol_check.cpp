@@ -11,11 +11,6 @@ namespace {
 // Pixels per module when a module grid is drawn for reading.
 constexpr int GridScale = 3;
 
-std::vector<TReadSymbol> Read(const std::vector<std::uint8_t>& grey, int width, int height,
-                              bool pure) {
-  return ReadGrey(grey, width, height, pure, MaxSymbolsInOnePicture);
-}
-
 bool Matches(const TExpectedSymbol& e, const TReadSymbol& r) {
   if (e.Bytes != r.Bytes || e.SequenceIndex != r.SequenceIndex)
     return false;
@@ -50,7 +45,7 @@ std::vector<TReadSymbol> ReadModuleGrid(const TModuleGrid& grid) {
         grey[std::size_t(y) * std::size_t(side) + std::size_t(x)] = 0;
     }
   }
-  return Read(grey, side, side, true);
+  return ReadGrey(grey, side, side, true, MaxSymbolsInOnePicture);
 }
 
 std::vector<TReadSymbol> ReadPicture(const qr::TBitmap& picture) {
@@ -63,7 +58,7 @@ std::vector<TReadSymbol> ReadPicture(const qr::TBitmap& picture) {
     for (int x = 0; x < picture.Width(); ++x)
       grey.push_back(Grey(qr::ReadPixelColor(picture.ScanLine(y), x, bits, palette)));
   }
-  return Read(grey, picture.Width(), picture.Height(), false);
+  return ReadGrey(grey, picture.Width(), picture.Height(), false, MaxSymbolsInOnePicture);
 }
 
 std::string CompareSymbols(const std::vector<TExpectedSymbol>& expected,

@@ -50,8 +50,8 @@ int CheckSymbols(const TMessages& messages, const TCliOptions& options, qr::TQRC
 
 } // namespace
 
-int MakeSymbols(const TCliOptions& options, const std::string& data,
-                qr::TGraphicsFactory& graphics, std::ostream& out, const TMessages& messages) {
+int MakeSymbols(const TCliOptions& options, const std::string& data, qr::TGraphicsFactory& graphics,
+                std::ostream& out, const TMessages& messages) {
   const auto code = std::make_unique<qr::TQRCode>(graphics); // too large for the stack
   const TGenerationResult result = GenerateSymbols(*code, options, data);
   WarnOfDroppedEscapes(messages, options, *code);

@@ -29,8 +29,8 @@ struct TMessages {
 // drawing through graphics; writes the file, the PBM text or the terminal
 // drawing the options ask for to out or the file, then --info and --check.
 // Returns the exit code; errors of input are thrown (see ReportingErrors).
-int MakeSymbols(const TCliOptions& options, const std::string& data,
-                qr::TGraphicsFactory& graphics, std::ostream& out, const TMessages& messages);
+int MakeSymbols(const TCliOptions& options, const std::string& data, qr::TGraphicsFactory& graphics,
+                std::ostream& out, const TMessages& messages);
 
 // Runs make; every error that input can cause ends with a message (after
 // prefix) and exit 2. A write error of standard output is thrown on.
