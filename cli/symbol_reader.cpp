@@ -1,18 +1,29 @@
 #include "symbol_reader.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include "cli_errors.h"
+#include "module_check.h"
 #include "program_folder.h"
 #include "reader/reader_module.h"
 
 namespace qrcli {
 namespace {
 
+bool IsMissing(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) != 0 && errno == ENOENT;
+}
+
 // Loaded once, on the first read, and kept for the rest of the run.
 qrmaker_read_grey_function ReaderEntry() {
   static const qrmaker_read_grey_function entry = [] {
     const std::string path = ProgramFolder() + "/" + QRMAKER_READER_FOLDER + "/" + ReaderModuleName;
+    if (const std::string damage = ModuleDamage(path); !damage.empty() && !IsMissing(path))
+      throw EInputError("reader module damaged: " + path + " (" + damage + ")");
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr)
       throw EInputError(std::string("cannot load the symbol reader for --check: ") + dlerror());
