@@ -18,10 +18,12 @@ struct TProcessRun {
 };
 
 // Runs the shell command line after the program's path, with input on its standard input.
-TProcessRun RunProgram(const std::string& arguments, const std::string& input = "") {
+// environment: assignments put before the command ("NAME='value' ").
+TProcessRun RunProgram(const std::string& arguments, const std::string& input = "",
+                       const std::string& environment = "") {
   TTempDir dir;
   { std::ofstream(dir / "in", std::ios::binary) << input; }
-  const std::string command = std::string("'") + QRMAKER_CLI_PATH + "' " + arguments + " <'" +
+  const std::string command = environment + "'" + QRMAKER_CLI_PATH + "' " + arguments + " <'" +
                               (dir / "in").string() + "' >'" + (dir / "out").string() + "' 2>'" +
                               (dir / "err").string() + "'";
   const int status = std::system(command.c_str());
@@ -174,6 +176,26 @@ TEST(Program, ClosedPipesAndFullStandardErrorFailTheRun) {
   full += "' --info --pbm hi >/dev/null 2>/dev/full";
   const int fullStatus = std::system(full.c_str());
   EXPECT_EQ(WIFEXITED(fullStatus) ? WEXITSTATUS(fullStatus) : -1, 2);
+}
+
+// With no usable font a comment cannot be drawn: the picture is refused
+// rather than made without it, in every picture format.
+TEST(Program, ACommentWithNoFontIsRefused) {
+  TTempDir dir;
+  {
+    std::ofstream(dir / "empty.conf")
+        << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig/>\n";
+  }
+  for (const char* name : {"x.png", "x.svg"}) {
+    SCOPED_TRACE(name);
+    const TProcessRun run =
+        RunProgram("--comment-down 'テスト abc' -o '" + (dir / name).string() + "' hi", "",
+                   "FONTCONFIG_FILE='" + (dir / "empty.conf").string() + "' ");
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_EQ(run.Err, "qrmaker-cli: no font can draw the comment \"テスト abc\" (fontconfig "
+                       "finds no usable face; check the fonts installed or --font)\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / name));
+  }
 }
 
 TEST(Program, CheckLoadsTheReaderBesideTheProgram) {
