@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "stale_temporaries.h"
 #include "temporary_cleanup.h"
 
 namespace qr {
@@ -96,7 +97,7 @@ void SyncFolder(const std::string& folder) {
 
 std::string TemporaryName(const std::string& target, unsigned attempt) {
   static std::atomic<unsigned> counter = 0; // files are written from several threads at once
-  return target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter + attempt);
+  return TemporaryNameFor(target, ++counter + attempt);
 }
 
 // Gives the complete unnamed file (open with O_TMPFILE) a temporary name and
@@ -185,6 +186,7 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
                          TTemporaryKind kind) {
   const std::string target = ResolveLinks(path);
   const std::string folder = FolderOf(target);
+  RemoveStaleTemporaries(folder);
   const bool sync = !DeferSyncOf(target, folder);
   int error = kind == TTemporaryKind::Unnamed ? WriteThroughUnnamedFile(target, bytes, sync) : -1;
   if (error == -1)
