@@ -142,7 +142,7 @@ TEST(Program, DamagedOrMissingReaderIsNamedAndTheWrittenFileToo) {
   const TProcessRun missing = copy.Run("--check -o x.png hello");
   EXPECT_EQ(missing.Exit, 2);
   EXPECT_NE(missing.Err.find("qrmaker-cli: x.png was written but not checked: cannot load the "
-                             "symbol reader for --check"),
+                             "symbol reader: "),
             std::string::npos)
       << missing.Err;
 
@@ -212,7 +212,7 @@ TEST(Program, CheckLoadsTheReaderBesideTheProgram) {
   command += "'";
   const int status = std::system(command.c_str());
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
-  EXPECT_NE(FileContents(dir / "err").find("cannot load the symbol reader for --check"),
+  EXPECT_NE(FileContents(dir / "err").find("cannot load the symbol reader: "),
             std::string::npos)
       << FileContents(dir / "err");
 }
