@@ -24,10 +24,12 @@ public:
       s.FSequenceSize = e.FCount;
       s.FParity = e.FParity;
     }
-    s.FModules.resize(std::size_t(s.FSide) * std::size_t(s.FSide));
-    for (int y = 0; y < s.FSide; ++y) {
-      for (int x = 0; x < s.FSide; ++x)
-        s.FModules[std::size_t(y) * std::size_t(s.FSide) + std::size_t(x)] = e.IsDark(y, x);
+    // The encoder's dark plane is stored by columns already: its words are copied.
+    s.FWords = WordsFor(s.FSide);
+    s.FColumns.resize(std::size_t(s.FSide) * std::size_t(s.FWords));
+    for (int c = 0; c < s.FSide; ++c) {
+      std::copy_n(e.FDarkPlane.Lines[c], s.FWords,
+                  s.FColumns.begin() + std::ptrdiff_t(c) * s.FWords);
     }
     return s;
   }
@@ -85,13 +87,11 @@ bool AllPiecesFit(TQREncoder& e, int version) {
   return true;
 }
 
-// The given version, or the smallest in which every piece fits.
+// The given version (whether it holds the data shows when the pieces are
+// built), or the smallest in which every piece fits.
 int ChooseVersion(TQREncoder& e, int wanted) {
-  if (wanted != 0) {
-    if (!AllPiecesFit(e, wanted))
-      throw EEncodeError("the data does not fit version " + SymbolName(wanted, e.FEclevel));
+  if (wanted != 0)
     return wanted;
-  }
   for (int v = MinVersion; v <= MaxVersion; ++v) {
     if (AllPiecesFit(e, v))
       return v;
@@ -111,8 +111,12 @@ std::vector<TSymbol> Build(std::span<const std::uint8_t> data, int count, bool s
   e.FVersion = ChooseVersion(e, o.Version);
   std::vector<TSymbol> symbols;
   for (std::int32_t k = 1; k <= e.FCount; ++k) {
-    if (!e.FillPiece(k) || !e.BuildSymbol())
-      throw EEncodeError("piece " + std::to_string(k) + " could not be built");
+    if (!e.FillPiece(k) || !e.BuildSymbol()) {
+      throw EEncodeError(
+          (e.FCount > 1 ? "piece " + std::to_string(k) + " of the data" : std::string("the data")) +
+          " does not fit version " + SymbolName(e.FVersion, e.FEclevel) +
+          (e.FEmode >= 0 ? " in the mode asked for, or the mode cannot write it" : ""));
+    }
     symbols.push_back(TSymbolMaker::FromEncoder(e, e.FMode == qrConnect));
   }
   return symbols;

@@ -40,7 +40,7 @@ public:
   // Outside the symbol the quiet zone is light.
   bool Module(int x, int y) const {
     return x >= 0 && y >= 0 && x < FSide && y < FSide &&
-           FModules[std::size_t(y) * std::size_t(FSide) + std::size_t(x)] != 0;
+           ((FColumns[std::size_t(x) * std::size_t(FWords) + std::size_t(y >> 6)] >> (y & 63)) & 1);
   }
   int Version() const { return FVersion; }
   int Eclevel() const { return FEclevel; }
@@ -55,7 +55,9 @@ private:
   friend class TSymbolMaker;
   int FSide = 0, FVersion = 0, FEclevel = 0, FMask = 0;
   int FSequenceIndex = -1, FSequenceSize = -1, FParity = -1;
-  std::vector<std::uint8_t> FModules; // Side x Side, row by row, 1 dark
+  // Column by column, FWords words a column; bit r of a column is row r, 1 dark.
+  int FWords = 0;
+  std::vector<std::uint64_t> FColumns;
 };
 
 class EEncodeError : public std::runtime_error {
