@@ -1,5 +1,6 @@
 #include "vector_picture.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "recorded_metafile.h"
@@ -48,10 +49,16 @@ TVectorPicture MakeVectorPicture(const TRecordedMetafile& metafile, TBackground 
     throw std::invalid_argument("an empty picture has no vector form");
   TVectorPicture picture{metafile.Width(), metafile.Height(), {}};
   const auto& ops = metafile.Ops();
-  std::size_t first = 0;
-  if (background == TBackground::Omit && !ops.empty() &&
-      CoversPicture(ops.front(), picture.Width, picture.Height))
-    first = 1;
+  const bool hasBackground =
+      !ops.empty() && CoversPicture(ops.front(), picture.Width, picture.Height);
+  // The page is the painted area: the recorded size is one pixel larger
+  // than the background, and that edge would show whatever lies under
+  // the picture.
+  if (hasBackground) {
+    picture.Width = std::min(picture.Width, ops.front().Rect.Right);
+    picture.Height = std::min(picture.Height, ops.front().Rect.Bottom);
+  }
+  const std::size_t first = background == TBackground::Omit && hasBackground ? 1 : 0;
   for (std::size_t i = first; i < ops.size(); ++i) {
     if (ops[i].Kind == TMetafileOp::TKind::FillRect) {
       AddFill(picture.Items, ops[i].BrushColor, ops[i].Rect);

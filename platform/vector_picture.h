@@ -37,7 +37,7 @@ struct TVectorItem {
 };
 
 struct TVectorPicture {
-  int Width = 0, Height = 0; // pixels
+  int Width = 0, Height = 0; // pixels: the painted area, the page of a file
   std::vector<TVectorItem> Items;
 };
 

@@ -1,6 +1,7 @@
 #include "wmf_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "atomic_file.h"
@@ -9,7 +10,6 @@ namespace qr {
 
 namespace {
 
-constexpr int PixelsPerInch = 96;
 constexpr int MaxCoordinate = 32767;
 // Polygons per record: keeps every record far below what players accept.
 constexpr std::size_t PolygonsPerRecord = 2000;
@@ -191,10 +191,13 @@ void AppendWord(std::vector<std::uint8_t>& out, std::uint16_t w) {
 }
 
 // The placeable header: where the picture lies and how many units make an inch.
-std::vector<std::uint16_t> PlaceableHeader(const TVectorPicture& picture) {
+// The units are pixels, so a whole number of them per inch: the resolution
+// rounded.
+std::vector<std::uint16_t> PlaceableHeader(const TVectorPicture& picture, TResolution resolution) {
+  const auto unitsPerInch = std::uint16_t(std::lround(resolution.PixelsPerInch));
   std::vector<std::uint16_t> header = {
-      0xCDD7,        0x9AC6, 0, 0, 0, std::uint16_t(picture.Width), std::uint16_t(picture.Height),
-      PixelsPerInch, 0,      0};
+      0xCDD7,       0x9AC6, 0, 0, 0, std::uint16_t(picture.Width), std::uint16_t(picture.Height),
+      unitsPerInch, 0,      0};
   std::uint16_t checksum = 0;
   for (std::uint16_t w : header)
     checksum ^= w;
@@ -204,7 +207,8 @@ std::vector<std::uint16_t> PlaceableHeader(const TVectorPicture& picture) {
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeWmf(const TRecordedMetafile& metafile, TBackground background) {
+std::vector<std::uint8_t> EncodeWmf(const TRecordedMetafile& metafile, TBackground background,
+                                    TResolution resolution) {
   const TVectorPicture picture = MakeVectorPicture(metafile, background);
   if (picture.Width > MaxCoordinate || picture.Height > MaxCoordinate) {
     throw std::invalid_argument("a Windows metafile holds at most 32767 x 32767 pixels, not " +
@@ -225,7 +229,7 @@ std::vector<std::uint8_t> EncodeWmf(const TRecordedMetafile& metafile, TBackgrou
 
   std::vector<std::uint8_t> out;
   out.reserve(22 + 2 * size);
-  const std::vector<std::uint16_t> placeable = PlaceableHeader(picture);
+  const std::vector<std::uint16_t> placeable = PlaceableHeader(picture, resolution);
   for (const auto* words : {&placeable, &header, &records.Words()})
     for (std::uint16_t w : *words)
       AppendWord(out, w);
@@ -233,8 +237,8 @@ std::vector<std::uint8_t> EncodeWmf(const TRecordedMetafile& metafile, TBackgrou
 }
 
 void WriteWmfFile(const TRecordedMetafile& metafile, const std::string& path,
-                  TBackground background) {
-  WriteEncodedFile(path, [&] { return EncodeWmf(metafile, background); });
+                  TBackground background, TResolution resolution) {
+  WriteEncodedFile(path, [&] { return EncodeWmf(metafile, background, resolution); });
 }
 
 } // namespace qr

@@ -138,11 +138,13 @@ TEST(Batch, InfoAndCheckReportEachLineInOrder) {
                                    "--jobs", jobs, "-o", (dir / "{n}.svg").string()});
     EXPECT_EQ(run.Exit, 0) << run.Err;
     const std::vector<std::string> lines = Lines(run.Err);
-    ASSERT_EQ(lines.size(), 24u) << run.Err;
+    ASSERT_EQ(lines.size(), 28u) << run.Err;
     EXPECT_EQ(lines[0], "Line=1");
     EXPECT_EQ(lines[1], "Version=1");
-    EXPECT_EQ(lines[12], "Line=3");
-    EXPECT_EQ(lines[21], "Len=3");
+    EXPECT_EQ(lines[12], "ModuleMm=0.265") << "one pixel at 96 dpi";
+    EXPECT_EQ(lines[13], "PictureMm=7.67x7.67") << "21 modules and the quiet zone: 29 pixels";
+    EXPECT_EQ(lines[14], "Line=3");
+    EXPECT_EQ(lines[23], "Len=3");
   }
 }
 

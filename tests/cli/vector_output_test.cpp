@@ -88,7 +88,7 @@ TEST(VectorOutput, TransparentLeavesTheBackgroundOut) {
       args.insert(args.begin(), "--transparent");
     ASSERT_EQ(RunInProcess(args).Exit, 0);
     const std::string svg = FileContents(path);
-    EXPECT_EQ(svg.find("fill=\"#ffff00\"") != std::string::npos, !transparent) << svg;
+    EXPECT_EQ(svg.find("\"#ffff00\"") != std::string::npos, !transparent) << svg;
   }
 }
 
