@@ -90,7 +90,7 @@ const std::vector<TOptionSpec>& Table() {
        "colour\n(default ansi when standard output is a terminal)",
        [](O& o, const V& v) { o.Terminal = static_cast<TTerminalStyle>(v.Number); }},
       {"", "output", 'o', "FILE", K::Text, 0, 0, {},
-       "write the picture to FILE; .bmp or .png, the vector\nformats .emf, .wmf or .svg "
+       "write the picture to FILE; .bmp or .png, the vector\nformats .emf, .wmf, .svg, .pdf or .eps "
        "(comments stay text;\nno --angle or --reverse), or .pbm for the symbols as\nbinary netpbm "
        "images. An existing file is replaced\nonly once the new one is complete.\nPictures above "
        "100 million pixels are refused; PNG\nholds at most 1000000 pixels a side",

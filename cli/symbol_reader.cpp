@@ -1,9 +1,7 @@
 #include "symbol_reader.h"
 
-#include <dlfcn.h>
-
 #include "cli_errors.h"
-#include "program_folder.h"
+#include "loaded_module.h"
 #include "reader/reader_module.h"
 
 namespace qrcli {
@@ -11,16 +9,8 @@ namespace {
 
 // Loaded once, on the first read, and kept for the rest of the run.
 qrmaker_read_grey_function ReaderEntry() {
-  static const qrmaker_read_grey_function entry = [] {
-    const std::string path = ProgramFolder() + "/" + QRMAKER_READER_FOLDER + "/" + ReaderModuleName;
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr)
-      throw EInputError(std::string("cannot load the symbol reader for --check: ") + dlerror());
-    void* symbol = dlsym(module, ReaderEntryName);
-    if (symbol == nullptr)
-      throw EInputError("the symbol reader " + path + " has no " + ReaderEntryName);
-    return reinterpret_cast<qrmaker_read_grey_function>(symbol);
-  }();
+  static const auto entry = reinterpret_cast<qrmaker_read_grey_function>(
+      ModuleEntry(ReaderModuleName, ReaderEntryName, "symbol reader for --check"));
   return entry;
 }
 

@@ -6,6 +6,7 @@
 #include "cli_errors.h"
 #include "comment_spaces.h"
 #include "emf_file.h"
+#include "print_file.h"
 #include "print_size.h"
 #include "recorded_metafile.h"
 #include "svg_file.h"
@@ -21,9 +22,9 @@ struct TVectorFormat {
 };
 
 const TVectorFormat VectorFormats[] = {
-    {".emf", TPictureFormat::Emf, qr::picEMF},
-    {".wmf", TPictureFormat::Wmf, qr::picWMF},
-    {".svg", TPictureFormat::Svg, qr::picEMF},
+    {".emf", TPictureFormat::Emf, qr::picEMF}, {".wmf", TPictureFormat::Wmf, qr::picWMF},
+    {".svg", TPictureFormat::Svg, qr::picEMF}, {".pdf", TPictureFormat::Pdf, qr::picEMF},
+    {".eps", TPictureFormat::Eps, qr::picEMF},
 };
 
 const TVectorFormat& VectorFormat(TPictureFormat format) {
@@ -46,6 +47,10 @@ void WriteFile(const qr::TRecordedMetafile& picture, const TCliOptions& options)
     case TPictureFormat::Wmf:
       qr::WriteWmfFile(picture, path, background, resolution);
       break;
+    case TPictureFormat::Pdf:
+      return WritePrintFile(picture, path, TPrintKind::Pdf, background, resolution);
+    case TPictureFormat::Eps:
+      return WritePrintFile(picture, path, TPrintKind::Eps, background, resolution);
     default:
       qr::WriteSvgFile(picture, path, background, resolution);
       break;

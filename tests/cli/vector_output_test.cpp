@@ -75,7 +75,8 @@ TEST(VectorOutput, TurningAndMirroringAreRefusedWithTheReason) {
   }
   const TRun wrongName = RunInProcess({"-o", "x.jpg", "a"});
   EXPECT_EQ(wrongName.Exit, 2);
-  EXPECT_NE(wrongName.Err.find(".bmp, .png, .pbm, .emf, .wmf or .svg"), std::string::npos)
+  EXPECT_NE(wrongName.Err.find(".bmp, .png, .pbm, .emf, .wmf, .svg, .pdf or .eps"),
+            std::string::npos)
       << wrongName.Err;
 }
 
