@@ -119,8 +119,8 @@ std::vector<std::uint8_t> EncodePrint(const qr::TRecordedMetafile& metafile, TPr
 
 } // namespace
 
-void WritePrintFile(const qr::TRecordedMetafile& metafile, const std::string& path,
-                    TPrintKind kind, qr::TBackground background, qr::TResolution resolution) {
+void WritePrintFile(const qr::TRecordedMetafile& metafile, const std::string& path, TPrintKind kind,
+                    qr::TBackground background, qr::TResolution resolution) {
   // Loaded first, so that a missing module is reported as itself.
   PrintEntry();
   try {

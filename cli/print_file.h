@@ -15,7 +15,7 @@ enum class TPrintKind { Pdf, Eps };
 
 // Replaces path only after a complete write; throws EInputError naming the
 // path and the reason (or when the print module cannot be loaded).
-void WritePrintFile(const qr::TRecordedMetafile& metafile, const std::string& path,
-                    TPrintKind kind, qr::TBackground background, qr::TResolution resolution);
+void WritePrintFile(const qr::TRecordedMetafile& metafile, const std::string& path, TPrintKind kind,
+                    qr::TBackground background, qr::TResolution resolution);
 
 } // namespace qrcli

@@ -191,13 +191,28 @@ void AppendWord(std::vector<std::uint8_t>& out, std::uint16_t w) {
 }
 
 // The placeable header: where the picture lies and how many units make an inch.
-// The units are pixels, so a whole number of them per inch: the resolution
-// rounded.
+// The box of the picture and the units per inch. Players map the window (the
+// picture in pixels) onto the box, so a resolution that is not a whole number
+// of pixels per inch gets a box in 1440ths of an inch where that fits.
+constexpr int FineUnitsPerInch = 1440;
+
 std::vector<std::uint16_t> PlaceableHeader(const TVectorPicture& picture, TResolution resolution) {
-  const auto unitsPerInch = std::uint16_t(std::lround(resolution.PixelsPerInch));
-  std::vector<std::uint16_t> header = {
-      0xCDD7,       0x9AC6, 0, 0, 0, std::uint16_t(picture.Width), std::uint16_t(picture.Height),
-      unitsPerInch, 0,      0};
+  const double ppi = resolution.PixelsPerInch;
+  const bool whole = ppi == std::round(ppi);
+  const double fine = FineUnitsPerInch / ppi;
+  const bool fits = std::max(picture.Width, picture.Height) * fine <= MaxCoordinate;
+  const double unit = whole || !fits ? 1 : fine; // box units per pixel
+  const auto unitsPerInch = std::uint16_t(whole || !fits ? std::lround(ppi) : FineUnitsPerInch);
+  std::vector<std::uint16_t> header = {0xCDD7,
+                                       0x9AC6,
+                                       0,
+                                       0,
+                                       0,
+                                       std::uint16_t(std::lround(picture.Width * unit)),
+                                       std::uint16_t(std::lround(picture.Height * unit)),
+                                       unitsPerInch,
+                                       0,
+                                       0};
   std::uint16_t checksum = 0;
   for (std::uint16_t w : header)
     checksum ^= w;

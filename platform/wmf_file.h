@@ -3,8 +3,9 @@
 //
 // The metafile uses the anisotropic mapping mode with one logical unit per
 // pixel; its window is the picture. The placeable header gives the physical
-// size as the resolution's pixels per inch, rounded to a whole number: at
-// 96, a picture of w pixels is w x 2540 / 96 hundredths of a millimetre wide.
+// size: at a whole number of pixels per inch its box is the picture in pixels
+// (at 96, a picture of w pixels is w x 2540 / 96 hundredths of a millimetre
+// wide); at any other, the box is in 1440ths of an inch.
 #pragma once
 
 #include <cstdint>

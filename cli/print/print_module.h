@@ -27,8 +27,8 @@ struct qrmaker_print_item {
   unsigned rgb;
   const qrmaker_print_rect* rects;
   std::size_t rect_count;
-  int x, baseline;   // text: where the line starts, in pixels
-  double em_pixels;  // text: the font size
+  int x, baseline;  // text: where the line starts, in pixels
+  double em_pixels; // text: the font size
   const qrmaker_print_run* runs;
   std::size_t run_count;
 };
@@ -44,8 +44,8 @@ enum { qrmaker_print_pdf = 0, qrmaker_print_eps = 1 };
 int qrmaker_print(int kind, int width, int height, double points_per_pixel,
                   const qrmaker_print_item* items, std::size_t count, qrmaker_print_sink sink,
                   void* context, char* error, std::size_t error_size);
-typedef int (*qrmaker_print_function)(int, int, int, double, const qrmaker_print_item*,
-                                      std::size_t, qrmaker_print_sink, void*, char*, std::size_t);
+typedef int (*qrmaker_print_function)(int, int, int, double, const qrmaker_print_item*, std::size_t,
+                                      qrmaker_print_sink, void*, char*, std::size_t);
 }
 
 // The module's file name, in the folder QRMAKER_READER_FOLDER (relative to
