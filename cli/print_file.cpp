@@ -6,6 +6,7 @@
 
 #include "atomic_file.h"
 #include "cli_errors.h"
+#include "cli_limits.h"
 #include "font_engine.h"
 #include "loaded_module.h"
 #include "print/print_module.h"
@@ -14,10 +15,23 @@
 namespace qrcli {
 namespace {
 
+constexpr const char* PrintModulePurpose = "print module for .pdf and .eps files";
+
 qrmaker_print_function PrintEntry() {
   static const auto entry = reinterpret_cast<qrmaker_print_function>(
-      ModuleEntry(PrintModuleName, PrintEntryName, "print module for .pdf and .eps files"));
+      ModuleEntry(PrintModuleName, PrintEntryName, PrintModulePurpose));
   return entry;
+}
+
+qrmaker_render_pdf_function RenderPdfEntry() {
+  static const auto entry = reinterpret_cast<qrmaker_render_pdf_function>(
+      ModuleEntry(PrintModuleName, RenderPdfEntryName, PrintModulePurpose));
+  return entry;
+}
+
+void KeepGrey(void* context, const unsigned char* grey, int width, int height) {
+  auto& page = *static_cast<TGreyPage*>(context);
+  page = {width, height, {grey, grey + std::size_t(width) * std::size_t(height)}};
 }
 
 unsigned Rgb(qr::TColor c) {
@@ -128,6 +142,22 @@ void WritePrintFile(const qr::TRecordedMetafile& metafile, const std::string& pa
   } catch (const std::runtime_error& e) {
     throw EInputError(e.what());
   }
+}
+
+TGreyPage RenderPdfFile(const std::string& path, double pixelsPerPoint) {
+  const qrmaker_render_pdf_function render = RenderPdfEntry();
+  std::vector<std::uint8_t> pdf;
+  try {
+    pdf = qr::ReadWholeFile(path);
+  } catch (const std::runtime_error& e) {
+    throw EInputError(e.what());
+  }
+  TGreyPage page;
+  char error[256] = "";
+  if (render(pdf.data(), pdf.size(), pixelsPerPoint, MaxPicturePixels, KeepGrey, &page, error,
+             sizeof error) != 0)
+    throw EInputError("cannot render " + path + ": " + error);
+  return page;
 }
 
 } // namespace qrcli

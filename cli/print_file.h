@@ -3,7 +3,9 @@
 // comment real text in the faces the picture's texts were measured in.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "print_resolution.h"
 #include "recorded_metafile.h"
@@ -17,5 +19,17 @@ enum class TPrintKind { Pdf, Eps };
 // path and the reason (or when the print module cannot be loaded).
 void WritePrintFile(const qr::TRecordedMetafile& metafile, const std::string& path, TPrintKind kind,
                     qr::TBackground background, qr::TResolution resolution);
+
+// A page as grey, width x height bytes row by row.
+struct TGreyPage {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint8_t> Grey;
+};
+
+// The first page of the PDF file as a viewer shows it (poppler), over
+// white, pixelsPerPoint pixels per point. Throws EInputError when the file
+// cannot be read or rendered.
+TGreyPage RenderPdfFile(const std::string& path, double pixelsPerPoint);
 
 } // namespace qrcli

@@ -1,8 +1,9 @@
 // The print module: PDF and PostScript pages drawn by cairo behind a plain C
 // entry point.
 //
-// Only -o .pdf and .eps draw with cairo, so qrmaker-cli loads it (with the
-// libraries it brings) when such a file is written, not at every start.
+// Only -o .pdf and .eps draw with cairo (and --check of a PDF reads it back
+// with poppler), so qrmaker-cli loads it, with the libraries it brings, when
+// such a file is written, not at every start.
 // Nothing but C types crosses the boundary.
 #pragma once
 
@@ -46,9 +47,22 @@ int qrmaker_print(int kind, int width, int height, double points_per_pixel,
                   void* context, char* error, std::size_t error_size);
 typedef int (*qrmaker_print_function)(int, int, int, double, const qrmaker_print_item*, std::size_t,
                                       qrmaker_print_sink, void*, char*, std::size_t);
+
+// Receives the first page of a PDF as grey, width x height bytes row by row.
+typedef void (*qrmaker_grey_sink)(void* context, const unsigned char* grey, int width, int height);
+
+// Renders the first page of the PDF in memory over white (poppler), scale
+// pixels per point, at most max_pixels pixels. 0 when rendered; -1 with a
+// message in error when not.
+int qrmaker_render_pdf(const unsigned char* pdf, std::size_t size, double scale,
+                       long long max_pixels, qrmaker_grey_sink sink, void* context, char* error,
+                       std::size_t error_size);
+typedef int (*qrmaker_render_pdf_function)(const unsigned char*, std::size_t, double, long long,
+                                           qrmaker_grey_sink, void*, char*, std::size_t);
 }
 
 // The module's file name, in the folder QRMAKER_READER_FOLDER (relative to
 // the program's own folder), beside the reader module.
 inline constexpr const char* PrintModuleName = "qrmaker-cairo-print.so";
 inline constexpr const char* PrintEntryName = "qrmaker_print";
+inline constexpr const char* RenderPdfEntryName = "qrmaker_render_pdf";

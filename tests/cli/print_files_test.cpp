@@ -87,16 +87,18 @@ struct TSizeCase {
 TEST(PrintFiles, EveryFormatReportsThePhysicalSizeAsked) {
   const TSizeCase cases[] = {
       {"the default: 96 dpi, 1 pixel", {}, 29 * MmPerInch / 96, 29 * MmPerInch / 96},
-      {"300 dpi, 6 pixels", {"--dpi", "300", "--pxmag", "6"}, 174 * MmPerInch / 300,
+      {"300 dpi, 6 pixels",
+       {"--dpi", "300", "--pxmag", "6"},
+       174 * MmPerInch / 300,
        174 * MmPerInch / 300},
       // 5.9 pixels: a bitmap gets 6 (0.508 mm), a vector file exactly 0.5 mm.
-      {"300 dpi, 0.5 mm", {"--dpi", "300", "--module-mm", "0.5"}, 174 * MmPerInch / 300,
-       29 * 0.5},
+      {"300 dpi, 0.5 mm", {"--dpi", "300", "--module-mm", "0.5"}, 174 * MmPerInch / 300, 29 * 0.5},
       // 7.8 pixels: 8 (0.339 mm, 2.6 % more).
-      {"600 dpi, 0.33 mm", {"--dpi", "600", "--module-mm", "0.33"}, 232 * MmPerInch / 600,
+      {"600 dpi, 0.33 mm",
+       {"--dpi", "600", "--module-mm", "0.33"},
+       232 * MmPerInch / 600,
        29 * 0.33},
-      {"72 dpi, 1.5 mm", {"--dpi", "72", "--module-mm", "1.5"}, 29 * 4 * MmPerInch / 72,
-       29 * 1.5},
+      {"72 dpi, 1.5 mm", {"--dpi", "72", "--module-mm", "1.5"}, 29 * 4 * MmPerInch / 72, 29 * 1.5},
   };
   TTempDir dir;
   for (const TSizeCase& c : cases) {
@@ -116,13 +118,13 @@ TEST(PrintFiles, EveryFormatReportsThePhysicalSizeAsked) {
 
 TEST(PrintFiles, InfoTellsTheModuleAndPictureSizeInMillimetres) {
   TTempDir dir;
-  const TRun bitmap = RunInProcess({"--dpi", "300", "--module-mm", "0.5", "--info", "-v", "1",
-                                    "-o", (dir / "a.png").string(), "size"});
+  const TRun bitmap = RunInProcess({"--dpi", "300", "--module-mm", "0.5", "--info", "-v", "1", "-o",
+                                    (dir / "a.png").string(), "size"});
   ASSERT_EQ(bitmap.Exit, 0) << bitmap.Err;
   EXPECT_NE(bitmap.Err.find("ModuleMm=0.508\nPictureMm=14.73x14.73\n"), std::string::npos)
       << bitmap.Err;
-  const TRun vector = RunInProcess({"--dpi", "300", "--module-mm", "0.5", "--info", "-v", "1",
-                                    "-o", (dir / "a.pdf").string(), "size"});
+  const TRun vector = RunInProcess({"--dpi", "300", "--module-mm", "0.5", "--info", "-v", "1", "-o",
+                                    (dir / "a.pdf").string(), "size"});
   ASSERT_EQ(vector.Exit, 0) << vector.Err;
   EXPECT_NE(vector.Err.find("ModuleMm=0.5\nPictureMm=14.5x14.5\n"), std::string::npos)
       << vector.Err;
@@ -208,9 +210,9 @@ std::string Ghostscript(const std::string& file, double zoom, const std::string&
 }
 
 const TReader Readers[] = {
-    {"rsvg-convert", ".svg", Rsvg},        {"Inkscape", ".svg", Inkscape},
-    {"emf2svg", ".emf", Emf2svg},          {"Inkscape", ".emf", Inkscape},
-    {"wmf2gd", ".wmf", Wmf2gd},            {"pdftoppm", ".pdf", Poppler},
+    {"rsvg-convert", ".svg", Rsvg},       {"Inkscape", ".svg", Inkscape},
+    {"emf2svg", ".emf", Emf2svg},         {"Inkscape", ".emf", Inkscape},
+    {"wmf2gd", ".wmf", Wmf2gd},           {"pdftoppm", ".pdf", Poppler},
     {"Ghostscript", ".eps", Ghostscript},
 };
 
@@ -249,11 +251,12 @@ TEST(PrintFiles, APdfHoldsTheJapaneseCommentAsTextInItsEmbeddedFace) {
             std::string::npos);
   const std::string fonts = CommandOutput("pdffonts " + Quoted(path));
   EXPECT_NE(fonts.find("IPAGothic"), std::string::npos) << fonts;
-  EXPECT_EQ(fonts.find(" no "), std::string::npos) << "every face embedded, with Unicode\n" << fonts;
+  EXPECT_EQ(fonts.find(" no "), std::string::npos) << "every face embedded, with Unicode\n"
+                                                   << fonts;
   // The EPS draws the same text.
   const std::string eps = (dir / "label.eps").string();
-  ASSERT_EQ(RunInProcess({"--comment-down", "請求書", "--space-down", "30", "-o", eps, "label"}).Exit,
-            0);
+  ASSERT_EQ(
+      RunInProcess({"--comment-down", "請求書", "--space-down", "30", "-o", eps, "label"}).Exit, 0);
   EXPECT_NE(FileContents(eps).find("IPAGothic"), std::string::npos);
 }
 
