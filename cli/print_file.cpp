@@ -40,6 +40,7 @@ unsigned Rgb(qr::TColor c) {
 
 // A text line cut where the face that draws its characters changes, so that
 // characters the chosen face lacks come from the face the bitmap drew them in.
+// A character no face has is left out, as the bitmap leaves it blank.
 struct TTextRuns {
   std::vector<std::string> Utf8;
   std::vector<std::string> Files;
@@ -49,6 +50,8 @@ TTextRuns RunsOf(const qr::TTextLine& line, qr::TFontEngine& fonts) {
   TTextRuns runs;
   for (char32_t c : line.Text) {
     const std::string file = fonts.FaceFileFor(line.Font, c);
+    if (file.empty())
+      continue;
     if (runs.Files.empty() || runs.Files.back() != file) {
       runs.Files.push_back(file);
       runs.Utf8.emplace_back();
@@ -98,8 +101,8 @@ private:
   }
   void AddText(const qr::TTextLine& line, qr::TFontEngine& fonts) {
     TTextRuns runs = RunsOf(line, fonts);
-    if (runs.Utf8.empty() || runs.Files.front().empty())
-      return; // no text, or no font to draw it in
+    if (runs.Utf8.empty())
+      return; // nothing any face draws
     const std::size_t count = runs.Utf8.size();
     texts_.push_back({std::move(runs), {}});
     items_.push_back({Rgb(line.Font.Color), nullptr, 0, line.X, line.Y + line.Ascent,
