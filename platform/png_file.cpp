@@ -31,20 +31,25 @@ std::uint8_t OverWhite(std::uint8_t value, std::uint8_t alpha) {
   return std::uint8_t((value * alpha + 255u * (255u - alpha) + 127u) / 255u);
 }
 
-// The rows of a bitmap as opaque pixels; 32-bit rows are read directly.
+// The rows of a bitmap as opaque pixels. A 32-bit row (blue, green, red,
+// unused) is read directly: it is what every drawn picture is, and the
+// batch writes thousands of them.
 TArgbRows BitmapRows(const TBitmap& bitmap) {
   const int bits = StoredBitsPerPixel(bitmap.PixelFormat());
+  if (bits == 32) {
+    return [&bitmap](int y, TArgb* out) {
+      const std::uint8_t* p = bitmap.ScanLine(y);
+      for (int x = 0; x < bitmap.Width(); ++x, p += 4)
+        out[x] = OpaqueArgb | TArgb(p[2]) << 16 | TArgb(p[1]) << 8 | p[0];
+    };
+  }
   const TPalette& palette =
       bits <= 8 && bitmap.Palette().empty() ? DefaultPalette(bits) : bitmap.Palette();
   return [&bitmap, bits, &palette](int y, TArgb* out) {
     const std::uint8_t* row = bitmap.ScanLine(y);
     for (int x = 0; x < bitmap.Width(); ++x) {
-      if (bits == 32) {
-        out[x] = OpaqueArgb | ReadRawPixel(row, x, 32);
-      } else {
-        const TColor c = ReadPixelColor(row, x, bits, palette);
-        out[x] = OpaqueArgb | TArgb(RedOf(c)) << 16 | TArgb(GreenOf(c)) << 8 | BlueOf(c);
-      }
+      const TColor c = ReadPixelColor(row, x, bits, palette);
+      out[x] = OpaqueArgb | TArgb(RedOf(c)) << 16 | TArgb(GreenOf(c)) << 8 | BlueOf(c);
     }
   };
 }

@@ -38,10 +38,6 @@ private:
   std::optional<TArgb> last_; // runs of one colour are looked up once
 };
 
-std::uint8_t PaletteIndex(const std::vector<TArgb>& palette, TArgb c) {
-  return std::uint8_t(std::ranges::find(palette, c) - palette.begin());
-}
-
 } // namespace
 
 std::size_t TPngForm::RowBytes(int width) const {
@@ -70,21 +66,29 @@ void TPngForm::PackRow(const TArgb* pixels, int width, std::uint8_t* out) const 
     }
     return;
   }
+  // Pixels are packed from the highest bits of each byte down.
   std::fill_n(out, RowBytes(width), std::uint8_t(0));
-  const int perByte = 8 / BitDepth;
   TArgb last = pixels[0];
-  std::uint8_t value = Type == TPngColourType::Grey ? std::uint8_t(last == OpaqueWhite)
-                                                    : PaletteIndex(Palette, last);
+  std::uint8_t value = ValueOf(last);
+  int shift = 8 - BitDepth;
   for (int x = 0; x < width; ++x) {
     if (pixels[x] != last) {
       last = pixels[x];
-      value = Type == TPngColourType::Grey ? std::uint8_t(last == OpaqueWhite)
-                                           : PaletteIndex(Palette, last);
+      value = ValueOf(last);
     }
-    // The first pixel of a byte is in its highest bits.
-    const int shift = 8 - BitDepth * (x % perByte + 1);
-    out[x / perByte] |= std::uint8_t(value << shift);
+    *out |= std::uint8_t(value << shift);
+    shift -= BitDepth;
+    if (shift < 0) {
+      shift = 8 - BitDepth;
+      ++out;
+    }
   }
+}
+
+std::uint8_t TPngForm::ValueOf(TArgb c) const {
+  if (Type == TPngColourType::Grey)
+    return c == OpaqueWhite ? 1 : 0;
+  return std::uint8_t(std::ranges::find(Palette, c) - Palette.begin());
 }
 
 TPngForm ChoosePngForm(int width, int height, const TArgbRows& rows) {

@@ -30,6 +30,10 @@ struct TPngForm {
   // Writes one row of pixels in this form into out (RowBytes(width) bytes).
   // For a palette every pixel must be one of its colours.
   void PackRow(const TArgb* pixels, int width, std::uint8_t* out) const;
+
+private:
+  // A pixel's value in a grey or palette row.
+  std::uint8_t ValueOf(TArgb c) const;
 };
 
 // Reads every row once to see which colours the picture has.
