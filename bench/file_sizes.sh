@@ -2,7 +2,7 @@
 # File sizes of the same symbols written by qrmaker-cli, qrencode and segno:
 # PNG, SVG, EPS and PDF, at 1 and at several pixels per module, each file
 # read back (zbarimg, through rsvg-convert, Ghostscript or pdftoppm for the
-# vector formats) before it is counted. The table goes to standard output.
+# vector formats) before it is counted ("unread" when it does not read back). The table goes to standard output.
 #
 # Usage: bench/file_sizes.sh [QRMAKER_CLI]
 set -euo pipefail
@@ -29,8 +29,8 @@ segno.make_qr(sys.argv[1], version=int(sys.argv[2]), error=sys.argv[3].lower(),
 # The text the file shows, through the reader for its format.
 shown() {
   case $1 in
-  *.png) zbarimg -q --raw "$1" ;;
-  *.svg) rsvg-convert -b white --zoom 4 -o "$1.png" "$1" && zbarimg -q --raw "$1.png" ;;
+  *.png) convert "$1" -scale 400% "$1.big.png" && zbarimg -q --raw "$1.big.png" ;;
+  *.svg) rsvg-convert -b white -w 1200 -o "$1.png" "$1" && zbarimg -q --raw "$1.png" ;;
   *.eps) gs -q -dNOPAUSE -dBATCH -dSAFER -dEPSCrop -sDEVICE=pnggray -r600 -sOutputFile="$1.png" "$1" \
     && zbarimg -q --raw "$1.png" ;;
   *.pdf) pdftoppm -singlefile -png -r 600 "$1" "$1" && zbarimg -q --raw "$1.png" ;;

@@ -13,9 +13,15 @@ namespace qr {
 
 namespace {
 
+// "#rgb" where each channel's two digits are the same, else "#rrggbb".
 std::string HexColour(TColor c) {
+  const std::uint8_t r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
   char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", RedOf(c), GreenOf(c), BlueOf(c));
+  if (r % 17 == 0 && g % 17 == 0 && b % 17 == 0) {
+    std::snprintf(text, sizeof text, "#%x%x%x", r / 17, g / 17, b / 17);
+  } else {
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", r, g, b);
+  }
   return text;
 }
 
@@ -58,16 +64,26 @@ struct TAreaGrid {
   int Step = 1;          // pixels per grid unit
 };
 
+// The grid's origin is the picture's own where the grid allows it, which
+// spares a translation; else the area's top-left corner.
 TAreaGrid GridOf(const std::vector<TRect>& rects) {
+  auto step = [&rects](int originLeft, int originTop) {
+    int gcd = 0;
+    for (const TRect& r : rects) {
+      for (int length :
+           {r.Left - originLeft, r.Top - originTop, r.Right - r.Left, r.Bottom - r.Top})
+        gcd = std::gcd(gcd, length);
+    }
+    return gcd;
+  };
   TAreaGrid grid{rects.front().Left, rects.front().Top, 0};
   for (const TRect& r : rects) {
     grid.Left = std::min(grid.Left, r.Left);
     grid.Top = std::min(grid.Top, r.Top);
   }
-  for (const TRect& r : rects) {
-    for (int length : {r.Left - grid.Left, r.Top - grid.Top, r.Right - r.Left, r.Bottom - r.Top})
-      grid.Step = std::gcd(grid.Step, length);
-  }
+  grid.Step = step(grid.Left, grid.Top);
+  if (step(0, 0) == grid.Step)
+    grid.Left = grid.Top = 0;
   return grid;
 }
 
@@ -115,7 +131,8 @@ void WriteArea(std::ostream& out, const TFilledArea& area) {
   if (transform.tellp() > 0)
     out << " transform=\"" << transform.str() << '"';
   if (strokes) {
-    out << " fill=\"none\" stroke=\"" << HexColour(area.Color) << '"';
+    // The strokes enclose no area, so the default fill paints nothing.
+    out << " stroke=\"" << HexColour(area.Color) << '"';
     if (height != grid.Step)
       out << " stroke-width=\"" << height / grid.Step << '"';
   } else {
@@ -180,7 +197,7 @@ std::vector<std::uint8_t> EncodeSvg(const TRecordedMetafile& metafile, TBackgrou
   const TVectorPicture picture = MakeVectorPicture(metafile, background);
   std::ostringstream out;
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\""
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
       << Millimetres(resolution, picture.Width) << "\" height=\""
       << Millimetres(resolution, picture.Height) << "\" viewBox=\"0 0 " << picture.Width << ' '
       << picture.Height << "\" shape-rendering=\"crispEdges\">\n";

@@ -231,7 +231,7 @@ TEST(Batch, UnusableCommandLinesAreRefusedBeforeAnyWork) {
        "--output with --batch needs {n}, the line number, in the file name (as in label-{n}.png) "
        "or a folder, not 'label.png'"},
       {{"--batch", "f", "-o", "l{n}.jpg"},
-       "--output needs a file name ending in .bmp, .png, .pbm, .emf, .wmf or .svg, not "
+       "--output needs a file name ending in .bmp, .png, .pbm, .emf, .wmf, .svg, .pdf or .eps, not "
        "'l{n}.jpg'"},
       {{"--batch", "f", "-o", "l{n}.png", "text"}, "give either TEXT or --batch, not both"},
       {{"--batch", "f", "-i", "g", "-o", "l{n}.png"}, "give either --input or --batch, not both"},

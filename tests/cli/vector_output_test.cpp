@@ -89,7 +89,7 @@ TEST(VectorOutput, TransparentLeavesTheBackgroundOut) {
       args.insert(args.begin(), "--transparent");
     ASSERT_EQ(RunInProcess(args).Exit, 0);
     const std::string svg = FileContents(path);
-    EXPECT_EQ(svg.find("\"#ffff00\"") != std::string::npos, !transparent) << svg;
+    EXPECT_EQ(svg.find("\"#ff0\"") != std::string::npos, !transparent) << svg;
   }
 }
 
@@ -107,7 +107,7 @@ TEST(VectorOutput, AWindowsMetafileTooLargeIsRefusedAndTheOldFileStays) {
 
 TEST(VectorOutput, HelpNamesTheVectorFormatsAndTheWatch) {
   const TRun run = RunInProcess({"--help"});
-  for (const char* text : {".emf, .wmf or .svg", "--watch-clipboard"})
+  for (const char* text : {".emf, .wmf, .svg, .pdf or .eps", "--watch-clipboard"})
     EXPECT_NE(run.Out.find(text), std::string::npos) << text;
 }
 

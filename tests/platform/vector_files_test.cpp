@@ -164,8 +164,8 @@ TEST_F(VectorFiles, SvgDrawsEachSymbolAsOnePathOfRuns) {
   };
   // The background, then per symbol its runs and its two comments, each on
   // its box; every area is one row high, so a path of strokes.
-  EXPECT_EQ(count("stroke=\"#000000\""), 3);
-  EXPECT_EQ(count("stroke=\"#ffffff\""), 1 + 3 * 2);
+  EXPECT_EQ(count("stroke=\"#000\""), 3);
+  EXPECT_EQ(count("stroke=\"#fff\""), 1 + 3 * 2);
   EXPECT_EQ(count("<text "), 3 * 2);
   for (const char* numbered : {">part 1<", ">part 2<", ">part 3<"})
     EXPECT_NE(svg.find(numbered), std::string::npos) << numbered;
@@ -229,7 +229,7 @@ TEST_F(VectorFiles, FontsAreNamedSoThatReadersFindAFace) {
   const std::vector<std::uint8_t> bytes = qr::EncodeSvg(Picture());
   const std::string svg(bytes.begin(), bytes.end());
   EXPECT_NE(svg.find("font-family=\"'ＭＳ Ｐゴシック', 'IPAPGothic', sans-serif\" font-size=\"16\" "
-                     "fill=\"#000000\" font-weight=\"bold\""),
+                     "fill=\"#000\" font-weight=\"bold\""),
             std::string::npos)
       << svg;
 
