@@ -94,10 +94,14 @@ private:
   };
 
   void AddArea(const qr::TFilledArea& area) {
+    const qr::TAreaGrid grid = qr::GridOf(area.Rects);
     auto& rects = rects_.emplace_back();
-    for (const qr::TRect& r : area.Rects)
-      rects.push_back({r.Left, r.Top, r.Right, r.Bottom});
-    items_.push_back({Rgb(area.Color), nullptr, rects.size(), 0, 0, 0, nullptr, 0});
+    for (const qr::TRect& r : area.Rects) {
+      rects.push_back({(r.Left - grid.Left) / grid.Step, (r.Top - grid.Top) / grid.Step,
+                       (r.Right - grid.Left) / grid.Step, (r.Bottom - grid.Top) / grid.Step});
+    }
+    items_.push_back({Rgb(area.Color), nullptr, rects.size(), grid.Left, grid.Top, grid.Step,
+                      qr::IsOneRowHigh(area) ? 1 : 0, 0, 0, 0, nullptr, 0});
   }
   void AddText(const qr::TTextLine& line, qr::TFontEngine& fonts) {
     TTextRuns runs = RunsOf(line, fonts);
@@ -105,7 +109,7 @@ private:
       return; // nothing any face draws
     const std::size_t count = runs.Utf8.size();
     texts_.push_back({std::move(runs), {}});
-    items_.push_back({Rgb(line.Font.Color), nullptr, 0, line.X, line.Y + line.Ascent,
+    items_.push_back({Rgb(line.Font.Color), nullptr, 0, 0, 0, 1, 0, line.X, line.Y + line.Ascent,
                       double(qr::FontPixelHeight(line.Font)), nullptr, count});
   }
 

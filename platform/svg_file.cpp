@@ -57,36 +57,6 @@ std::string XmlText(const std::u32string& text) {
   return EscapedXml(CodePointsToUtf8(clean));
 }
 
-// The coarsest grid every rectangle of an area lies on: the module grid of a
-// symbol, whatever its pixels per module.
-struct TAreaGrid {
-  int Left = 0, Top = 0; // the grid's origin, in pixels
-  int Step = 1;          // pixels per grid unit
-};
-
-// The grid's origin is the picture's own where the grid allows it, which
-// spares a translation; else the area's top-left corner.
-TAreaGrid GridOf(const std::vector<TRect>& rects) {
-  auto step = [&rects](int originLeft, int originTop) {
-    int gcd = 0;
-    for (const TRect& r : rects) {
-      for (int length :
-           {r.Left - originLeft, r.Top - originTop, r.Right - r.Left, r.Bottom - r.Top})
-        gcd = std::gcd(gcd, length);
-    }
-    return gcd;
-  };
-  TAreaGrid grid{rects.front().Left, rects.front().Top, 0};
-  for (const TRect& r : rects) {
-    grid.Left = std::min(grid.Left, r.Left);
-    grid.Top = std::min(grid.Top, r.Top);
-  }
-  grid.Step = step(grid.Left, grid.Top);
-  if (step(0, 0) == grid.Step)
-    grid.Left = grid.Top = 0;
-  return grid;
-}
-
 // Runs of one height are drawn as horizontal strokes of that width ("h7"),
 // which is what keeps a symbol's path short; other areas as closed
 // rectangles. Every move is relative to where the last one left off.
@@ -120,8 +90,7 @@ void WritePathData(std::ostream& out, const std::vector<TRect>& rects, const TAr
 void WriteArea(std::ostream& out, const TFilledArea& area) {
   const TAreaGrid grid = GridOf(area.Rects);
   const int height = area.Rects.front().Bottom - area.Rects.front().Top;
-  const bool strokes = std::ranges::all_of(
-      area.Rects, [height](const TRect& r) { return r.Bottom - r.Top == height; });
+  const bool strokes = IsOneRowHigh(area);
   std::ostringstream transform;
   if (grid.Left != 0 || grid.Top != 0)
     transform << "translate(" << grid.Left << ' ' << grid.Top << ')';

@@ -1,6 +1,7 @@
 #include "vector_picture.h"
 
 #include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 #include "recorded_metafile.h"
@@ -67,6 +68,33 @@ TVectorPicture MakeVectorPicture(const TRecordedMetafile& metafile, TBackground 
     }
   }
   return picture;
+}
+
+TAreaGrid GridOf(const std::vector<TRect>& rects) {
+  auto step = [&rects](int originLeft, int originTop) {
+    int gcd = 0;
+    for (const TRect& r : rects) {
+      for (int length :
+           {r.Left - originLeft, r.Top - originTop, r.Right - r.Left, r.Bottom - r.Top})
+        gcd = std::gcd(gcd, length);
+    }
+    return gcd;
+  };
+  TAreaGrid grid{rects.front().Left, rects.front().Top, 0};
+  for (const TRect& r : rects) {
+    grid.Left = std::min(grid.Left, r.Left);
+    grid.Top = std::min(grid.Top, r.Top);
+  }
+  grid.Step = step(grid.Left, grid.Top);
+  if (step(0, 0) == grid.Step)
+    grid.Left = grid.Top = 0;
+  return grid;
+}
+
+bool IsOneRowHigh(const TFilledArea& area) {
+  const int height = area.Rects.front().Bottom - area.Rects.front().Top;
+  return std::ranges::all_of(area.Rects,
+                             [height](const TRect& r) { return r.Bottom - r.Top == height; });
 }
 
 int FontPixelHeight(const TFont& font) {

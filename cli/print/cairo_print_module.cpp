@@ -31,15 +31,33 @@ void SetColour(cairo_t* cr, unsigned rgb) {
                        (rgb & 0xFF) / 255.0);
 }
 
+// Runs of one height are one stroke along their middle; the whole area is
+// one path either way, painted at once.
 void FillArea(cairo_t* cr, const qrmaker_print_item& item) {
+  cairo_save(cr);
+  cairo_translate(cr, item.grid_left, item.grid_top);
+  cairo_scale(cr, item.grid_step, item.grid_step);
   cairo_new_path(cr);
+  const int height = item.rect_count > 0 ? item.rects[0].bottom - item.rects[0].top : 0;
   for (std::size_t i = 0; i < item.rect_count; ++i) {
     const qrmaker_print_rect& r = item.rects[i];
-    cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (item.one_row_high) {
+      cairo_move_to(cr, r.left, r.top + height / 2.0);
+      cairo_line_to(cr, r.right, r.top + height / 2.0);
+    } else {
+      cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
   }
   SetColour(cr, item.rgb);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  cairo_fill(cr);
+  if (item.one_row_high) {
+    cairo_set_line_width(cr, height);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_stroke(cr);
+  } else {
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
 }
 
 // The face of one file, as fontconfig names it.

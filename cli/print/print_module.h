@@ -12,7 +12,7 @@
 extern "C" {
 
 struct qrmaker_print_rect {
-  int left, top, right, bottom; // pixels, right and bottom excluded
+  int left, top, right, bottom; // grid units, right and bottom excluded
 };
 
 // A piece of a text line drawn in one font file, from where the last piece
@@ -24,10 +24,14 @@ struct qrmaker_print_run {
 };
 
 // A filled area (run_count 0) or a line of text, in colour rgb (0xRRGGBB).
+// An area's rectangles are on a grid of grid_step pixels from (grid_left,
+// grid_top); with one_row_high they all have the same height and may be
+// drawn as strokes of that width, which keeps the file small.
 struct qrmaker_print_item {
   unsigned rgb;
   const qrmaker_print_rect* rects;
   std::size_t rect_count;
+  int grid_left, grid_top, grid_step, one_row_high;
   int x, baseline;  // text: where the line starts, in pixels
   double em_pixels; // text: the font size
   const qrmaker_print_run* runs;
