@@ -12,6 +12,8 @@
 #   REPEATS=3    runs of each in-process batch (the median counts)
 #   LOOP_REPEATS=1  runs of each shell loop
 #   SELF_LOOP_LINES=1000  lines of the qrmaker-cli shell loop (it is slow)
+#   BEFORE=PATH  another qrmaker-cli (an earlier build) whose --batch runs take
+#                turns with ours in the same run, for a before/after table
 # The files are written under ${TMPDIR:-/tmp}, which should be a real disk.
 set -euo pipefail
 cli=$(realpath "${1:-build/bin/qrmaker-cli}")
@@ -19,6 +21,7 @@ lines=${2:-10000}
 repeats=${REPEATS:-3}
 loop_repeats=${LOOP_REPEATS:-1}
 self_loop_lines=${SELF_LOOP_LINES:-1000}
+before=${BEFORE:+$(realpath "$BEFORE")}
 python=/usr/bin/python3 # Debian's, which has python3-segno
 command -v qrencode > /dev/null || { echo "qrencode is not installed (apt-get install qrencode)"; exit 1; }
 "$python" -c 'import segno' 2> /dev/null || { echo "segno is not installed (apt-get install python3-segno)"; exit 1; }
@@ -41,6 +44,8 @@ PY
 
 run_ours_all() { "$cli" --batch "$work/lines.txt" -l M --pxmag 3 -o "$1/"; }
 run_ours_one() { "$cli" --batch "$work/lines.txt" -l M --pxmag 3 --jobs 1 -o "$1/"; }
+run_before_all() { "$before" --batch "$work/lines.txt" -l M --pxmag 3 -o "$1/"; }
+run_before_one() { "$before" --batch "$work/lines.txt" -l M --pxmag 3 --jobs 1 -o "$1/"; }
 run_segno() { "$python" "$work/segno_batch.py" "$work/lines.txt" "$1"; }
 run_qrencode_loop() {
   local n=0 line
@@ -83,8 +88,11 @@ measure() { # name runs expected_files
 
 echo "Measuring $lines lines (qrmaker-cli loop: $self_loop_lines) on $(nproc) cores..." >&2
 declare -A seconds count
-seconds[ours_all]=$(measure ours_all "$repeats" "$lines"); count[ours_all]=$lines
-seconds[ours_one]=$(measure ours_one "$repeats" "$lines"); count[ours_one]=$lines
+runs=(ours_all ours_one)
+[ -z "$before" ] || runs=(before_all ours_all before_one ours_one)
+for k in "${runs[@]}"; do
+  seconds[$k]=$(measure "$k" "$repeats" "$lines"); count[$k]=$lines
+done
 seconds[segno]=$(measure segno "$repeats" "$lines"); count[segno]=$lines
 seconds[qrencode_loop]=$(measure qrencode_loop "$loop_repeats" "$lines"); count[qrencode_loop]=$lines
 seconds[ours_loop]=$(measure ours_loop "$loop_repeats" "$self_loop_lines")
@@ -95,13 +103,15 @@ ours_rate=$(rate ours_all)
 declare -A label=(
   [ours_all]="qrmaker-cli --batch, all $(nproc) cores"
   [ours_one]="qrmaker-cli --batch --jobs 1"
+  [before_all]="before: qrmaker-cli --batch, all $(nproc) cores"
+  [before_one]="before: qrmaker-cli --batch --jobs 1"
   [segno]="segno $("$python" -c 'import segno; print(segno.__version__)'), one Python process"
   [qrencode_loop]="shell loop over qrencode $(qrencode --version 2>&1 | grep -oE '[0-9]+\.[0-9.]+' | head -1)"
   [ours_loop]="shell loop over qrmaker-cli"
 )
 echo "| how | lines | seconds | symbols/s | --batch (all cores) is |"
 echo "|---|---:|---:|---:|---:|"
-for k in ours_all ours_one segno qrencode_loop ours_loop; do
+for k in "${runs[@]}" segno qrencode_loop ours_loop; do
   r=$(rate "$k")
   printf '| %s | %d | %.2f | %d | %s |\n' "${label[$k]}" "${count[$k]}" "${seconds[$k]}" "$r" \
     "$(awk -v a="$ours_rate" -v b="$r" 'BEGIN { printf "%.1f", a / b }')×"

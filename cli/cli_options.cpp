@@ -9,6 +9,7 @@
 #include "clipboard_watch.h"
 #include "option_table.h"
 #include "output_names.h"
+#include "print_size.h"
 #include "vector_output.h"
 
 namespace qrcli {
@@ -138,6 +139,7 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
     throw EUsageError(std::string(o.SplitFolder ? "--split" : "--partial") + " is for --read");
   TakeText(o, texts);
   CheckOutput(o);
+  ResolveModuleSize(o);
   if (!o.BatchFile)
     o.WatchClipboard ? CheckClipboardWatch(o) : CheckData(o);
   CheckModeAndCount(o);

@@ -12,7 +12,7 @@
 
 namespace qrcli {
 
-enum class TPictureFormat { Bmp, Png, Emf, Wmf, Svg, Pbm };
+enum class TPictureFormat { Bmp, Png, Emf, Wmf, Svg, Pdf, Eps, Pbm };
 
 // How symbols are drawn in the terminal: explicit colours (dark modules black
 // on white, whatever the terminal's own colours) or the terminal's text colour.
@@ -50,7 +50,9 @@ struct TCliOptions {
   std::optional<int> Masktype; // -1 automatic, 0..7
   std::optional<qr::TQRMode> Mode;
   std::optional<int> Count;
-  std::optional<int> Pxmag;
+  std::optional<int> Pxmag;       // with ModuleMm, the pixels per module it asks for
+  std::optional<int> Dpi;         // pixels per inch of the picture; none: 96
+  std::optional<double> ModuleMm; // millimetres per module on paper
 
   // ---- output ----------------------------------------------------------------
   bool Pbm = false;

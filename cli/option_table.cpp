@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli_errors.h"
+#include "print_size.h"
 
 namespace qrcli {
 namespace {
@@ -81,13 +82,21 @@ const std::vector<TOptionSpec>& Table() {
        [](O& o, const V& v) { o.Count = v.Number; }},
       {"", "pxmag", 0, "N", K::Integer, 1, 10, {}, "pixels per module, {} (default 1)",
        [](O& o, const V& v) { o.Pxmag = v.Number; }},
+      {"", "dpi", 0, "N", K::Integer, MinDpi, MaxDpi, {},
+       "pixels per inch of the --output picture, {}\n(default 96): its size on paper",
+       [](O& o, const V& v) { o.Dpi = v.Number; }},
+      {"", "module-mm", 0, "X", K::Text, 0, 0, {},
+       "millimetres per module on paper (as 0.5), instead\nof --pxmag: the nearest whole "
+       "pixels at --dpi for\na bitmap (refused when more than 10 % off), exact\nfor a vector file",
+       [](O& o, const V& v) { o.ModuleMm = DecimalIn("--module-mm", v.Text, MinModuleMm, MaxModuleMm); }},
 
       {"Output (without --pbm or --output the symbols are drawn in the terminal):",
        "pbm", 0, "", K::Flag, 0, 0, {}, "print the PBM text of every symbol to standard output",
        [](O& o, const V&) { o.Pbm = true; }},
       {"", "info", 0, "", K::Flag, 0, 0, {},
        "print Name=value lines to standard error: Version,\nEclevel, EmodeR, Segmentation, "
-       "MasktypeR, Mode,\nCount, Parity, Len, Charset, Capacity, SymbolDisped",
+       "MasktypeR, Mode,\nCount, Parity, Len, Charset, Capacity, SymbolDisped;\nwith "
+       "--output a picture, ModuleMm and PictureMm\n(WxH)",
        [](O& o, const V&) { o.Info = true; }},
       {"", "check", 0, "", K::Flag, 0, 0, {},
        "read every symbol back with zxing-cpp (from the\npicture for .bmp and .png, else from the "
@@ -100,7 +109,7 @@ const std::vector<TOptionSpec>& Table() {
        "colour\n(default ansi when standard output is a terminal)",
        [](O& o, const V& v) { o.Terminal = static_cast<TTerminalStyle>(v.Number); }},
       {"", "output", 'o', "FILE", K::Text, 0, 0, {},
-       "write the picture to FILE; .bmp or .png, the vector\nformats .emf, .wmf or .svg "
+       "write the picture to FILE; .bmp or .png, the vector\nformats .emf, .wmf, .svg, .pdf or .eps "
        "(comments stay text;\nno --angle or --reverse), or .pbm for the symbols as\nbinary netpbm "
        "images. An existing file is replaced\nonly once the new one is complete.\nPictures above "
        "100 million pixels are refused; PNG\nholds at most 1000000 pixels a side",

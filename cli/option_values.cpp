@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "cli_errors.h"
+#include "print_resolution.h"
 
 namespace qrcli {
 namespace {
@@ -21,6 +22,10 @@ std::string Listed(const TChoices& choices) {
   return list;
 }
 
+std::string DecimalText(double value) {
+  return qr::DecimalText(value, 3);
+}
+
 } // namespace
 
 int IntegerIn(const std::string& option, const std::string& value, int low, int high) {
@@ -33,6 +38,22 @@ int IntegerIn(const std::string& option, const std::string& value, int low, int 
   if (value.empty() || error != std::errc() || end != last || number < low || number > high) {
     throw EUsageError(option + " needs a whole number from " + std::to_string(low) + " to " +
                       std::to_string(high) + ", not '" + value + "'");
+  }
+  return number;
+}
+
+double DecimalIn(const std::string& option, const std::string& value, double low, double high) {
+  double number = 0;
+  const char* first = value.data();
+  const char* last = first + value.size();
+  // Digits and one point only: from_chars would also take "inf", "nan" and exponents.
+  const bool plain = !value.empty() && std::ranges::all_of(value, [](unsigned char c) {
+    return std::isdigit(c) || c == '.';
+  }) && std::ranges::count(value, '.') <= 1;
+  const auto [end, error] = std::from_chars(first, last, number, std::chars_format::fixed);
+  if (!plain || error != std::errc() || end != last || number < low || number > high) {
+    throw EUsageError(option + " needs a number from " + DecimalText(low) + " to " +
+                      DecimalText(high) + ", not '" + value + "'");
   }
   return number;
 }

@@ -13,6 +13,9 @@ namespace qrcli {
 // A whole number low..high, written in decimal digits with an optional sign.
 int IntegerIn(const std::string& option, const std::string& value, int low, int high);
 
+// A decimal number low..high such as "0.5" or "2".
+double DecimalIn(const std::string& option, const std::string& value, double low, double high);
+
 // "auto" (case-insensitive) as -1, else a whole number low..high (low >= 0).
 int AutoOrIntegerIn(const std::string& option, const std::string& value, int low, int high);
 

@@ -115,9 +115,11 @@ TPictureFormat FormatOfName(const std::string& path) {
     return TPictureFormat::Pbm;
   if (const auto vector = VectorFormatOfExtension(extension))
     return *vector;
-  throw EUsageError("--output needs a file name ending in .bmp, .png, .pbm, .emf, .wmf or .svg, "
-                    "not '" +
-                    path + "'");
+  throw EUsageError(
+      "--output needs a file name ending in .bmp, .png, .pbm, .emf, .wmf, .svg, .pdf or "
+      ".eps, "
+      "not '" +
+      path + "'");
 }
 
 std::string BatchNamePattern(const std::string& output) {

@@ -12,6 +12,7 @@
 #include "comment_spaces.h"
 #include "paint_pause.h"
 #include "png_file.h"
+#include "print_size.h"
 #include "transparent_png.h"
 #include "vector_output.h"
 
@@ -33,9 +34,9 @@ void SizePictureToSheet(qr::TQRCode& code) {
 void WriteFile(const qr::TBitmap& bitmap, const TCliOptions& options) {
   try {
     if (options.OutputFormat == TPictureFormat::Bmp) {
-      qr::WriteBmpFile(bitmap, *options.OutputFile);
+      qr::WriteBmpFile(bitmap, *options.OutputFile, OutputResolution(options));
     } else {
-      qr::WritePngFile(bitmap, *options.OutputFile);
+      qr::WritePngFile(bitmap, *options.OutputFile, OutputResolution(options));
     }
   } catch (const std::runtime_error& e) {
     throw EInputError(e.what());
@@ -65,7 +66,7 @@ void DrawSheet(qr::TQRCode& code, std::optional<qr::TColor> ground) {
 void WriteTransparentPng(const qr::TBitmap& onWhite, const qr::TBitmap& onBlack,
                          const TCliOptions& options) {
   try {
-    qr::WriteTransparentPngFile(onWhite, onBlack, *options.OutputFile);
+    qr::WriteTransparentPngFile(onWhite, onBlack, *options.OutputFile, OutputResolution(options));
   } catch (const std::runtime_error& e) {
     throw EInputError(e.what());
   }

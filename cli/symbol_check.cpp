@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "print_file.h"
+#include "print_size.h"
 #include "sjis.h"
 
 namespace qrcli {
@@ -10,6 +12,8 @@ namespace {
 
 // Pixels per module when a module grid is drawn for reading.
 constexpr int GridScale = 3;
+// Pixels per module when a PDF is rendered for reading.
+constexpr double PdfModulePixels = 4;
 
 bool Matches(const TExpectedSymbol& e, const TReadSymbol& r) {
   if (e.Bytes != r.Bytes || e.SequenceIndex != r.SequenceIndex)
@@ -92,12 +96,26 @@ std::string CheckPicture(const qr::TQRCode& code) {
   return CompareSymbols(ExpectedSymbols(code), ReadPicture(*picture));
 }
 
+// The PDF as a viewer shows it, with modules of PdfModulePixels pixels.
+std::string CheckPdf(const TCliOptions& options, const qr::TQRCode& code) {
+  const double modulePoints = OutputResolution(options).Points(code.Pxmag());
+  const TGreyPage page = RenderPdfFile(*options.OutputFile, PdfModulePixels / modulePoints);
+  return CompareSymbols(ExpectedSymbols(code), ReadGrey(page.Grey, page.Width, page.Height, false,
+                                                        MaxSymbolsInOnePicture));
+}
+
 std::string CheckWrittenSymbols(const TCliOptions& options, qr::TQRCode& code) {
-  const bool picture = options.OutputFile &&
-                       (options.OutputFormat == TPictureFormat::Bmp ||
-                        options.OutputFormat == TPictureFormat::Png) &&
-                       code.Count() <= MaxSymbolsInOnePicture;
-  return picture ? CheckPicture(code) : CheckModuleGrids(code);
+  if (!options.OutputFile || code.Count() > MaxSymbolsInOnePicture)
+    return CheckModuleGrids(code);
+  switch (options.OutputFormat) {
+  case TPictureFormat::Bmp:
+  case TPictureFormat::Png:
+    return CheckPicture(code);
+  case TPictureFormat::Pdf:
+    return CheckPdf(options, code);
+  default:
+    return CheckModuleGrids(code);
+  }
 }
 
 } // namespace qrcli

@@ -52,10 +52,11 @@ std::string CheckModuleGrids(qr::TQRCode& code,
 // Reads the component's drawn picture. The comparison's result.
 std::string CheckPicture(const qr::TQRCode& code);
 
-// Reads what the options wrote: the drawn picture for .bmp and .png (and,
-// for more symbols than one picture read can find, the modules), else the
-// module matrices that the PBM text, the netpbm file and the terminal show.
-// Vector files are drawn from the same modules, so those are read too.
+// Reads what the options wrote: the drawn picture for .bmp and .png, the
+// .pdf file as poppler renders it (and, for more symbols than one picture
+// read can find, the modules), else the module matrices that the PBM text,
+// the netpbm file and the terminal show. The other vector files are drawn
+// from the same modules, so those are read.
 // The comparison's result.
 std::string CheckWrittenSymbols(const TCliOptions& options, qr::TQRCode& code);
 

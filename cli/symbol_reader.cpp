@@ -1,42 +1,15 @@
 #include "symbol_reader.h"
 
-#include <dlfcn.h>
-#include <sys/stat.h>
-
-#include <cerrno>
-
 #include "cli_errors.h"
-#include "module_check.h"
-#include "program_folder.h"
+#include "loaded_module.h"
 #include "reader/reader_module.h"
 
 namespace qrcli {
 namespace {
 
-bool IsMissing(const std::string& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) != 0 && errno == ENOENT;
-}
-
 // Loaded once, on the first use, and kept for the rest of the run.
-void* ReaderModule() {
-  static void* const module = [] {
-    const std::string path = ProgramFolder() + "/" + QRMAKER_READER_FOLDER + "/" + ReaderModuleName;
-    if (const std::string damage = ModuleDamage(path); !damage.empty() && !IsMissing(path))
-      throw EInputError("reader module damaged: " + path + " (" + damage + ")");
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr)
-      throw EInputError(std::string("cannot load the symbol reader: ") + dlerror());
-    return handle;
-  }();
-  return module;
-}
-
 template <typename Function> Function Entry(const char* name) {
-  void* symbol = dlsym(ReaderModule(), name);
-  if (symbol == nullptr)
-    throw EInputError(std::string("the symbol reader module has no ") + name);
-  return reinterpret_cast<Function>(symbol);
+  return reinterpret_cast<Function>(ModuleEntry(ReaderModuleName, name, "symbol reader"));
 }
 
 qrmaker_read_grey_function ReaderEntry() {

@@ -5,6 +5,7 @@
 #include "info_output.h"
 #include "netpbm_output.h"
 #include "picture_output.h"
+#include "print_size.h"
 #include "symbol_check.h"
 #include "symbol_generation.h"
 #include "terminal_drawing.h"
@@ -37,6 +38,7 @@ void WriteInfoBlock(const TMessages& messages, const TCliOptions& options,
     return;
   messages.Err << messages.InfoHead;
   WriteInfo(messages.Err, code);
+  WritePrintSizeInfo(messages.Err, code, options);
 }
 
 // The check reads what was written (see CheckWrittenSymbols).

@@ -6,6 +6,8 @@
 #include "cli_errors.h"
 #include "comment_spaces.h"
 #include "emf_file.h"
+#include "print_file.h"
+#include "print_size.h"
 #include "recorded_metafile.h"
 #include "svg_file.h"
 #include "wmf_file.h"
@@ -20,9 +22,9 @@ struct TVectorFormat {
 };
 
 const TVectorFormat VectorFormats[] = {
-    {".emf", TPictureFormat::Emf, qr::picEMF},
-    {".wmf", TPictureFormat::Wmf, qr::picWMF},
-    {".svg", TPictureFormat::Svg, qr::picEMF},
+    {".emf", TPictureFormat::Emf, qr::picEMF}, {".wmf", TPictureFormat::Wmf, qr::picWMF},
+    {".svg", TPictureFormat::Svg, qr::picEMF}, {".pdf", TPictureFormat::Pdf, qr::picEMF},
+    {".eps", TPictureFormat::Eps, qr::picEMF},
 };
 
 const TVectorFormat& VectorFormat(TPictureFormat format) {
@@ -36,16 +38,21 @@ void WriteFile(const qr::TRecordedMetafile& picture, const TCliOptions& options)
   const qr::TBackground background =
       options.Transparent ? qr::TBackground::Omit : qr::TBackground::Keep;
   const std::string& path = *options.OutputFile;
+  const qr::TResolution resolution = OutputResolution(options);
   try {
     switch (options.OutputFormat) {
     case TPictureFormat::Emf:
-      qr::WriteEmfFile(picture, path, background);
+      qr::WriteEmfFile(picture, path, background, resolution);
       break;
     case TPictureFormat::Wmf:
-      qr::WriteWmfFile(picture, path, background);
+      qr::WriteWmfFile(picture, path, background, resolution);
       break;
+    case TPictureFormat::Pdf:
+      return WritePrintFile(picture, path, TPrintKind::Pdf, background, resolution);
+    case TPictureFormat::Eps:
+      return WritePrintFile(picture, path, TPrintKind::Eps, background, resolution);
     default:
-      qr::WriteSvgFile(picture, path, background);
+      qr::WriteSvgFile(picture, path, background, resolution);
       break;
     }
   } catch (const std::runtime_error& e) {

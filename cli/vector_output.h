@@ -1,4 +1,4 @@
-// Writing the sheet as a vector picture: EMF, WMF or SVG.
+// Writing the sheet as a vector picture: EMF, WMF, SVG, PDF or EPS.
 #pragma once
 
 #include <optional>

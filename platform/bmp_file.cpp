@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kInfoHeaderSize = 40;
-constexpr std::uint32_t kPixelsPerMeterAt96Dpi = 3780;
 
 void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
   out.push_back(std::uint8_t(v));
@@ -56,7 +55,7 @@ const TPalette& PaletteToWrite(const TBitmap& bitmap, int bits) {
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap) {
+std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap, TResolution resolution) {
   if (bitmap.Empty())
     throw std::invalid_argument("an empty bitmap has no BMP form");
   const int bits = StoredBitsPerPixel(bitmap.PixelFormat());
@@ -81,8 +80,8 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap) {
   Put16(out, std::uint32_t(bits));
   Put32(out, 0); // BI_RGB
   Put32(out, std::uint32_t(imageSize));
-  Put32(out, kPixelsPerMeterAt96Dpi);
-  Put32(out, kPixelsPerMeterAt96Dpi);
+  Put32(out, resolution.PixelsPerMetre());
+  Put32(out, resolution.PixelsPerMetre());
   Put32(out, std::uint32_t(palette.size()));
   Put32(out, 0); // all colours important
   for (TColor c : palette) {
@@ -146,8 +145,8 @@ std::unique_ptr<TMemoryBitmap> DecodeBmp(std::span<const std::uint8_t> bytes) {
   return bitmap;
 }
 
-void WriteBmpFile(const TBitmap& bitmap, const std::string& path) {
-  WriteEncodedFile(path, [&] { return EncodeBmp(bitmap); });
+void WriteBmpFile(const TBitmap& bitmap, const std::string& path, TResolution resolution) {
+  WriteEncodedFile(path, [&] { return EncodeBmp(bitmap, resolution); });
 }
 
 std::unique_ptr<TMemoryBitmap> ReadBmpFile(const std::string& path) {

@@ -9,13 +9,15 @@
 
 #include "graphics.h"
 #include "memory_bitmap.h"
+#include "print_resolution.h"
 
 namespace qr {
 
 // The bitmap in its own pixel format (pfDevice and pfCustom as 24 bits),
-// with its palette, rows bottom-up, 96 dpi. 16 bits is 5-5-5 as BI_RGB
-// defines it. Throws std::invalid_argument for an empty bitmap.
-std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap);
+// with its palette, rows bottom-up, the resolution in pixels per metre. 16
+// bits is 5-5-5 as BI_RGB defines it. Throws std::invalid_argument for an
+// empty bitmap.
+std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap, TResolution resolution = {});
 
 // Reads uncompressed (BI_RGB) files of 1, 4, 8, 16, 24 or 32 bits, bottom-up
 // or top-down. Throws std::runtime_error saying what is wrong.
@@ -23,7 +25,7 @@ std::unique_ptr<TMemoryBitmap> DecodeBmp(std::span<const std::uint8_t> bytes);
 
 // Replaces path only after a complete write; throws std::runtime_error
 // naming the path and the reason.
-void WriteBmpFile(const TBitmap& bitmap, const std::string& path);
+void WriteBmpFile(const TBitmap& bitmap, const std::string& path, TResolution resolution = {});
 std::unique_ptr<TMemoryBitmap> ReadBmpFile(const std::string& path);
 
 } // namespace qr

@@ -2,6 +2,7 @@
 
 #include <libEMF/emf.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,10 +15,46 @@ namespace qr {
 
 namespace {
 
-// libEMF records against a reference device of 1024 x 768 pixels on
-// 320 x 240 millimetres: one pixel is 31.25 hundredths of a millimetre.
-int HundredthsOfMillimetre(int pixels) {
-  return int((std::int64_t(pixels) * 3125 + 50) / 100);
+// libEMF records against a reference device of its own (1024 x 768 pixels
+// on 320 x 240 millimetres, 81.28 pixels per inch), and clips the bounds to
+// the frame measured in that device's pixels. Readers size the picture by
+// the device and the bounds, so the header is given a device of the
+// picture's resolution instead (100 inches, in pixels, millimetres and
+// micrometres), and bounds of the whole picture in its pixels.
+// The bounds' right and bottom are the picture's width and height: readers
+// (emf2svg) take right - left as the width.
+constexpr std::size_t BoundsOffset = 8;        // rclBounds: left, top, right, bottom
+constexpr std::size_t DeviceOffset = 72;       // szlDevice, then szlMillimeters
+constexpr std::size_t MicrometresOffset = 100; // szlMicrometers, in a header of 108 bytes
+constexpr std::size_t HeaderWithMicrometres = 108;
+constexpr int DeviceInches = 100;
+
+int HundredthsOfMillimetre(TResolution resolution, int pixels) {
+  return int(std::lround(resolution.Millimetres(pixels) * 100));
+}
+
+void Put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i)
+    bytes[at + std::size_t(i)] = std::uint8_t(value >> (8 * i));
+}
+
+void SetReferenceDevice(std::vector<std::uint8_t>& emf, const TVectorPicture& picture,
+                        TResolution resolution) {
+  Put32(emf, BoundsOffset, 0);
+  Put32(emf, BoundsOffset + 4, 0);
+  Put32(emf, BoundsOffset + 8, std::uint32_t(picture.Width));
+  Put32(emf, BoundsOffset + 12, std::uint32_t(picture.Height));
+  const auto pixels = std::uint32_t(std::lround(resolution.PixelsPerInch * DeviceInches));
+  const auto millimetres = std::uint32_t(std::lround(MillimetresPerInch * DeviceInches));
+  const std::size_t headerSize = emf[4] | emf[5] << 8 | emf[6] << 16 | std::size_t(emf[7]) << 24;
+  for (std::size_t at : {DeviceOffset, DeviceOffset + 4})
+    Put32(emf, at, pixels);
+  for (std::size_t at : {DeviceOffset + 8, DeviceOffset + 12})
+    Put32(emf, at, millimetres);
+  if (headerSize >= HeaderWithMicrometres) {
+    for (std::size_t at : {MicrometresOffset, MicrometresOffset + 4})
+      Put32(emf, at, millimetres * 1000);
+  }
 }
 
 COLORREF ColourRef(TColor c) {
@@ -75,14 +112,20 @@ private:
   int stock_;
 };
 
+// One PolyPolygon record per area: readers that draw each polygon of a path
+// on its own leave hairlines between the rows of a symbol. It is filled as
+// a path, as readers that stroke a bare PolyPolygon with the brush colour
+// (emf2svg) would make the dark modules fatter.
 void FillArea(HDC dc, const TFilledArea& area) {
   TSelectedObject brush(dc, CreateSolidBrush(ColourRef(area.Color)), WHITE_BRUSH);
+  std::vector<POINT> corners;
+  corners.reserve(area.Rects.size() * 4);
+  for (const TRect& r : area.Rects)
+    corners.insert(corners.end(),
+                   {{r.Left, r.Top}, {r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left, r.Bottom}});
+  const std::vector<INT> counts(area.Rects.size(), 4);
   BeginPath(dc);
-  for (const TRect& r : area.Rects) {
-    const POINT corners[4] = {
-        {r.Left, r.Top}, {r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left, r.Bottom}};
-    Polygon(dc, corners, 4);
-  }
+  PolyPolygon(dc, corners.data(), counts.data(), UINT(counts.size()));
   EndPath(dc);
   FillPath(dc);
 }
@@ -130,6 +173,7 @@ void Draw(HDC dc, const TVectorPicture& picture) {
   SetMapMode(dc, MM_TEXT);
   SelectObject(dc, GetStockObject(NULL_PEN));
   SetBkMode(dc, TRANSPARENT); // text boxes are filled as areas of their own
+  SetPolyFillMode(dc, WINDING);
   SetTextAlign(dc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
   for (const TVectorItem& item : picture.Items) {
     if (item.IsText) {
@@ -142,23 +186,26 @@ void Draw(HDC dc, const TVectorPicture& picture) {
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeEmf(const TRecordedMetafile& metafile, TBackground background) {
+std::vector<std::uint8_t> EncodeEmf(const TRecordedMetafile& metafile, TBackground background,
+                                    TResolution resolution) {
   const TVectorPicture picture = MakeVectorPicture(metafile, background);
   TMemoryStream stream;
-  const RECT frame{0, 0, HundredthsOfMillimetre(picture.Width),
-                   HundredthsOfMillimetre(picture.Height)};
+  const RECT frame{0, 0, HundredthsOfMillimetre(resolution, picture.Width),
+                   HundredthsOfMillimetre(resolution, picture.Height)};
   // The description: the program's name and the picture's name, each ended by a zero.
   HDC dc = CreateEnhMetaFileWithFILEA(0, stream.File(), &frame, "qrmaker\0QR Code\0");
   if (dc == 0)
     throw std::runtime_error("libEMF could not start a metafile");
   Draw(dc, picture);
   DeleteEnhMetaFile(CloseEnhMetaFileWithFILE(dc));
-  return stream.Close();
+  std::vector<std::uint8_t> emf = stream.Close();
+  SetReferenceDevice(emf, picture, resolution);
+  return emf;
 }
 
 void WriteEmfFile(const TRecordedMetafile& metafile, const std::string& path,
-                  TBackground background) {
-  WriteEncodedFile(path, [&] { return EncodeEmf(metafile, background); });
+                  TBackground background, TResolution resolution) {
+  WriteEncodedFile(path, [&] { return EncodeEmf(metafile, background, resolution); });
 }
 
 } // namespace qr

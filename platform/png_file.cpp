@@ -2,41 +2,21 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
 #include "atomic_file.h"
 #include "pixel_codec.h"
+#include "png_form.h"
 
 namespace qr {
 
 namespace {
 
-std::vector<std::uint8_t> ToRgbRows(const TBitmap& bitmap) {
-  const int bits = StoredBitsPerPixel(bitmap.PixelFormat());
-  const TPalette& palette =
-      bits <= 8 && bitmap.Palette().empty() ? DefaultPalette(bits) : bitmap.Palette();
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(std::size_t(bitmap.Width()) * std::size_t(bitmap.Height()) * 3);
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    const std::uint8_t* row = bitmap.ScanLine(y);
-    for (int x = 0; x < bitmap.Width(); ++x) {
-      const TColor c = ReadPixelColor(row, x, bits, palette);
-      rgb.push_back(RedOf(c));
-      rgb.push_back(GreenOf(c));
-      rgb.push_back(BlueOf(c));
-    }
-  }
-  return rgb;
-}
-
 // libpng refuses wider or higher images unless told otherwise; a reader
 // that trusted larger headers could be made to ask for gigabytes.
 constexpr std::uint32_t MaxPngSide = 1000000;
-
-// Up to this much room for the compressed picture is asked for at once
-// rather than measured by compressing twice.
-constexpr png_alloc_size_t SinglePassPngBytes = png_alloc_size_t(16) << 20;
 
 // Says which limit a picture is over, and what can hold it instead.
 void CheckPngSize(int width, int height) {
@@ -51,42 +31,140 @@ std::uint8_t OverWhite(std::uint8_t value, std::uint8_t alpha) {
   return std::uint8_t((value * alpha + 255u * (255u - alpha) + 127u) / 255u);
 }
 
+// The rows of a bitmap as opaque pixels. A 32-bit row (blue, green, red,
+// unused) is read directly: it is what every drawn picture is, and the
+// batch writes thousands of them.
+TArgbRows BitmapRows(const TBitmap& bitmap) {
+  const int bits = StoredBitsPerPixel(bitmap.PixelFormat());
+  if (bits == 32) {
+    return [&bitmap](int y, TArgb* out) {
+      const std::uint8_t* p = bitmap.ScanLine(y);
+      for (int x = 0; x < bitmap.Width(); ++x, p += 4)
+        out[x] = OpaqueArgb | TArgb(p[2]) << 16 | TArgb(p[1]) << 8 | p[0];
+    };
+  }
+  const TPalette& palette =
+      bits <= 8 && bitmap.Palette().empty() ? DefaultPalette(bits) : bitmap.Palette();
+  return [&bitmap, bits, &palette](int y, TArgb* out) {
+    const std::uint8_t* row = bitmap.ScanLine(y);
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const TColor c = ReadPixelColor(row, x, bits, palette);
+      out[x] = OpaqueArgb | TArgb(RedOf(c)) << 16 | TArgb(GreenOf(c)) << 8 | BlueOf(c);
+    }
+  };
+}
+
+// The rows of 8-bit RGB or RGBA bytes.
+TArgbRows ByteRows(int width, const std::vector<std::uint8_t>& pixels, bool alpha) {
+  const std::size_t channels = alpha ? 4 : 3;
+  return [width, &pixels, alpha, channels](int y, TArgb* out) {
+    const std::uint8_t* p = pixels.data() + std::size_t(y) * std::size_t(width) * channels;
+    for (int x = 0; x < width; ++x, p += channels)
+      out[x] = TArgb(alpha ? p[3] : 0xFF) << 24 | TArgb(p[0]) << 16 | TArgb(p[1]) << 8 | p[2];
+  };
+}
+
+// libpng reports errors through this function; it must not return, and
+// libpng's own state is freed by TPngWriter whatever happens.
+[[noreturn]] void ThrowPngError(png_structp, png_const_charp message) {
+  throw std::runtime_error(std::string("PNG encoding failed: ") + message);
+}
+
+void IgnorePngWarning(png_structp, png_const_charp) {}
+
+void AppendPngBytes(png_structp png, png_bytep data, size_t length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void FlushNothing(png_structp) {}
+
+// libpng's write structures for one file, freed on every path.
+class TPngWriter {
+public:
+  explicit TPngWriter(std::vector<std::uint8_t>& out)
+      : png_(png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ThrowPngError,
+                                     IgnorePngWarning)) {
+    if (png_ == nullptr)
+      throw std::runtime_error("PNG encoding failed: no memory for libpng");
+    info_ = png_create_info_struct(png_);
+    if (info_ == nullptr) {
+      png_destroy_write_struct(&png_, nullptr);
+      throw std::runtime_error("PNG encoding failed: no memory for libpng");
+    }
+    png_set_write_fn(png_, &out, AppendPngBytes, FlushNothing);
+  }
+  ~TPngWriter() { png_destroy_write_struct(&png_, &info_); }
+  TPngWriter(const TPngWriter&) = delete;
+  TPngWriter& operator=(const TPngWriter&) = delete;
+
+  void Header(int width, int height, const TPngForm& form, TResolution resolution) {
+    static constexpr int ColourTypes[] = {PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_PALETTE,
+                                          PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGB_ALPHA};
+    png_set_IHDR(png_, info_, png_uint_32(width), png_uint_32(height), form.BitDepth,
+                 ColourTypes[int(form.Type)], PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (form.Type == TPngColourType::Palette)
+      Palette(form.Palette);
+    const png_uint_32 perMetre = resolution.PixelsPerMetre();
+    png_set_pHYs(png_, info_, perMetre, perMetre, PNG_RESOLUTION_METER);
+    png_write_info(png_, info_);
+  }
+  void Row(const std::uint8_t* row) { png_write_row(png_, row); }
+  void End() { png_write_end(png_, info_); }
+
+private:
+  // The colours, and their alpha when some are not opaque.
+  void Palette(const std::vector<TArgb>& colours) {
+    std::vector<png_color> entries;
+    std::vector<png_byte> alpha;
+    for (TArgb c : colours) {
+      entries.push_back({png_byte(c >> 16), png_byte(c >> 8), png_byte(c)});
+      alpha.push_back(png_byte(c >> 24));
+    }
+    png_set_PLTE(png_, info_, entries.data(), int(entries.size()));
+    if (std::ranges::any_of(alpha, [](png_byte a) { return a != 0xFF; }))
+      png_set_tRNS(png_, info_, alpha.data(), int(alpha.size()), nullptr);
+  }
+
+  png_structp png_;
+  png_infop info_ = nullptr;
+};
+
+std::vector<std::uint8_t> EncodeRows(int width, int height, const TArgbRows& rows,
+                                     TResolution resolution) {
+  CheckPngSize(width, height);
+  const TPngForm form = ChoosePngForm(width, height, rows);
+  std::vector<std::uint8_t> out;
+  TPngWriter writer(out);
+  writer.Header(width, height, form, resolution);
+  std::vector<TArgb> pixels(static_cast<std::size_t>(width));
+  std::vector<std::uint8_t> packed(form.RowBytes(width));
+  for (int y = 0; y < height; ++y) {
+    rows(y, pixels.data());
+    form.PackRow(pixels.data(), width, packed.data());
+    writer.Row(packed.data());
+  }
+  writer.End();
+  return out;
+}
+
 } // namespace
 
-std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap) {
+std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap, TResolution resolution) {
   if (bitmap.Empty())
     throw std::invalid_argument("an empty bitmap has no PNG form");
-  CheckPngSize(bitmap.Width(), bitmap.Height());
-  return EncodePngPixels(bitmap.Width(), bitmap.Height(), ToRgbRows(bitmap), false);
+  return EncodeRows(bitmap.Width(), bitmap.Height(), BitmapRows(bitmap), resolution);
 }
 
 std::vector<std::uint8_t> EncodePngPixels(int width, int height,
-                                          const std::vector<std::uint8_t>& pixels, bool alpha) {
+                                          const std::vector<std::uint8_t>& pixels, bool alpha,
+                                          TResolution resolution) {
   CheckPngSize(width, height);
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = png_uint_32(width);
-  image.height = png_uint_32(height);
-  image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-  if (pixels.size() != PNG_IMAGE_SIZE(image))
+  const std::size_t expected = std::size_t(width) * std::size_t(height) * (alpha ? 4 : 3);
+  if (width <= 0 || height <= 0 || pixels.size() != expected)
     throw std::invalid_argument("PNG pixels do not match the picture size");
-  // A picture whose largest PNG form is small is compressed once, into room
-  // for the largest form; a larger one is measured by a first compression
-  // so that its memory is asked for only once, at its size.
-  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-  const bool measure = size > SinglePassPngBytes;
-  if (measure && !png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
-    size = 0;
-  if (size > 0) {
-    std::vector<std::uint8_t> out(size);
-    if (png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) {
-      out.resize(size);
-      return out;
-    }
-  }
-  const std::string message = image.message;
-  png_image_free(&image);
-  throw std::runtime_error("PNG encoding failed: " + message);
+  return EncodeRows(width, height, ByteRows(width, pixels, alpha), resolution);
 }
 
 std::unique_ptr<TMemoryBitmap> DecodePng(std::span<const std::uint8_t> bytes) {
@@ -128,8 +206,8 @@ std::unique_ptr<TMemoryBitmap> DecodePng(std::span<const std::uint8_t> bytes) {
   return bitmap;
 }
 
-void WritePngFile(const TBitmap& bitmap, const std::string& path) {
-  WriteEncodedFile(path, [&] { return EncodePng(bitmap); });
+void WritePngFile(const TBitmap& bitmap, const std::string& path, TResolution resolution) {
+  WriteEncodedFile(path, [&] { return EncodePng(bitmap, resolution); });
 }
 
 std::unique_ptr<TMemoryBitmap> ReadPngFile(const std::string& path) {

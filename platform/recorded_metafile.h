@@ -39,6 +39,8 @@ public:
   std::unique_ptr<TCanvas> Record() override;
 
   const std::vector<TMetafileOp>& Ops() const { return *ops_; }
+  // The engine that measured the texts, which knows the faces they were drawn in.
+  TFontEngine& Fonts() const { return fonts_; }
   // Draws the operations onto target, shifted by (dx, dy). The target's
   // brush and font are restored afterwards.
   void ReplayOnto(TCanvas& target, int dx = 0, int dy = 0) const;

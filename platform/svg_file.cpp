@@ -1,6 +1,8 @@
 #include "svg_file.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <numeric>
 #include <sstream>
 
 #include "atomic_file.h"
@@ -11,9 +13,15 @@ namespace qr {
 
 namespace {
 
+// "#rgb" where each channel's two digits are the same, else "#rrggbb".
 std::string HexColour(TColor c) {
+  const std::uint8_t r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
   char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", RedOf(c), GreenOf(c), BlueOf(c));
+  if (r % 17 == 0 && g % 17 == 0 && b % 17 == 0) {
+    std::snprintf(text, sizeof text, "#%x%x%x", r / 17, g / 17, b / 17);
+  } else {
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", r, g, b);
+  }
   return text;
 }
 
@@ -49,12 +57,58 @@ std::string XmlText(const std::u32string& text) {
   return EscapedXml(CodePointsToUtf8(clean));
 }
 
-void WriteArea(std::ostream& out, const TFilledArea& area) {
-  out << "<path fill=\"" << HexColour(area.Color) << "\" d=\"";
-  for (const TRect& r : area.Rects) {
-    const int w = r.Right - r.Left;
-    out << 'M' << r.Left << ' ' << r.Top << 'h' << w << 'v' << r.Bottom - r.Top << 'h' << -w << 'z';
+// Runs of one height are drawn as horizontal strokes of that width ("h7"),
+// which is what keeps a symbol's path short; other areas as closed
+// rectangles. Every move is relative to where the last one left off.
+void WritePathData(std::ostream& out, const std::vector<TRect>& rects, const TAreaGrid& grid,
+                   bool strokes) {
+  const int height = (rects.front().Bottom - rects.front().Top) / grid.Step;
+  int x = 0, y = 0; // the current point in grid units; strokes: at the top of the run
+  bool first = true;
+  for (const TRect& r : rects) {
+    const int left = (r.Left - grid.Left) / grid.Step;
+    const int top = (r.Top - grid.Top) / grid.Step;
+    const int width = (r.Right - r.Left) / grid.Step;
+    if (first && strokes) {
+      // The stroke runs along the middle of the row.
+      out << 'M' << left << ' ' << top + height / 2 << (height % 2 ? ".5" : "");
+    } else {
+      out << (first ? 'M' : 'm') << left - x << ' ' << top - y;
+    }
+    first = false;
+    if (strokes) {
+      out << 'h' << width;
+      x = left + width;
+    } else {
+      out << 'h' << width << 'v' << (r.Bottom - r.Top) / grid.Step << 'h' << -width << 'z';
+      x = left; // a closed path leaves the point where it began
+    }
+    y = top;
   }
+}
+
+void WriteArea(std::ostream& out, const TFilledArea& area) {
+  const TAreaGrid grid = GridOf(area.Rects);
+  const int height = area.Rects.front().Bottom - area.Rects.front().Top;
+  const bool strokes = IsOneRowHigh(area);
+  std::ostringstream transform;
+  if (grid.Left != 0 || grid.Top != 0)
+    transform << "translate(" << grid.Left << ' ' << grid.Top << ')';
+  if (grid.Step != 1)
+    transform << (transform.tellp() > 0 ? " " : "") << "scale(" << grid.Step << ')';
+  out << "<path";
+  if (transform.tellp() > 0)
+    out << " transform=\"" << transform.str() << '"';
+  if (strokes) {
+    // The strokes enclose no area, so the default fill paints nothing.
+    out << " stroke=\"" << HexColour(area.Color) << '"';
+    if (height != grid.Step)
+      out << " stroke-width=\"" << height / grid.Step << '"';
+  } else {
+    out << " fill=\"" << HexColour(area.Color) << '"';
+  }
+  out << " d=\"";
+  WritePathData(out, area.Rects, grid, strokes);
   out << "\"/>\n";
 }
 
@@ -84,6 +138,11 @@ std::string FontFamilies(const TFont& font) {
   return families;
 }
 
+// A length on paper: to the micrometre, which is finer than any printer.
+std::string Millimetres(TResolution resolution, int pixels) {
+  return DecimalText(resolution.Millimetres(pixels), 3) + "mm";
+}
+
 void WriteText(std::ostream& out, const TTextLine& line) {
   const TFont& f = line.Font;
   out << "<text xml:space=\"preserve\" x=\"" << line.X << "\" y=\"" << line.Y + line.Ascent
@@ -102,12 +161,14 @@ void WriteText(std::ostream& out, const TTextLine& line) {
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeSvg(const TRecordedMetafile& metafile, TBackground background) {
+std::vector<std::uint8_t> EncodeSvg(const TRecordedMetafile& metafile, TBackground background,
+                                    TResolution resolution) {
   const TVectorPicture picture = MakeVectorPicture(metafile, background);
   std::ostringstream out;
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << picture.Width
-      << "\" height=\"" << picture.Height << "\" viewBox=\"0 0 " << picture.Width << ' '
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
+      << Millimetres(resolution, picture.Width) << "\" height=\""
+      << Millimetres(resolution, picture.Height) << "\" viewBox=\"0 0 " << picture.Width << ' '
       << picture.Height << "\" shape-rendering=\"crispEdges\">\n";
   for (const TVectorItem& item : picture.Items) {
     if (item.IsText) {
@@ -122,8 +183,8 @@ std::vector<std::uint8_t> EncodeSvg(const TRecordedMetafile& metafile, TBackgrou
 }
 
 void WriteSvgFile(const TRecordedMetafile& metafile, const std::string& path,
-                  TBackground background) {
-  WriteEncodedFile(path, [&] { return EncodeSvg(metafile, background); });
+                  TBackground background, TResolution resolution) {
+  WriteEncodedFile(path, [&] { return EncodeSvg(metafile, background, resolution); });
 }
 
 } // namespace qr

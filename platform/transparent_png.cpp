@@ -54,14 +54,15 @@ std::vector<std::uint8_t> MatteFromWhiteAndBlack(const TBitmap& onWhite, const T
   return rgba;
 }
 
-std::vector<std::uint8_t> EncodeTransparentPng(const TBitmap& onWhite, const TBitmap& onBlack) {
+std::vector<std::uint8_t> EncodeTransparentPng(const TBitmap& onWhite, const TBitmap& onBlack,
+                                               TResolution resolution) {
   return EncodePngPixels(onWhite.Width(), onWhite.Height(),
-                         MatteFromWhiteAndBlack(onWhite, onBlack), true);
+                         MatteFromWhiteAndBlack(onWhite, onBlack), true, resolution);
 }
 
 void WriteTransparentPngFile(const TBitmap& onWhite, const TBitmap& onBlack,
-                             const std::string& path) {
-  WriteEncodedFile(path, [&] { return EncodeTransparentPng(onWhite, onBlack); });
+                             const std::string& path, TResolution resolution) {
+  WriteEncodedFile(path, [&] { return EncodeTransparentPng(onWhite, onBlack, resolution); });
 }
 
 } // namespace qr

@@ -12,18 +12,20 @@
 #include <vector>
 
 #include "graphics.h"
+#include "print_resolution.h"
 
 namespace qr {
 
 // 8-bit RGBA rows. Throws std::invalid_argument when the two bitmaps differ in size or are empty.
 std::vector<std::uint8_t> MatteFromWhiteAndBlack(const TBitmap& onWhite, const TBitmap& onBlack);
 
-// An RGBA PNG of the matte.
-std::vector<std::uint8_t> EncodeTransparentPng(const TBitmap& onWhite, const TBitmap& onBlack);
+// A PNG of the matte, with alpha (in the palette when it has few colours).
+std::vector<std::uint8_t> EncodeTransparentPng(const TBitmap& onWhite, const TBitmap& onBlack,
+                                               TResolution resolution = {});
 
 // Replaces path only after a complete write; throws std::runtime_error
 // naming the path and the reason.
 void WriteTransparentPngFile(const TBitmap& onWhite, const TBitmap& onBlack,
-                             const std::string& path);
+                             const std::string& path, TResolution resolution = {});
 
 } // namespace qr

@@ -1,5 +1,7 @@
 #include "vector_picture.h"
 
+#include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 #include "recorded_metafile.h"
@@ -48,10 +50,16 @@ TVectorPicture MakeVectorPicture(const TRecordedMetafile& metafile, TBackground 
     throw std::invalid_argument("an empty picture has no vector form");
   TVectorPicture picture{metafile.Width(), metafile.Height(), {}};
   const auto& ops = metafile.Ops();
-  std::size_t first = 0;
-  if (background == TBackground::Omit && !ops.empty() &&
-      CoversPicture(ops.front(), picture.Width, picture.Height))
-    first = 1;
+  const bool hasBackground =
+      !ops.empty() && CoversPicture(ops.front(), picture.Width, picture.Height);
+  // The page is the painted area: the recorded size is one pixel larger
+  // than the background, and that edge would show whatever lies under
+  // the picture.
+  if (hasBackground) {
+    picture.Width = std::min(picture.Width, ops.front().Rect.Right);
+    picture.Height = std::min(picture.Height, ops.front().Rect.Bottom);
+  }
+  const std::size_t first = background == TBackground::Omit && hasBackground ? 1 : 0;
   for (std::size_t i = first; i < ops.size(); ++i) {
     if (ops[i].Kind == TMetafileOp::TKind::FillRect) {
       AddFill(picture.Items, ops[i].BrushColor, ops[i].Rect);
@@ -60,6 +68,33 @@ TVectorPicture MakeVectorPicture(const TRecordedMetafile& metafile, TBackground 
     }
   }
   return picture;
+}
+
+TAreaGrid GridOf(const std::vector<TRect>& rects) {
+  auto step = [&rects](int originLeft, int originTop) {
+    int gcd = 0;
+    for (const TRect& r : rects) {
+      for (int length :
+           {r.Left - originLeft, r.Top - originTop, r.Right - r.Left, r.Bottom - r.Top})
+        gcd = std::gcd(gcd, length);
+    }
+    return gcd;
+  };
+  TAreaGrid grid{rects.front().Left, rects.front().Top, 0};
+  for (const TRect& r : rects) {
+    grid.Left = std::min(grid.Left, r.Left);
+    grid.Top = std::min(grid.Top, r.Top);
+  }
+  grid.Step = step(grid.Left, grid.Top);
+  if (step(0, 0) == grid.Step)
+    grid.Left = grid.Top = 0;
+  return grid;
+}
+
+bool IsOneRowHigh(const TFilledArea& area) {
+  const int height = area.Rects.front().Bottom - area.Rects.front().Top;
+  return std::ranges::all_of(area.Rects,
+                             [height](const TRect& r) { return r.Bottom - r.Top == height; });
 }
 
 int FontPixelHeight(const TFont& font) {

@@ -37,7 +37,7 @@ struct TVectorItem {
 };
 
 struct TVectorPicture {
-  int Width = 0, Height = 0; // pixels
+  int Width = 0, Height = 0; // pixels: the painted area, the page of a file
   std::vector<TVectorItem> Items;
 };
 
@@ -48,6 +48,20 @@ enum class TBackground { Keep, Omit };
 
 // Throws std::invalid_argument for an empty picture.
 TVectorPicture MakeVectorPicture(const TRecordedMetafile& metafile, TBackground background);
+
+// The coarsest grid every rectangle of an area lies on: the module grid of a
+// symbol, whatever its pixels per module. Its origin is the picture's own
+// where the grid allows it, which spares a translation; else the area's
+// top-left corner. The area must not be empty.
+struct TAreaGrid {
+  int Left = 0, Top = 0; // the grid's origin, in pixels
+  int Step = 1;          // pixels per grid unit
+};
+TAreaGrid GridOf(const std::vector<TRect>& rects);
+
+// Whether every rectangle of the area has the same height, as the module
+// runs of a symbol have: such an area can be drawn as strokes of that width.
+bool IsOneRowHigh(const TFilledArea& area);
 
 // The font's em height in pixels: sizes are points at 96 pixels per inch.
 int FontPixelHeight(const TFont& font);

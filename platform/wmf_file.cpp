@@ -1,6 +1,7 @@
 #include "wmf_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "atomic_file.h"
@@ -9,7 +10,6 @@ namespace qr {
 
 namespace {
 
-constexpr int PixelsPerInch = 96;
 constexpr int MaxCoordinate = 32767;
 // Polygons per record: keeps every record far below what players accept.
 constexpr std::size_t PolygonsPerRecord = 2000;
@@ -191,10 +191,28 @@ void AppendWord(std::vector<std::uint8_t>& out, std::uint16_t w) {
 }
 
 // The placeable header: where the picture lies and how many units make an inch.
-std::vector<std::uint16_t> PlaceableHeader(const TVectorPicture& picture) {
-  std::vector<std::uint16_t> header = {
-      0xCDD7,        0x9AC6, 0, 0, 0, std::uint16_t(picture.Width), std::uint16_t(picture.Height),
-      PixelsPerInch, 0,      0};
+// The box of the picture and the units per inch. Players map the window (the
+// picture in pixels) onto the box, so a resolution that is not a whole number
+// of pixels per inch gets a box in 1440ths of an inch where that fits.
+constexpr int FineUnitsPerInch = 1440;
+
+std::vector<std::uint16_t> PlaceableHeader(const TVectorPicture& picture, TResolution resolution) {
+  const double ppi = resolution.PixelsPerInch;
+  const bool whole = ppi == std::round(ppi);
+  const double fine = FineUnitsPerInch / ppi;
+  const bool fits = std::max(picture.Width, picture.Height) * fine <= MaxCoordinate;
+  const double unit = whole || !fits ? 1 : fine; // box units per pixel
+  const auto unitsPerInch = std::uint16_t(whole || !fits ? std::lround(ppi) : FineUnitsPerInch);
+  std::vector<std::uint16_t> header = {0xCDD7,
+                                       0x9AC6,
+                                       0,
+                                       0,
+                                       0,
+                                       std::uint16_t(std::lround(picture.Width * unit)),
+                                       std::uint16_t(std::lround(picture.Height * unit)),
+                                       unitsPerInch,
+                                       0,
+                                       0};
   std::uint16_t checksum = 0;
   for (std::uint16_t w : header)
     checksum ^= w;
@@ -204,7 +222,8 @@ std::vector<std::uint16_t> PlaceableHeader(const TVectorPicture& picture) {
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeWmf(const TRecordedMetafile& metafile, TBackground background) {
+std::vector<std::uint8_t> EncodeWmf(const TRecordedMetafile& metafile, TBackground background,
+                                    TResolution resolution) {
   const TVectorPicture picture = MakeVectorPicture(metafile, background);
   if (picture.Width > MaxCoordinate || picture.Height > MaxCoordinate) {
     throw std::invalid_argument("a Windows metafile holds at most 32767 x 32767 pixels, not " +
@@ -225,7 +244,7 @@ std::vector<std::uint8_t> EncodeWmf(const TRecordedMetafile& metafile, TBackgrou
 
   std::vector<std::uint8_t> out;
   out.reserve(22 + 2 * size);
-  const std::vector<std::uint16_t> placeable = PlaceableHeader(picture);
+  const std::vector<std::uint16_t> placeable = PlaceableHeader(picture, resolution);
   for (const auto* words : {&placeable, &header, &records.Words()})
     for (std::uint16_t w : *words)
       AppendWord(out, w);
@@ -233,8 +252,8 @@ std::vector<std::uint8_t> EncodeWmf(const TRecordedMetafile& metafile, TBackgrou
 }
 
 void WriteWmfFile(const TRecordedMetafile& metafile, const std::string& path,
-                  TBackground background) {
-  WriteEncodedFile(path, [&] { return EncodeWmf(metafile, background); });
+                  TBackground background, TResolution resolution) {
+  WriteEncodedFile(path, [&] { return EncodeWmf(metafile, background, resolution); });
 }
 
 } // namespace qr

@@ -3,14 +3,16 @@
 //
 // The metafile uses the anisotropic mapping mode with one logical unit per
 // pixel; its window is the picture. The placeable header gives the physical
-// size at 96 units per inch: a picture of w pixels is w x 2540 / 96
-// hundredths of a millimetre wide.
+// size: at a whole number of pixels per inch its box is the picture in pixels
+// (at 96, a picture of w pixels is w x 2540 / 96 hundredths of a millimetre
+// wide); at any other, the box is in 1440ths of an inch.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "print_resolution.h"
 #include "recorded_metafile.h"
 #include "vector_picture.h"
 
@@ -20,11 +22,12 @@ namespace qr {
 // carry text in the font's character set. Throws std::invalid_argument for
 // an empty picture or one wider or taller than the format's 32767 units.
 std::vector<std::uint8_t> EncodeWmf(const TRecordedMetafile& metafile,
-                                    TBackground background = TBackground::Keep);
+                                    TBackground background = TBackground::Keep,
+                                    TResolution resolution = {});
 
 // Replaces path only after a complete write; throws std::runtime_error
 // naming the path and the reason.
 void WriteWmfFile(const TRecordedMetafile& metafile, const std::string& path,
-                  TBackground background = TBackground::Keep);
+                  TBackground background = TBackground::Keep, TResolution resolution = {});
 
 } // namespace qr

@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev
   libemf-dev emf2svg libwmf-bin fonts-urw-base35 librsvg2-bin xclip
   qrencode hyperfine python3-segno
+  libcairo2-dev libpoppler-glib-dev ghostscript inkscape netpbm
 )
 
 missing=()

@@ -137,11 +137,13 @@ TEST(Batch, InfoAndCheckReportEachLineInOrder) {
                                    "--jobs", jobs, "-o", (dir / "{n}.svg").string()});
     EXPECT_EQ(run.Exit, 0) << run.Err;
     const std::vector<std::string> lines = Lines(run.Err);
-    ASSERT_EQ(lines.size(), 26u) << run.Err;
+    ASSERT_EQ(lines.size(), 30u) << run.Err;
     EXPECT_EQ(lines[0], "Line=1");
     EXPECT_EQ(lines[1], "Version=1");
-    EXPECT_EQ(lines[13], "Line=3");
-    EXPECT_EQ(lines[22], "Len=3");
+    EXPECT_EQ(lines[13], "ModuleMm=0.265") << "one pixel at 96 dpi";
+    EXPECT_EQ(lines[14], "PictureMm=7.67x7.67") << "21 modules and the quiet zone: 29 pixels";
+    EXPECT_EQ(lines[15], "Line=3");
+    EXPECT_EQ(lines[24], "Len=3");
   }
 }
 
@@ -228,7 +230,7 @@ TEST(Batch, UnusableCommandLinesAreRefusedBeforeAnyWork) {
        "--output with --batch needs {n}, the line number, in the file name (as in label-{n}.png) "
        "or a folder, not 'label.png'"},
       {{"--batch", "f", "-o", "l{n}.jpg"},
-       "--output needs a file name ending in .bmp, .png, .pbm, .emf, .wmf or .svg, not "
+       "--output needs a file name ending in .bmp, .png, .pbm, .emf, .wmf, .svg, .pdf or .eps, not "
        "'l{n}.jpg'"},
       {{"--batch", "f", "-o", "l{n}.png", "text"}, "give either TEXT or --batch, not both"},
       {{"--batch", "f", "-i", "g", "-o", "l{n}.png"}, "give either --input or --batch, not both"},

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <random>
 
@@ -112,6 +113,9 @@ TEST(Check, GoodSymbolsPassForEveryOutput) {
       {"-o", (dir / "t.png").string(), "--transparent"},
       {"-o", (dir / "s.png").string(), "--count", "3", "--comment-up", "x"},
       {"--count", "20", "--pbm"},
+      {"-o", (dir / "a.pdf").string(), "--dpi", "300", "--module-mm", "0.4"},
+      {"-o", (dir / "s.pdf").string(), "--count", "3", "--comment-down", "漢字", "--back",
+       "FFF3C0"},
   };
   for (const auto& output : outputs) {
     std::vector<std::string> args = output;
@@ -151,6 +155,30 @@ TEST(Check, ADamagedSymbolIsCaught) {
     }
   });
   EXPECT_EQ(damaged, "piece 2 of 3 was not read back as made");
+}
+
+// A PDF is read back from the file as poppler renders it: a file that
+// shows other symbols fails the check.
+TEST(Check, APdfIsReadFromTheFileItself) {
+  TTempDir dir;
+  const std::string path = (dir / "series.pdf").string();
+  qr::TMemoryGraphicsFactory graphics;
+  auto code = Series(graphics);
+  qrcli::TCliOptions options;
+  options.OutputFile = path;
+  options.OutputFormat = qrcli::TPictureFormat::Pdf;
+  ASSERT_EQ(RunInProcess({"--mode", "connect", "--count", "3", "-v", "2", "-o", path,
+                          "one piece, two pieces, three pieces"})
+                .Exit,
+            0);
+  EXPECT_EQ(qrcli::CheckWrittenSymbols(options, *code), "");
+  ASSERT_EQ(RunInProcess({"--mode", "connect", "--count", "2", "-v", "2", "-o", path,
+                          "one piece, two pieces, three pieces"})
+                .Exit,
+            0);
+  EXPECT_EQ(qrcli::CheckWrittenSymbols(options, *code), "piece 1 of 3 was not read back as made");
+  std::ofstream(path) << "not a PDF";
+  EXPECT_THROW(qrcli::CheckWrittenSymbols(options, *code), qrcli::EInputError);
 }
 
 TEST(Check, ComparisonCatchesWrongBytesPlacesAndParity) {

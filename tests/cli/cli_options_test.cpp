@@ -155,9 +155,11 @@ TEST(CliOptions, BadCommandLinesExitWithStatus2AndSayWhy) {
       {{"--left", "x1", "x"}, "--left needs a whole number from 0 to 100000, not 'x1'"},
       {{"--font-size", "0", "x"}, "--font-size needs a whole number from 1 to 500, not '0'"},
       {{"-o", "out.jpg", "x"},
-       "--output needs a file name ending in .bmp, .png, .pbm, .emf, .wmf or .svg, not 'out.jpg'"},
+       "--output needs a file name ending in .bmp, .png, .pbm, .emf, .wmf, .svg, .pdf or .eps, not "
+       "'out.jpg'"},
       {{"-o", "png", "x"},
-       "--output needs a file name ending in .bmp, .png, .pbm, .emf, .wmf or .svg, not 'png'"},
+       "--output needs a file name ending in .bmp, .png, .pbm, .emf, .wmf, .svg, .pdf or .eps, not "
+       "'png'"},
       {{}, "no data: give a TEXT or --input FILE"},
       {{"--pbm"}, "no data: give a TEXT or --input FILE"},
       {{"a", "b"}, "more than one TEXT ('a', 'b'): quote a text that holds spaces"},

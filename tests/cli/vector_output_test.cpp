@@ -75,7 +75,8 @@ TEST(VectorOutput, TurningAndMirroringAreRefusedWithTheReason) {
   }
   const TRun wrongName = RunInProcess({"-o", "x.jpg", "a"});
   EXPECT_EQ(wrongName.Exit, 2);
-  EXPECT_NE(wrongName.Err.find(".bmp, .png, .pbm, .emf, .wmf or .svg"), std::string::npos)
+  EXPECT_NE(wrongName.Err.find(".bmp, .png, .pbm, .emf, .wmf, .svg, .pdf or .eps"),
+            std::string::npos)
       << wrongName.Err;
 }
 
@@ -88,7 +89,7 @@ TEST(VectorOutput, TransparentLeavesTheBackgroundOut) {
       args.insert(args.begin(), "--transparent");
     ASSERT_EQ(RunInProcess(args).Exit, 0);
     const std::string svg = FileContents(path);
-    EXPECT_EQ(svg.find("fill=\"#ffff00\"") != std::string::npos, !transparent) << svg;
+    EXPECT_EQ(svg.find("\"#ff0\"") != std::string::npos, !transparent) << svg;
   }
 }
 
@@ -106,7 +107,7 @@ TEST(VectorOutput, AWindowsMetafileTooLargeIsRefusedAndTheOldFileStays) {
 
 TEST(VectorOutput, HelpNamesTheVectorFormatsAndTheWatch) {
   const TRun run = RunInProcess({"--help"});
-  for (const char* text : {".emf, .wmf or .svg", "--watch-clipboard"})
+  for (const char* text : {".emf, .wmf, .svg, .pdf or .eps", "--watch-clipboard"})
     EXPECT_NE(run.Out.find(text), std::string::npos) << text;
 }
 

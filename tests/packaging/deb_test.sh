@@ -14,7 +14,7 @@ for path in ./usr/bin/qrmaker ./usr/bin/qrmaker-cli ./usr/share/applications/qrm
             ./usr/share/doc/qrmaker/copyright ./usr/lib/cmake/qrmaker/qrmakerConfig.cmake \
             ./usr/share/man/man1/qrmaker-cli.1.gz ./usr/share/bash-completion/completions/qrmaker-cli \
             ./usr/share/icons/hicolor/scalable/apps/qrmaker.svg ./usr/bin/qrmaker-clipwatch \
-            ./usr/lib/qrmaker/qrmaker-zxing-reader.so; do
+            ./usr/lib/qrmaker/qrmaker-zxing-reader.so ./usr/lib/qrmaker/qrmaker-cairo-print.so; do
   grep -q " $path\$" "$work/contents" || { echo "the package lacks $path"; exit 1; }
 done
 dpkg-deb --field "$deb" Depends | grep -q fonts-ipafont-gothic || { echo "no font dependency"; exit 1; }
@@ -25,6 +25,8 @@ echo "extracted: $version"
 [ -n "$version" ]
 # --check loads the symbol reader from the package's library folder.
 "$work/root/usr/bin/qrmaker-cli" --check --pbm "package check" > /dev/null
+# A PDF is drawn by the print module from the same folder, and read back.
+"$work/root/usr/bin/qrmaker-cli" --check -o "$work/check.pdf" "package check"
 
 desktop-file-validate "$work/root/usr/share/applications/qrmaker.desktop"
 # The icon is a symbol the program made; it reads back as one.

@@ -212,7 +212,7 @@ TEST_F(ImageFiles, UnwritablePathThrowsNamingThePathAndReason) {
   const std::string path = PathOf("missing-dir/out.bmp");
   for (auto write : {&WriteBmpFile, &WritePngFile}) {
     try {
-      write(*bitmap, path);
+      write(*bitmap, path, TResolution{});
       FAIL() << "wrote into a missing directory";
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()), "cannot write " + path + ": No such file or directory");
@@ -255,8 +255,8 @@ TEST_F(ImageFiles, FailedWriteKeepsTheExistingFileAndLeavesNoTemporary) {
     const std::string path = PathOf("target");
     Put(path, "the old picture");
     try {
-      FileSizeLimit limit(1000);
-      write(*big, path);
+      FileSizeLimit limit(200); // less than either file, the PNG of few colours included
+      write(*big, path, TResolution{});
       ADD_FAILURE() << "write past the size limit succeeded";
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()), "cannot write " + path + ": File too large");

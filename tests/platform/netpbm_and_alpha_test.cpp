@@ -129,8 +129,14 @@ TEST(TransparentPng, ThePngHasAnAlphaChannelAndBmpStaysOpaque) {
   TTwoDrawings d;
   const std::vector<std::uint8_t> png = EncodeTransparentPng(d.OnWhite, d.OnBlack);
   ASSERT_GT(png.size(), 26u);
-  EXPECT_EQ(png[25], 6) << "colour type 6: RGB with alpha";
-  EXPECT_EQ(EncodePng(d.OnWhite)[25], 2) << "colour type 2: RGB";
+  // Few colours: a palette whose alpha is in a tRNS chunk; the opaque
+  // drawing's palette has none.
+  EXPECT_EQ(png[25], 3) << "colour type 3: palette";
+  auto hasAlpha = [](const std::vector<std::uint8_t>& file) {
+    return std::string(file.begin(), file.end()).find("tRNS") != std::string::npos;
+  };
+  EXPECT_TRUE(hasAlpha(png));
+  EXPECT_FALSE(hasAlpha(EncodePng(d.OnWhite)));
   TMemoryBitmap small{3, 2, TPixelFormat::pf32bit};
   EXPECT_THROW(EncodeTransparentPng(d.OnWhite, small), std::invalid_argument);
 }

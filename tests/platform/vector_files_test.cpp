@@ -162,16 +162,17 @@ TEST_F(VectorFiles, SvgDrawsEachSymbolAsOnePathOfRuns) {
       ++n;
     return n;
   };
-  // The background, then per symbol its runs and its two comments, each on its box.
-  EXPECT_EQ(count("<path fill=\"#000000\""), 3);
-  EXPECT_EQ(count("<path fill=\"#ffffff\""), 1 + 3 * 2);
+  // The background, then per symbol its runs and its two comments, each on
+  // its box; every area is one row high, so a path of strokes.
+  EXPECT_EQ(count("stroke=\"#000\""), 3);
+  EXPECT_EQ(count("stroke=\"#fff\""), 1 + 3 * 2);
   EXPECT_EQ(count("<text "), 3 * 2);
   for (const char* numbered : {">part 1<", ">part 2<", ">part 3<"})
     EXPECT_NE(svg.find(numbered), std::string::npos) << numbered;
   const std::string path = Path("three.svg");
   qr::WriteSvgFile(Picture(), path);
   const qrtest::TGreyImage shown = qrtest::RasteriseWithReader(path);
-  EXPECT_EQ(shown.Width, Q->Picture().Graphic()->Width());
+  EXPECT_EQ(shown.Width, Q->Picture().Graphic()->Width() - 1) << "the painted area";
 }
 
 // The placeable header and the records a Windows metafile player starts from.
@@ -182,8 +183,9 @@ TEST_F(VectorFiles, WmfHasThePlaceableHeaderAndTheAnisotropicMappingMode) {
   auto word = [&](std::size_t at) { return int(wmf[at] | wmf[at + 1] << 8); };
   ASSERT_GT(wmf.size(), 60u);
   EXPECT_EQ(word(0) | word(2) << 16, int(0x9AC6CDD7));
-  EXPECT_EQ(word(10), picture.Width());
-  EXPECT_EQ(word(12), picture.Height());
+  // The painted area: the recorded picture is one pixel larger.
+  EXPECT_EQ(word(10), picture.Width() - 1);
+  EXPECT_EQ(word(12), picture.Height() - 1);
   EXPECT_EQ(word(14), 96);
   int checksum = 0;
   for (std::size_t at = 0; at < 20; at += 2)
@@ -195,8 +197,8 @@ TEST_F(VectorFiles, WmfHasThePlaceableHeaderAndTheAnisotropicMappingMode) {
   // Then the window: its origin, and its extent of the picture in pixels (y first).
   EXPECT_EQ(word(22 + 18 + 8 + 4), 0x020B);
   EXPECT_EQ(word(22 + 18 + 18 + 4), 0x020C);
-  EXPECT_EQ(word(22 + 18 + 18 + 6), picture.Height());
-  EXPECT_EQ(word(22 + 18 + 18 + 8), picture.Width());
+  EXPECT_EQ(word(22 + 18 + 18 + 6), picture.Height() - 1);
+  EXPECT_EQ(word(22 + 18 + 18 + 8), picture.Width() - 1);
 }
 
 TEST_F(VectorFiles, EmptyOrOversizedPicturesAreRefusedAndAnExistingFileStays) {
@@ -227,7 +229,7 @@ TEST_F(VectorFiles, FontsAreNamedSoThatReadersFindAFace) {
   const std::vector<std::uint8_t> bytes = qr::EncodeSvg(Picture());
   const std::string svg(bytes.begin(), bytes.end());
   EXPECT_NE(svg.find("font-family=\"'ＭＳ Ｐゴシック', 'IPAPGothic', sans-serif\" font-size=\"16\" "
-                     "fill=\"#000000\" font-weight=\"bold\""),
+                     "fill=\"#000\" font-weight=\"bold\""),
             std::string::npos)
       << svg;
 

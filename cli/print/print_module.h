@@ -1,0 +1,72 @@
+// The print module: PDF and PostScript pages drawn by cairo behind a plain C
+// entry point.
+//
+// Only -o .pdf and .eps draw with cairo (and --check of a PDF reads it back
+// with poppler), so qrmaker-cli loads it, with the libraries it brings, when
+// such a file is written, not at every start.
+// Nothing but C types crosses the boundary.
+#pragma once
+
+#include <cstddef>
+
+extern "C" {
+
+struct qrmaker_print_rect {
+  int left, top, right, bottom; // grid units, right and bottom excluded
+};
+
+// A piece of a text line drawn in one font file, from where the last piece
+// ended (the first from the line's start).
+struct qrmaker_print_run {
+  const char* utf8;
+  const char* font_file;
+  int face_index;
+};
+
+// A filled area (run_count 0) or a line of text, in colour rgb (0xRRGGBB).
+// An area's rectangles are on a grid of grid_step pixels from (grid_left,
+// grid_top); with one_row_high they all have the same height and may be
+// drawn as strokes of that width, which keeps the file small.
+struct qrmaker_print_item {
+  unsigned rgb;
+  const qrmaker_print_rect* rects;
+  std::size_t rect_count;
+  int grid_left, grid_top, grid_step, one_row_high;
+  int x, baseline;  // text: where the line starts, in pixels
+  double em_pixels; // text: the font size
+  const qrmaker_print_run* runs;
+  std::size_t run_count;
+};
+
+// Receives the file's bytes as they are made; 0 to go on.
+typedef int (*qrmaker_print_sink)(void* context, const unsigned char* data, unsigned length);
+
+enum { qrmaker_print_pdf = 0, qrmaker_print_eps = 1 };
+
+// Draws the items on one page of width x height pixels, each pixel
+// points_per_pixel points, and hands the file to sink. 0 when written;
+// -1 with a message in error (error_size bytes, ended by a zero) when not.
+int qrmaker_print(int kind, int width, int height, double points_per_pixel,
+                  const qrmaker_print_item* items, std::size_t count, qrmaker_print_sink sink,
+                  void* context, char* error, std::size_t error_size);
+typedef int (*qrmaker_print_function)(int, int, int, double, const qrmaker_print_item*, std::size_t,
+                                      qrmaker_print_sink, void*, char*, std::size_t);
+
+// Receives the first page of a PDF as grey, width x height bytes row by row.
+typedef void (*qrmaker_grey_sink)(void* context, const unsigned char* grey, int width, int height);
+
+// Renders the first page of the PDF in memory over white (poppler), scale
+// pixels per point, at most max_pixels pixels. 0 when rendered; -1 with a
+// message in error when not.
+int qrmaker_render_pdf(const unsigned char* pdf, std::size_t size, double scale,
+                       long long max_pixels, qrmaker_grey_sink sink, void* context, char* error,
+                       std::size_t error_size);
+typedef int (*qrmaker_render_pdf_function)(const unsigned char*, std::size_t, double, long long,
+                                           qrmaker_grey_sink, void*, char*, std::size_t);
+}
+
+// The module's file name, in the folder QRMAKER_READER_FOLDER (relative to
+// the program's own folder), beside the reader module.
+inline constexpr const char* PrintModuleName = "qrmaker-cairo-print.so";
+inline constexpr const char* PrintEntryName = "qrmaker_print";
+inline constexpr const char* RenderPdfEntryName = "qrmaker_render_pdf";

@@ -1,0 +1,34 @@
+// The size of the --output picture on paper: --dpi and --module-mm.
+//
+// A bitmap's module is a whole number of pixels, so --module-mm picks the
+// nearest and is refused when that is more than 10 % off. A vector picture
+// is drawn with the same pixels per module and written at the resolution
+// that makes a module exactly the millimetres asked for.
+#pragma once
+
+#include <ostream>
+
+#include "cli_options.h"
+#include "print_resolution.h"
+#include "qrcode.h"
+
+namespace qrcli {
+
+inline constexpr int MinDpi = 10;
+inline constexpr int MaxDpi = 10000;
+inline constexpr double MinModuleMm = 0.01;
+inline constexpr double MaxModuleMm = 100;
+
+// Sets options.Pxmag from --module-mm for the format of --output. Throws
+// EUsageError for --pxmag with --module-mm, and for a bitmap whose nearest
+// whole module is more than 10 % off (naming the sizes that are possible).
+void ResolveModuleSize(TCliOptions& options);
+
+// The resolution the --output file is written at.
+qr::TResolution OutputResolution(const TCliOptions& options);
+
+// "ModuleMm=" and "PictureMm=" (width x height) lines for --info, when
+// there is an --output picture.
+void WritePrintSizeInfo(std::ostream& out, const qr::TQRCode& code, const TCliOptions& options);
+
+} // namespace qrcli
