@@ -1,6 +1,7 @@
 #include "form_builder.h"
 
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -79,9 +80,14 @@ void PlaceControl(QWidget& w, const TControlLayout& control) {
   w.setGeometry(control.Left, control.Top, control.Width, control.Height);
   // A self-sizing label is resized whenever the window writes its caption.
   w.setProperty(AutoSizeProperty, (control.Flags & cfAutoSize) != 0);
+  w.setProperty(GrowLeftProperty, (control.Flags & cfGrowLeft) != 0);
+  if ((control.Flags & cfGrowLeft) != 0)
+    w.setMinimumWidth(control.Width);
   if ((control.Flags & cfWordWrap) != 0) {
     if (auto* button = qobject_cast<QPushButton*>(&w)) {
       button->setText(Wrapped(button->text(), button->font(), control.Width - 8));
+    } else if (auto* label = qobject_cast<QLabel*>(&w)) {
+      label->setWordWrap(true);
     }
   }
   // The symbol view follows its control's own size and visibility.
@@ -118,11 +124,23 @@ void SetTabOrder(QWidget& form) {
 
 } // namespace
 
+void SetLabelCaption(QLabel& label, const QString& caption) {
+  label.setText(caption);
+  if (label.property(AutoSizeProperty).toBool())
+    label.adjustSize();
+  if (label.property(GrowLeftProperty).toBool()) {
+    const QRect old = label.geometry();
+    const int width = std::max(label.minimumWidth(), label.sizeHint().width());
+    label.setGeometry(old.right() + 1 - width, old.top(), width, old.height());
+  }
+}
+
 void BuildMakerForm(QWidget& form, qr::TImage& symbol) {
   const TWindowLayout& window = MakerWindow();
   const QFont windowFont = qr::FontForFace(window.FontFace, window.FontPixels);
   form.setWindowTitle(Caption(window.Caption));
   form.setWindowFlag(Qt::FramelessWindowHint);
+  form.setWindowIcon(QIcon(QStringLiteral(":/qrmaker-icon.png")));
   form.setFont(windowFont);
   QPalette palette = form.palette();
   palette.setColor(QPalette::Window, Qt::white);

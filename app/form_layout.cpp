@@ -12,10 +12,12 @@ constexpr TWindowLayout WindowLayout = {212, 102, 562, 548, u8"Form1", U"ＭＳ 
 // visible at start, tab order, flags.
 // clang-format off
 constexpr TControlLayout Controls[] = {
-    {"LabelVerNum", Label, nullptr, 483, 178, 22, 21, u8"1", WhiteOnBlack, 21, false, -1, cfNone},
+    {"LabelVerNum", Label, nullptr, 483, 178, 22, 21, u8"1", WhiteOnBlack, 21, false, -1, cfGrowLeft},
     {"LabelCapExp", Label, nullptr, 24, 180, 453, 16, u8"手持ちのScannerで読ませてみて、もしダメなら数字を適当に変更→",
      Black, 16, false, -1, cfNone},
     {"QRCode1", SymbolView, nullptr, 48, 220, 58, 58, u8"", Window, 0, false, -1, cfNone},
+    // In the symbol's place when there is no symbol: why, and what to do.
+    {"LabelNoSymbol", Label, nullptr, 48, 220, 500, 48, u8"", Black, 16, false, -1, cfWordWrap},
     {"LabelQRSZ", Label, nullptr, 8, 4, 4, 12, u8"", WhiteOnBlack, 12, true, -1, cfAutoSize},
     {"Memo1", Memo, nullptr, 8, 24, 360, 121, u8"", Window, 0, true, 0, cfNone},
     {"GroupBox1", GroupBox, nullptr, 376, 60, 179, 45, u8"サイズ変更", Black, 12, false, 1, cfNone},

@@ -15,8 +15,9 @@ enum class TControlFont : std::uint8_t { Window, Black, WhiteOnBlack };
 enum TControlFlag : unsigned {
   cfNone = 0,
   cfAutoSize = 1, // the label sizes itself to its caption
-  cfWordWrap = 2, // the caption wraps inside the button
+  cfWordWrap = 2, // the caption wraps inside the button or label
   cfChecked = 4,  // the radio button starts checked
+  cfGrowLeft = 8, // the label widens to the left to show its whole caption; its right edge stays
 };
 
 struct TControlLayout {

@@ -10,15 +10,16 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QWindow>
 #include <ctime>
 #include <stdexcept>
 
-#include "bmp_file.h"
+#include "failure_text.h"
+#include "fit_probe.h"
 #include "form_builder.h"
 #include "image_view.h"
 #include "memo.h"
+#include "picture_files.h"
 #include "qt_printing.h"
 #include "save_name.h"
 #include "sjis.h"
@@ -67,6 +68,7 @@ TForm1::TForm1(TFormServices services, QWidget* parent)
   LabelQRSZ = Control<QLabel>("LabelQRSZ");
   LabelVerNum = Control<QLabel>("LabelVerNum");
   Memo1 = Control<TMemo>("Memo1");
+  LabelNoSymbol = Control<QLabel>("LabelNoSymbol");
   QRCode1View = Control<qr::TImageView>("QRCode1");
   // Each stored line is an ordinary property write and regenerates at once.
   qr::ReadStoredSettings(QRCode1, StoredSettingsOfQRCode1().toStdString());
@@ -92,9 +94,8 @@ void TForm1::ConnectHandlers() {
   connect(BtnPRT, &QPushButton::clicked, this, &TForm1::BtnPRTClick);
   connect(BtnClear, &QPushButton::clicked, this, &TForm1::BtnClearClick);
   connect(BtnAppClose, &QPushButton::clicked, this, &TForm1::BtnAppCloseClick);
-  for (QPushButton* arrow : {BtnUpDn0, BtnUpDn1}) {
-    connect(arrow, &QPushButton::clicked, this, [this, arrow] { BtnUpDnClick(arrow); });
-  }
+  connect(BtnUpDn0, &QPushButton::clicked, this, [this] { BtnUpDnClick(false); });
+  connect(BtnUpDn1, &QPushButton::clicked, this, [this] { BtnUpDnClick(true); });
   // A size button acts when it becomes checked, not when it is clicked again.
   for (QRadioButton* size : {RadioButton1, RadioButton2, RadioButton3}) {
     connect(size, &QRadioButton::toggled, this, [this](bool checked) {
@@ -137,21 +138,25 @@ void TForm1::CopySymbol() {
   try {
     QRCode1.CopyToClipboard();
   } catch (const std::exception& e) {
-    FServices.MessageBox(
-        this, QStringLiteral("コピーできませんでした。\n%1").arg(QString::fromLocal8Bit(e.what())),
-        QStringLiteral("コピー"));
+    ShowFailure(QStringLiteral("コピーできませんでした。"), e,
+                QStringLiteral("クリップボードに画像を置けませんでした。"),
+                QStringLiteral("コピー"));
   }
 }
 
-void TForm1::SetLabelCaption(QLabel* label, const QString& caption) {
-  label->setText(caption);
-  if (label->property(AutoSizeProperty).toBool())
-    label->adjustSize();
+void TForm1::ShowFailure(const QString& headline, const std::exception& failure,
+                         const QString& otherwise, const QString& caption) {
+  FServices.MessageBox(this, FailureText(headline, failure, otherwise), caption);
+}
+
+void TForm1::ShowVersion(std::int32_t version) {
+  FVersion = version;
+  SetLabelCaption(*LabelVerNum, QString::number(version));
 }
 
 void TForm1::FormCreate() {
   FLengthVersion = 0;
-  SetLabelCaption(LabelQRSZ,
+  SetLabelCaption(*LabelQRSZ,
                   QStringLiteral("上限 : 数字だけなら%1文字､英数だったら%2文字、日本語は%3文字")
                       .arg(MaxDigits)
                       .arg(MaxSingleByte)
@@ -173,9 +178,12 @@ bool TForm1::ApplySettings(std::uint8_t version) {
   if (Memo1->toPlainText().isEmpty())
     return false;
   const std::optional<std::string> text = MemoShiftJis();
-  if (!text)
-    return false;
-  if (IsTextTooLong(*text)) {
+  return text && ApplyText(version, *text);
+}
+
+// The memo's text, converted once by the caller, made at version.
+bool TForm1::ApplyText(std::int32_t version, const std::string& text) {
+  if (IsTextTooLong(text)) {
     FServices.MessageBox(this, QStringLiteral("文字多すぎ"), QStringLiteral("NG"));
     return false;
   }
@@ -184,7 +192,8 @@ bool TForm1::ApplySettings(std::uint8_t version) {
   QRCode1.SetVersion(version);
   QRCode1.SetPxmag(pxmag);
   QRCode1.SetEclevel(LevelH);
-  QRCode1.SetCode(*text);
+  QRCode1.SetCode(text);
+  FMadeText = text;
   FSymbolMade = QRCode1.SymbolDisped();
   ShowMadeSymbolOnly();
   return true;
@@ -198,6 +207,25 @@ void TForm1::ShowMadeSymbolOnly() {
   QRCode1.SetVisible(FControlsShown && FSymbolMade);
   BtnSave->setEnabled(FSymbolMade);
   BtnPRT->setEnabled(FSymbolMade);
+  const bool noSymbol = FControlsShown && !FSymbolMade;
+  if (noSymbol)
+    LabelNoSymbol->setText(NoSymbolReason());
+  LabelNoSymbol->setVisible(noSymbol);
+  // Changing the number helps only while a higher version can hold the text.
+  LabelCapExp->setVisible(FControlsShown &&
+                          (FSymbolMade || QRCode1.AllPiecesFit(MaxWindowVersion)));
+}
+
+// Why the last make drew nothing: the version is too small for the text, or
+// the text is too long for any version the window makes.
+QString TForm1::NoSymbolReason() {
+  if (QRCode1.AllPiecesFit(MaxWindowVersion))
+    return QStringLiteral("このバージョンには入りきりません。↑でバージョンを上げてください。");
+  const std::int32_t remove = CharactersOverVersion(QRCode1, FMadeText, MaxWindowVersion);
+  return QStringLiteral("この文字列はこのウィンドウで作れる大きさ (バージョン%1) に入りきりません。"
+                        "あと%2文字減らしてください。")
+      .arg(MaxWindowVersion)
+      .arg(remove);
 }
 
 void TForm1::ShowSymbolControls(bool show) {
@@ -208,7 +236,6 @@ void TForm1::ShowSymbolControls(bool show) {
   BtnUpDn0->setVisible(show);
   BtnUpDn1->setVisible(show);
   GroupBox1->setVisible(show);
-  LabelCapExp->setVisible(show);
   LabelVerNum->setVisible(show);
   QRCode1.SetVisible(show);
   ShowMadeSymbolOnly();
@@ -222,36 +249,36 @@ void TForm1::BtnQRClick() {
   if (!text)
     return;
   const std::uint8_t version = VersionForText(*text);
-  if (!ApplySettings(version))
+  if (!ApplyText(version, *text))
     return;
   FLengthVersion = version;
-  SetLabelCaption(LabelVerNum, QString::number(version));
+  ShowVersion(version);
   ShowSymbolControls(true);
 }
 
 void TForm1::RBtnClick() {
   Memo1->setFocus();
-  ApplySettings(static_cast<std::uint8_t>(LabelVerNum->text().toInt()));
+  ApplySettings(static_cast<std::uint8_t>(FVersion));
 }
 
-void TForm1::BtnUpDnClick(QPushButton* sender) {
-  const bool up = sender->objectName().endsWith(QLatin1Char('1'));
+void TForm1::BtnUpDnClick(bool up) {
   Memo1->setFocus();
-  const QString caption = LabelVerNum->text();
-  const QString next = QString::fromStdString(
-      StepVersion(caption.toStdString(), up, 1, FLengthVersion, MaxWindowVersion));
-  if (next != caption && ApplySettings(static_cast<std::uint8_t>(next.toInt())))
-    SetLabelCaption(LabelVerNum, next);
+  const std::int32_t next = StepVersion(FVersion, up, 1, FLengthVersion, MaxWindowVersion);
+  if (next != FVersion && ApplySettings(static_cast<std::uint8_t>(next)))
+    ShowVersion(next);
 }
 
 // The program's folder, as the name has always proposed; an installed
-// program's folder is not writable, so the user's pictures folder then.
+// program's folder is not writable, so the user's pictures folder then,
+// made if it does not exist yet; where that cannot be made, the home folder.
 QString TForm1::SaveFolder() const {
   const QString program = FServices.ProgramFolder();
   if (QFileInfo(program).isWritable())
     return program;
-  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  return pictures.isEmpty() ? QDir::homePath() : pictures;
+  const QString pictures = FServices.PicturesFolder();
+  if (!pictures.isEmpty() && QDir().mkpath(pictures) && QFileInfo(pictures).isWritable())
+    return pictures;
+  return FServices.HomeFolder();
 }
 
 void TForm1::BtnSaveClick() {
@@ -264,15 +291,22 @@ void TForm1::BtnSaveClick() {
   const QString chosen = FServices.AskSaveName(this, QString::fromStdString(proposed));
   if (chosen.isEmpty())
     return;
-  const qr::TBitmap* bitmap = QRCode1.Picture().AsBitmap();
+  const QString headline = QStringLiteral("%1 に保存できませんでした。").arg(chosen);
+  const std::optional<TSaveFormat> format = SaveFormatOfName(chosen);
+  if (!format) {
+    FServices.MessageBox(this,
+                         headline + QStringLiteral("\n保存できるのは .bmp、.png、.svg、.emf "
+                                                   "のファイルです。"),
+                         QStringLiteral("保存"));
+    return;
+  }
   try {
-    if (!FSymbolMade || bitmap == nullptr)
-      throw std::runtime_error("there is no symbol to save");
-    qr::WriteBmpFile(*bitmap, QFile::encodeName(chosen).toStdString());
+    if (!FSymbolMade)
+      throw std::logic_error("there is no symbol to save");
+    WriteSymbolFile(QRCode1, *format, QFile::encodeName(chosen).toStdString());
   } catch (const std::exception& e) {
-    FServices.MessageBox(
-        this, QStringLiteral("保存できませんでした。\n%1").arg(QString::fromLocal8Bit(e.what())),
-        QStringLiteral("保存"));
+    ShowFailure(headline, e, QStringLiteral("ファイルを書き込めませんでした。"),
+                QStringLiteral("保存"));
   }
 }
 
@@ -287,12 +321,11 @@ void TForm1::BtnPRTClick() {
   const qr::TBitmap* bitmap = QRCode1.Picture().AsBitmap();
   try {
     if (!FSymbolMade || bitmap == nullptr)
-      throw std::runtime_error("there is no symbol to print");
+      throw std::logic_error("there is no symbol to print");
     qr::PrintBitmap(*printer, *bitmap);
   } catch (const std::exception& e) {
-    FServices.MessageBox(
-        this, QStringLiteral("印刷できませんでした。\n%1").arg(QString::fromLocal8Bit(e.what())),
-        QStringLiteral("印刷"));
+    ShowFailure(QStringLiteral("印刷できませんでした。"), e,
+                QStringLiteral("プリンタで印刷を始められませんでした。"), QStringLiteral("印刷"));
   }
 }
 
@@ -308,19 +341,25 @@ void TForm1::BtnAppCloseClick() {
   close();
 }
 
-// The window has no frame to drag, so its background moves it.
+// The window has no frame to drag, so its background moves it: through the
+// window manager where there is one, else by following the pointer.
 void TForm1::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton)
     return QWidget::mousePressEvent(event);
-  if (windowHandle() != nullptr && windowHandle()->startSystemMove())
-    return;
+  FDragging = windowHandle() == nullptr || !windowHandle()->startSystemMove();
   FDragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event) {
-  if ((event->buttons() & Qt::LeftButton) == 0)
+  if (!FDragging || (event->buttons() & Qt::LeftButton) == 0)
     return QWidget::mouseMoveEvent(event);
   move(event->globalPosition().toPoint() - FDragOffset);
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton)
+    FDragging = false;
+  QWidget::mouseReleaseEvent(event);
 }
 
 } // namespace qrapp

@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev
   libemf-dev emf2svg libwmf-bin fonts-urw-base35 librsvg2-bin xclip
   qrencode hyperfine python3-segno
+  qt6-translations-l10n openbox cups cups-client cups-bsd printer-driver-cups-pdf
 )
 
 missing=()
