@@ -36,7 +36,8 @@ QString FailureText(const QString& headline, const std::exception& failure,
                     const QString& otherwise) {
   const auto* system = dynamic_cast<const std::system_error*>(&failure);
   const bool hasErrno = system != nullptr && system->code().category() == std::generic_category();
-  return headline + QLatin1Char('\n') + (hasErrno ? SystemReason(system->code().value()) : otherwise);
+  return headline + QLatin1Char('\n') +
+         (hasErrno ? SystemReason(system->code().value()) : otherwise);
 }
 
 } // namespace qrapp

@@ -15,8 +15,8 @@ enum class TSaveFormat : std::uint8_t { Bmp, Png, Svg, Emf };
 
 struct TSaveFormatInfo {
   TSaveFormat Format;
-  const char* Suffix;           // without the dot, lower case
-  const char8_t* Description;   // the save dialog's name of the type
+  const char* Suffix;         // without the dot, lower case
+  const char8_t* Description; // the save dialog's name of the type
 };
 
 // BMP first: it is what the window always saved and the dialog's default.

@@ -23,9 +23,13 @@ void PrintBitmap(QPrinter& printer, const TBitmap& bitmap) {
   if (!painter.begin(&printer))
     throw std::runtime_error("the printer could not start a job");
   // The painter's origin is the printable area's top-left, in printer pixels.
-  // Smoothing would blur module edges into grey, which scanners read worse.
+  // The picture is enlarged here, pixel by pixel, to the printer's pixels:
+  // a small picture scaled up by the page (a PDF viewer, a printer driver)
+  // gets smoothed, and module edges blurred into grey scan worse.
+  const QRect target = PrintedRect(image.width(), image.height(), printer.resolution());
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(PrintedRect(image.width(), image.height(), printer.resolution()), image);
+  painter.drawImage(target.topLeft(),
+                    image.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
   painter.end();
 }
 

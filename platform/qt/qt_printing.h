@@ -18,8 +18,8 @@ inline constexpr int ScreenDpi = 96;
 QRect PrintedRect(int width, int height, int dpi);
 
 // One page with the bitmap at the top-left corner of the printable area at the
-// screen's size (PrintedRect), drawn without smoothing so that modules keep
-// their sharp edges. The job is ended on every path. Throws
+// screen's size (PrintedRect), enlarged to printer pixels without smoothing
+// so that modules keep their sharp edges. The job is ended on every path. Throws
 // std::runtime_error when the printer cannot start a job or the bitmap is empty.
 void PrintBitmap(QPrinter& printer, const TBitmap& bitmap);
 

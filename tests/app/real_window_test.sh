@@ -140,15 +140,19 @@ if [ "$read_back" != "$text" ]; then
   echo "zbar read '$read_back' from the printed page, expected '$text'"
   exit 1
 fi
-# The symbol's dark box at 300 dpi against its size on a 96-dpi screen:
-# "$text" makes version 3 (29 modules) at 2 pixels per module.
-read -r width height < <(convert "$page_shot" -colorspace gray -threshold 50% -trim -format '%w %h\n' info:)
-expected=$((29 * 2 * 300 / 96))
+# The symbol's dark box on the page at 300 dpi against its box on the
+# screen (the symbol's place from (48, 220) down), a screen pixel being 1/96 inch.
+dark_box() { convert "$@" -colorspace gray -threshold 50% -trim -format '%w %h\n' info:; }
+read -r width height < <(dark_box "$page_shot")
+read -r screen_width _ < <(dark_box "$shot" -crop 514x328+48+220 +repage)
+expected=$((screen_width * 300 / 96))
 for side in "$width" "$height"; do
   if [ $((side * 100)) -lt $((expected * 95)) ] || [ $((side * 100)) -gt $((expected * 105)) ]; then
-    echo "the printed symbol is $width x $height pixels at 300 dpi, expected $expected"
+    echo "the printed symbol is $width x $height pixels at 300 dpi, expected $expected" \
+      "($screen_width screen pixels)"
     exit 1
   fi
 done
 echo "zbar read the printed page back; the symbol is $width x $height pixels at 300 dpi" \
-  "($(awk "BEGIN { printf \"%.1f\", $width * 25.4 / 300 }") mm), expected $expected"
+  "($(awk "BEGIN { printf \"%.1f\", $width * 25.4 / 300 }") mm), expected $expected" \
+  "($screen_width screen pixels)"

@@ -40,6 +40,19 @@ QRect DarkBox(const QImage& page) {
   return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// The share of the box's pixels that are neither black nor white: blurred
+// module edges.
+double GreyShare(const QImage& page, const QRect& box) {
+  const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+  int greys = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    const uchar* row = grey.constScanLine(y);
+    for (int x = box.left(); x <= box.right(); ++x)
+      greys += row[x] > 64 && row[x] < 192;
+  }
+  return double(greys) / (box.width() * box.height());
+}
+
 double Millimetres(int pixels, int dpi) {
   return pixels * 25.4 / dpi;
 }
@@ -106,10 +119,14 @@ private slots:
   void saveFolderFallsBack_data() {
     QTest::addColumn<QString>("pictures"); // relative to the test's folder; "-" for none
     QTest::addColumn<QString>("expected"); // "pictures" or "home"
-    QTest::newRow("pictures folder exists") << "Pictures" << "pictures";
-    QTest::newRow("pictures folder is made") << "missing/Pictures" << "pictures";
-    QTest::newRow("pictures folder cannot be made") << "file/Pictures" << "home";
-    QTest::newRow("no pictures folder known") << "-" << "home";
+    QTest::newRow("pictures folder exists") << "Pictures"
+                                            << "pictures";
+    QTest::newRow("pictures folder is made") << "missing/Pictures"
+                                             << "pictures";
+    QTest::newRow("pictures folder cannot be made") << "file/Pictures"
+                                                    << "home";
+    QTest::newRow("no pictures folder known") << "-"
+                                              << "home";
   }
   void saveFolderFallsBack() {
     QFETCH(QString, pictures);
@@ -167,8 +184,9 @@ private slots:
     QCOMPARE(read.Bytes, std::string("SAVE AS 42"));
     // The picture's own size, version 2 at 3x; the vector readers' rasters may
     // round the far edge up by a pixel.
-    QVERIFY2(width >= Form->QRCode1.Width() && width <= Form->QRCode1.Width() + 1,
-             qPrintable(QString("%1 pixels wide, expected %2").arg(width).arg(Form->QRCode1.Width())));
+    QVERIFY2(
+        width >= Form->QRCode1.Width() && width <= Form->QRCode1.Width() + 1,
+        qPrintable(QString("%1 pixels wide, expected %2").arg(width).arg(Form->QRCode1.Width())));
     // The window shows the bitmap again after a vector file.
     QVERIFY(Form->QRCode1.Picture().AsBitmap() != nullptr);
     QCOMPARE(DecodeSymbol(*Form).Bytes, std::string("SAVE AS 42"));
@@ -242,6 +260,12 @@ private slots:
                  std::abs(box.top() - printable.top() - quiet) <= 2,
              qPrintable(QString("symbol at %1, %2").arg(box.left()).arg(box.top())));
     QCOMPARE(DecodeImage(page).Bytes, text.toStdString());
+    // Modules are sharp: a module edge turns at most the one rendered pixel it
+    // crosses grey, where a smoothed enlargement spreads it over several. Per
+    // module width (6.25 rendered pixels at 2x) the grey share stays below 0.8
+    // pixels when sharp; a smoothed page shows about 1.4.
+    const double greyPerModule = GreyShare(page, box) * pxmag * dpi / 96;
+    QVERIFY2(greyPerModule < 0.8, qPrintable(QString::number(greyPerModule)));
   }
 
   void printWithoutAPrinterSaysSo() {
