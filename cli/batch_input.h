@@ -16,6 +16,13 @@ struct TBatchLine {
   std::int64_t Number = 0; // 1 for the first line of the file
   std::string Text;        // without its line end ("\n" or "\r\n")
   bool TooLong = false;    // longer than the reader's limit; Text is then empty
+
+  // Set by the record reader (batch_records.h): Text is then UTF-8 and these
+  // are the line's own settings.
+  std::optional<std::string> Comment;   // drawn below the symbol
+  std::optional<std::string> CommentUp; // drawn above it
+  std::string OutputFile;               // the file the line writes
+  std::string Error;                    // why the line cannot be made, when it cannot
 };
 
 // The bytes of a line longer than 3 bytes of UTF-8 for each data byte the
@@ -41,6 +48,8 @@ public:
   // when it is a regular file (for a progress figure).
   std::int64_t BytesConsumed() const { return FConsumed; }
   std::optional<std::int64_t> Size() const { return FSize; }
+  // The longest line text kept.
+  std::int64_t Limit() const { return FLimit; }
 
 private:
   bool Fill();

@@ -5,7 +5,6 @@
 
 #include "cli_errors.h"
 #include "data_input.h"
-#include "output_names.h"
 #include "symbol_run.h"
 #include "usage_text.h"
 
@@ -24,9 +23,15 @@ int MakeLine(const TCliOptions& options, const TBatchLine& line, qr::TGraphicsFa
                       " bytes; its data could not fit in " + std::to_string(qr::MaxCount) +
                       " symbols");
   }
-  const std::string data = ToShiftJis(line.Text, "text");
+  if (!line.Error.empty())
+    throw EInputError(line.Error);
+  const TSymbolData data = TextData(line.Text, options.Charset, "text");
   TCliOptions lineOptions = options;
-  lineOptions.OutputFile = NameOfLine(*options.OutputFile, line.Number);
+  lineOptions.OutputFile = line.OutputFile;
+  if (line.Comment)
+    lineOptions.CommentDown = line.Comment;
+  if (line.CommentUp)
+    lineOptions.CommentUp = line.CommentUp;
   // A batch line writes only its file: nothing goes to out.
   return MakeSymbols(lineOptions, data, graphics, err,
                      {err, Prefix(line), "Line=" + std::to_string(line.Number) + "\n"});

@@ -11,15 +11,15 @@
 #include <ostream>
 #include <string>
 
-#include "batch_input.h"
 #include "batch_line.h"
 #include "batch_progress.h"
+#include "batch_records.h"
 
 namespace qrcli {
 
 class TLineSource {
 public:
-  explicit TLineSource(TBatchReader& reader) : FReader(reader) {}
+  explicit TLineSource(TBatchRecordReader& reader) : FReader(reader) {}
 
   struct TItem {
     std::int64_t Sequence = 0; // 0 for the first line handed out
@@ -36,7 +36,7 @@ public:
   const std::string& ReadError() const { return FReadError; }
 
 private:
-  TBatchReader& FReader;
+  TBatchRecordReader& FReader;
   std::mutex FLock;
   std::int64_t FNextSequence = 0;
   bool FEnded = false;

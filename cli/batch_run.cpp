@@ -12,6 +12,8 @@
 #include "batch_input.h"
 #include "batch_order.h"
 #include "batch_progress.h"
+#include "batch_records.h"
+#include "batch_text.h"
 #include "cli_errors.h"
 #include "font_engine.h"
 #include "memory_graphics_factory.h"
@@ -108,9 +110,14 @@ void CheckBatch(TCliOptions& o) {
 int RunBatch(const TCliOptions& options, std::istream& standardInput, std::ostream& err,
              bool errIsTerminal) {
   CheckFolderExists(*options.OutputFile);
-  TBatchReader reader(*options.BatchFile, standardInput, BatchLineLimit(options.Binary));
-  TLineSource source(reader);
-  TBatchProgress progress(err, errIsTerminal, reader.Size());
+  const std::int64_t limit = BatchLineLimit(options.Binary);
+  const std::optional<TTextEncoding> encoding =
+      EncodingOfFile(*options.BatchFile, standardInput, limit);
+  TBatchReader lines(*options.BatchFile, standardInput, limit);
+  TBatchRecordReader records(lines, encoding, options.BatchFormat.value_or(TBatchFormat::Lines),
+                             *options.OutputFile);
+  TLineSource source(records);
+  TBatchProgress progress(err, errIsTerminal, lines.Size());
   TOrderedReport report(err, progress);
   // New files reach the disk together at the end rather than one by one.
   qr::TDeferredSync deferredSync;

@@ -58,6 +58,8 @@ void CheckOutput(TCliOptions& o) {
     return CheckBatch(o);
   if (o.Jobs)
     throw EUsageError("--jobs is for --batch");
+  if (o.BatchFormat)
+    throw EUsageError("--batch-format is for --batch");
   if (o.OutputFile)
     o.OutputFormat = FormatOfName(*o.OutputFile);
 }

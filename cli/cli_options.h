@@ -18,6 +18,14 @@ enum class TPictureFormat { Bmp, Png, Emf, Wmf, Svg, Pbm };
 // on white, whatever the terminal's own colours) or the terminal's text colour.
 enum class TTerminalStyle { Ansi, Plain };
 
+// The character set of the data: Shift_JIS when every character has a form
+// there and UTF-8 (with its ECI header) otherwise, or always the one named.
+enum class TCharsetChoice { Auto, ShiftJis, Utf8 };
+
+// How a --batch file holds its symbols: one TEXT a line, or a table with a
+// header row naming its columns (comma- or tab-separated, quoted as in RFC 4180).
+enum class TBatchFormat { Lines, Csv, Tsv };
+
 // --emode optimal: automatic mode with the fewest-bits division.
 inline constexpr int EmodeOptimal = -2;
 
@@ -26,11 +34,13 @@ struct TCliOptions {
   bool ShowVersion = false;
 
   // ---- data ------------------------------------------------------------------
-  std::optional<std::string> Text;      // UTF-8, converted to Shift_JIS
-  std::optional<std::string> InputFile; // bytes as they are; "-" is standard input
-  bool Binary = false;                  // tilde escapes
-  std::optional<std::string> BatchFile; // a set of symbols per line; "-" is standard input
-  std::optional<int> Jobs;              // threads of a batch; none: one per core
+  std::optional<std::string> Text;         // UTF-8, converted to Shift_JIS
+  std::optional<std::string> InputFile;    // bytes as they are; "-" is standard input
+  bool Binary = false;                     // tilde escapes
+  std::optional<TCharsetChoice> Charset;   // none: Auto
+  std::optional<std::string> BatchFile;    // a set of symbols per line; "-" is standard input
+  std::optional<int> Jobs;                 // threads of a batch; none: one per core
+  std::optional<TBatchFormat> BatchFormat; // none: Lines
 
   // ---- symbol ----------------------------------------------------------------
   std::optional<int> Version;  // none: the smallest version that holds every piece

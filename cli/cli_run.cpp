@@ -23,7 +23,7 @@ int Report(std::ostream& err, const std::string& message) {
   return exitBadInput;
 }
 
-int MakeSymbolsOnce(const TCliOptions& options, const std::string& data, std::ostream& out,
+int MakeSymbolsOnce(const TCliOptions& options, const TSymbolData& data, std::ostream& out,
                     std::ostream& err) {
   qr::TMemoryGraphicsFactory graphics;
   return MakeSymbols(options, data, graphics, out, {err, Program, ""});
@@ -61,7 +61,7 @@ int Run(const std::vector<std::string>& args, const TCliOptions& options, std::i
 
 } // namespace
 
-int MakeSymbolsFromData(const TCliOptions& options, const std::string& data, std::ostream& out,
+int MakeSymbolsFromData(const TCliOptions& options, const TSymbolData& data, std::ostream& out,
                         std::ostream& err) {
   return WithCheckedOutput(out, err, [&] {
     return ReportingErrors(err, Program, [&] { return MakeSymbolsOnce(options, data, out, err); });

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli_options.h"
+#include "data_input.h"
 
 namespace qrcli {
 
@@ -17,10 +18,10 @@ namespace qrcli {
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
            std::ostream& err, bool outIsTerminal = false, bool errIsTerminal = false);
 
-// The symbols of data (Shift_JIS bytes) made and put out as the parsed
+// The symbols of data made and put out as the parsed
 // options say, with errors reported on err as RunCli reports them. Returns
 // the exit code. The clipboard watch runs this for each copied text.
-int MakeSymbolsFromData(const TCliOptions& options, const std::string& data, std::ostream& out,
+int MakeSymbolsFromData(const TCliOptions& options, const TSymbolData& data, std::ostream& out,
                         std::ostream& err);
 
 } // namespace qrcli

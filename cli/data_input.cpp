@@ -57,20 +57,53 @@ std::string ReadFile(const std::string& path, std::int64_t limit) {
   return bytes;
 }
 
+[[noreturn]] void ThrowConversion(const qr::EConversionError& e, const std::string& what) {
+  const qr::TConversionError& where = e.Error();
+  // Malformed UTF-8 has no character to show; the converter's words say which byte.
+  if (where.CodePoint == ReplacementCharacter)
+    throw EInputError(what + ": " + e.what());
+  throw EInputError(what + ": character " + HexCodePoint(where.CodePoint) + " (" +
+                    qr::CodePointsToUtf8(std::u32string(1, where.CodePoint)) + ") at position " +
+                    std::to_string(where.Position) + " has no Shift_JIS form");
+}
+
+std::string CheckedUtf8(const std::string& utf8, const std::string& what) {
+  try {
+    qr::CheckUtf8(utf8);
+  } catch (const qr::EConversionError& e) {
+    ThrowConversion(e, what);
+  }
+  return utf8;
+}
+
 } // namespace
 
 std::string ToShiftJis(const std::string& utf8, const std::string& what) {
   try {
     return qr::Utf8ToShiftJis(utf8);
   } catch (const qr::EConversionError& e) {
-    const qr::TConversionError& where = e.Error();
-    // Malformed UTF-8 has no character to show; the converter's words say which byte.
-    if (where.CodePoint == ReplacementCharacter)
-      throw EInputError(what + ": " + e.what());
-    throw EInputError(what + ": character " + HexCodePoint(where.CodePoint) + " (" +
-                      qr::CodePointsToUtf8(std::u32string(1, where.CodePoint)) + ") at position " +
-                      std::to_string(where.Position) + " has no Shift_JIS form");
+    ThrowConversion(e, what);
   }
+}
+
+TSymbolData TextData(const std::string& utf8, std::optional<TCharsetChoice> charset,
+                     const std::string& what) {
+  switch (charset.value_or(TCharsetChoice::Auto)) {
+  case TCharsetChoice::ShiftJis:
+    return {ToShiftJis(utf8, what), qr::chsShiftJIS};
+  case TCharsetChoice::Utf8:
+    return {CheckedUtf8(utf8, what), qr::chsUTF8};
+  case TCharsetChoice::Auto:
+    break;
+  }
+  // Every text Shift_JIS can write stays Shift_JIS, so it gives the symbol it always gave.
+  std::string sjis;
+  try {
+    sjis = qr::Utf8ToShiftJis(utf8);
+  } catch (const qr::EConversionError&) {
+    return {CheckedUtf8(utf8, what), qr::chsUTF8};
+  }
+  return {std::move(sjis), qr::chsShiftJIS};
 }
 
 std::string ReadDataFile(const std::string& path, std::istream& standardInput, std::int64_t limit) {
@@ -82,12 +115,21 @@ std::string ReadDataFile(const std::string& path, std::istream& standardInput, s
   return bytes;
 }
 
-std::string LoadData(const TCliOptions& options, std::istream& standardInput) {
+TSymbolData LoadData(const TCliOptions& options, std::istream& standardInput) {
   // Escaped input shrinks when read; its data is checked again once expanded.
   const std::int64_t limit = options.Binary ? MaxEscapedInputBytes : MaxDataBytes;
-  std::string data = options.InputFile ? ReadDataFile(*options.InputFile, standardInput, limit)
-                                       : ToShiftJis(options.Text.value_or(""), "TEXT");
-  if (std::int64_t(data.size()) > limit)
+  TSymbolData data;
+  if (!options.InputFile) {
+    data = TextData(options.Text.value_or(""), options.Charset, "TEXT");
+  } else if (options.Charset == TCharsetChoice::Utf8) {
+    data.Bytes = ReadDataFile(*options.InputFile, standardInput, limit);
+    data.Charset = qr::chsUTF8;
+    if (!options.Binary)
+      CheckedUtf8(data.Bytes, *options.InputFile);
+  } else {
+    data.Bytes = ReadDataFile(*options.InputFile, standardInput, limit);
+  }
+  if (std::int64_t(data.Bytes.size()) > limit)
     ThrowTooLong(MaxDataBytes);
   return data;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -10,6 +11,19 @@
 #include "cli_options.h"
 
 namespace qrcli {
+
+// The data bytes of the symbols and the character set they are written in.
+struct TSymbolData {
+  std::string Bytes;
+  qr::TCharset Charset = qr::chsShiftJIS;
+  bool operator==(const TSymbolData&) const = default;
+};
+
+// A UTF-8 text (TEXT, a batch line) as symbol data in the character set
+// charset chooses (none: auto). Throws EInputError naming what for bytes
+// that are not UTF-8 and, with sjis, for a character with no Shift_JIS form.
+TSymbolData TextData(const std::string& utf8, std::optional<TCharsetChoice> charset,
+                     const std::string& what);
 
 // UTF-8 from the command line as Shift_JIS. Throws EInputError naming what
 // (e.g. "TEXT"), the character and its position when a character has no
@@ -21,10 +35,12 @@ std::string ToShiftJis(const std::string& utf8, const std::string& what);
 // longer than limit.
 std::string ReadDataFile(const std::string& path, std::istream& standardInput, std::int64_t limit);
 
-// The data bytes the options name: the converted TEXT or the file's bytes.
+// The data the options name: TextData of TEXT, or the file's bytes as they
+// are (marked UTF-8 only with --charset utf8, and then checked to be UTF-8
+// unless they hold tilde escapes).
 // Data longer than 1024 symbols can hold is refused (EInputError) before it
 // is read to the end.
-std::string LoadData(const TCliOptions& options, std::istream& standardInput);
+TSymbolData LoadData(const TCliOptions& options, std::istream& standardInput);
 
 // Throws EInputError for data bytes (after escapes) longer than 1024 symbols hold.
 void CheckDataLength(std::int64_t length);

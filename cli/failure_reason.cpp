@@ -88,6 +88,8 @@ std::string DescribeFailure(qr::TQRCode& code, bool versionSearched) {
   const std::span<const std::uint8_t> piece = code.Encoder().PieceBytes(k);
   const std::string which = "piece " + std::to_string(k) + " of " + std::to_string(code.Count());
 
+  if (code.Emode() == qr::miKanji && code.Charset() == qr::chsUTF8)
+    return which + " cannot be written in Kanji mode, which holds only Shift_JIS text, not UTF-8";
   if (code.Emode() >= 0) {
     if (const std::size_t at = qr::FirstUnwritableByte(piece, code.Emode()); at > 0) {
       return which + " cannot be written in " + ModeNames[code.Emode()] + " mode (byte " +

@@ -24,6 +24,7 @@ void WriteInfo(std::ostream& out, const qr::TQRCode& code) {
       << "Count=" << code.Count() << '\n'
       << "Parity=" << code.Parity() << '\n'
       << "Len=" << code.Len() << '\n'
+      << "Charset=" << (code.Charset() == qr::chsUTF8 ? "utf8" : "sjis") << '\n'
       << "Capacity=" << code.Capacity() << '\n'
       << "SymbolDisped=" << (code.SymbolDisped() ? "true" : "false") << '\n';
 }

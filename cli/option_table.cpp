@@ -32,9 +32,28 @@ const std::vector<TOptionSpec>& Table() {
        "others are still made; the exit status is the\nhighest of any line. Lines are made in "
        "parallel;\nthe files and messages do not depend on --jobs",
        [](O& o, const V& v) { o.BatchFile = v.Text; }},
+      {"", "batch-format", 0, "FORMAT", K::Choice, 0, 0,
+       {{"lines", int(TBatchFormat::Lines)}, {"csv", int(TBatchFormat::Csv)},
+        {"tsv", int(TBatchFormat::Tsv)}},
+       "{}: how the --batch file holds its\nsymbols (default lines: one TEXT a line). csv and\n"
+       "tsv: a header row names the columns, quoted as in\nRFC 4180; text is the data, comment "
+       "is drawn below\nthe symbol, comment-up above it, and name is the\nfile's name in the "
+       "--output folder (folder parts\nand control characters replaced by '_', the\n"
+       "pattern's extension added); other columns are\nignored. A file is read as UTF-8 "
+       "(with or without\na byte-order mark) when it is valid UTF-8, else as\nCP932 "
+       "(Shift_JIS as Windows writes it)",
+       [](O& o, const V& v) { o.BatchFormat = static_cast<TBatchFormat>(v.Number); }},
       {"", "jobs", 0, "N", K::Integer, 1, 256, {},
        "threads of a --batch, {} (default: one per core)",
        [](O& o, const V& v) { o.Jobs = v.Number; }},
+      {"", "charset", 0, "SET", K::Choice, 0, 0,
+       {{"auto", int(TCharsetChoice::Auto)}, {"sjis", int(TCharsetChoice::ShiftJis)},
+        {"utf8", int(TCharsetChoice::Utf8)}},
+       "{}: how TEXT is written (default auto:\nShift_JIS when every character has a Shift_JIS "
+       "form,\nelse UTF-8 after the ECI header that names it;\nsjis refuses other characters; "
+       "utf8 always writes\nUTF-8 with ECI 26). --input data stays raw bytes\nwith no ECI "
+       "unless utf8 is given",
+       [](O& o, const V& v) { o.Charset = static_cast<TCharsetChoice>(v.Number); }},
       {"", "binary", 0, "", K::Flag, 0, 0, {},
        "read the data with tilde escapes: ~hh..~ gives the\nbytes of the hex pairs, ~~ a tilde",
        [](O& o, const V&) { o.Binary = true; }},
@@ -68,7 +87,7 @@ const std::vector<TOptionSpec>& Table() {
        [](O& o, const V&) { o.Pbm = true; }},
       {"", "info", 0, "", K::Flag, 0, 0, {},
        "print Name=value lines to standard error: Version,\nEclevel, EmodeR, Segmentation, "
-       "MasktypeR, Mode,\nCount, Parity, Len, Capacity, SymbolDisped",
+       "MasktypeR, Mode,\nCount, Parity, Len, Charset, Capacity, SymbolDisped",
        [](O& o, const V&) { o.Info = true; }},
       {"", "check", 0, "", K::Flag, 0, 0, {},
        "read every symbol back with zxing-cpp (from the\npicture for .bmp and .png, else from the "

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "cli_errors.h"
 #include "vector_output.h"
@@ -19,18 +20,79 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Every '{' must open a "{n}": a "{N}" or "{num}" is a typo that would
+// A line number field: "{n}", or "{n:0W}" for the number padded with zeros
+// to W digits (1..20).
+struct TField {
+  std::size_t At = std::string::npos;
+  std::size_t Length = 0;
+  int Width = 0;
+};
+
+constexpr int MaxFieldWidth = 20;
+
+// The field at at, if one stands there.
+std::optional<TField> FieldAt(const std::string& pattern, std::size_t at) {
+  if (pattern.compare(at, LineNumberField.size(), LineNumberField) == 0)
+    return TField{at, LineNumberField.size(), 0};
+  constexpr std::string_view padded = "{n:0";
+  if (pattern.compare(at, padded.size(), padded) != 0)
+    return std::nullopt;
+  const std::size_t close = pattern.find('}', at);
+  const std::string digits = pattern.substr(at + padded.size(), close - at - padded.size());
+  if (close == std::string::npos || digits.empty() || digits.size() > 2 ||
+      digits.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  const int width = std::stoi(digits);
+  if (width < 1 || width > MaxFieldWidth)
+    return std::nullopt;
+  return TField{at, close + 1 - at, width};
+}
+
+// The first field at or after from.
+TField NextField(const std::string& pattern, std::size_t from) {
+  for (auto at = pattern.find('{', from); at != std::string::npos; at = pattern.find('{', at + 1)) {
+    if (const std::optional<TField> field = FieldAt(pattern, at))
+      return *field;
+  }
+  return {};
+}
+
+bool HasField(const std::string& text) {
+  return NextField(text, 0).At != std::string::npos;
+}
+
+// Every '{' must open a field: a "{N}" or "{num}" is a typo that would
 // otherwise end up in every file's name.
 void CheckFields(const std::string& pattern) {
   for (auto at = pattern.find_first_of("{}"); at != std::string::npos;
        at = pattern.find_first_of("{}", at + 1)) {
-    if (pattern.compare(at, LineNumberField.size(), LineNumberField) == 0) {
-      at += LineNumberField.size() - 1;
+    if (const std::optional<TField> field = FieldAt(pattern, at)) {
+      at += field->Length - 1;
       continue;
     }
     throw EUsageError("--output pattern '" + pattern +
-                      "': the only field is {n}, the line number; no other '{' or '}'");
+                      "': the only field is {n}, the line number, or {n:05} for it padded "
+                      "with zeros to 5 digits; no other '{' or '}'");
   }
+}
+
+std::string Padded(std::int64_t number, int width) {
+  std::string text = std::to_string(number);
+  if (int(text.size()) < width)
+    text.insert(0, std::size_t(width) - text.size(), '0');
+  return text;
+}
+
+// The extension of the pattern's file name, with its dot ("" when it has none).
+std::string ExtensionOf(const std::string& pattern) {
+  const std::string name = FileNameOf(pattern);
+  const auto dot = name.find_last_of('.');
+  return dot == std::string::npos ? "" : name.substr(dot);
+}
+
+std::string Lowered(std::string text) {
+  std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
 }
 
 } // namespace
@@ -65,11 +127,11 @@ std::string BatchNamePattern(const std::string& output) {
   // A folder's own name may hold braces; only a pattern given whole is checked for typos.
   if (!folder)
     CheckFields(pattern);
-  if (FolderOfPattern(pattern).find(LineNumberField) != std::string::npos) {
+  if (HasField(FolderOfPattern(pattern))) {
     throw EUsageError("--output pattern '" + output +
                       "': {n} goes in the file name, not in the folder");
   }
-  if (FileNameOf(pattern).find(LineNumberField) == std::string::npos) {
+  if (!HasField(FileNameOf(pattern))) {
     throw EUsageError("--output with --batch needs {n}, the line number, in the file name (as in "
                       "label-{n}.png) or a folder, not '" +
                       output + "'");
@@ -78,15 +140,43 @@ std::string BatchNamePattern(const std::string& output) {
 }
 
 std::string NameOfLine(const std::string& pattern, std::int64_t line) {
-  const std::string number = std::to_string(line);
   std::string name;
   std::size_t from = 0;
-  for (auto at = pattern.find(LineNumberField); at != std::string::npos;
-       at = pattern.find(LineNumberField, from)) {
-    name.append(pattern, from, at - from).append(number);
-    from = at + LineNumberField.size();
+  for (TField field = NextField(pattern, 0); field.At != std::string::npos;
+       field = NextField(pattern, from)) {
+    name.append(pattern, from, field.At - from).append(Padded(line, field.Width));
+    from = field.At + field.Length;
   }
   return name.append(pattern, from);
+}
+
+std::string SafeFileName(const std::string& name) {
+  const auto first = name.find_first_not_of(' ');
+  const auto last = name.find_last_not_of(' ');
+  std::string safe = first == std::string::npos ? "" : name.substr(first, last + 1 - first);
+  for (char& c : safe) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || b < 0x20 || b == 0x7F)
+      c = '_';
+  }
+  // Neither "." nor "..", nor a hidden file.
+  for (char& c : safe) {
+    if (c != '.')
+      break;
+    c = '_';
+  }
+  if (safe.size() > MaxFileNameBytes)
+    throw EInputError("the name is longer than " + std::to_string(MaxFileNameBytes) + " bytes");
+  return safe;
+}
+
+std::string FileOfName(const std::string& pattern, const std::string& name) {
+  std::string file = SafeFileName(name);
+  const std::string extension = ExtensionOf(pattern);
+  if (!Lowered(file).ends_with(Lowered(extension)))
+    file += extension;
+  const std::string folder = FolderOfPattern(pattern);
+  return folder == "." && !pattern.starts_with("./") ? file : folder + "/" + file;
 }
 
 std::string FolderOfPattern(const std::string& pattern) {

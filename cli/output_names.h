@@ -9,8 +9,12 @@
 
 namespace qrcli {
 
-// The stand-in for the line number in a batch's name pattern.
+// The stand-in for the line number in a batch's name pattern; "{n:05}"
+// pads the number with zeros to 5 digits (any width 1..20).
 inline constexpr std::string_view LineNumberField = "{n}";
+
+// The longest file name a line's name gives, in bytes (file systems hold 255).
+inline constexpr std::size_t MaxFileNameBytes = 240;
 
 // Whether path names an existing folder (or a link to one).
 bool IsFolder(const std::string& path);
@@ -29,6 +33,16 @@ std::string BatchNamePattern(const std::string& output);
 // The pattern with every "{n}" replaced by the line number. Only the number
 // goes into the name, never the line's text.
 std::string NameOfLine(const std::string& pattern, std::int64_t line);
+
+// A name from a batch file's name column as a file name: spaces at its ends
+// trimmed, folder separators and control characters replaced by '_', and
+// leading dots too (no ".", "..", or hidden file). Throws EInputError for a
+// name longer than MaxFileNameBytes.
+std::string SafeFileName(const std::string& name);
+
+// The file a line with that name writes: the safe name in the pattern's
+// folder, with the pattern's extension added unless it already ends so.
+std::string FileOfName(const std::string& pattern, const std::string& name);
 
 // The folder part of a pattern ("." when it has none).
 std::string FolderOfPattern(const std::string& pattern);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "pixel_codec.h"
+#include "sjis.h"
 
 namespace qrcli {
 namespace {
@@ -13,6 +14,8 @@ constexpr int GridScale = 3;
 
 bool Matches(const TExpectedSymbol& e, const TReadSymbol& r) {
   if (e.Bytes != r.Bytes || e.SequenceIndex != r.SequenceIndex)
+    return false;
+  if (e.Text && (!r.HasEci || *e.Text != r.Text))
     return false;
   if (e.SequenceIndex < 0)
     return true;
@@ -30,8 +33,14 @@ std::vector<TExpectedSymbol> ExpectedSymbols(const qr::TQRCode& code) {
   const bool series = code.Mode() == qr::qrConnect;
   for (int k = 1; k <= code.Count(); ++k) {
     const std::span<const std::uint8_t> piece = code.Encoder().PieceBytes(k);
-    expected.push_back({std::string(piece.begin(), piece.end()), series ? k - 1 : -1,
-                        series ? code.Count() : -1, series ? code.Parity() : -1});
+    std::string bytes(piece.begin(), piece.end());
+    // UTF-8 pieces are whole characters, so each is its own text (escapes
+    // may still have written bytes that are no text at all).
+    std::optional<std::string> text;
+    if (code.Charset() == qr::chsUTF8 && qr::IsUtf8(bytes))
+      text = bytes;
+    expected.push_back({std::move(bytes), series ? k - 1 : -1, series ? code.Count() : -1,
+                        series ? code.Parity() : -1, std::move(text)});
   }
   return expected;
 }

@@ -1,8 +1,10 @@
 // --check: every symbol made is read back with zxing-cpp and compared with
-// the piece it was made from: its bytes and its structured append data.
+// the piece it was made from: its bytes, its text where an ECI header names
+// the character set, and its structured append data.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,10 @@ struct TExpectedSymbol {
   int SequenceIndex = -1; // 0-based position in a structured append series, else -1
   int SequenceSize = -1;  // symbols in the series, else -1
   int Parity = -1;        // the series' parity, else -1
+  // The text a reader must decode, for data whose ECI header names its
+  // character set (UTF-8); unmarked data leaves the reader to guess, so only
+  // its bytes are compared.
+  std::optional<std::string> Text;
 };
 
 // The pieces of the component's last division.

@@ -8,7 +8,7 @@
 namespace qrcli {
 
 TGenerationResult GenerateSymbols(qr::TQRCode& code, const TCliOptions& options,
-                                  const std::string& data) {
+                                  const TSymbolData& data) {
   // Only learns whether every piece fits: the version search needs no more,
   // and each symbol is then built once, by the output that shows it.
   const qr::TFitOnly fitOnly(code);
@@ -16,7 +16,8 @@ TGenerationResult GenerateSymbols(qr::TQRCode& code, const TCliOptions& options,
     qr::TPaintPause pause(code); // the settings go in without a regeneration each
     ApplySettings(code, options);
     code.SetVersion(options.Version.value_or(qr::MinVersion));
-    code.SetCode(data); // last, as it is what every other setting applies to
+    code.SetCharset(data.Charset);
+    code.SetCode(data.Bytes); // last, as it is what every other setting applies to
     CheckDataLength(code.Len());
     pause.Resume(); // divides the data and builds every piece once
   }

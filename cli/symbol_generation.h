@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli_options.h"
+#include "data_input.h"
 #include "qrcode.h"
 
 namespace qrcli {
@@ -13,11 +14,11 @@ struct TGenerationResult {
   std::string Failure; // why not, naming the piece
 };
 
-// Applies the options and the data (Shift_JIS bytes) and builds every piece.
+// Applies the options and the data and builds every piece.
 // Without a version in the options, tries versions upward from 1 and keeps
 // the first in which every piece is made. Only the symbols are built; the
 // picture is drawn later, when one is wanted (see picture_output.h).
 TGenerationResult GenerateSymbols(qr::TQRCode& code, const TCliOptions& options,
-                                  const std::string& data);
+                                  const TSymbolData& data);
 
 } // namespace qrcli

@@ -28,7 +28,7 @@ void Collect(void* context, const qrmaker_read_symbol* symbol) {
   auto& read = *static_cast<std::vector<TReadSymbol>*>(context);
   const auto* bytes = reinterpret_cast<const char*>(symbol->bytes);
   read.push_back({std::string(bytes, symbol->size), symbol->sequence_index, symbol->sequence_size,
-                  symbol->sequence_id});
+                  symbol->sequence_id, symbol->text, symbol->has_eci != 0});
 }
 
 } // namespace

@@ -14,6 +14,8 @@ struct TReadSymbol {
   int SequenceIndex = -1;
   int SequenceSize = -1;
   std::string SequenceId; // for QR Code the parity, as decimal text
+  std::string Text;       // UTF-8, by the ECI header's character set or the reader's guess
+  bool HasEci = false;
 };
 
 // Reads the symbols of a grey image (width x height bytes). pure: one

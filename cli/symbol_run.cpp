@@ -50,7 +50,7 @@ int CheckSymbols(const TMessages& messages, const TCliOptions& options, qr::TQRC
 
 } // namespace
 
-int MakeSymbols(const TCliOptions& options, const std::string& data, qr::TGraphicsFactory& graphics,
+int MakeSymbols(const TCliOptions& options, const TSymbolData& data, qr::TGraphicsFactory& graphics,
                 std::ostream& out, const TMessages& messages) {
   const auto code = std::make_unique<qr::TQRCode>(graphics); // too large for the stack
   const TGenerationResult result = GenerateSymbols(*code, options, data);

@@ -11,6 +11,7 @@
 
 #include "cli_errors.h"
 #include "cli_options.h"
+#include "data_input.h"
 #include "graphics.h"
 #include "qrcode.h"
 
@@ -25,11 +26,11 @@ struct TMessages {
   std::string InfoHead;
 };
 
-// Makes the symbols of data (Shift_JIS bytes) with a component of its own
+// Makes the symbols of data with a component of its own
 // drawing through graphics; writes the file, the PBM text or the terminal
 // drawing the options ask for to out or the file, then --info and --check.
 // Returns the exit code; errors of input are thrown (see ReportingErrors).
-int MakeSymbols(const TCliOptions& options, const std::string& data, qr::TGraphicsFactory& graphics,
+int MakeSymbols(const TCliOptions& options, const TSymbolData& data, qr::TGraphicsFactory& graphics,
                 std::ostream& out, const TMessages& messages);
 
 // Runs make; every error that input can cause ends with a message (after

@@ -38,6 +38,14 @@ void TQRCode::SetBinaryOperation(bool value) {
   PaintSymbol();
 }
 
+void TQRCode::SetCharset(TCharset value) {
+  if (value > chsUTF8)
+    return;
+  FCharset = value;
+  FEncoder.FEci = value == chsUTF8 ? EciUtf8 : NoEci;
+  PaintSymbol();
+}
+
 void TQRCode::SetMode(TQRMode value) {
   if (value > qrPlus)
     return;

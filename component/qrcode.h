@@ -34,6 +34,10 @@ namespace qr {
 enum TLocation : std::uint8_t { locLeft, locCenter, locRight };
 enum TNumbering : std::uint8_t { nbrNone, nbrHead, nbrTail, nbrIfVoid };
 enum TPictures : std::uint8_t { picBMP, picEMF, picWMF };
+// The character set of Code's bytes: Shift_JIS, written with no ECI header
+// (the initial value), or UTF-8, written after the ECI header of UTF-8 (26)
+// in every symbol and never in Kanji mode.
+enum TCharset : std::uint8_t { chsShiftJIS, chsUTF8 };
 
 class TQRCode;
 
@@ -87,6 +91,8 @@ public:
   bool Binary() const { return FEncoder.FBinary; }
   bool BinaryOperation() const { return FEncoder.FBinaryOperation; }
   void SetBinaryOperation(bool value);
+  TCharset Charset() const { return FCharset; }
+  void SetCharset(TCharset value);
   TQRMode Mode() const { return FEncoder.FMode; }
   void SetMode(TQRMode value);
   std::int32_t Count() const { return FEncoder.FCount; }
@@ -279,6 +285,7 @@ private:
   void UpdateClipboardViewer();
   void ClipboardNotification();
 
+  TCharset FCharset = chsShiftJIS;
   TNumbering FNumbering = nbrIfVoid;
   std::string FCommentUp;
   TLocation FCommentUpLoc = locLeft;

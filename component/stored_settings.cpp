@@ -203,6 +203,9 @@ const std::vector<TStoredProperty>& StoredProperties() {
       Bool("AutoSize", &C::AutoSize, &C::SetAutoSize, false),
       Bool("Stretch", &C::Stretch, &C::SetStretch, false),
       Bool("Visible", &C::Visible, &C::SetVisible, true),
+      // Before Code, so that the text is never drawn in the wrong character set.
+      Enum<TCharset>("Charset", &C::Charset, &C::SetCharset, {"chsShiftJIS", "chsUTF8"},
+                     chsShiftJIS),
       Text("Code", &C::Code, &C::SetCode),
       Bool("BinaryOperation", &C::BinaryOperation, &C::SetBinaryOperation, false),
       Enum<TQRMode>("Mode", &C::Mode, &C::SetMode, {"qrSingle", "qrConnect", "qrPlus"}, qrSingle),

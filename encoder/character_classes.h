@@ -32,6 +32,14 @@ constexpr bool IsKanjiPair(std::uint8_t lead, std::uint8_t trail) {
   return IsKanjiLead(lead) && InTrailBytes(trail) && !(lead == 0xEB && trail > 0xBF);
 }
 
+// A byte inside a UTF-8 character, after its first byte (10xxxxxx).
+constexpr bool IsUtf8Continuation(std::uint8_t b) {
+  return (b & 0xC0) == 0x80;
+}
+
+// The most continuation bytes one UTF-8 character has.
+inline constexpr int MaxUtf8Continuation = 3;
+
 constexpr bool IsDigit(std::uint8_t b) {
   return b >= '0' && b <= '9';
 }

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int ModeIndicator[4] = {1, 2, 4, 8};
 constexpr int StructuredAppendIndicator = 3;
+constexpr int EciIndicator = 7;
 constexpr int PadCodewords[2] = {0xEC, 0x11};
 
 // 0 digit, 1 other alphanumeric, 2 byte, 3 possible Kanji lead byte.
@@ -69,6 +70,21 @@ void TQREncoder::StartBitStream() {
     PutBits(4, FCount - 1);
     PutBits(8, FParity);
   }
+  if (FEci != NoEci)
+    PutEciHeader();
+}
+
+// Mode 0111 and the designator in one, two or three bytes; the first byte's
+// leading bits (0, 10 or 110) tell the reader how many follow.
+void TQREncoder::PutEciHeader() {
+  PutBits(4, EciIndicator);
+  if (FEci < (1 << 7)) {
+    PutBits(8, static_cast<std::uint64_t>(FEci));
+  } else if (FEci < (1 << 14)) {
+    PutBits(16, 0x8000u | static_cast<std::uint64_t>(FEci));
+  } else {
+    PutBits(24, 0xC00000u | static_cast<std::uint64_t>(FEci));
+  }
 }
 
 // Appends the n low bits of value (n <= MaxPutBits) without a branch on the
@@ -94,7 +110,8 @@ int TQREncoder::CharClass(int p, int remaining) const {
   const int c = CharClassTable[FPiece[p]];
   if (c != miKanji)
     return c;
-  return remaining >= 2 && IsKanjiPair(FPiece[p], FPiece[p + 1]) ? miKanji : miByte;
+  return KanjiAllowed() && remaining >= 2 && IsKanjiPair(FPiece[p], FPiece[p + 1]) ? miKanji
+                                                                                   : miByte;
 }
 
 std::int32_t TQREncoder::SegmentBits(int m, int n) const {
@@ -276,6 +293,8 @@ std::int32_t TQREncoder::EncodeFixedMode() {
   const int m = FEmode;
   StartBitStream();
   if (SegmentBits(m, FPieceLen) > BitsLeft())
+    return -1;
+  if (m == miKanji && !KanjiAllowed())
     return -1;
   if (!WriteFixedCharacters(m))
     return -1;

@@ -127,6 +127,24 @@ private:
   std::int32_t FLeads = 0; // lead bytes right before FNext
 };
 
+// Where a piece that should end at pos ends when a UTF-8 character may not
+// be split: at the first byte of the character pos falls in, or past its last
+// byte when that first byte is the piece's own first byte. Malformed data
+// (a longer run of continuation bytes) is divided where it falls.
+std::int32_t Utf8Boundary(const std::vector<std::uint8_t>& data, std::int32_t len, std::int32_t pos,
+                          std::int32_t pieceStart) {
+  std::int32_t start = pos;
+  while (start > pieceStart && start > pos - MaxUtf8Continuation && IsUtf8Continuation(data[start]))
+    --start;
+  if (start > pieceStart)
+    return IsUtf8Continuation(data[start]) ? pos : start;
+  // The character begins the piece, so it stays in it whole.
+  std::int32_t end = pos;
+  while (end < len && end < pos + MaxUtf8Continuation && IsUtf8Continuation(data[end]))
+    ++end;
+  return end;
+}
+
 } // namespace
 
 void TQREncoder::DivideData() {
@@ -145,9 +163,14 @@ void TQREncoder::DivideData() {
   FOffsets[0] = 0;
   std::int32_t i = 1;
   std::int32_t pos = chunk;
-  TTrailScanner trail(FData, FDoubleByteRule);
+  const bool utf8 = FEci == EciUtf8;
+  TTrailScanner trail(FData, FDoubleByteRule && KanjiAllowed());
   while (i < FCount && pos < FLen) {
-    if (trail.IsTrailByte(pos) && InTrailBytes(FData[pos])) {
+    if (utf8) {
+      pos = Utf8Boundary(FData, FLen, pos, FOffsets[i - 1]);
+      if (pos >= FLen)
+        break;
+    } else if (trail.IsTrailByte(pos) && InTrailBytes(FData[pos])) {
       if (pos - 1 > FOffsets[i - 1]) {
         --pos; // the character goes to the next piece
       } else if (pos + 1 >= FLen) {

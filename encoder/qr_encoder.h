@@ -50,6 +50,13 @@ enum TQRMode : std::uint8_t {
 struct TModulePos;
 
 inline constexpr int MaxCount = 1024;
+
+// ECI designators: the header at the start of a symbol's data names the
+// character set of the bytes after it. 0..999999 are written; -1 is none.
+inline constexpr std::int32_t NoEci = -1;
+inline constexpr std::int32_t EciShiftJis = 20;
+inline constexpr std::int32_t EciUtf8 = 26;
+inline constexpr std::int32_t MaxEciDesignator = 999999;
 inline constexpr int MaxColumn = 1024;
 
 // Raised by CheckParameters: "Illegal NAME : VALUE".
@@ -82,6 +89,11 @@ public:
   TSegmentation FSegmentation = sgRule; // how automatic mode divides a piece
   std::int32_t FMasktype = -1;          // -1 by penalty, else 0..7
   bool FDoubleByteRule = true;          // Shift_JIS division: never split a two-byte character
+  // The ECI header written before the data of every symbol (structured
+  // append pieces included, so that each reads alone); NoEci writes none.
+  // Data under any ECI but Shift_JIS's is never written in Kanji mode, and
+  // UTF-8 data (EciUtf8) is divided between characters, never inside one.
+  std::int32_t FEci = NoEci;
   // The instructions the mask scoring and the Reed-Solomon division use;
   // the widest available by default.
   TInstructionSet FInstructionSet = BestInstructionSet();
@@ -182,6 +194,8 @@ private:
   std::int32_t FBitCount = 0;
   std::uint64_t FBitBuffer = 0;
   void StartBitStream();
+  void PutEciHeader();
+  bool KanjiAllowed() const { return FEci == NoEci || FEci == EciShiftJis; }
   static constexpr int MaxPutBits = 56;
   void PutBits(int n, std::uint64_t value);
   std::int32_t BitsLeft() const;

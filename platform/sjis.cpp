@@ -170,6 +170,36 @@ std::string Utf8ToShiftJis(std::string_view utf8) {
   return out;
 }
 
+namespace {
+
+// The offset of the first byte that does not start a well-formed character.
+std::optional<std::size_t> FirstInvalidUtf8(std::string_view bytes) {
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    if (lead < 0x80) {
+      ++at;
+      continue;
+    }
+    const std::optional<char32_t> cp = DecodeUtf8(bytes.substr(at));
+    if (!cp)
+      return at;
+    at += *cp < 0x800 ? 2 : *cp < 0x10000 ? 3 : 4;
+  }
+  return std::nullopt;
+}
+
+} // namespace
+
+void CheckUtf8(std::string_view utf8) {
+  if (const std::optional<std::size_t> bad = FirstInvalidUtf8(utf8))
+    ThrowUtf8Error(utf8, *bad);
+}
+
+bool IsUtf8(std::string_view bytes) {
+  return !FirstInvalidUtf8(bytes);
+}
+
 std::string ShiftJisToUtf8(std::string_view sjis) {
   if (IsAscii(sjis))
     return std::string(sjis);

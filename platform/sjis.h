@@ -34,6 +34,11 @@ private:
 // malformed UTF-8 byte.
 std::string Utf8ToShiftJis(std::string_view utf8);
 
+// Throws EConversionError naming the first byte that is not well-formed
+// UTF-8 ("invalid UTF-8 byte 0xC3 at position 4").
+void CheckUtf8(std::string_view utf8);
+bool IsUtf8(std::string_view bytes);
+
 // Throws EConversionError at the first byte sequence that is not Shift_JIS.
 std::string ShiftJisToUtf8(std::string_view sjis);
 

@@ -10,13 +10,17 @@
 extern "C" {
 
 // One symbol read: its bytes, and its place in a structured append series
-// (-1 when it is not part of one). sequence_id is decimal text.
+// (-1 when it is not part of one). sequence_id is decimal text. text is the
+// content as UTF-8, decoded by the character set the symbol's ECI header
+// names (has_eci 1) or else by the reader's guess.
 struct qrmaker_read_symbol {
   const unsigned char* bytes;
   std::size_t size;
   int sequence_index;
   int sequence_size;
   const char* sequence_id;
+  const char* text;
+  int has_eci;
 };
 
 typedef void (*qrmaker_symbol_found)(void* context, const qrmaker_read_symbol* symbol);

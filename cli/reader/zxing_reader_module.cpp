@@ -20,8 +20,10 @@ qrmaker_read_grey(const unsigned char* grey, int width, int height, int pure, in
         continue;
       const ZXing::ByteArray& bytes = result.bytes();
       const std::string id = result.sequenceId();
-      const qrmaker_read_symbol symbol{bytes.data(), bytes.size(), result.sequenceIndex(),
-                                       result.sequenceSize(), id.c_str()};
+      const std::string text = result.text();
+      const qrmaker_read_symbol symbol{bytes.data(),           bytes.size(), result.sequenceIndex(),
+                                       result.sequenceSize(),  id.c_str(),   text.c_str(),
+                                       result.hasECI() ? 1 : 0};
       found(context, &symbol);
     }
     return 0;

@@ -64,8 +64,8 @@ int WatchClipboard(const std::vector<std::string>& args, std::ostream& out, std:
   watcher->SetOnChangedCode({"MakeSymbols", [&](qr::TQRCode& sender, bool watch) {
                                if (!watch)
                                  return;
-                               const int status =
-                                   MakeSymbolsFromData(options, sender.Code(), out, err);
+                               const int status = MakeSymbolsFromData(
+                                   options, {sender.Code(), sender.Charset()}, out, err);
                                out.flush();
                                if (status == exitMade && options.OutputFile)
                                  err << ProgramName << ": wrote " << *options.OutputFile << '\n';

@@ -139,11 +139,14 @@ TEST(OutputNames, APatternThatCouldOverwriteOrMisnameIsRefused) {
       {"{n}/label.png", "--output pattern '{n}/label.png': {n} goes in the file name, not in the "
                         "folder"},
       {"label-{N}.png", "--output pattern 'label-{N}.png': the only field is {n}, the line "
-                        "number; no other '{' or '}'"},
+                        "number, or {n:05} for it padded with zeros to 5 digits; no "
+                        "other '{' or '}'"},
       {"label-{n}}.png", "--output pattern 'label-{n}}.png': the only field is {n}, the line "
-                         "number; no other '{' or '}'"},
+                         "number, or {n:05} for it padded with zeros to 5 digits; no "
+                         "other '{' or '}'"},
       {"label-{n.png", "--output pattern 'label-{n.png': the only field is {n}, the line "
-                       "number; no other '{' or '}'"},
+                       "number, or {n:05} for it padded with zeros to 5 digits; no "
+                       "other '{' or '}'"},
   };
   for (const TCase& c : cases) {
     try {

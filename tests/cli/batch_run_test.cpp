@@ -39,7 +39,7 @@ TDecoded DecodeFile(const fs::path& file) {
 }
 
 // Lines of every kind: made, not fitting the version, a character with no
-// Shift_JIS form, malformed UTF-8, empty (skipped), a CR LF line end, and
+// Shift_JIS form (made in UTF-8), malformed UTF-8, empty (skipped), a CR LF line end, and
 // enough plain lines that the threads take turns.
 std::string MixedLines() {
   std::string lines = "ITEM-0001\r\n"
@@ -56,9 +56,8 @@ std::string MixedLines() {
 
 const std::string MixedMessages =
     "qrmaker-cli: line 4: piece 1 of 1 does not fit version 3-M (200 bytes); fits 8-M\n"
-    "qrmaker-cli: line 5: text: character U+00E9 (\xc3\xa9) at position 4 has no Shift_JIS "
-    "form\n"
-    "qrmaker-cli: line 6: text: invalid UTF-8 byte 0xFF at position 1\n";
+    "qrmaker-cli: line 6: the line is not UTF-8 as the file is: invalid UTF-8 byte 0xFF at "
+    "position 1\n";
 
 struct TBatchResult {
   TRun Run;
@@ -82,7 +81,7 @@ TEST(Batch, TheSameFilesAndMessagesWithOneThreadOrMore) {
   EXPECT_EQ(one.Run.Exit, 2); // the highest status of any line
   EXPECT_EQ(one.Run.Err, MixedMessages);
   EXPECT_EQ(one.Run.Out, "");
-  ASSERT_EQ(one.Files.size(), 36u); // 40 lines, one empty, three bad
+  ASSERT_EQ(one.Files.size(), 37u); // 40 lines, one empty, two bad
   for (const char* jobs : {"2", "3", "8"}) {
     SCOPED_TRACE(std::string("--jobs ") + jobs);
     const TBatchResult more = RunBatch(MixedLines(), {"-v", "3", "-l", "M", "--jobs", jobs});
@@ -138,11 +137,11 @@ TEST(Batch, InfoAndCheckReportEachLineInOrder) {
                                    "--jobs", jobs, "-o", (dir / "{n}.svg").string()});
     EXPECT_EQ(run.Exit, 0) << run.Err;
     const std::vector<std::string> lines = Lines(run.Err);
-    ASSERT_EQ(lines.size(), 24u) << run.Err;
+    ASSERT_EQ(lines.size(), 26u) << run.Err;
     EXPECT_EQ(lines[0], "Line=1");
     EXPECT_EQ(lines[1], "Version=1");
-    EXPECT_EQ(lines[12], "Line=3");
-    EXPECT_EQ(lines[21], "Len=3");
+    EXPECT_EQ(lines[13], "Line=3");
+    EXPECT_EQ(lines[22], "Len=3");
   }
 }
 
@@ -311,8 +310,10 @@ TEST(Batch, TheProgramReportsWithoutAProgressLineOffATerminal) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_EQ(FileContents(dir / "err"),
-            "qrmaker-cli: line 150: text: invalid UTF-8 byte 0xFF at position 1\n");
+  EXPECT_EQ(
+      FileContents(dir / "err"),
+      "qrmaker-cli: line 150: the line is not UTF-8 as the file is: invalid UTF-8 byte 0xFF at "
+      "position 1\n");
   EXPECT_EQ(DecodeFile(dir / "300.png").Bytes, "https://example.com/i/300");
 }
 

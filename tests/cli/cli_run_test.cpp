@@ -14,15 +14,6 @@ std::vector<qrcli::TModuleGrid> PbmSymbols(const TRun& run, int pxmag = 1) {
   return qrcli::SymbolsFromPbm(Lines(run.Out), pxmag);
 }
 
-// The value of "Name=value" on standard error.
-std::string InfoValue(const TRun& run, const std::string& name) {
-  for (const std::string& line : Lines(run.Err)) {
-    if (line.starts_with(name + "="))
-      return line.substr(name.size() + 1);
-  }
-  return "(missing)";
-}
-
 TEST(CliRun, PbmOfAKnownInput) {
   const TRun run = RunInProcess({"01234567", "-v", "1", "-l", "M", "--pbm"});
   ASSERT_EQ(run.Exit, 0) << run.Err;
@@ -51,7 +42,7 @@ TEST(CliRun, InfoLinesOnStandardError) {
   ASSERT_EQ(run.Exit, 0);
   EXPECT_EQ(run.Err,
             "Version=1\nEclevel=M\nEmodeR=0\nSegmentation=optimal\nMasktypeR=3\nMode=single\n"
-            "Count=1\nParity=0\nLen=8\n"
+            "Count=1\nParity=0\nLen=8\nCharset=sjis\n"
             "Capacity=34\nSymbolDisped=true\n");
 }
 
@@ -126,8 +117,12 @@ TEST(CliRun, ExitStatusAndMessage) {
        1,
        "qrmaker-cli: piece 1 of 1 cannot be written in Kanji mode (byte 5 of the piece is 0x61 "
        "'a')\n"},
-      {{"😀"}, 2, "qrmaker-cli: TEXT: character U+1F600 (😀) at position 1 has no Shift_JIS form\n"},
-      {{"ab€"}, 2, "qrmaker-cli: TEXT: character U+20AC (€) at position 3 has no Shift_JIS form\n"},
+      {{"--charset", "sjis", "😀"},
+       2,
+       "qrmaker-cli: TEXT: character U+1F600 (😀) at position 1 has no Shift_JIS form\n"},
+      {{"--charset", "sjis", "ab€"},
+       2,
+       "qrmaker-cli: TEXT: character U+20AC (€) at position 3 has no Shift_JIS form\n"},
       {{"a\xff"}, 2, "qrmaker-cli: TEXT: invalid UTF-8 byte 0xFF at position 2\n"},
       {{"--comment-up", "x€", "x"},
        2,

@@ -26,6 +26,14 @@ TRun RunInProcess(const std::vector<std::string>& args, const std::string& input
   return run;
 }
 
+std::string InfoValue(const TRun& run, const std::string& name) {
+  for (const std::string& line : Lines(run.Err)) {
+    if (line.starts_with(name + "="))
+      return line.substr(name.size() + 1);
+  }
+  return "(missing)";
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -76,6 +84,8 @@ std::vector<TDecoded> DecodeAll(const TGreyImage& image) {
     d.Valid = r.isValid();
     d.Bytes.assign(r.bytes().begin(), r.bytes().end());
     d.EcLevel = r.ecLevel();
+    d.Text = r.text();
+    d.HasEci = r.hasECI();
     d.SequenceIndex = r.sequenceIndex();
     d.SequenceSize = r.sequenceSize();
     decoded.push_back(d);

@@ -22,10 +22,16 @@ TRun RunInProcess(const std::vector<std::string>& args, const std::string& input
 
 std::vector<std::string> Lines(const std::string& text);
 
+// The value of an --info line "Name=value" on the run's standard error;
+// "(missing)" when there is none.
+std::string InfoValue(const TRun& run, const std::string& name);
+
 // What zxing-cpp read from one symbol.
 struct TDecoded {
   bool Valid = false;
-  std::string Bytes;      // content bytes, no character set conversion
+  std::string Bytes; // content bytes, no character set conversion
+  std::string Text;  // UTF-8, by the ECI header's character set or zxing's guess
+  bool HasEci = false;
   std::string EcLevel;    // "L", "M", "Q" or "H"
   int SequenceIndex = -1; // 0-based place in a structured append series, else -1
   int SequenceSize = -1;

@@ -149,4 +149,15 @@ std::string MixedText(int n, std::uint32_t seed) {
   return s;
 }
 
+std::string Utf8Text(int chars, std::uint32_t seed) {
+  static const char* const pool[] = {"a",  "7",  "é",  "ñ",  "ü", "Ж", "я", "日",
+                                     "本", "語", "ア", "𠮷", "😀", "🎉", "€", " "};
+  constexpr std::uint32_t size = sizeof pool / sizeof pool[0];
+  std::mt19937 rng(seed);
+  std::string s;
+  for (int i = 0; i < chars; ++i)
+    s += pool[rng() % size];
+  return s;
+}
+
 } // namespace qrtest

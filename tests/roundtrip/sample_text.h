@@ -27,4 +27,8 @@ std::string KanjiText(int chars, std::uint32_t seed);
 // most n bytes without splitting a two-byte character.
 std::string MixedText(int n, std::uint32_t seed);
 
+// chars characters as UTF-8, from one to four bytes each: ASCII, Latin,
+// Cyrillic, CJK in and outside JIS X 0208, and emoji.
+std::string Utf8Text(int chars, std::uint32_t seed);
+
 } // namespace qrtest

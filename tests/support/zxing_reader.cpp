@@ -20,6 +20,8 @@ TDecoded DecodeGrey(const TGreyImage& image, bool pure) {
   d.Error = result.error().msg();
   const ZXing::ByteArray& bytes = result.bytes();
   d.Bytes.assign(bytes.begin(), bytes.end());
+  d.Text = result.text();
+  d.HasEci = result.hasECI();
   d.EcLevel = result.ecLevel();
   d.SequenceIndex = result.sequenceIndex();
   d.SequenceSize = result.sequenceSize();

@@ -12,6 +12,8 @@ struct TDecoded {
   bool Valid = false;
   std::string Error;      // zxing's message when not valid
   std::string Bytes;      // the content bytes, no character set conversion
+  std::string Text;       // the content as UTF-8, decoded by the ECI or the reader's guess
+  bool HasEci = false;    // an ECI header named the character set
   std::string EcLevel;    // "L", "M", "Q" or "H"
   int SequenceIndex = -1; // 0-based position in a structured append series, else -1
   int SequenceSize = -1;  // pieces in the series, else -1

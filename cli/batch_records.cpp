@@ -1,0 +1,167 @@
+#include "batch_records.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "cli_errors.h"
+#include "csv_fields.h"
+#include "output_names.h"
+
+namespace qrcli {
+namespace {
+
+char SeparatorOf(TBatchFormat format) {
+  return format == TBatchFormat::Tsv ? '\t' : ',';
+}
+
+// A header cell as a column name: spaces at its ends dropped, in lower case.
+std::string ColumnName(const std::string& cell) {
+  const auto first = cell.find_first_not_of(' ');
+  const auto last = cell.find_last_not_of(' ');
+  std::string name = first == std::string::npos ? "" : cell.substr(first, last + 1 - first);
+  std::ranges::transform(name, name.begin(), [](unsigned char c) {
+    return c < 0x80 ? char(std::tolower(c)) : char(c);
+  });
+  return name;
+}
+
+// The cell of a column; rows shorter than the header have empty cells.
+std::string Cell(const std::vector<std::string>& fields, int column) {
+  return column >= 0 && column < int(fields.size()) ? fields[std::size_t(column)] : "";
+}
+
+std::optional<std::string> NonEmpty(std::string text) {
+  return text.empty() ? std::nullopt : std::optional<std::string>(std::move(text));
+}
+
+bool AllEmpty(const std::vector<std::string>& fields) {
+  return std::ranges::all_of(fields, [](const std::string& f) { return f.empty(); });
+}
+
+} // namespace
+
+TBatchRecordReader::TBatchRecordReader(TBatchReader& lines, std::optional<TTextEncoding> encoding,
+                                       TBatchFormat format, std::string pattern)
+    : FLines(lines), FDecoder(encoding), FFormat(format), FPattern(std::move(pattern)) {}
+
+// The next line of the file as UTF-8; one that does not decode carries its error.
+std::optional<TBatchLine> TBatchRecordReader::NextDecoded() {
+  std::optional<TBatchLine> line = FLines.Next();
+  if (!line || line->TooLong)
+    return line;
+  try {
+    line->Text = FDecoder.Decode(line->Text, line->Number == 1);
+  } catch (const EInputError& e) {
+    line->Error = e.what();
+    line->Text.clear();
+  }
+  return line;
+}
+
+// A quoted field may hold line ends: the record takes the lines that follow
+// until its quotes close. False, with the record's Error, when they never do.
+bool TBatchRecordReader::JoinQuotedLines(TBatchLine& record,
+                                         std::optional<std::vector<std::string>>& fields) {
+  const char separator = SeparatorOf(FFormat);
+  fields = SplitRecord(record.Text, separator);
+  while (!fields) {
+    std::optional<TBatchLine> next = NextDecoded();
+    if (!next) {
+      record.Error = "a quoted field that starts on this line is not closed";
+      return false;
+    }
+    if (next->TooLong || !next->Error.empty() ||
+        std::int64_t(record.Text.size() + next->Text.size()) >= FLines.Limit()) {
+      record.Error = "a quoted field that starts on this line runs into line " +
+                     std::to_string(next->Number) + ", which cannot be read" +
+                     (next->Error.empty() ? "" : ": " + next->Error);
+      return false;
+    }
+    record.Text += '\n';
+    record.Text += next->Text;
+    fields = SplitRecord(record.Text, separator);
+  }
+  return true;
+}
+
+void TBatchRecordReader::ReadHeader() {
+  FHeaderRead = true;
+  std::optional<TBatchLine> header = NextDecoded();
+  if (!header)
+    return; // an empty file has no records either
+  const std::string where = "line " + std::to_string(header->Number) + ": ";
+  std::optional<std::vector<std::string>> fields;
+  if (header->TooLong)
+    throw EInputError(where + "the header row is too long");
+  if (!header->Error.empty() || !JoinQuotedLines(*header, fields))
+    throw EInputError(where + header->Error);
+  for (std::size_t i = 0; i < fields->size(); ++i) {
+    const std::string name = ColumnName((*fields)[i]);
+    int* column = name == "text"         ? &FColumns.Text
+                  : name == "comment"    ? &FColumns.Comment
+                  : name == "comment-up" ? &FColumns.CommentUp
+                  : name == "name"       ? &FColumns.Name
+                                         : nullptr;
+    if (column == nullptr)
+      continue; // a column of the sheet's own
+    if (*column >= 0)
+      throw EInputError(where + "the header row names the column '" + name + "' twice");
+    *column = int(i);
+  }
+  if (FColumns.Text < 0) {
+    throw EInputError(where + "the header row names no text column (the columns read are text, "
+                              "comment, comment-up and name)");
+  }
+}
+
+void TBatchRecordReader::TakeFields(TBatchLine& record, const std::vector<std::string>& fields) {
+  record.Text = Cell(fields, FColumns.Text);
+  record.Comment = NonEmpty(Cell(fields, FColumns.Comment));
+  record.CommentUp = NonEmpty(Cell(fields, FColumns.CommentUp));
+  if (record.Text.empty()) {
+    record.Error = "the text column is empty";
+    return;
+  }
+  try {
+    if (const std::string name = SafeFileName(Cell(fields, FColumns.Name)); !name.empty())
+      record.OutputFile = FileOfName(FPattern, name);
+  } catch (const EInputError& e) {
+    record.Error = e.what();
+  }
+}
+
+// Names the line's file; a named file that an earlier line writes is refused.
+void TBatchRecordReader::ClaimFile(TBatchLine& record) {
+  if (record.OutputFile.empty())
+    record.OutputFile = NameOfLine(FPattern, record.Number);
+  if (FColumns.Name < 0 || !record.Error.empty())
+    return;
+  const auto [earlier, claimed] = FFiles.emplace(record.OutputFile, record.Number);
+  if (!claimed) {
+    record.Error = "the file " + record.OutputFile + " is line " + std::to_string(earlier->second) +
+                   "'s already; each line needs a name of its own";
+  }
+}
+
+std::optional<TBatchLine> TBatchRecordReader::Next() {
+  if (FFormat != TBatchFormat::Lines && !FHeaderRead)
+    ReadHeader();
+  for (;;) {
+    std::optional<TBatchLine> record = NextDecoded();
+    if (!record)
+      return std::nullopt;
+    if (record->Text.empty() && !record->TooLong && record->Error.empty())
+      continue; // a first line that held only the byte-order mark
+    std::optional<std::vector<std::string>> fields;
+    if (FFormat != TBatchFormat::Lines && !record->TooLong && record->Error.empty() &&
+        JoinQuotedLines(*record, fields)) {
+      if (AllEmpty(*fields))
+        continue; // a row left empty in the sheet
+      TakeFields(*record, *fields);
+    }
+    ClaimFile(*record);
+    return record;
+  }
+}
+
+} // namespace qrcli
