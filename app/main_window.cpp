@@ -40,12 +40,12 @@ QString StoredSettingsOfQRCode1() {
 
 QString ShiftJisRefusal(const qr::EConversionError& error) {
   const char32_t c = error.Error().CodePoint;
+  // Only the code point's hexadecimal digits are upper case: the character
+  // itself is shown as typed ("é", not "É").
   return QStringLiteral("「%1」(U+%2、%3文字目)はShift_JISで表せない文字です。")
       .arg(QString::fromUcs4(&c, 1))
-      .arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'))
-      .arg(error.Error().Position)
-      .toUpper()
-      .replace(QStringLiteral("SHIFT_JIS"), QStringLiteral("Shift_JIS"));
+      .arg(QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, QLatin1Char('0')))
+      .arg(error.Error().Position);
 }
 
 } // namespace
@@ -164,26 +164,46 @@ void TForm1::FormCreate() {
 }
 
 // The memo holds Unicode; the component takes Shift_JIS. A character with
-// no Shift_JIS form is refused by name, never replaced.
-std::optional<std::string> TForm1::MemoShiftJis() {
+// no Shift_JIS form is named, never replaced, and the user may have the
+// symbol made in UTF-8 instead; the size buttons and arrows keep that choice
+// (newMake false) until the next make asks again.
+std::optional<TForm1::TMemoText> TForm1::MemoText(bool newMake) {
+  std::string utf8 = Memo1->toPlainText().toStdString();
+  if (!newMake && FCharset == qr::chsUTF8)
+    return TMemoText{std::move(utf8), qr::chsUTF8};
   try {
-    return qr::Utf8ToShiftJis(Memo1->toPlainText().toStdString());
+    return TMemoText{qr::Utf8ToShiftJis(utf8), qr::chsShiftJIS};
   } catch (const qr::EConversionError& e) {
-    FServices.MessageBox(this, ShiftJisRefusal(e), QStringLiteral("NG"));
-    return std::nullopt;
+    const QString offer =
+        ShiftJisRefusal(e) + QStringLiteral("\nUTF-8 で QR コードを作りますか?\n"
+                                            "(UTF-8 を読めない読み取りアプリでは文字化けします)");
+    if (!FServices.AskYesNo(this, offer, QStringLiteral("NG")))
+      return std::nullopt;
+    return TMemoText{std::move(utf8), qr::chsUTF8};
   }
+}
+
+// A UTF-8 text gets the smallest version that holds it at level H, or the
+// highest the window makes, whose make then says how much is too long.
+std::int32_t TForm1::Utf8Version(const std::string& text) {
+  if (QRCode1.Charset() != qr::chsUTF8)
+    QRCode1.SetCharset(qr::chsUTF8);
+  const std::int32_t version = TFitProbe(QRCode1, LevelH).SmallestVersion(text, MaxWindowVersion);
+  return version == 0 ? MaxWindowVersion : version;
 }
 
 bool TForm1::ApplySettings(std::uint8_t version) {
   if (Memo1->toPlainText().isEmpty())
     return false;
-  const std::optional<std::string> text = MemoShiftJis();
+  const std::optional<TMemoText> text = MemoText(false);
   return text && ApplyText(version, *text);
 }
 
-// The memo's text, converted once by the caller, made at version.
-bool TForm1::ApplyText(std::int32_t version, const std::string& text) {
-  if (IsTextTooLong(text)) {
+// The memo's text, converted once by the caller, made at version. The
+// length limits count Shift_JIS characters; a UTF-8 text is bounded by what
+// version 14 holds.
+bool TForm1::ApplyText(std::int32_t version, const TMemoText& text) {
+  if (text.Charset == qr::chsShiftJIS && IsTextTooLong(text.Bytes)) {
     FServices.MessageBox(this, QStringLiteral("文字多すぎ"), QStringLiteral("NG"));
     return false;
   }
@@ -192,8 +212,11 @@ bool TForm1::ApplyText(std::int32_t version, const std::string& text) {
   QRCode1.SetVersion(version);
   QRCode1.SetPxmag(pxmag);
   QRCode1.SetEclevel(LevelH);
-  QRCode1.SetCode(text);
-  FMadeText = text;
+  if (QRCode1.Charset() != text.Charset)
+    QRCode1.SetCharset(text.Charset);
+  QRCode1.SetCode(text.Bytes);
+  FMadeText = text.Bytes;
+  FCharset = text.Charset;
   FSymbolMade = QRCode1.SymbolDisped();
   ShowMadeSymbolOnly();
   return true;
@@ -221,7 +244,8 @@ void TForm1::ShowMadeSymbolOnly() {
 QString TForm1::NoSymbolReason() {
   if (QRCode1.AllPiecesFit(MaxWindowVersion))
     return QStringLiteral("このバージョンには入りきりません。↑でバージョンを上げてください。");
-  const std::int32_t remove = CharactersOverVersion(QRCode1, FMadeText, MaxWindowVersion);
+  const std::int32_t remove =
+      TFitProbe(QRCode1, LevelH).CharactersOver(FMadeText, MaxWindowVersion);
   return QStringLiteral("この文字列はこのウィンドウで作れる大きさ (バージョン%1) に入りきりません。"
                         "あと%2文字減らしてください。")
       .arg(MaxWindowVersion)
@@ -245,13 +269,14 @@ void TForm1::BtnQRClick() {
   Memo1->setFocus();
   if (Memo1->toPlainText().isEmpty())
     return;
-  const std::optional<std::string> text = MemoShiftJis();
+  const std::optional<TMemoText> text = MemoText(true);
   if (!text)
     return;
-  const std::uint8_t version = VersionForText(*text);
+  const std::int32_t version =
+      text->Charset == qr::chsShiftJIS ? VersionForText(text->Bytes) : Utf8Version(text->Bytes);
   if (!ApplyText(version, *text))
     return;
-  FLengthVersion = version;
+  FLengthVersion = static_cast<std::uint8_t>(version);
   ShowVersion(version);
   ShowSymbolControls(true);
 }
@@ -335,6 +360,7 @@ void TForm1::BtnClearClick() {
   ShowSymbolControls(false);
   RadioButton2->setChecked(true); // runs RBtnClick when it changes, which stops at the empty memo
   FLengthVersion = 0;
+  FCharset = qr::chsShiftJIS;
 }
 
 void TForm1::BtnAppCloseClick() {

@@ -91,8 +91,14 @@ private:
   void AddCopyCommand();
   bool SymbolOnShow() const;
   void ShowVersion(std::int32_t version);
-  std::optional<std::string> MemoShiftJis();
-  bool ApplyText(std::int32_t version, const std::string& text);
+  // The memo's text as the data bytes of a make, in the character set they use.
+  struct TMemoText {
+    std::string Bytes;
+    qr::TCharset Charset;
+  };
+  std::optional<TMemoText> MemoText(bool newMake);
+  std::int32_t Utf8Version(const std::string& text);
+  bool ApplyText(std::int32_t version, const TMemoText& text);
   void ShowMadeSymbolOnly();
   QString NoSymbolReason();
   QString SaveFolder() const;
@@ -101,8 +107,11 @@ private:
 
   TFormServices FServices;
   std::uint8_t FLengthVersion = 0;
-  std::int32_t FVersion = 1;   // shown in LabelVerNum
-  std::string FMadeText;       // the data bytes of the last make
+  std::int32_t FVersion = 1; // shown in LabelVerNum
+  std::string FMadeText;     // the data bytes of the last make
+  // The memo's character set since the last make: UTF-8 once the user chose it
+  // for a text with no Shift_JIS form, until the next make or Clear.
+  qr::TCharset FCharset = qr::chsShiftJIS;
   bool FControlsShown = false; // the state after a make, until Clear
   bool FSymbolMade = false;    // the last make drew the memo's text
   // Only a move the window makes itself follows the pointer; a move the

@@ -12,10 +12,18 @@ bool IsLeadByte(unsigned char b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
-// Where the character that starts at byte i ends: a lead byte takes the byte
-// after it, if there is one.
+// Where the Shift_JIS character that starts at byte i ends: a lead byte takes
+// the byte after it, if there is one.
 std::size_t NextCharacter(std::string_view text, std::size_t i) {
   return std::min(text.size(), i + (IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1));
+}
+
+// The same in UTF-8: a character's continuation bytes are 10xxxxxx.
+std::size_t NextUtf8Character(std::string_view text, std::size_t i) {
+  do
+    ++i;
+  while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80);
+  return i;
 }
 
 // Upper character counts of versions 1 to 14 at level H. Digits are the
@@ -108,13 +116,15 @@ std::int32_t StepVersion(std::int32_t version, bool up, std::int32_t step, std::
 }
 
 std::int32_t CharactersToRemove(std::string_view text,
-                                const std::function<bool(std::string_view prefix)>& fits) {
+                                const std::function<bool(std::string_view prefix)>& fits,
+                                bool utf8) {
   if (fits(text))
     return 0;
+  const auto next = utf8 ? NextUtf8Character : NextCharacter;
   // The byte length of each character prefix: ends[n] for n characters.
   std::vector<std::size_t> ends{0};
-  for (std::size_t i = 0; i < text.size(); i = NextCharacter(text, i))
-    ends.push_back(NextCharacter(text, i));
+  for (std::size_t i = 0; i < text.size(); i = next(text, i))
+    ends.push_back(next(text, i));
   const std::int32_t count = static_cast<std::int32_t>(ends.size()) - 1;
   // The longest fitting prefix lies in [low, high): low fits (or is 0), high does not.
   std::int32_t low = 0, high = count;

@@ -43,9 +43,11 @@ std::int32_t StepVersion(std::int32_t version, bool up, std::int32_t step, std::
 
 // How many characters to take off the end of text so that fits() accepts
 // what is left: 0 when it accepts the whole text, the character count when it
-// accepts no prefix. fits() is asked about whole characters only, and a
-// shorter prefix is taken to fit whenever a longer one does.
+// accepts no prefix. fits() is asked about whole characters only (Shift_JIS
+// characters, or UTF-8 ones with utf8), and a shorter prefix is taken to fit
+// whenever a longer one does.
 std::int32_t CharactersToRemove(std::string_view text,
-                                const std::function<bool(std::string_view prefix)>& fits);
+                                const std::function<bool(std::string_view prefix)>& fits,
+                                bool utf8 = false);
 
 } // namespace qrapp

@@ -312,16 +312,76 @@ private slots:
     QVERIFY2(saveAs != "Save As" && !saveAs.isEmpty(), qPrintable(saveAs));
   }
 
-  void characterWithoutShiftJisIsRefusedByName() {
+  // A character with no Shift_JIS form is named; answering no to the offer
+  // of UTF-8 leaves everything as it was.
+  void characterWithoutShiftJisIsNamedAndNoChangesNothing() {
     Make(QStringLiteral("AB") + QString::fromUcs4(U"\U0001F600", 1) + "C");
-    QCOMPARE(Desktop.Messages.size(), 1);
-    const QString message = Desktop.Messages[0].Text;
-    QVERIFY2(message.contains(QString::fromUcs4(U"\U0001F600", 1)), qPrintable(message));
-    QVERIFY2(message.contains("U+1F600"), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("3文字目")), qPrintable(message));
+    QCOMPARE(Desktop.Questions.size(), 1);
+    QVERIFY(Desktop.Messages.isEmpty());
+    const QString question = Desktop.Questions[0].Text;
+    QVERIFY2(question.contains(QString::fromUcs4(U"\U0001F600", 1)), qPrintable(question));
+    QVERIFY2(question.contains("U+1F600"), qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral("3文字目")), qPrintable(question));
+    QVERIFY2(question.contains("UTF-8"), qPrintable(question));
     ExpectInputState();
     QCOMPARE(Runs, 0);
     QCOMPARE(Form->QRCode1.Code(), std::string("Error"));
+    QCOMPARE(Form->QRCode1.Charset(), qr::chsShiftJIS);
+  }
+
+  // Yes makes the symbol in UTF-8 at level H, in the smallest version that
+  // holds it; the arrows and size buttons keep UTF-8 without asking again.
+  void textOutsideShiftJisCanBeMadeInUtf8() {
+    Desktop.Answer = true;
+    const QString text = QStringLiteral("café crème ") + QString::fromUcs4(U"\U0001F600", 1);
+    Make(text);
+    QCOMPARE(Desktop.Questions.size(), 1); // é is the first character without a Shift_JIS form
+    QVERIFY2(Desktop.Questions[0].Text.contains(QStringLiteral("「é」")),
+             qPrintable(Desktop.Questions[0].Text));
+    QCOMPARE(Form->QRCode1.Charset(), qr::chsUTF8);
+    QVERIFY(Form->QRCode1.SymbolDisped() && Form->QRCode1.Visible());
+    QCOMPARE(Form->QRCode1.Eclevel(), 3);
+    const qrtest::TDecoded read = DecodeSymbol(*Form);
+    QVERIFY(read.HasEci);
+    QCOMPARE(QString::fromStdString(read.Text), text);
+    // The smallest version: the one below does not hold it.
+    const int version = Form->QRCode1.Version();
+    QCOMPARE(Form->LengthVersion(), version);
+    QCOMPARE(Form->ShownVersion(), version);
+    QVERIFY(version > 1);
+    Type(text);
+    QVERIFY(Form->ApplySettings(static_cast<std::uint8_t>(version - 1)));
+    QVERIFY(!Form->QRCode1.SymbolDisped());
+    QVERIFY(Form->ApplySettings(static_cast<std::uint8_t>(version)));
+    QTest::mouseClick(Form->BtnUpDn1, Qt::LeftButton);
+    QTest::mouseClick(Form->RadioButton3, Qt::LeftButton);
+    QCOMPARE(Form->QRCode1.Version(), version + 1);
+    QCOMPARE(QString::fromStdString(DecodeSymbol(*Form).Text), text);
+    QCOMPARE(Desktop.Questions.size(), 1);
+    // A new make of a Shift_JIS text is Shift_JIS again, as specified.
+    Make("ABCDE");
+    QCOMPARE(Form->QRCode1.Charset(), qr::chsShiftJIS);
+    QCOMPARE(DecodeSymbol(*Form).Bytes, std::string("ABCDE"));
+    QVERIFY(!DecodeSymbol(*Form).HasEci);
+  }
+
+  // Too long in UTF-8 for version 14: the line counts characters, not bytes.
+  void utf8TextTooLongSaysHowManyCharacters() {
+    Desktop.Answer = true;
+    const QString text = QString(200, QChar(0xE9)); // é, two bytes in UTF-8
+    Make(text);
+    QCOMPARE(Form->ShownVersion(), 14);
+    QVERIFY(!Form->QRCode1.SymbolDisped());
+    const QRegularExpressionMatch number =
+        QRegularExpression(QStringLiteral("あと(\\d+)文字")).match(Form->LabelNoSymbol->text());
+    QVERIFY2(number.hasMatch(), qPrintable(Form->LabelNoSymbol->text()));
+    const int remove = number.captured(1).toInt();
+    Type(text.left(200 - remove));
+    QVERIFY(Form->ApplySettings(14));
+    QVERIFY(Form->QRCode1.SymbolDisped());
+    Type(text.left(200 - remove + 1));
+    QVERIFY(Form->ApplySettings(14));
+    QVERIFY(!Form->QRCode1.SymbolDisped());
   }
 
   void japaneseTextIsEncodedAsShiftJis() {

@@ -151,6 +151,14 @@ TEST(VersionChoice, CharactersToRemove) {
                     qrapp::CharacterCount(std::string_view(c.Text).substr(prefix.size())),
                 qrapp::CharacterCount(c.Text));
   }
+  // UTF-8 characters of two, three and four bytes count once each.
+  const std::string utf8 = "a\xC3\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80"; // a é 漢 😀
+  EXPECT_EQ(qrapp::CharactersToRemove(
+                utf8, [](std::string_view prefix) { return prefix.size() <= 6; }, true),
+            1);
+  EXPECT_EQ(qrapp::CharactersToRemove(
+                utf8, [](std::string_view prefix) { return prefix.size() <= 5; }, true),
+            2);
   // Nothing fits at all, not even the empty text.
   EXPECT_EQ(qrapp::CharactersToRemove("abc", [](std::string_view) { return false; }), 3);
 }
