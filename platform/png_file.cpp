@@ -51,6 +51,42 @@ std::uint8_t OverWhite(std::uint8_t value, std::uint8_t alpha) {
   return std::uint8_t((value * alpha + 255u * (255u - alpha) + 127u) / 255u);
 }
 
+void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(std::uint8_t(value >> shift));
+}
+
+// The check value of a PNG chunk (CRC-32, reflected polynomial EDB88320), bit
+// by bit: it covers a dozen bytes, and zlib's is not linked here (libpng is
+// loaded lazily where it is used).
+std::uint32_t ChunkCrc(std::span<const std::uint8_t> bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const std::uint8_t b : bytes) {
+    crc ^= b;
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// The pHYs chunk, which libpng's simplified writer leaves out: one pixel is
+// 1/96 inch (3780 pixels per metre), the size a BMP file states too. It goes
+// right after the signature (8 bytes) and the header chunk (25 bytes).
+void AddPhysicalSize(std::vector<std::uint8_t>& png) {
+  constexpr std::size_t AfterHeader = 8 + 25;
+  constexpr std::uint32_t PixelsPerMetre = 3780;
+  std::vector<std::uint8_t> chunk;
+  PutBigEndian(chunk, 9); // the data's length
+  for (const char c : {'p', 'H', 'Y', 's'})
+    chunk.push_back(std::uint8_t(c));
+  PutBigEndian(chunk, PixelsPerMetre);
+  PutBigEndian(chunk, PixelsPerMetre);
+  chunk.push_back(1); // the unit is the metre
+  // The check value covers the chunk's type and data, not its length.
+  PutBigEndian(chunk, ChunkCrc(std::span(chunk).subspan(4)));
+  png.insert(png.begin() + AfterHeader, chunk.begin(), chunk.end());
+}
+
 } // namespace
 
 std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap) {
@@ -81,6 +117,7 @@ std::vector<std::uint8_t> EncodePngPixels(int width, int height,
     std::vector<std::uint8_t> out(size);
     if (png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) {
       out.resize(size);
+      AddPhysicalSize(out);
       return out;
     }
   }

@@ -177,6 +177,15 @@ private slots:
       const auto saved = suffix == "bmp" ? qr::ReadBmpFile(path) : qr::ReadPngFile(path);
       width = saved->Width();
       read = DecodeImage(qr::ToQImage(*saved));
+      // The file states its physical size, a pixel being 1/96 inch, as
+      // ImageMagick reads it.
+      QProcess identify;
+      identify.start("identify",
+                     {"-units", "PixelsPerInch", "-format",
+                      "%[fx:round(resolution.x)] %[fx:round(resolution.y)]", Desktop.SaveAs});
+      QVERIFY(identify.waitForFinished(30000));
+      QCOMPARE(QString::fromLatin1(identify.readAllStandardOutput()).trimmed(),
+               QStringLiteral("96 96"));
     } else {
       read = qrtest::DecodeVectorFile(path);
       width = qrtest::RasteriseWithReader(path).Width;
