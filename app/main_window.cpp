@@ -52,24 +52,24 @@ QString ShiftJisRefusal(const qr::EConversionError& error) {
 
 TForm1::TForm1(TFormServices services, QWidget* parent)
     : QWidget(parent), QRCode1(FGraphics, &FClipboard), FServices(std::move(services)) {
-  BuildMakerForm(*this, QRCode1);
-  BtnAppClose = Control<QPushButton>("BtnAppClose");
-  BtnClear = Control<QPushButton>("BtnClear");
-  BtnPRT = Control<QPushButton>("BtnPRT");
-  BtnQR = Control<QPushButton>("BtnQR");
-  BtnSave = Control<QPushButton>("BtnSave");
-  BtnUpDn0 = Control<QPushButton>("BtnUpDn0");
-  BtnUpDn1 = Control<QPushButton>("BtnUpDn1");
-  GroupBox1 = Control<QGroupBox>("GroupBox1");
-  RadioButton1 = Control<QRadioButton>("RadioButton1");
-  RadioButton2 = Control<QRadioButton>("RadioButton2");
-  RadioButton3 = Control<QRadioButton>("RadioButton3");
-  LabelCapExp = Control<QLabel>("LabelCapExp");
-  LabelQRSZ = Control<QLabel>("LabelQRSZ");
-  LabelVerNum = Control<QLabel>("LabelVerNum");
-  Memo1 = Control<TMemo>("Memo1");
-  LabelNoSymbol = Control<QLabel>("LabelNoSymbol");
-  QRCode1View = Control<qr::TImageView>("QRCode1");
+  const TBuiltControls built = BuildMakerForm(*this, QRCode1);
+  BtnAppClose = built.As<QPushButton>(ciBtnAppClose);
+  BtnClear = built.As<QPushButton>(ciBtnClear);
+  BtnPRT = built.As<QPushButton>(ciBtnPRT);
+  BtnQR = built.As<QPushButton>(ciBtnQR);
+  BtnSave = built.As<QPushButton>(ciBtnSave);
+  BtnUpDn0 = built.As<QPushButton>(ciBtnUpDn0);
+  BtnUpDn1 = built.As<QPushButton>(ciBtnUpDn1);
+  GroupBox1 = built.As<QGroupBox>(ciGroupBox1);
+  RadioButton1 = built.As<QRadioButton>(ciRadioButton1);
+  RadioButton2 = built.As<QRadioButton>(ciRadioButton2);
+  RadioButton3 = built.As<QRadioButton>(ciRadioButton3);
+  LabelCapExp = built.As<QLabel>(ciLabelCapExp);
+  LabelQRSZ = built.As<QLabel>(ciLabelQRSZ);
+  LabelVerNum = built.As<QLabel>(ciLabelVerNum);
+  Memo1 = built.As<TMemo>(ciMemo1);
+  LabelNoSymbol = built.As<QLabel>(ciLabelNoSymbol);
+  QRCode1View = built.As<qr::TImageView>(ciQRCode1);
   // Each stored line is an ordinary property write and regenerates at once.
   qr::ReadStoredSettings(QRCode1, StoredSettingsOfQRCode1().toStdString());
   ConnectHandlers();
@@ -79,13 +79,6 @@ TForm1::TForm1(TFormServices services, QWidget* parent)
 
 TForm1::~TForm1() {
   QRCode1View->Detach();
-}
-
-template <typename T> T* TForm1::Control(const char* name) {
-  T* control = findChild<T*>(QString::fromLatin1(name));
-  if (control == nullptr)
-    throw std::logic_error(std::string("the window has no control ") + name);
-  return control;
 }
 
 void TForm1::ConnectHandlers() {

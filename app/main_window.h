@@ -32,7 +32,7 @@ public:
   explicit TForm1(TFormServices services = DesktopServices(), QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // Controls, created from the window's stored description.
+  // Controls, created from the window's stored description and kept as built.
   QPushButton* BtnAppClose;
   QPushButton* BtnClear;
   QPushButton* BtnPRT;
@@ -86,7 +86,6 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-  template <typename T> T* Control(const char* name);
   void ConnectHandlers();
   void AddCopyCommand();
   bool SymbolOnShow() const;
