@@ -257,11 +257,21 @@ private slots:
     QVERIFY(!Shown(Form->LabelNoSymbol));
   }
 
-  // 200 lowercase letters fit no version up to 14 at level H. The line gives
-  // the number of characters to remove, and that number is exact.
+  // 200 lowercase letters fit no version up to 14 at level H, nor do 200
+  // "é" in UTF-8. The line gives the number of characters to remove (not
+  // bytes), and that number is exact.
+  void noSymbolLineSaysHowMuchIsTooLong_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("Shift_JIS") << QString(200, QLatin1Char('u')) << false;
+    QTest::newRow("UTF-8") << QString(200, QChar(0xE9)) << true;
+  }
   void noSymbolLineSaysHowMuchIsTooLong() {
-    const QString text(200, QLatin1Char('u'));
+    QFETCH(QString, text);
+    QFETCH(bool, utf8);
+    Desktop.Answer = utf8; // yes to the UTF-8 offer
     Make(text);
+    QCOMPARE(Form->QRCode1.Charset(), utf8 ? qr::chsUTF8 : qr::chsShiftJIS);
     QVERIFY(!Form->QRCode1.SymbolDisped());
     const QString line = Form->LabelNoSymbol->text();
     QVERIFY(Shown(Form->LabelNoSymbol));
@@ -363,25 +373,6 @@ private slots:
     QCOMPARE(Form->QRCode1.Charset(), qr::chsShiftJIS);
     QCOMPARE(DecodeSymbol(*Form).Bytes, std::string("ABCDE"));
     QVERIFY(!DecodeSymbol(*Form).HasEci);
-  }
-
-  // Too long in UTF-8 for version 14: the line counts characters, not bytes.
-  void utf8TextTooLongSaysHowManyCharacters() {
-    Desktop.Answer = true;
-    const QString text = QString(200, QChar(0xE9)); // é, two bytes in UTF-8
-    Make(text);
-    QCOMPARE(Form->ShownVersion(), 14);
-    QVERIFY(!Form->QRCode1.SymbolDisped());
-    const QRegularExpressionMatch number =
-        QRegularExpression(QStringLiteral("あと(\\d+)文字")).match(Form->LabelNoSymbol->text());
-    QVERIFY2(number.hasMatch(), qPrintable(Form->LabelNoSymbol->text()));
-    const int remove = number.captured(1).toInt();
-    Type(text.left(200 - remove));
-    QVERIFY(Form->ApplySettings(14));
-    QVERIFY(Form->QRCode1.SymbolDisped());
-    Type(text.left(200 - remove + 1));
-    QVERIFY(Form->ApplySettings(14));
-    QVERIFY(!Form->QRCode1.SymbolDisped());
   }
 
   void japaneseTextIsEncodedAsShiftJis() {
