@@ -44,7 +44,6 @@ private:
   TBatchTextDecoder FDecoder;
   TBatchFormat FFormat;
   std::string FPattern;
-  bool FFirstLine = true;
   bool FHeaderRead = false;
   TColumns FColumns;
   // The line that writes each named file, so that no two write the same one.

@@ -36,6 +36,21 @@ void TakeText(TCliOptions& o, const std::vector<std::string>& texts) {
     o.Text = texts[0];
 }
 
+// --read takes pictures where a run takes TEXT, and no option of making.
+TCliOptions& CheckRead(TCliOptions& o, const std::vector<std::string>& images) {
+  if (images.empty())
+    throw EUsageError("--read needs at least one IMAGE ('-' reads standard input)");
+  if (o.InputFile || o.BatchFile || o.WatchClipboard || o.Pbm || o.Check)
+    throw EUsageError("--read makes no symbols: no --input, --batch, --watch-clipboard, --pbm or "
+                      "--check beside it");
+  if (std::ranges::count(images, "-") > 1)
+    throw EUsageError("--read takes standard input ('-') once");
+  if (o.SplitFolder && o.OutputFile)
+    throw EUsageError("give either --split or --output with --read, not both");
+  o.Images = images;
+  return o;
+}
+
 // The pieces each mode allows, when both --mode and --count were given.
 void CheckModeAndCount(const TCliOptions& o) {
   if (!o.Mode || !o.Count)
@@ -117,6 +132,10 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
   }
   if (o.Help || o.ShowVersion)
     return o;
+  if (o.Read)
+    return CheckRead(o, texts);
+  if (o.SplitFolder || o.Partial)
+    throw EUsageError(std::string(o.SplitFolder ? "--split" : "--partial") + " is for --read");
   TakeText(o, texts);
   CheckOutput(o);
   if (!o.BatchFile)

@@ -82,8 +82,14 @@ struct TCliOptions {
   std::optional<std::string> FontName; // UTF-8
   std::optional<int> FontSize;
 
+  // ---- reading back -----------------------------------------------------------
+  bool Read = false;                      // read the symbols of Images, make none
+  std::vector<std::string> Images;        // "-" is standard input
+  std::optional<std::string> SplitFolder; // one file per series or symbol
+  bool Partial = false;                   // write an incomplete series' pieces too
+
   // With neither, the symbols are drawn in the terminal.
-  bool DrawsInTerminal() const { return !Pbm && !OutputFile; }
+  bool DrawsInTerminal() const { return !Pbm && !OutputFile && !Read; }
 
   bool operator==(const TCliOptions&) const = default;
 };

@@ -9,6 +9,7 @@
 #include "clipboard_watch.h"
 #include "data_input.h"
 #include "memory_graphics_factory.h"
+#include "read/read_run.h"
 #include "symbol_run.h"
 #include "usage_text.h"
 
@@ -45,7 +46,7 @@ template <typename Body> int WithCheckedOutput(std::ostream& out, std::ostream& 
 }
 
 int Run(const std::vector<std::string>& args, const TCliOptions& options, std::istream& in,
-        std::ostream& out, std::ostream& err, bool errIsTerminal) {
+        std::ostream& out, std::ostream& err, bool outIsTerminal, bool errIsTerminal) {
   if (options.Help || options.ShowVersion) {
     out << (options.Help ? UsageText() : VersionText());
     out.flush();
@@ -53,6 +54,8 @@ int Run(const std::vector<std::string>& args, const TCliOptions& options, std::i
   }
   if (options.WatchClipboard)
     return RunClipboardWatch(args, err);
+  if (options.Read)
+    return RunRead(options, in, out, err, outIsTerminal);
   if (options.BatchFile)
     return ReportingErrors(err, Program, [&] { return RunBatch(options, in, err, errIsTerminal); });
   return ReportingErrors(err, Program,
@@ -80,8 +83,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   }
   if (!options.Terminal)
     options.Terminal = outIsTerminal ? TTerminalStyle::Ansi : TTerminalStyle::Plain;
-  return WithCheckedOutput(out, err,
-                           [&] { return Run(args, options, in, out, err, errIsTerminal); });
+  return WithCheckedOutput(
+      out, err, [&] { return Run(args, options, in, out, err, outIsTerminal, errIsTerminal); });
 }
 
 } // namespace qrcli

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "cli_errors.h"
 #include "comment_numbering.h"
 #include "picture_output.h"
+#include "sjis.h"
 
 namespace qrcli {
 namespace {
@@ -14,11 +16,24 @@ struct TCommentBox {
   int Width = 0; // of the widest comment
 };
 
+// A comment that shows something but measures nothing has no font to draw
+// it: made without it, the picture would silently lack the comment.
+void CheckDrawn(const std::string& text, int height, int width) {
+  if (text.find_first_not_of(' ') == std::string::npos || (height > 0 && width > 0))
+    return;
+  throw EInputError("no font can draw the comment \"" +
+                    qr::CodePointsToUtf8(qr::ShiftJisToCodePoints(text)) +
+                    "\" (fontconfig finds no usable face; check the fonts installed or --font)");
+}
+
 void Measure(qr::TCanvas& canvas, const std::string& text, int& height, int& width) {
   if (text.empty())
     return;
-  height = std::max(height, canvas.TextHeight(text));
-  width = std::max(width, canvas.TextWidth(text));
+  const int textHeight = canvas.TextHeight(text);
+  const int textWidth = canvas.TextWidth(text);
+  CheckDrawn(text, textHeight, textWidth);
+  height = std::max(height, textHeight);
+  width = std::max(width, textWidth);
 }
 
 // The comments as every piece shows them, or (numbered false) as given.

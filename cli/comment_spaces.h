@@ -15,8 +15,8 @@ namespace qrcli {
 // and, when the widest comment is wider than the symbol and neither
 // --space-left nor --space-right was given, splits the difference between
 // SymbolSpaceLeft and SymbolSpaceRight. Throws EInputError when the sheet
-// grows larger than a picture may be. Call with painting paused, after
-// the generation fixed Count and Version.
+// grows larger than a picture may be, and when no font draws a comment. Call with painting paused,
+// after the generation fixed Count and Version.
 void MakeRoomForComments(qr::TQRCode& code, const TCliOptions& options);
 
 } // namespace qrcli

@@ -165,6 +165,24 @@ const std::vector<TOptionSpec>& Table() {
        "comment font size in points, {} (default 9)",
        [](O& o, const V& v) { o.FontSize = v.Number; }},
 
+      {"Reading back (qrmaker-cli --read IMAGE...):", "read", 0, "", K::Flag, 0, 0, {},
+       "read every QR Code symbol in the pictures IMAGE...\n(PNG, BMP, JPEG, PBM, PGM or PPM; '-' "
+       "reads\nstandard input) and write their data: a single\nsymbol's bytes, or a structured "
+       "append series\njoined in order, to standard output or --output\n(a terminal is shown "
+       "the text; anywhere else the\nbytes exactly as encoded). Several series or\nsymbols are "
+       "written one after another, each after\nits Series=, Index=, Count=, Parity=, Eclevel=,\n"
+       "Charset= and Length= lines. A series with pieces\nmissing or in conflict, a parity that "
+       "does not\nmatch, or a picture without a symbol ends with\nexit status 3",
+       [](O& o, const V&) { o.Read = true; }},
+      {"", "split", 0, "DIR", K::Text, 0, 0, {},
+       "with --read, write each series or single symbol\nto a file of its own in DIR "
+       "(series-K-of-N.bin,\nsymbol-K.bin)",
+       [](O& o, const V& v) { o.SplitFolder = v.Text; }},
+      {"", "partial", 0, "", K::Flag, 0, 0, {},
+       "with --read, write what was found of a series with\npieces missing (the status is "
+       "still 3)",
+       [](O& o, const V&) { o.Partial = true; }},
+
       {" ", "help", 'h', "", K::Flag, 0, 0, {}, "print this help",
        [](O& o, const V&) { o.Help = true; }},
       {"", "version", 0, "", K::Flag, 0, 0, {}, "print the program's version",

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "pixel_codec.h"
 #include "sjis.h"
 
 namespace qrcli {
@@ -20,10 +19,6 @@ bool Matches(const TExpectedSymbol& e, const TReadSymbol& r) {
   if (e.SequenceIndex < 0)
     return true;
   return e.SequenceSize == r.SequenceSize && std::to_string(e.Parity) == r.SequenceId;
-}
-
-std::uint8_t Grey(qr::TColor c) {
-  return std::uint8_t((qr::RedOf(c) * 299 + qr::GreenOf(c) * 587 + qr::BlueOf(c) * 114) / 1000);
 }
 
 } // namespace
@@ -58,16 +53,8 @@ std::vector<TReadSymbol> ReadModuleGrid(const TModuleGrid& grid) {
 }
 
 std::vector<TReadSymbol> ReadPicture(const qr::TBitmap& picture) {
-  const int bits = qr::StoredBitsPerPixel(picture.PixelFormat());
-  const qr::TPalette& palette =
-      bits <= 8 && picture.Palette().empty() ? qr::DefaultPalette(bits) : picture.Palette();
-  std::vector<std::uint8_t> grey;
-  grey.reserve(std::size_t(picture.Width()) * std::size_t(picture.Height()));
-  for (int y = 0; y < picture.Height(); ++y) {
-    for (int x = 0; x < picture.Width(); ++x)
-      grey.push_back(Grey(qr::ReadPixelColor(picture.ScanLine(y), x, bits, palette)));
-  }
-  return ReadGrey(grey, picture.Width(), picture.Height(), false, MaxSymbolsInOnePicture);
+  const TGreyPicture grey = GreyOf(picture);
+  return ReadGrey(grey.Pixels, grey.Width, grey.Height, false, MaxSymbolsInOnePicture);
 }
 
 std::string CompareSymbols(const std::vector<TExpectedSymbol>& expected,

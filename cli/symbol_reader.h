@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "read/grey_picture.h"
 
 namespace qrcli {
 
@@ -16,6 +19,7 @@ struct TReadSymbol {
   std::string SequenceId; // for QR Code the parity, as decimal text
   std::string Text;       // UTF-8, by the ECI header's character set or the reader's guess
   bool HasEci = false;
+  std::string EcLevel; // "L", "M", "Q" or "H"
 };
 
 // Reads the symbols of a grey image (width x height bytes). pure: one
@@ -23,5 +27,9 @@ struct TReadSymbol {
 // EInputError when the reader module cannot be loaded or the read fails.
 std::vector<TReadSymbol> ReadGrey(const std::vector<std::uint8_t>& grey, int width, int height,
                                   bool pure, int maxSymbols);
+
+// The grey pixels of a JPEG picture, decoded by the reader module. Throws
+// EInputError when the module cannot be loaded or the bytes do not decode.
+TGreyPicture DecodeJpeg(std::span<const std::uint8_t> bytes);
 
 } // namespace qrcli

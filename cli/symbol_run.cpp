@@ -41,7 +41,15 @@ void WriteInfoBlock(const TMessages& messages, const TCliOptions& options,
 
 // The check reads what was written (see CheckWrittenSymbols).
 int CheckSymbols(const TMessages& messages, const TCliOptions& options, qr::TQRCode& code) {
-  const std::string difference = CheckWrittenSymbols(options, code);
+  std::string difference;
+  try {
+    difference = CheckWrittenSymbols(options, code);
+  } catch (const EInputError& e) {
+    // The outputs are out already: say so, or "check failed" reads as "nothing written".
+    const std::string written =
+        options.OutputFile ? *options.OutputFile + " was" : "the symbols were";
+    throw EInputError(written + " written but not checked: " + e.what());
+  }
   if (difference.empty())
     return exitMade;
   messages.Err << messages.Prefix << "check failed: " << difference << '\n';

@@ -1,12 +1,18 @@
-// The encoder over any version, level, mode, mask and count: every piece it
-// builds is read back by zxing-cpp as exactly the piece's bytes, and a piece
-// it refuses is one that does not fit or that the fixed mode cannot write.
+// The encoder over any version, level, mode, mask, count and ECI: every
+// piece it builds has whole function patterns and the format and version
+// information of its settings, and a piece it refuses is one that does not
+// fit or that the fixed mode cannot write. Reading a symbol back through
+// zxing-cpp costs a hundred times the rest, so one input in a hundred (by its
+// first byte and length) is also read back as exactly the piece's bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "character_classes.h"
+#include "matrix_positions.h"
 #include "qr_encoder.h"
 #include "zxing_reader.h"
 
@@ -28,6 +34,55 @@ qrtest::TGreyImage SymbolImage(const qr::TQREncoder& encoder) {
   return image;
 }
 
+bool FinderAt(const qr::TQREncoder& e, int top, int left) {
+  for (int r = 0; r < 7; ++r) {
+    for (int c = 0; c < 7; ++c) {
+      const int ring = std::max(std::abs(r - 3), std::abs(c - 3));
+      if (e.IsDark(top + r, left + c) != (ring != 2))
+        return false;
+    }
+  }
+  return true;
+}
+
+// The bits of code at the given positions (entry i carries bit i).
+template <std::size_t N>
+std::int32_t BitsAt(const qr::TQREncoder& e, const std::array<qr::TModulePos, N>& positions,
+                    int first, int count) {
+  std::int32_t code = 0;
+  for (int i = 0; i < count; ++i) {
+    const qr::TModulePos p = positions[std::size_t(first + i)];
+    if (e.IsDark(p.Row(e.Side()), p.Column(e.Side())))
+      code |= 1 << i;
+  }
+  return code;
+}
+
+// Finder and timing patterns, the dark module, and both copies of the format
+// and version information as the settings give them.
+bool FunctionPatternsHold(const qr::TQREncoder& e) {
+  const int n = e.Side();
+  if (!FinderAt(e, 0, 0) || !FinderAt(e, 0, n - 7) || !FinderAt(e, n - 7, 0))
+    return false;
+  for (int i = 8; i < n - 8; ++i) {
+    if (e.IsDark(6, i) != (i % 2 == 0) || e.IsDark(i, 6) != (i % 2 == 0))
+      return false;
+  }
+  if (!e.IsDark(qr::DarkModule.Row(n), qr::DarkModule.Column(n)))
+    return false;
+  const std::int32_t format = qr::FormatCodeOf(e.FEclevel, e.FMasktypeR);
+  if (BitsAt(e, qr::FormatPositions, 0, qr::FormatBits) != format ||
+      BitsAt(e, qr::FormatPositions, qr::FormatBits, qr::FormatBits) != format)
+    return false;
+  const std::int32_t version = qr::VersionInfoCodes[std::size_t(e.FVersion)];
+  return version < 0 ||
+         (BitsAt(e, qr::VersionPositions, 0, qr::VersionBits) == version &&
+          BitsAt(e, qr::VersionPositions, qr::VersionBits, qr::VersionBits) == version);
+}
+
+// No ECI, UTF-8's, or a designator of each length.
+constexpr std::int32_t Ecis[] = {qr::NoEci, qr::NoEci, qr::EciUtf8, 3, 899, 811800};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -41,6 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   encoder->FMasktype = data[3] % 9 - 1; // -1 by penalty, 0..7
   encoder->FCount = 1 + (data[4] | (data[5] & 3) << 8);
   encoder->FMode = static_cast<qr::TQRMode>((data[5] >> 2) % 3);
+  encoder->FEci = Ecis[(data[5] >> 4) % 6];
+  const bool readBack = (data[0] + size) % 100 == 0;
   encoder->FCode.assign(reinterpret_cast<const char*>(data + 6), size - 6);
   encoder->LoadCode();
   encoder->DivideData();
@@ -58,11 +115,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       __builtin_trap();
     if (!built) {
       // Refused: too long, or a fixed mode meets a byte it cannot write.
-      if (encoder->FEmode >= 0 && qr::FirstUnwritableByte(piece, encoder->FEmode) == 0 &&
-          piece.size() <= 3)
-        __builtin_trap(); // three bytes fit every version and level in every mode
+      // Without an ECI header three bytes fit every version and level in every mode.
+      if (encoder->FEci == qr::NoEci && encoder->FEmode >= 0 &&
+          qr::FirstUnwritableByte(piece, encoder->FEmode) == 0 && piece.size() <= 3)
+        __builtin_trap();
       continue;
     }
+    if (!FunctionPatternsHold(*encoder))
+      __builtin_trap();
+    if (!readBack)
+      continue;
     const qrtest::TDecoded decoded = qrtest::DecodeGrey(SymbolImage(*encoder), true);
     if (!decoded.Valid || decoded.Bytes != std::string(piece.begin(), piece.end()))
       __builtin_trap();

@@ -16,6 +16,7 @@
 #include <string>
 #include <system_error>
 
+#include "stale_temporaries.h"
 #include "temporary_cleanup.h"
 
 namespace qr {
@@ -99,7 +100,7 @@ void SyncFolder(const std::string& folder) {
 
 std::string TemporaryName(const std::string& target, unsigned attempt) {
   static std::atomic<unsigned> counter = 0; // files are written from several threads at once
-  return target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter + attempt);
+  return TemporaryNameFor(target, ++counter + attempt);
 }
 
 // Gives the complete unnamed file (open with O_TMPFILE) a temporary name and
@@ -188,6 +189,7 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
                          TTemporaryKind kind) {
   const std::string target = ResolveLinks(path);
   const std::string folder = FolderOf(target);
+  RemoveStaleTemporaries(folder);
   const bool sync = !DeferSyncOf(target, folder);
   int error = kind == TTemporaryKind::Unnamed ? WriteThroughUnnamedFile(target, bytes, sync) : -1;
   if (error == -1)

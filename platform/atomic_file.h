@@ -13,7 +13,7 @@ namespace qr {
 // How the new content waits beside the file until it is complete.
 enum class TTemporaryKind {
   Unnamed, // O_TMPFILE, named only at the end; falls back to Named where unsupported
-  Named,   // a "NAME.tmp-PID-N" file, removed on failure, SIGINT and SIGTERM
+  Named,   // a "NAME.qrmaker-tmp-PID-N" file, removed on failure, SIGINT and SIGTERM
 };
 
 // Writes bytes to a new temporary file beside path, flushes it to disk and
@@ -22,7 +22,9 @@ enum class TTemporaryKind {
 // that is a symbolic link is written through to the link's target. On
 // failure nothing is left behind and std::runtime_error says "cannot write
 // <path>: <reason>"; where the system gave the reason it is a
-// std::system_error holding its errno value. An existing file's permissions are kept.
+// std::system_error holding its errno value. An existing file's permissions
+// are kept. The first write into a folder removes the temporary names that
+// killed writers left there (see stale_temporaries.h).
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          TTemporaryKind kind = TTemporaryKind::Unnamed);
 

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-10}"
-targets=(stored_settings png bmp escapes sjis encoder batch_lines batch_table)
+targets=(stored_settings png bmp escapes sjis encoder batch_lines batch_table read_picture)
 
 if ! command -v clang++ > /dev/null; then
   echo "fuzz: clang++ is not installed; the corpora still run as tests in every build"

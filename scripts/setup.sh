@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config clang-format
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libfreetype-dev libfontconfig-dev
+  libpng-dev libfreetype-dev libfontconfig-dev libjpeg-dev
   fonts-ipafont-gothic fonts-dejavu-core
   libzxing-dev libqrencode-dev libqrcodegencpp-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev poppler-utils

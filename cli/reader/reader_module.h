@@ -1,7 +1,9 @@
-// The symbol reader module: zxing-cpp behind a plain C entry point.
+// The symbol reader module: zxing-cpp and the JPEG decoder behind plain C
+// entry points.
 //
-// Only --check reads symbols back, so qrmaker-cli loads zxing-cpp (and the
-// shared C++ library it brings) when a check asks for it, not at every start.
+// Only --check and --read read symbols, so qrmaker-cli loads zxing-cpp (and
+// the shared C++ library it brings) and libjpeg when they ask for them, not
+// at every start.
 // Nothing but C types crosses the boundary.
 #pragma once
 
@@ -21,6 +23,7 @@ struct qrmaker_read_symbol {
   const char* sequence_id;
   const char* text;
   int has_eci;
+  const char* ec_level;
 };
 
 typedef void (*qrmaker_symbol_found)(void* context, const qrmaker_read_symbol* symbol);
@@ -33,9 +36,19 @@ int qrmaker_read_grey(const unsigned char* grey, int width, int height, int pure
                       qrmaker_symbol_found found, void* context);
 typedef int (*qrmaker_read_grey_function)(const unsigned char*, int, int, int, int,
                                           qrmaker_symbol_found, void*);
+
+// Decodes a JPEG picture into grey pixels and calls done once with them.
+// 0 when it did; -1 when the bytes do not decode or the picture has more
+// than max_pixels pixels.
+typedef void (*qrmaker_grey_done)(void* context, const unsigned char* grey, int width, int height);
+int qrmaker_decode_jpeg(const unsigned char* bytes, std::size_t size, long long max_pixels,
+                        qrmaker_grey_done done, void* context);
+typedef int (*qrmaker_decode_jpeg_function)(const unsigned char*, std::size_t, long long,
+                                            qrmaker_grey_done, void*);
 }
 
 // The module's file name, in the folder QRMAKER_READER_FOLDER (relative to the
 // program's own folder).
 inline constexpr const char* ReaderModuleName = "qrmaker-zxing-reader.so";
 inline constexpr const char* ReaderEntryName = "qrmaker_read_grey";
+inline constexpr const char* JpegEntryName = "qrmaker_decode_jpeg";

@@ -21,9 +21,10 @@ qrmaker_read_grey(const unsigned char* grey, int width, int height, int pure, in
       const ZXing::ByteArray& bytes = result.bytes();
       const std::string id = result.sequenceId();
       const std::string text = result.text();
-      const qrmaker_read_symbol symbol{bytes.data(),           bytes.size(), result.sequenceIndex(),
-                                       result.sequenceSize(),  id.c_str(),   text.c_str(),
-                                       result.hasECI() ? 1 : 0};
+      const std::string level = result.ecLevel();
+      const qrmaker_read_symbol symbol{
+          bytes.data(), bytes.size(), result.sequenceIndex(),  result.sequenceSize(),
+          id.c_str(),   text.c_str(), result.hasECI() ? 1 : 0, level.c_str()};
       found(context, &symbol);
     }
     return 0;

@@ -18,10 +18,12 @@ struct TProcessRun {
 };
 
 // Runs the shell command line after the program's path, with input on its standard input.
-TProcessRun RunProgram(const std::string& arguments, const std::string& input = "") {
+// environment: assignments put before the command ("NAME='value' ").
+TProcessRun RunProgram(const std::string& arguments, const std::string& input = "",
+                       const std::string& environment = "") {
   TTempDir dir;
   { std::ofstream(dir / "in", std::ios::binary) << input; }
-  const std::string command = std::string("'") + QRMAKER_CLI_PATH + "' " + arguments + " <'" +
+  const std::string command = environment + "'" + QRMAKER_CLI_PATH + "' " + arguments + " <'" +
                               (dir / "in").string() + "' >'" + (dir / "out").string() + "' 2>'" +
                               (dir / "err").string() + "'";
   const int status = std::system(command.c_str());
@@ -108,6 +110,94 @@ namespace {
 
 // --check loads the symbol reader from the library folder beside the
 // program; a program copied away from it says what is missing.
+// The program copied into a folder of its own, with what lib/qrmaker holds
+// beside it; the shell command line after its path, its status and stderr.
+struct TCopiedProgram {
+  TTempDir Dir;
+  std::filesystem::path Program = Dir / "bin" / "qrmaker-cli";
+  std::filesystem::path Module = Dir / "lib" / "qrmaker" / "qrmaker-zxing-reader.so";
+
+  TCopiedProgram() {
+    std::filesystem::create_directories(Program.parent_path());
+    std::filesystem::create_directories(Module.parent_path());
+    std::filesystem::copy_file(QRMAKER_CLI_PATH, Program);
+  }
+  TProcessRun Run(const std::string& arguments) const {
+    const std::string command = "cd '" + Dir.Path().string() + "' && '" + Program.string() + "' " +
+                                arguments + " >/dev/null 2>'" + (Dir / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", FileContents(Dir / "err")};
+  }
+};
+
+std::filesystem::path BuiltModule() {
+  return std::filesystem::path(QRMAKER_CLI_PATH).parent_path().parent_path() / "lib" / "qrmaker" /
+         "qrmaker-zxing-reader.so";
+}
+
+// A module cut short is refused before it is loaded (the loader would map
+// it and die of SIGBUS on its first touch); a picture already written says so.
+TEST(Program, DamagedOrMissingReaderIsNamedAndTheWrittenFileToo) {
+  TCopiedProgram copy;
+  const TProcessRun missing = copy.Run("--check -o x.png hello");
+  EXPECT_EQ(missing.Exit, 2);
+  EXPECT_NE(missing.Err.find("qrmaker-cli: x.png was written but not checked: cannot load the "
+                             "symbol reader: "),
+            std::string::npos)
+      << missing.Err;
+
+  std::filesystem::copy_file(BuiltModule(), copy.Module);
+  std::filesystem::resize_file(copy.Module, 8000);
+  const TProcessRun damaged = copy.Run("--check --pbm hello");
+  EXPECT_EQ(damaged.Exit, 2);
+  EXPECT_NE(damaged.Err.find("the symbols were written but not checked: reader module damaged: "),
+            std::string::npos)
+      << damaged.Err;
+}
+
+// Standard output closed early by its reader, and a full standard error,
+// are write errors: exit 2, with a line where one can still be written.
+TEST(Program, ClosedPipesAndFullStandardErrorFailTheRun) {
+  TTempDir dir;
+  const std::string program = QRMAKER_CLI_PATH;
+  std::string command = "bash -c \"'";
+  command += program;
+  command += "' --pbm --count 200 --mode plus ";
+  command += std::string(4000, '7');
+  command += " 2>'";
+  command += (dir / "err").string();
+  command += "' | head -c 10 >/dev/null; exit \\${PIPESTATUS[0]}\"";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+  EXPECT_EQ(FileContents(dir / "err"), "qrmaker-cli: cannot write standard output: Broken pipe\n");
+
+  std::string full = "'";
+  full += program;
+  full += "' --info --pbm hi >/dev/null 2>/dev/full";
+  const int fullStatus = std::system(full.c_str());
+  EXPECT_EQ(WIFEXITED(fullStatus) ? WEXITSTATUS(fullStatus) : -1, 2);
+}
+
+// With no usable font a comment cannot be drawn: the picture is refused
+// rather than made without it, in every picture format.
+TEST(Program, ACommentWithNoFontIsRefused) {
+  TTempDir dir;
+  {
+    std::ofstream(dir / "empty.conf")
+        << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig/>\n";
+  }
+  for (const char* name : {"x.png", "x.svg"}) {
+    SCOPED_TRACE(name);
+    const TProcessRun run =
+        RunProgram("--comment-down 'テスト abc' -o '" + (dir / name).string() + "' hi", "",
+                   "FONTCONFIG_FILE='" + (dir / "empty.conf").string() + "' ");
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_EQ(run.Err, "qrmaker-cli: no font can draw the comment \"テスト abc\" (fontconfig "
+                       "finds no usable face; check the fonts installed or --font)\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / name));
+  }
+}
+
 TEST(Program, CheckLoadsTheReaderBesideTheProgram) {
   EXPECT_EQ(RunProgram("--check --pbm 'read me back'").Exit, 0);
 
@@ -122,8 +212,7 @@ TEST(Program, CheckLoadsTheReaderBesideTheProgram) {
   command += "'";
   const int status = std::system(command.c_str());
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
-  EXPECT_NE(FileContents(dir / "err").find("cannot load the symbol reader for --check"),
-            std::string::npos)
+  EXPECT_NE(FileContents(dir / "err").find("cannot load the symbol reader: "), std::string::npos)
       << FileContents(dir / "err");
 }
 

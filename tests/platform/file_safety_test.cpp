@@ -145,7 +145,7 @@ TEST_F(FileSafety, DeferredSyncReportsAFolderItCannotSync) {
 // still ends by the signal.
 TEST_F(FileSafety, SigtermAndSigintRemoveTheNamedTemporary) {
   for (int signal : {SIGTERM, SIGINT}) {
-    const std::string temporary = PathOf("out.png.tmp-1-1");
+    const std::string temporary = PathOf("out.png.qrmaker-tmp-1-1");
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -170,7 +170,7 @@ TEST_F(FileSafety, ASignalRemovesTheTemporariesOfEveryThread) {
   if (child == 0) {
     std::vector<std::string> paths;
     for (int i = 0; i < 8; ++i)
-      paths.push_back(PathOf("part" + std::to_string(i) + ".png.tmp-1-1"));
+      paths.push_back(PathOf("part" + std::to_string(i) + ".png.qrmaker-tmp-1-1"));
     std::vector<std::unique_ptr<TRemoveOnSignal>> cleanups(paths.size());
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -189,7 +189,40 @@ TEST_F(FileSafety, ASignalRemovesTheTemporariesOfEveryThread) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(Names(), std::vector<std::string>{"part3.png.tmp-1-1"});
+  EXPECT_EQ(Names(), std::vector<std::string>{"part3.png.qrmaker-tmp-1-1"});
+}
+
+// A process id that no process has any more: a child that has ended.
+pid_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0)
+    _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+// A SIGKILL between naming the finished file and renaming it leaves the
+// name; the first write into the folder removes it, and only it.
+TEST_F(FileSafety, TheNextWriteRemovesNamesLeftByKilledWriters) {
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string running = std::to_string(getpid());
+  const std::vector<std::string> kept = {
+      "a.png.qrmaker-tmp-" + running + "-1", // a writer at work
+      "b.png.tmp-" + ended + "-1",           // not a name of ours
+      "c.qrmaker-tmp-" + ended + "-x",       // not one either
+      "old.png",
+  };
+  for (const std::string& name : kept)
+    std::ofstream(PathOf(name)) << "keep";
+  std::ofstream(PathOf("d.png.qrmaker-tmp-" + ended + "-7")) << "left by a killed writer";
+  fs::create_directory(PathOf("e.png.qrmaker-tmp-" + ended + "-2")); // not a file
+
+  WriteFileAtomically(PathOf("new.png"), Bytes);
+  std::vector<std::string> expected = kept;
+  expected.push_back("e.png.qrmaker-tmp-" + ended + "-2");
+  expected.push_back("new.png");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(), expected);
 }
 
 TEST_F(FileSafety, TheEarlierHandlersComeBackAfterTheLastScope) {

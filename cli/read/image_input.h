@@ -1,0 +1,16 @@
+// The pictures --read reads: PNG, BMP, JPEG and netpbm (PBM, PGM, PPM),
+// known by their first bytes, whatever their names.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "grey_picture.h"
+
+namespace qrcli {
+
+// The picture in bytes as grey. Throws EInputError saying what is wrong.
+TGreyPicture DecodePicture(std::span<const std::uint8_t> bytes);
+
+} // namespace qrcli

@@ -1,0 +1,15 @@
+// Netpbm pictures (PBM, PGM, PPM; plain and raw: P1 to P6) as grey.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "grey_picture.h"
+
+namespace qrcli {
+
+// The first picture of the bytes. Throws EInputError saying what is wrong
+// (a bad header, a size over MaxReadPixels, pixels missing).
+TGreyPicture DecodeNetpbm(std::span<const std::uint8_t> bytes);
+
+} // namespace qrcli

@@ -1,0 +1,49 @@
+// The symbols read from any number of pictures put back together: the pieces
+// of each structured append series joined in order, whatever order they were
+// read in, and every other symbol on its own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qrcli {
+
+// One symbol as the reader found it.
+struct TFoundSymbol {
+  std::string Bytes;
+  std::string Text; // UTF-8, by the ECI's character set or the reader's guess
+  bool HasEci = false;
+  std::string EcLevel;
+  int SequenceIndex = -1; // 0-based place in a series, else -1
+  int SequenceSize = -1;
+  int Parity = -1;
+  std::string Source; // the picture it was found in
+};
+
+// What the symbols give back: a whole series, a single symbol, or a series
+// with pieces missing or in conflict.
+struct TRecord {
+  std::string Bytes; // the series joined (what it has, when incomplete)
+  std::string Text;  // the same as the reader decoded it
+  bool HasEci = false;
+  std::string EcLevel;
+  int Count = 1;                // symbols of the series, 1 for a single symbol
+  int Parity = -1;              // the series' parity, -1 for a single symbol
+  std::vector<int> Missing;     // 1-based pieces not found
+  std::vector<int> Conflicting; // 1-based pieces found twice with different data
+  bool ParityMatches = true;    // the XOR of the joined bytes is the parity
+
+  bool Series() const { return Parity >= 0; }
+  bool Complete() const { return Missing.empty() && Conflicting.empty() && ParityMatches; }
+  // "missing 3, 5 of 8", "piece 2 of 8 read twice with different data", or
+  // the parity that does not match; empty when complete.
+  std::string Problem() const;
+};
+
+// Series in the order their first piece was found, single symbols in
+// reading order among them. A piece found again with the same bytes (the
+// same sheet photographed twice) counts once.
+std::vector<TRecord> Assemble(const std::vector<TFoundSymbol>& found);
+
+} // namespace qrcli

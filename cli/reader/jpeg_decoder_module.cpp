@@ -1,0 +1,68 @@
+// JPEG pictures for --read, decoded by libjpeg in the reader module so that
+// the program itself never loads it.
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "reader_module.h"
+
+namespace {
+
+// libjpeg reports a fatal error by calling error_exit, which must not
+// return: it jumps back to the decoder with its message dropped.
+struct TErrorJump {
+  jpeg_error_mgr Manager;
+  std::jmp_buf Back;
+};
+
+void JumpBack(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<TErrorJump*>(info->err)->Back, 1);
+}
+
+void Silent(j_common_ptr, int) {}
+
+// Every object whose destructor matters lives outside the function that
+// sets the jump, so a jump leaves nothing behind but what the caller frees.
+int Decode(jpeg_decompress_struct& info, TErrorJump& error, const unsigned char* bytes,
+           std::size_t size, long long maxPixels, std::vector<unsigned char>& grey) {
+  if (setjmp(error.Back) != 0)
+    return -1;
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
+    return -1;
+  if (static_cast<long long>(info.image_width) * info.image_height > maxPixels)
+    return -1;
+  info.out_color_space = JCS_GRAYSCALE;
+  jpeg_start_decompress(&info);
+  grey.resize(static_cast<std::size_t>(info.output_width) * info.output_height);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = grey.data() + static_cast<std::size_t>(info.output_scanline) * info.output_width;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  return 0;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int
+qrmaker_decode_jpeg(const unsigned char* bytes, std::size_t size, long long max_pixels,
+                    qrmaker_grey_done done, void* context) {
+  jpeg_decompress_struct info{};
+  TErrorJump error{};
+  info.err = jpeg_std_error(&error.Manager);
+  error.Manager.error_exit = JumpBack;
+  error.Manager.emit_message = Silent;
+  std::vector<unsigned char> grey;
+  const int status = Decode(info, error, bytes, size, max_pixels, grey);
+  const int width = static_cast<int>(info.output_width);
+  const int height = static_cast<int>(info.output_height);
+  jpeg_destroy_decompress(&info);
+  if (status != 0)
+    return -1;
+  done(context, grey.data(), width, height);
+  return 0;
+}
