@@ -4,7 +4,9 @@
 # type into the memo, click the Make button, read the symbol on the screen
 # with zbar as a phone would; drag the window by its background and check
 # that it stays where it was let go; print, and read the printed page at
-# 300 dpi, checking that the symbol has the size it has on the screen.
+# 300 dpi, checking that the symbol has the size it has on the screen;
+# last, paste a text with no Shift_JIS form, accept the offer of UTF-8 and
+# read that symbol back.
 # Usage: real_window_test.sh QRMAKER [SCREENSHOT.png [TEXT [PAGE.png]]]
 set -euo pipefail
 qrmaker=$1
@@ -12,7 +14,7 @@ work=$(mktemp -d)
 shot=${2:-$work/window.png}
 text=${3:-"Hello QR 12345"}
 page_shot=${4:-$work/page.png}
-for tool in Xvfb openbox xdotool import zbarimg cupsd lpadmin pdftoppm convert; do
+for tool in Xvfb openbox xdotool xclip import zbarimg cupsd lpadmin pdftoppm convert; do
   command -v "$tool" > /dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
 done
 [ -x /usr/lib/cups/backend/cups-pdf ] || { echo "missing cups-pdf (printer-driver-cups-pdf)"; exit 1; }
@@ -156,3 +158,20 @@ done
 echo "zbar read the printed page back; the symbol is $width x $height pixels at 300 dpi" \
   "($(awk "BEGIN { printf \"%.1f\", $width * 25.4 / 300 }") mm), expected $expected" \
   "($screen_width screen pixels)"
+
+# ---- a text with no Shift_JIS form, made in UTF-8 -------------------------------
+utf8_text="café crème"
+xdotool mousemove $((X + 181)) $((Y + 154)) click 1 # Clear (144, 144, 75 x 20)
+printf %s "$utf8_text" | xclip -selection clipboard -i 2> /dev/null # served in the background
+xdotool mousemove $((X + 100)) $((Y + 60)) click 1 key ctrl+v
+xdotool mousemove $((X + 416)) $((Y + 39)) click 1
+sleep 1
+xdotool key alt+y # "はい(Y)": make it in UTF-8
+sleep 1
+import -window root -crop "562x548+$X+$Y" +repage "$work/utf8.png"
+read_back=$(zbarimg --quiet --raw "$work/utf8.png" 2> /dev/null || true)
+if [ "$read_back" != "$utf8_text" ]; then
+  echo "zbar read '$read_back' from the UTF-8 symbol, expected '$utf8_text'"
+  exit 1
+fi
+echo "zbar read the UTF-8 symbol back: $read_back"
