@@ -26,6 +26,7 @@ void RegisterAll(const std::vector<qr::TInstructionSet>& sets) {
     for (qr::TInstructionSet set : sets) {
       Register(c.Name + "/" + qrbench::OursName(set), qrbench::BuildWithOurs, c, set);
     }
+    Register(c.Name + "/" + qrbench::ValueApiName, qrbench::BuildWithValueApi, c);
     Register(c.Name + "/qrencode", qrbench::BuildWithQrencode, c);
     Register(c.Name + "/qrcodegen", qrbench::BuildWithQrcodegen, c);
   }
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   for (const qrbench::TBenchCase& c : qrbench::BenchCases())
     names.push_back(c.Name);
   reporter.PrintTable(names, sets);
+  reporter.PrintValueApiTable(names);
   reporter.PrintStageTable(qrbench::StageCases(), sets, qrbench::StageNames());
   return 0;
 }

@@ -12,6 +12,8 @@
 namespace qrbench {
 
 void BuildWithOurs(benchmark::State& state, const TBenchCase& c, qr::TInstructionSet set);
+// The same symbols through the one-call encoder (qr::EncodeBytes).
+void BuildWithValueApi(benchmark::State& state, const TBenchCase& c);
 void BuildWithQrencode(benchmark::State& state, const TBenchCase& c);
 void BuildWithQrcodegen(benchmark::State& state, const TBenchCase& c);
 

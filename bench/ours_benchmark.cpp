@@ -5,6 +5,7 @@
 
 #include "library_benchmarks.h"
 #include "qr_encoder.h"
+#include "qr_symbol.h"
 
 namespace qrbench {
 namespace {
@@ -52,6 +53,34 @@ void BuildWithOurs(benchmark::State& state, const TBenchCase& c, qr::TInstructio
     next = (next + 1) % c.Inputs.size();
     BuildOnce(*e);
     benchmark::DoNotOptimize(e->FDarkPlane.Lines);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BuildWithValueApi(benchmark::State& state, const TBenchCase& c) {
+  qr::TSymbolOptions options;
+  options.Version = c.Version;
+  options.Eclevel = c.Eclevel;
+  options.Mode = ModeIndex(c.Mode);
+  const auto bytes = [](const std::string& text) {
+    return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  };
+  for (const std::string& text : c.Inputs) {
+    try {
+      if (qr::EncodeBytes(bytes(text), options).Side() != SideOf(c.Version)) {
+        state.SkipWithError("the one-call encoder made another version");
+        return;
+      }
+    } catch (const qr::EEncodeError& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+  }
+  size_t next = 0;
+  for (auto _ : state) {
+    const qr::TSymbol symbol = qr::EncodeBytes(bytes(c.Inputs[next]), options);
+    next = (next + 1) % c.Inputs.size();
+    benchmark::DoNotOptimize(symbol.Side());
     benchmark::ClobberMemory();
   }
 }

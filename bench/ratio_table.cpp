@@ -77,6 +77,21 @@ void TRatioReporter::PrintTable(const std::vector<std::string>& cases,
   }
 }
 
+void TRatioReporter::PrintValueApiTable(const std::vector<std::string>& cases) const {
+  std::printf("\nThe one-call encoder (qr::EncodeBytes, a symbol value returned) beside the "
+              "encoder's own path on %s\n",
+              qr::InstructionSetName(qr::BestInstructionSet()));
+  std::printf("%-16s | %12s | %15s | %10s\n", "case", "encoder µs", "one call µs", "one / own");
+  for (const std::string& c : cases) {
+    const double own = Median(c + "/" + OursName(qr::BestInstructionSet()));
+    const double api = Median(c + "/" + ValueApiName);
+    if (own <= 0 || api < 0)
+      continue;
+    std::printf("%-16s | %11s | %14s | %10.3f\n", c.c_str(), Cell(own).c_str(), Cell(api).c_str(),
+                api / own);
+  }
+}
+
 void TRatioReporter::PrintStageTable(const std::vector<std::string>& cases,
                                      const std::vector<qr::TInstructionSet>& sets,
                                      const std::vector<std::string>& stages) const {

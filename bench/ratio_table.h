@@ -17,6 +17,7 @@ namespace qrbench {
 inline std::string OursName(qr::TInstructionSet set) {
   return std::string("ours-") + qr::InstructionSetName(set);
 }
+inline constexpr const char* ValueApiName = "ours-one-call";
 
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -25,6 +26,10 @@ public:
   // Prints the table for the given cases and instruction sets to stdout.
   void PrintTable(const std::vector<std::string>& cases,
                   const std::vector<qr::TInstructionSet>& sets) const;
+
+  // Prints the one-call encoder's time beside the encoder's own path on the
+  // widest instruction set, one row per case.
+  void PrintValueApiTable(const std::vector<std::string>& cases) const;
 
   // Prints our time per stage, one row per stage case and set.
   void PrintStageTable(const std::vector<std::string>& cases,

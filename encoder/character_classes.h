@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "version_tables.h"
 
@@ -39,6 +40,46 @@ constexpr bool IsUtf8Continuation(std::uint8_t b) {
 
 // The most continuation bytes one UTF-8 character has.
 inline constexpr int MaxUtf8Continuation = 3;
+
+// The bytes of the well-formed UTF-8 character at the start of s (1..4); 0
+// when none starts there (a stray or missing continuation byte, an overlong
+// form, a surrogate, or a code point past U+10FFFF).
+constexpr int Utf8CharLength(std::string_view s) {
+  if (s.empty())
+    return 0;
+  const auto lead = static_cast<std::uint8_t>(s[0]);
+  const int n = lead < 0x80         ? 1
+                : (lead >> 5) == 6  ? 2
+                : (lead >> 4) == 14 ? 3
+                : (lead >> 3) == 30 ? 4
+                                    : 0;
+  if (n == 0 || s.size() < std::size_t(n))
+    return 0;
+  std::uint32_t cp = n == 1 ? lead : lead & (0x7Fu >> n);
+  for (int i = 1; i < n; ++i) {
+    const auto c = static_cast<std::uint8_t>(s[std::size_t(i)]);
+    if (!IsUtf8Continuation(c))
+      return 0;
+    cp = cp << 6 | (c & 0x3Fu);
+  }
+  constexpr std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < smallest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    return 0;
+  return n;
+}
+
+// The offset of the first byte of s that starts no well-formed UTF-8
+// character; s.size() when all of s is UTF-8.
+constexpr std::size_t FirstInvalidUtf8(std::string_view s) {
+  std::size_t at = 0;
+  while (at < s.size()) {
+    const int n = Utf8CharLength(s.substr(at));
+    if (n == 0)
+      return at;
+    at += std::size_t(n);
+  }
+  return at;
+}
 
 constexpr bool IsDigit(std::uint8_t b) {
   return b >= '0' && b <= '9';

@@ -1,5 +1,6 @@
-// The encoder over any version, level, mode, mask, count and ECI: every
-// piece it builds has whole function patterns and the format and version
+// The encoder over any version, level, mode, mask, count and ECI: the pieces
+// of the division are the data in order, and the piece it builds (one per
+// input) has whole function patterns and the format and version
 // information of its settings, and a piece it refuses is one that does not
 // fit or that the fixed mode cannot write. Reading a symbol back through
 // zxing-cpp costs a hundred times the rest, so one input in a hundred (by its
@@ -88,7 +89,9 @@ constexpr std::int32_t Ecis[] = {qr::NoEci, qr::NoEci, qr::EciUtf8, 3, 899, 8118
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 6)
     return 0;
-  auto encoder = std::make_unique<qr::TQREncoder>();
+  // One encoder for every input, as a component keeps one: each build must
+  // depend on its settings alone, never on what an earlier build left.
+  static const auto encoder = std::make_unique<qr::TQREncoder>();
   encoder->FVersion = 1 + data[0] % 40;
   encoder->FEclevel = data[1] % 4;
   encoder->FEmode = data[2] % 5 - 1; // -1 automatic, 0..3
@@ -102,29 +105,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   encoder->LoadCode();
   encoder->DivideData();
   encoder->CheckParameters();
+  // The pieces together are the data, in order.
+  std::string joined;
   for (std::int32_t k = 1; k <= encoder->FCount; ++k) {
     const std::span<const std::uint8_t> piece = encoder->PieceBytes(k);
-    const bool fits = encoder->PieceFits(k, encoder->FVersion);
-    if (!encoder->FillPiece(k)) {
-      if (piece.size() <= qr::MaxPieceBytes)
-        __builtin_trap(); // only a piece longer than any symbol holds is not taken
-      continue;
-    }
-    const bool built = encoder->BuildSymbol();
-    if (built != fits)
+    joined.append(piece.begin(), piece.end());
+  }
+  if (joined != std::string(encoder->FData.begin(), encoder->FData.begin() + encoder->FLen))
+    __builtin_trap();
+  // One piece, chosen by the input, is built: the cost of an input stays
+  // that of one symbol, however many pieces the data is divided into.
+  const std::int32_t k = 1 + data[3] / 9 % encoder->FCount;
+  const std::span<const std::uint8_t> piece = encoder->PieceBytes(k);
+  const bool fits = encoder->PieceFits(k, encoder->FVersion);
+  if (!encoder->FillPiece(k)) {
+    if (piece.size() <= qr::MaxPieceBytes)
+      __builtin_trap(); // only a piece longer than any symbol holds is not taken
+    return 0;
+  }
+  const bool built = encoder->BuildSymbol();
+  if (built != fits)
+    __builtin_trap();
+  if (!built) {
+    // Refused: too long, or a fixed mode meets a byte it cannot write.
+    // Without an ECI header three bytes fit every version and level in every mode.
+    if (encoder->FEci == qr::NoEci && encoder->FEmode >= 0 &&
+        qr::FirstUnwritableByte(piece, encoder->FEmode) == 0 && piece.size() <= 3)
       __builtin_trap();
-    if (!built) {
-      // Refused: too long, or a fixed mode meets a byte it cannot write.
-      // Without an ECI header three bytes fit every version and level in every mode.
-      if (encoder->FEci == qr::NoEci && encoder->FEmode >= 0 &&
-          qr::FirstUnwritableByte(piece, encoder->FEmode) == 0 && piece.size() <= 3)
-        __builtin_trap();
-      continue;
-    }
-    if (!FunctionPatternsHold(*encoder))
-      __builtin_trap();
-    if (!readBack)
-      continue;
+    return 0;
+  }
+  if (!FunctionPatternsHold(*encoder))
+    __builtin_trap();
+  if (readBack) {
     const qrtest::TDecoded decoded = qrtest::DecodeGrey(SymbolImage(*encoder), true);
     if (!decoded.Valid || decoded.Bytes != std::string(piece.begin(), piece.end()))
       __builtin_trap();

@@ -1,5 +1,7 @@
 #include "sjis.h"
 
+#include "character_classes.h"
+
 #include <iconv.h>
 
 #include <algorithm>
@@ -69,26 +71,13 @@ std::size_t CountUtf8Characters(std::string_view bytes) {
 
 // Decodes one well-formed UTF-8 character at the start of bytes.
 std::optional<char32_t> DecodeUtf8(std::string_view bytes) {
-  if (bytes.empty())
+  const int length = Utf8CharLength(bytes);
+  if (length == 0)
     return std::nullopt;
   const auto lead = static_cast<unsigned char>(bytes[0]);
-  std::size_t length = lead < 0x80         ? 1
-                       : (lead >> 5) == 6  ? 2
-                       : (lead >> 4) == 14 ? 3
-                       : (lead >> 3) == 30 ? 4
-                                           : 0;
-  if (length == 0 || bytes.size() < length)
-    return std::nullopt;
   char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if ((c & 0xC0) != 0x80)
-      return std::nullopt;
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-    return std::nullopt;
+  for (int i = 1; i < length; ++i)
+    cp = (cp << 6) | (static_cast<unsigned char>(bytes[std::size_t(i)]) & 0x3F);
   return cp;
 }
 
@@ -173,31 +162,20 @@ std::string Utf8ToShiftJis(std::string_view utf8) {
 namespace {
 
 // The offset of the first byte that does not start a well-formed character.
-std::optional<std::size_t> FirstInvalidUtf8(std::string_view bytes) {
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    if (lead < 0x80) {
-      ++at;
-      continue;
-    }
-    const std::optional<char32_t> cp = DecodeUtf8(bytes.substr(at));
-    if (!cp)
-      return at;
-    at += *cp < 0x800 ? 2 : *cp < 0x10000 ? 3 : 4;
-  }
-  return std::nullopt;
+std::optional<std::size_t> InvalidUtf8At(std::string_view bytes) {
+  const std::size_t at = FirstInvalidUtf8(bytes);
+  return at == bytes.size() ? std::nullopt : std::optional<std::size_t>(at);
 }
 
 } // namespace
 
 void CheckUtf8(std::string_view utf8) {
-  if (const std::optional<std::size_t> bad = FirstInvalidUtf8(utf8))
+  if (const std::optional<std::size_t> bad = InvalidUtf8At(utf8))
     ThrowUtf8Error(utf8, *bad);
 }
 
 bool IsUtf8(std::string_view bytes) {
-  return !FirstInvalidUtf8(bytes);
+  return !InvalidUtf8At(bytes);
 }
 
 std::string ShiftJisToUtf8(std::string_view sjis) {

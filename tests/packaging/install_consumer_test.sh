@@ -14,10 +14,10 @@ DESTDIR=$stage cmake --install "$build" --prefix /usr > /dev/null
 export LD_LIBRARY_PATH=$(dirname "$(find "$stage/usr" -name 'libqrmaker-encoder.so' | head -1)")
 
 expect_symbol() {
-  local picture=$1 how=$2
+  local picture=$1 how=$2 text=${3:-Hello from C++}
   local read_back
   read_back=$(zbarimg --quiet --raw "$picture" 2> /dev/null || true)
-  if [ "$read_back" != "Hello from C++" ]; then
+  if [ "$read_back" != "$text" ]; then
     echo "$how: the consumer's symbol read back as '$read_back'"
     exit 1
   fi
@@ -28,9 +28,15 @@ cmake -S "$here/consumer" -B "$work/cmake-build" -G Ninja -DCMAKE_PREFIX_PATH="$
 cmake --build "$work/cmake-build" > /dev/null
 "$work/cmake-build/hello_qr" "$work/cmake.png"
 expect_symbol "$work/cmake.png" "find_package(qrmaker)"
+"$work/cmake-build/symbol_text" "Café 😀" > "$work/cmake.pbm"
+expect_symbol "$work/cmake.pbm" "find_package(qrmaker), the one-call encoder" "Café 😀"
 
 export PKG_CONFIG_PATH=$(dirname "$(find "$stage/usr" -name qrmaker.pc | head -1)")
 # shellcheck disable=SC2046
 c++ -o "$work/pc_hello" "$here/consumer/main.cpp" $(pkg-config --cflags --libs qrmaker)
 "$work/pc_hello" "$work/pc.png"
 expect_symbol "$work/pc.png" "pkg-config qrmaker"
+# shellcheck disable=SC2046
+c++ -o "$work/pc_text" "$here/consumer/symbol_text.cpp" $(pkg-config --cflags --libs qrmaker)
+"$work/pc_text" > "$work/pc.pbm"
+expect_symbol "$work/pc.pbm" "pkg-config qrmaker, the one-call encoder" "Hello, world"

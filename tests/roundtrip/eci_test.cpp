@@ -144,22 +144,9 @@ TEST(EciSeries, EveryPieceCarriesTheHeaderAndReadsAloneAsText) {
   }
 }
 
-// Whole characters only: each lead byte followed by as many continuation
-// bytes as it announces.
+// Whole characters only, none cut at either end.
 bool IsWholeUtf8(const std::string& s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto lead = static_cast<std::uint8_t>(s[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (qr::IsUtf8Continuation(lead) || i + length > s.size())
-      return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      if (!qr::IsUtf8Continuation(static_cast<std::uint8_t>(s[i + k])))
-        return false;
-    }
-    i += length;
-  }
-  return !s.empty();
+  return !s.empty() && qr::FirstInvalidUtf8(s) == s.size();
 }
 
 // UTF-8 data is divided between characters: no piece starts inside one, and

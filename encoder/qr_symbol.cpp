@@ -1,0 +1,155 @@
+// The one-call encoder over TQREncoder: options checked, the version
+// searched, every piece built and copied out as a TSymbol.
+#include "qr_symbol.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "character_classes.h"
+#include "qr_encoder.h"
+
+namespace qr {
+
+// Copies what the encoder built into a value.
+class TSymbolMaker {
+public:
+  static TSymbol FromEncoder(const TQREncoder& e, bool series) {
+    TSymbol s;
+    s.FSide = e.Side();
+    s.FVersion = e.FVersion;
+    s.FEclevel = e.FEclevel;
+    s.FMask = e.FMasktypeR;
+    if (series) {
+      s.FSequenceIndex = e.FPieceNo - 1;
+      s.FSequenceSize = e.FCount;
+      s.FParity = e.FParity;
+    }
+    // The encoder's dark plane is stored by columns already: its words are copied.
+    s.FWords = WordsFor(s.FSide);
+    s.FColumns.resize(std::size_t(s.FSide) * std::size_t(s.FWords));
+    for (int c = 0; c < s.FSide; ++c) {
+      std::copy_n(e.FDarkPlane.Lines[c], s.FWords,
+                  s.FColumns.begin() + std::ptrdiff_t(c) * s.FWords);
+    }
+    return s;
+  }
+};
+
+namespace {
+
+// The work buffers, one encoder a thread.
+TQREncoder& Encoder() {
+  thread_local const auto encoder = std::make_unique<TQREncoder>();
+  return *encoder;
+}
+
+void CheckOption(bool ok, const char* name, int value) {
+  if (!ok)
+    throw EEncodeError(std::string("no such ") + name + ": " + std::to_string(value));
+}
+
+void CheckOptions(const TSymbolOptions& o) {
+  CheckOption(o.Version == 0 || (o.Version >= MinVersion && o.Version <= MaxVersion), "version",
+              o.Version);
+  CheckOption(o.Eclevel >= EclevelL && o.Eclevel <= EclevelH, "error correction level", o.Eclevel);
+  CheckOption(o.Mode >= -1 && o.Mode <= miKanji, "mode", o.Mode);
+  CheckOption(o.Mask >= -1 && o.Mask <= 7, "mask", o.Mask);
+  CheckOption(o.Eci >= NoEci && o.Eci <= MaxEciDesignator, "ECI designator", o.Eci);
+}
+
+std::string SymbolName(int version, int eclevel) {
+  return std::to_string(version) + "-" + "LMQH"[eclevel];
+}
+
+// Loads and divides the data with the options; the version is left to the caller.
+void Load(TQREncoder& e, std::span<const std::uint8_t> data, int count, bool structuredAppend,
+          const TSymbolOptions& o) {
+  e.FCode.assign(data.begin(), data.end());
+  e.FBinaryOperation = false;
+  e.FMode = count == 1 ? qrSingle : structuredAppend ? qrConnect : qrPlus;
+  e.FCount = count;
+  e.FEclevel = o.Eclevel;
+  e.FEmode = o.Mode;
+  e.FSegmentation = sgOptimal;
+  e.FMasktype = o.Mask;
+  e.FMasktypeR = o.Mask; // a fixed mask is the one the format information names
+  e.FEci = o.Eci;
+  e.LoadCode();
+  e.DivideData();
+  e.CheckParameters();
+}
+
+bool AllPiecesFit(TQREncoder& e, int version) {
+  for (std::int32_t k = 1; k <= e.FCount; ++k) {
+    if (!e.PieceFits(k, version))
+      return false;
+  }
+  return true;
+}
+
+// The given version (whether it holds the data shows when the pieces are
+// built), or the smallest in which every piece fits.
+int ChooseVersion(TQREncoder& e, int wanted) {
+  if (wanted != 0)
+    return wanted;
+  for (int v = MinVersion; v <= MaxVersion; ++v) {
+    if (AllPiecesFit(e, v))
+      return v;
+  }
+  throw EEncodeError(
+      e.FEmode >= 0 && !AllPiecesFit(e, MaxVersion)
+          ? "the data does not fit even version " + SymbolName(MaxVersion, e.FEclevel) +
+                " in the mode asked for, or the mode cannot write it"
+          : "the data does not fit even version " + SymbolName(MaxVersion, e.FEclevel));
+}
+
+std::vector<TSymbol> Build(std::span<const std::uint8_t> data, int count, bool structuredAppend,
+                           const TSymbolOptions& o) {
+  CheckOptions(o);
+  TQREncoder& e = Encoder();
+  Load(e, data, count, structuredAppend, o);
+  e.FVersion = ChooseVersion(e, o.Version);
+  std::vector<TSymbol> symbols;
+  for (std::int32_t k = 1; k <= e.FCount; ++k) {
+    if (!e.FillPiece(k) || !e.BuildSymbol()) {
+      throw EEncodeError(
+          (e.FCount > 1 ? "piece " + std::to_string(k) + " of the data" : std::string("the data")) +
+          " does not fit version " + SymbolName(e.FVersion, e.FEclevel) +
+          (e.FEmode >= 0 ? " in the mode asked for, or the mode cannot write it" : ""));
+    }
+    symbols.push_back(TSymbolMaker::FromEncoder(e, e.FMode == qrConnect));
+  }
+  return symbols;
+}
+
+} // namespace
+
+TSymbol EncodeBytes(std::span<const std::uint8_t> data, const TSymbolOptions& options) {
+  return Build(data, 1, false, options).front();
+}
+
+TSymbol EncodeText(std::string_view utf8, int eclevel) {
+  if (FirstInvalidUtf8(utf8) != utf8.size())
+    throw EEncodeError("the text is not UTF-8");
+  TSymbolOptions options;
+  options.Eclevel = eclevel;
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  options.Eci = ascii ? NoEci : EciUtf8;
+  return EncodeBytes({reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size()}, options);
+}
+
+std::vector<TSymbol> EncodeSeries(std::span<const std::uint8_t> data, int count,
+                                  const TSymbolOptions& options, bool structuredAppend) {
+  const int most = structuredAppend ? 16 : MaxCount;
+  if (count < 2 || count > most)
+    throw EEncodeError(
+        "a " + std::string(structuredAppend ? "structured append series" : "series") +
+        " holds 2 to " + std::to_string(most) + " symbols, not " + std::to_string(count));
+  if (std::int64_t(data.size()) < count)
+    throw EEncodeError("the data has fewer bytes than the " + std::to_string(count) +
+                       " symbols asked for");
+  return Build(data, count, structuredAppend, options);
+}
+
+} // namespace qr

@@ -1,0 +1,82 @@
+// The encoder as one call: data and choices in, a finished symbol out.
+//
+//   const qr::TSymbol symbol = qr::EncodeText("Hello, world", qr::EclevelM);
+//   for (int y = 0; y < symbol.Side(); ++y)
+//     for (int x = 0; x < symbol.Side(); ++x)
+//       draw(x, y, symbol.Module(x, y));
+//
+// A symbol is a value: it owns its modules and never changes. The work
+// buffers are one encoder per thread, made on the thread's first call, so a
+// call allocates only the modules it returns. Bad options and data that no
+// symbol can hold are thrown as EEncodeError with the reason.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qr {
+
+// Error correction levels: about 7, 15, 25 and 30 % of the codewords restored.
+inline constexpr int EclevelL = 0, EclevelM = 1, EclevelQ = 2, EclevelH = 3;
+
+struct TSymbolOptions {
+  int Version = 0; // 1..40; 0 the smallest that holds the data
+  int Eclevel = EclevelL;
+  int Mode = -1; // 0 numeric, 1 alphanumeric, 2 byte, 3 Kanji; -1 mixed with the fewest bits
+  int Mask = -1; // 0..7; -1 the pattern with the lowest penalty
+  int Eci = -1;  // the ECI designator written before the data (26 UTF-8); -1 none
+};
+
+// One finished symbol.
+class TSymbol {
+public:
+  // Modules on a side: 17 + 4 x version.
+  int Side() const { return FSide; }
+  // The module in column x and row y (0 at the top left); true is dark.
+  // Outside the symbol the quiet zone is light.
+  bool Module(int x, int y) const {
+    return x >= 0 && y >= 0 && x < FSide && y < FSide &&
+           ((FColumns[std::size_t(x) * std::size_t(FWords) + std::size_t(y >> 6)] >> (y & 63)) & 1);
+  }
+  int Version() const { return FVersion; }
+  int Eclevel() const { return FEclevel; }
+  int Mask() const { return FMask; }
+  // Place in a structured append series (0-based) and the series' size and
+  // parity; -1 for a symbol that stands alone.
+  int SequenceIndex() const { return FSequenceIndex; }
+  int SequenceSize() const { return FSequenceSize; }
+  int Parity() const { return FParity; }
+
+private:
+  friend class TSymbolMaker;
+  int FSide = 0, FVersion = 0, FEclevel = 0, FMask = 0;
+  int FSequenceIndex = -1, FSequenceSize = -1, FParity = -1;
+  // Column by column, FWords words a column; bit r of a column is row r, 1 dark.
+  int FWords = 0;
+  std::vector<std::uint64_t> FColumns;
+};
+
+class EEncodeError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// The symbol of data bytes.
+TSymbol EncodeBytes(std::span<const std::uint8_t> data, const TSymbolOptions& options = {});
+
+// The symbol of a UTF-8 text: ASCII as it is, any other text after the ECI
+// header of UTF-8 (26). Throws EEncodeError for bytes that are not UTF-8.
+TSymbol EncodeText(std::string_view utf8, int eclevel = EclevelL);
+
+// The data divided over count symbols (2..1024) in one version (the
+// smallest that holds every piece, unless options give one): a structured
+// append series (2..16 symbols) that a reader joins again, or independent
+// symbols. The ECI header, when given, starts every symbol of a series.
+std::vector<TSymbol> EncodeSeries(std::span<const std::uint8_t> data, int count,
+                                  const TSymbolOptions& options = {}, bool structuredAppend = true);
+
+} // namespace qr
