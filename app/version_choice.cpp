@@ -5,24 +5,22 @@
 #include <charconv>
 #include <vector>
 
+#include "character_classes.h"
+
 namespace qrapp {
 namespace {
-
-bool IsLeadByte(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 
 // Where the Shift_JIS character that starts at byte i ends: a lead byte takes
 // the byte after it, if there is one.
 std::size_t NextCharacter(std::string_view text, std::size_t i) {
-  return std::min(text.size(), i + (IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1));
+  return std::min(text.size(), i + (qr::IsLeadByte(static_cast<std::uint8_t>(text[i])) ? 2 : 1));
 }
 
-// The same in UTF-8: a character's continuation bytes are 10xxxxxx.
+// The same in UTF-8: the character goes on over its continuation bytes.
 std::size_t NextUtf8Character(std::string_view text, std::size_t i) {
   do
     ++i;
-  while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80);
+  while (i < text.size() && qr::IsUtf8Continuation(static_cast<std::uint8_t>(text[i])));
   return i;
 }
 
