@@ -19,6 +19,18 @@ for tool in Xvfb openbox xdotool xclip import zbarimg cupsd lpadmin pdftoppm con
 done
 [ -x /usr/lib/cups/backend/cups-pdf ] || { echo "missing cups-pdf (printer-driver-cups-pdf)"; exit 1; }
 
+# Reads the symbol in a picture with zbar, as a phone would; fails unless it
+# holds the text. Usage: expect_zbar PICTURE TEXT WHERE
+expect_zbar() {
+  local read_back
+  read_back=$(zbarimg --quiet --raw "$1" 2> /dev/null || true)
+  if [ "$read_back" != "$2" ]; then
+    echo "zbar read '$read_back' from $3, expected '$2'"
+    exit 1
+  fi
+  echo "zbar read '$read_back' back from $3"
+}
+
 pids=()
 pdf=""
 cleanup() {
@@ -101,12 +113,7 @@ xdotool type --delay 15 "$text"
 xdotool mousemove $((X + 416)) $((Y + 39)) click 1
 sleep 1
 import -window root -crop "562x548+$X+$Y" +repage "$shot"
-read_back=$(zbarimg --quiet --raw "$shot" 2> /dev/null || true)
-if [ "$read_back" != "$text" ]; then
-  echo "zbar read '$read_back' from the window, expected '$text'"
-  exit 1
-fi
-echo "zbar read the typed text back from the window: $read_back"
+expect_zbar "$shot" "$text" "the window"
 
 # ---- drag the window by its white background -----------------------------------
 x0=$X
@@ -137,11 +144,7 @@ done
 sleep 0.5 # cups-pdf finishes writing before it ends the job
 pdftoppm -r 300 -png -singlefile "$pdf" "$work/rendered"
 cp "$work/rendered.png" "$page_shot"
-read_back=$(zbarimg --quiet --raw "$page_shot" 2> /dev/null || true)
-if [ "$read_back" != "$text" ]; then
-  echo "zbar read '$read_back' from the printed page, expected '$text'"
-  exit 1
-fi
+expect_zbar "$page_shot" "$text" "the printed page"
 # The symbol's dark box on the page at 300 dpi against its box on the
 # screen (the symbol's place from (48, 220) down), a screen pixel being 1/96 inch.
 dark_box() { convert "$@" -colorspace gray -threshold 50% -trim -format '%w %h\n' info:; }
@@ -155,7 +158,7 @@ for side in "$width" "$height"; do
     exit 1
   fi
 done
-echo "zbar read the printed page back; the symbol is $width x $height pixels at 300 dpi" \
+echo "the printed symbol is $width x $height pixels at 300 dpi" \
   "($(awk "BEGIN { printf \"%.1f\", $width * 25.4 / 300 }") mm), expected $expected" \
   "($screen_width screen pixels)"
 
@@ -169,9 +172,4 @@ sleep 1
 xdotool key alt+y # "はい(Y)": make it in UTF-8
 sleep 1
 import -window root -crop "562x548+$X+$Y" +repage "$work/utf8.png"
-read_back=$(zbarimg --quiet --raw "$work/utf8.png" 2> /dev/null || true)
-if [ "$read_back" != "$utf8_text" ]; then
-  echo "zbar read '$read_back' from the UTF-8 symbol, expected '$utf8_text'"
-  exit 1
-fi
-echo "zbar read the UTF-8 symbol back: $read_back"
+expect_zbar "$work/utf8.png" "$utf8_text" "the symbol made in UTF-8"
