@@ -1,6 +1,7 @@
 #include "form_builder.h"
 
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -79,9 +80,14 @@ void PlaceControl(QWidget& w, const TControlLayout& control) {
   w.setGeometry(control.Left, control.Top, control.Width, control.Height);
   // A self-sizing label is resized whenever the window writes its caption.
   w.setProperty(AutoSizeProperty, (control.Flags & cfAutoSize) != 0);
+  w.setProperty(GrowLeftProperty, (control.Flags & cfGrowLeft) != 0);
+  if ((control.Flags & cfGrowLeft) != 0)
+    w.setMinimumWidth(control.Width);
   if ((control.Flags & cfWordWrap) != 0) {
     if (auto* button = qobject_cast<QPushButton*>(&w)) {
       button->setText(Wrapped(button->text(), button->font(), control.Width - 8));
+    } else if (auto* label = qobject_cast<QLabel*>(&w)) {
+      label->setWordWrap(true);
     }
   }
   // The symbol view follows its control's own size and visibility.
@@ -89,7 +95,7 @@ void PlaceControl(QWidget& w, const TControlLayout& control) {
     w.setVisible(control.Visible);
 }
 
-void SetTabOrder(QWidget& form) {
+void SetTabOrder(const std::array<QWidget*, ControlCount>& built) {
   // Controls in tab order; a group box passes focus on to its buttons.
   struct TStop {
     int Order, SubOrder;
@@ -99,15 +105,11 @@ void SetTabOrder(QWidget& form) {
   for (const TControlLayout& control : MakerControls()) {
     if (control.TabOrder < 0 || control.Class == TControlClass::GroupBox)
       continue;
-    QWidget* w = form.findChild<QWidget*>(control.Name);
-    if (control.Parent == nullptr) {
+    QWidget* w = built[control.Id];
+    if (control.Parent == ciNone)
       stops.push_back({control.TabOrder, 0, w});
-    } else {
-      const auto parent = std::find_if(
-          MakerControls().begin(), MakerControls().end(),
-          [&](const TControlLayout& p) { return std::string_view(p.Name) == control.Parent; });
-      stops.push_back({parent->TabOrder, control.TabOrder, w});
-    }
+    else
+      stops.push_back({MakerControls()[control.Parent].TabOrder, control.TabOrder, w});
   }
   std::sort(stops.begin(), stops.end(), [](const TStop& a, const TStop& b) {
     return std::tie(a.Order, a.SubOrder) < std::tie(b.Order, b.SubOrder);
@@ -118,11 +120,23 @@ void SetTabOrder(QWidget& form) {
 
 } // namespace
 
-void BuildMakerForm(QWidget& form, qr::TImage& symbol) {
+void SetLabelCaption(QLabel& label, const QString& caption) {
+  label.setText(caption);
+  if (label.property(AutoSizeProperty).toBool())
+    label.adjustSize();
+  if (label.property(GrowLeftProperty).toBool()) {
+    const QRect old = label.geometry();
+    const int width = std::max(label.minimumWidth(), label.sizeHint().width());
+    label.setGeometry(old.right() + 1 - width, old.top(), width, old.height());
+  }
+}
+
+TBuiltControls BuildMakerForm(QWidget& form, qr::TImage& symbol) {
   const TWindowLayout& window = MakerWindow();
   const QFont windowFont = qr::FontForFace(window.FontFace, window.FontPixels);
   form.setWindowTitle(Caption(window.Caption));
   form.setWindowFlag(Qt::FramelessWindowHint);
+  form.setWindowIcon(QIcon(QStringLiteral(":/qrmaker-icon.png")));
   form.setFont(windowFont);
   QPalette palette = form.palette();
   palette.setColor(QPalette::Window, Qt::white);
@@ -131,14 +145,18 @@ void BuildMakerForm(QWidget& form, qr::TImage& symbol) {
   form.move(window.Left, window.Top);
   form.setFixedSize(window.ClientWidth, window.ClientHeight);
 
+  // A parent comes before its children, so it is built when they are.
+  std::array<QWidget*, ControlCount> built{};
   for (const TControlLayout& control : MakerControls()) {
-    QWidget* parent = control.Parent == nullptr ? &form : form.findChild<QWidget*>(control.Parent);
+    QWidget* parent = control.Parent == ciNone ? &form : built[control.Parent];
     QWidget* w = NewControl(control, parent, symbol);
     w->setObjectName(control.Name);
     ApplyFont(*w, control, windowFont);
     PlaceControl(*w, control);
+    built[control.Id] = w;
   }
-  SetTabOrder(form);
+  SetTabOrder(built);
+  return TBuiltControls(built);
 }
 
 } // namespace qrapp

@@ -15,14 +15,40 @@ enum class TControlFont : std::uint8_t { Window, Black, WhiteOnBlack };
 enum TControlFlag : unsigned {
   cfNone = 0,
   cfAutoSize = 1, // the label sizes itself to its caption
-  cfWordWrap = 2, // the caption wraps inside the button
+  cfWordWrap = 2, // the caption wraps inside the button or label
   cfChecked = 4,  // the radio button starts checked
+  cfGrowLeft = 8, // the label widens to the left to show its whole caption; its right edge stays
 };
 
+// The controls, in creation order: the row of each in MakerControls().
+enum TControlId : std::uint8_t {
+  ciLabelVerNum,
+  ciLabelCapExp,
+  ciQRCode1,
+  ciLabelNoSymbol,
+  ciLabelQRSZ,
+  ciMemo1,
+  ciGroupBox1,
+  ciRadioButton1,
+  ciRadioButton2,
+  ciRadioButton3,
+  ciBtnUpDn0,
+  ciBtnUpDn1,
+  ciBtnQR,
+  ciBtnClear,
+  ciBtnSave,
+  ciBtnPRT,
+  ciBtnAppClose,
+  ControlCount,
+};
+// As a parent: the window itself.
+inline constexpr TControlId ciNone = ControlCount;
+
 struct TControlLayout {
+  TControlId Id;
   const char* Name;
   TControlClass Class;
-  const char* Parent; // nullptr: the window itself
+  TControlId Parent; // ciNone: the window itself
   int Left, Top, Width, Height;
   const char8_t* Caption;
   TControlFont Font;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "main_window.h"
+#include "translation.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication app(argc, argv);
+  qrapp::InstallJapaneseQtTranslation(app);
   auto* form = new qrapp::TForm1();
   form->setAttribute(Qt::WA_DeleteOnClose); // closing the window releases it and ends the program
   form->show();

@@ -32,7 +32,7 @@ public:
   explicit TForm1(TFormServices services = DesktopServices(), QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // Controls, created from the window's stored description.
+  // Controls, created from the window's stored description and kept as built.
   QPushButton* BtnAppClose;
   QPushButton* BtnClear;
   QPushButton* BtnPRT;
@@ -48,6 +48,8 @@ public:
   QLabel* LabelQRSZ;
   QLabel* LabelVerNum;
   TMemo* Memo1;
+  // In the symbol's place when the last make drew nothing: why, and what to do.
+  QLabel* LabelNoSymbol;
 
 private:
   qr::TMemoryGraphicsFactory FGraphics;
@@ -59,6 +61,8 @@ public:
 
   // The version chosen from the text's length at the last make; the "↓" bound.
   std::uint8_t LengthVersion() const { return FLengthVersion; }
+  // The version shown in LabelVerNum, which the size buttons and arrows make.
+  std::int32_t ShownVersion() const { return FVersion; }
 
   void FormCreate();
   void BtnQRClick();
@@ -66,7 +70,7 @@ public:
   void BtnPRTClick();
   void BtnClearClick();
   void BtnAppCloseClick();
-  void BtnUpDnClick(QPushButton* sender);
+  void BtnUpDnClick(bool up);
   void RBtnClick();
   bool ApplySettings(std::uint8_t version);
   void ShowSymbolControls(bool show);
@@ -79,21 +83,39 @@ protected:
 
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-  template <typename T> T* Control(const char* name);
   void ConnectHandlers();
   void AddCopyCommand();
   bool SymbolOnShow() const;
-  void SetLabelCaption(QLabel* label, const QString& caption);
-  std::optional<std::string> MemoShiftJis();
+  void ShowVersion(std::int32_t version);
+  // The memo's text as the data bytes of a make, in the character set they use.
+  struct TMemoText {
+    std::string Bytes;
+    qr::TCharset Charset;
+  };
+  std::optional<TMemoText> MemoText(bool newMake);
+  std::int32_t Utf8Version(const std::string& text);
+  bool ApplyText(std::int32_t version, const TMemoText& text);
   void ShowMadeSymbolOnly();
+  QString NoSymbolReason();
   QString SaveFolder() const;
+  void ShowFailure(const QString& headline, const std::exception& failure, const QString& otherwise,
+                   const QString& caption);
 
   TFormServices FServices;
   std::uint8_t FLengthVersion = 0;
+  std::int32_t FVersion = 1; // shown in LabelVerNum
+  std::string FMadeText;     // the data bytes of the last make
+  // The memo's character set since the last make: UTF-8 once the user chose it
+  // for a text with no Shift_JIS form, until the next make or Clear.
+  qr::TCharset FCharset = qr::chsShiftJIS;
   bool FControlsShown = false; // the state after a make, until Clear
   bool FSymbolMade = false;    // the last make drew the memo's text
+  // Only a move the window makes itself follows the pointer; a move the
+  // window manager runs (startSystemMove) ends without the window's help.
+  bool FDragging = false;
   QPoint FDragOffset;
 };
 

@@ -5,6 +5,10 @@
 
 namespace qrapp {
 
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+  setTabChangesFocus(true);
+}
+
 void TMemo::focusInEvent(QFocusEvent* event) {
   setInputMethodHints(inputMethodHints() | Qt::ImhPreferLatin);
   QGuiApplication::inputMethod()->reset();

@@ -3,12 +3,25 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <vector>
+
+#include "character_classes.h"
 
 namespace qrapp {
 namespace {
 
-bool IsLeadByte(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+// Where the Shift_JIS character that starts at byte i ends: a lead byte takes
+// the byte after it, if there is one.
+std::size_t NextCharacter(std::string_view text, std::size_t i) {
+  return std::min(text.size(), i + (qr::IsLeadByte(static_cast<std::uint8_t>(text[i])) ? 2 : 1));
+}
+
+// The same in UTF-8: the character goes on over its continuation bytes.
+std::size_t NextUtf8Character(std::string_view text, std::size_t i) {
+  do
+    ++i;
+  while (i < text.size() && qr::IsUtf8Continuation(static_cast<std::uint8_t>(text[i])));
+  return i;
 }
 
 // Upper character counts of versions 1 to 14 at level H. Digits are the
@@ -35,6 +48,14 @@ const std::array<std::int32_t, MaxWindowVersion>& BoundsOf(TTextKind kind) {
   }
 }
 
+// Adds or takes the step, then clamps: lower bound first, then upper.
+std::int64_t StepValue(std::int64_t value, bool up, std::int32_t step, std::int32_t lower,
+                       std::int32_t upper) {
+  value += up ? step : -std::int64_t(step);
+  value = std::max<std::int64_t>(value, lower);
+  return std::min<std::int64_t>(value, upper);
+}
+
 } // namespace
 
 bool IsDigitsOnly(std::string_view text) {
@@ -46,10 +67,8 @@ bool IsDigitsOnly(std::string_view text) {
 
 std::int32_t CharacterCount(std::string_view text) {
   std::int32_t count = 0;
-  for (std::size_t i = 0; i < text.size(); ++i, ++count) {
-    if (IsLeadByte(static_cast<unsigned char>(text[i])))
-      ++i; // the trail byte, if any
-  }
+  for (std::size_t i = 0; i < text.size(); i = NextCharacter(text, i))
+    ++count;
   return count;
 }
 
@@ -86,10 +105,34 @@ std::string StepVersion(std::string_view version, bool up, std::int32_t step, st
   const auto [end, ec] = std::from_chars(first, last, value);
   if (ec != std::errc() || end != last || first == last)
     return "0";
-  value += up ? step : -std::int64_t(step);
-  value = std::max<std::int64_t>(value, lower);
-  value = std::min<std::int64_t>(value, upper);
-  return std::to_string(value);
+  return std::to_string(StepValue(value, up, step, lower, upper));
+}
+
+std::int32_t StepVersion(std::int32_t version, bool up, std::int32_t step, std::int32_t lower,
+                         std::int32_t upper) {
+  return static_cast<std::int32_t>(StepValue(version, up, step, lower, upper));
+}
+
+std::int32_t CharactersToRemove(std::string_view text,
+                                const std::function<bool(std::string_view prefix)>& fits,
+                                bool utf8) {
+  if (fits(text))
+    return 0;
+  const auto next = utf8 ? NextUtf8Character : NextCharacter;
+  // The byte length of each character prefix: ends[n] for n characters.
+  std::vector<std::size_t> ends{0};
+  for (std::size_t i = 0; i < text.size(); i = next(text, i))
+    ends.push_back(next(text, i));
+  const std::int32_t count = static_cast<std::int32_t>(ends.size()) - 1;
+  // The longest fitting prefix lies in [low, high): low fits (or is 0), high does not.
+  std::int32_t low = 0, high = count;
+  while (high - low > 1) {
+    const std::int32_t mid = low + (high - low) / 2;
+    (fits(text.substr(0, ends[mid])) ? low : high) = mid;
+  }
+  if (low == 0 && !fits(text.substr(0, 0)))
+    return count;
+  return count - low;
 }
 
 } // namespace qrapp

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,5 +37,17 @@ bool IsTextTooLong(std::string_view text);
 // lower bound first, then upper. A text that is not a number gives "0".
 std::string StepVersion(std::string_view version, bool up, std::int32_t step, std::int32_t lower,
                         std::int32_t upper);
+// The same over a number the caller keeps.
+std::int32_t StepVersion(std::int32_t version, bool up, std::int32_t step, std::int32_t lower,
+                         std::int32_t upper);
+
+// How many characters to take off the end of text so that fits() accepts
+// what is left: 0 when it accepts the whole text, the character count when it
+// accepts no prefix. fits() is asked about whole characters only (Shift_JIS
+// characters, or UTF-8 ones with utf8), and a shorter prefix is taken to fit
+// whenever a longer one does.
+std::int32_t CharactersToRemove(std::string_view text,
+                                const std::function<bool(std::string_view prefix)>& fits,
+                                bool utf8 = false);
 
 } // namespace qrapp

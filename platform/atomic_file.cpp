@@ -14,6 +14,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "stale_temporaries.h"
 #include "temporary_cleanup.h"
@@ -22,8 +23,10 @@ namespace qr {
 
 namespace {
 
+// A std::system_error, so that a caller can tell the reason by its errno value
+// (to say it in its own language) while the message stays the same text.
 [[noreturn]] void ThrowErrno(const char* action, const std::string& path, int error) {
-  throw std::runtime_error(std::string(action) + " " + path + ": " + std::strerror(error));
+  throw std::system_error(error, std::generic_category(), std::string(action) + " " + path);
 }
 
 std::string FolderOf(const std::string& path) {

@@ -21,9 +21,10 @@ enum class TTemporaryKind {
 // then syncs the folder, so that the new name survives a power cut. A path
 // that is a symbolic link is written through to the link's target. On
 // failure nothing is left behind and std::runtime_error says "cannot write
-// <path>: <reason>". An existing file's permissions are kept. The first
-// write into a folder removes the temporary names that killed writers left
-// there (see stale_temporaries.h).
+// <path>: <reason>"; where the system gave the reason it is a
+// std::system_error holding its errno value. An existing file's permissions
+// are kept. The first write into a folder removes the temporary names that
+// killed writers left there (see stale_temporaries.h).
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          TTemporaryKind kind = TTemporaryKind::Unnamed);
 
@@ -51,7 +52,8 @@ private:
   bool FFinished = false;
 };
 
-// Throws std::runtime_error "cannot read <path>: <reason>".
+// Throws std::runtime_error "cannot read <path>: <reason>" (a std::system_error
+// where the system gave the reason).
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 
 // Encodes with encode() and writes the bytes atomically; an encoding failure

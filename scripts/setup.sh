@@ -16,6 +16,7 @@ packages=(
   libemf-dev emf2svg libwmf-bin fonts-urw-base35 librsvg2-bin xclip
   qrencode hyperfine python3-segno
   libcairo2-dev libpoppler-glib-dev ghostscript inkscape netpbm
+  qt6-translations-l10n openbox cups cups-client cups-bsd printer-driver-cups-pdf
 )
 
 missing=()

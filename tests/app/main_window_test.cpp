@@ -1,11 +1,14 @@
 // The maker window driven like a user, on Qt's offscreen platform.
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,81 +23,17 @@
 #include "main_window.h"
 #include "memo.h"
 #include "qt_bitmap_image.h"
+#include "translation.h"
+#include "window_fixture.h"
 #include "zxing_reader.h"
 
 using qrapp::TForm1;
 
-namespace {
-
-struct TMessage {
-  QString Text, Caption;
-};
-
-// Stands in for the desktop: records message boxes, answers the save
-// dialog and the printer as the test says, and tells a fixed time.
-struct TFakeDesktop {
-  QList<TMessage> Messages;
-  QList<QString> Proposed;
-  QString SaveAs;  // empty: the user cancels
-  QString PdfFile; // empty: no printer installed
-  QString ProgramFolder = QDir::tempPath();
-  QDateTime Now = QDateTime(QDate(2026, 12, 16), QTime(9, 30, 5));
-
-  qrapp::TFormServices Services() {
-    qrapp::TFormServices s;
-    s.MessageBox = [this](QWidget*, const QString& text, const QString& caption) {
-      Messages.push_back({text, caption});
-    };
-    s.AskSaveName = [this](QWidget*, const QString& proposed) {
-      Proposed.push_back(proposed);
-      return SaveAs;
-    };
-    s.DefaultPrinter = [this]() -> std::unique_ptr<QPrinter> {
-      if (PdfFile.isEmpty())
-        return nullptr;
-      auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-      printer->setOutputFormat(QPrinter::PdfFormat);
-      printer->setOutputFileName(PdfFile);
-      printer->setResolution(300);
-      return printer;
-    };
-    s.Now = [this] { return Now; };
-    s.ProgramFolder = [this] { return ProgramFolder; };
-    return s;
-  }
-};
-
-qrtest::TGreyImage Grey(const QImage& image) {
-  const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-  qrtest::TGreyImage out{grey.width(), grey.height(), {}};
-  for (int y = 0; y < grey.height(); ++y) {
-    const uchar* row = grey.constScanLine(y);
-    out.Pixels.insert(out.Pixels.end(), row, row + grey.width());
-  }
-  return out;
-}
-
-qrtest::TDecoded DecodeImage(const QImage& image) {
-  return qrtest::DecodeGrey(Grey(image), false);
-}
-
-qrtest::TDecoded DecodeSymbol(const TForm1& form) {
-  const qr::TBitmap* bitmap = form.QRCode1.Picture().AsBitmap();
-  if (bitmap == nullptr)
-    return {};
-  return DecodeImage(qr::ToQImage(*bitmap));
-}
-
-QByteArray ShiftJis(const QString& text) {
-  QStringEncoder encoder("Shift_JIS");
-  return encoder.encode(text);
-}
-
-bool Shown(const QWidget* w) {
-  return !w->isHidden();
-}
-
-} // namespace
+using qrtest::DecodeImage;
+using qrtest::DecodeSymbol;
+using qrtest::ShiftJis;
+using qrtest::Shown;
+using qrtest::TFakeDesktop;
 
 class TMainWindowTest : public QObject {
   Q_OBJECT
@@ -272,88 +211,168 @@ private slots:
     QVERIFY(Desktop.Messages.isEmpty());
   }
 
-  void saveProposesATimedNameAndWritesTheBitmap() {
-    QTemporaryDir dir;
-    Desktop.ProgramFolder = dir.path();
-    Desktop.SaveAs = dir.filePath("saved.bmp");
-    Make("ABCDE");
-    QTest::mouseClick(Form->BtnSave, Qt::LeftButton);
-    QCOMPARE(Desktop.Proposed.size(), 1);
-    const QString expected = QDir::toNativeSeparators(dir.path()) + QDir::separator() + "QR" +
-                             Desktop.Now.toString("yyMMddHHmmss") + ".bmp";
-    QCOMPARE(Desktop.Proposed[0], expected);
-    QVERIFY(QRegularExpression("/QR[0-9]{12}\\.bmp$").match(Desktop.Proposed[0]).hasMatch());
-    QVERIFY(Desktop.Messages.isEmpty());
-    const auto saved = qr::ReadBmpFile(Desktop.SaveAs.toStdString());
-    QCOMPARE(saved->PixelFormat(), qr::TPixelFormat::pf32bit);
-    QCOMPARE(saved->Width(), 58);
-    QCOMPARE(DecodeImage(qr::ToQImage(*saved)).Bytes, std::string("ABCDE"));
+  void tabLeavesTheMemo() {
+    QApplication::setActiveWindow(Form.get());
+    QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+    Form->Memo1->setFocus();
+    QTest::keyClicks(Form->Memo1, "AB");
+    QTest::keyClick(Form->Memo1, Qt::Key_Tab);
+    QCOMPARE(Form->Memo1->toPlainText(), QStringLiteral("AB"));
+    QCOMPARE(QApplication::focusWidget(), Form->BtnQR); // the next control on show
+    QTest::keyClick(Form->BtnQR, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), Form->Memo1);
+    QCOMPARE(Form->Memo1->toPlainText(), QStringLiteral("AB"));
   }
 
-  void saveElsewhereWhenTheProgramFolderIsNotWritable() {
-    Desktop.ProgramFolder = "/nonexistent/qrmaker/bin";
+  // "14" must show whole beside the arrows, and the label not cover them.
+  void twoDigitVersionsShowWhole() {
     Make("ABCDE");
-    QTest::mouseClick(Form->BtnSave, Qt::LeftButton); // cancelled
-    QCOMPARE(Desktop.Proposed.size(), 1);
-    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (pictures.isEmpty())
-      pictures = QDir::homePath();
-    QVERIFY2(Desktop.Proposed[0].startsWith(pictures + QDir::separator() + "QR"),
-             qPrintable(Desktop.Proposed[0]));
-    QVERIFY(Desktop.Messages.isEmpty());
+    while (Form->ShownVersion() < 14)
+      QTest::mouseClick(Form->BtnUpDn1, Qt::LeftButton);
+    QLabel* label = Form->LabelVerNum;
+    QCOMPARE(label->text(), QStringLiteral("14"));
+    QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance("14"),
+             qPrintable(QString("%1 px for %2 px of digits")
+                            .arg(label->width())
+                            .arg(label->fontMetrics().horizontalAdvance("14"))));
+    QVERIFY(label->geometry().right() < Form->BtnUpDn0->geometry().left());
+    QVERIFY(label->geometry().left() >=
+            Form->LabelCapExp->geometry().left() +
+                Form->LabelCapExp->fontMetrics().horizontalAdvance(Form->LabelCapExp->text()));
+    // Back to one digit, it keeps its stored place.
+    for (int v = 14; v > 1; --v)
+      QTest::mouseClick(Form->BtnUpDn0, Qt::LeftButton);
+    QCOMPARE(label->geometry(), QRect(483, 178, 22, 21));
   }
 
-  void failedSaveShowsItsMessageAndChangesNothing() {
-    Desktop.SaveAs = "/nonexistent/folder/x.bmp";
-    Make("ABCDE");
-    QTest::mouseClick(Form->BtnSave, Qt::LeftButton);
-    QCOMPARE(Desktop.Messages.size(), 1);
-    QVERIFY(Desktop.Messages[0].Text.startsWith(QStringLiteral("保存できませんでした。")));
-    QVERIFY(Desktop.Messages[0].Text.contains("/nonexistent/folder"));
-    QVERIFY(!QFileInfo::exists(Desktop.SaveAs));
+  // The line in the symbol's place says why there is no symbol.
+  void noSymbolLineSaysUpRaisesTheVersion() {
+    Make(QString(35, QLatin1Char('q'))); // version 4 holds 34 bytes
+    QVERIFY(Shown(Form->LabelNoSymbol));
+    QVERIFY2(Form->LabelNoSymbol->text().contains(QStringLiteral("↑")),
+             qPrintable(Form->LabelNoSymbol->text()));
+    QVERIFY(Shown(Form->LabelCapExp));
+    QTest::mouseClick(Form->BtnUpDn1, Qt::LeftButton);
     QVERIFY(Form->QRCode1.Visible());
-    QCOMPARE(DecodeSymbol(*Form).Bytes, std::string("ABCDE"));
+    QVERIFY(!Shown(Form->LabelNoSymbol));
   }
 
-  void printPutsThePictureOnAPage() {
-    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
-    QVERIFY2(!pdftoppm.isEmpty(), "pdftoppm (poppler-utils) is needed to read the printed page");
-    QTemporaryDir dir;
-    Desktop.PdfFile = dir.filePath("page.pdf");
-    Make("PRINTED 123");
-    QTest::mouseClick(Form->RadioButton3, Qt::LeftButton);
-    QTest::mouseClick(Form->BtnPRT, Qt::LeftButton);
-    QVERIFY(Desktop.Messages.isEmpty());
-    QVERIFY(QFileInfo(Desktop.PdfFile).size() > 0);
-    QProcess render;
-    render.start(pdftoppm,
-                 {"-r", "300", "-png", "-singlefile", Desktop.PdfFile, dir.filePath("page")});
-    QVERIFY(render.waitForFinished(60000));
-    QCOMPARE(render.exitCode(), 0);
-    const QImage page(dir.filePath("page.png"));
-    QVERIFY(!page.isNull());
-    const qrtest::TDecoded read = DecodeImage(page);
-    QCOMPARE(read.Bytes, std::string("PRINTED 123"));
+  // 200 lowercase letters fit no version up to 14 at level H, nor do 200
+  // "é" in UTF-8. The line gives the number of characters to remove (not
+  // bytes), and that number is exact.
+  void noSymbolLineSaysHowMuchIsTooLong_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("Shift_JIS") << QString(200, QLatin1Char('u')) << false;
+    QTest::newRow("UTF-8") << QString(200, QChar(0xE9)) << true;
+  }
+  void noSymbolLineSaysHowMuchIsTooLong() {
+    QFETCH(QString, text);
+    QFETCH(bool, utf8);
+    Desktop.Answer = utf8; // yes to the UTF-8 offer
+    Make(text);
+    QCOMPARE(Form->QRCode1.Charset(), utf8 ? qr::chsUTF8 : qr::chsShiftJIS);
+    QVERIFY(!Form->QRCode1.SymbolDisped());
+    const QString line = Form->LabelNoSymbol->text();
+    QVERIFY(Shown(Form->LabelNoSymbol));
+    QVERIFY(!Shown(Form->LabelCapExp)); // changing the number does not help
+    const QRegularExpressionMatch number =
+        QRegularExpression(QStringLiteral("あと(\\d+)文字")).match(line);
+    QVERIFY2(number.hasMatch(), qPrintable(line));
+    const int remove = number.captured(1).toInt();
+    QVERIFY(remove > 0 && remove < 200);
+    Type(text.left(200 - remove));
+    QVERIFY(Form->ApplySettings(14));
+    QVERIFY(Form->QRCode1.SymbolDisped());
+    Type(text.left(200 - remove + 1));
+    QVERIFY(Form->ApplySettings(14));
+    QVERIFY(!Form->QRCode1.SymbolDisped());
   }
 
-  void printWithoutAPrinterSaysSo() {
-    Make("ABCDE");
-    QTest::mouseClick(Form->BtnPRT, Qt::LeftButton);
-    QCOMPARE(Desktop.Messages.size(), 1);
-    QCOMPARE(Desktop.Messages[0].Text, QStringLiteral("プリンタがインストールされていません。"));
-    QVERIFY(Form->QRCode1.Visible());
+  // Without a window manager the window follows the pointer itself, and only
+  // while the button is held: a move after the release leaves it in place.
+  void dragMovesTheWindowUntilRelease() {
+    const QPoint start = Form->pos();
+    const QPoint grip(300, 450); // white background
+    QTest::mousePress(Form.get(), Qt::LeftButton, {}, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(40, 25)),
+                     QPointF(Form->mapToGlobal(grip) + QPoint(40, 25)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(Form.get(), &move);
+    QCOMPARE(Form->pos(), start + QPoint(40, 25));
+    QTest::mouseRelease(Form.get(), Qt::LeftButton, {}, grip);
+    QMouseEvent stray(QEvent::MouseMove, QPointF(10, 10),
+                      QPointF(Form->mapToGlobal(QPoint(10, 10))), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(Form.get(), &stray);
+    QCOMPARE(Form->pos(), start + QPoint(40, 25));
   }
 
-  void characterWithoutShiftJisIsRefusedByName() {
+  void windowIconIsTheProgramsSymbol() {
+    const QIcon icon = Form->windowIcon();
+    QVERIFY(!icon.isNull());
+    const QImage image = icon.pixmap(icon.availableSizes().value(0, QSize(132, 132))).toImage();
+    QCOMPARE(DecodeImage(image).Bytes, std::string("QR Code Maker"));
+  }
+
+  // Qt's own dialogs and buttons speak Japanese, as the window does.
+  void qtTextsAreJapanese() {
+    QVERIFY(qrapp::InstallJapaneseQtTranslation(*QCoreApplication::instance()));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
+    const QString saveAs = QCoreApplication::translate("QFileDialog", "Save As");
+    QVERIFY2(saveAs != "Save As" && !saveAs.isEmpty(), qPrintable(saveAs));
+  }
+
+  // A character with no Shift_JIS form is named; answering no to the offer
+  // of UTF-8 leaves everything as it was.
+  void characterWithoutShiftJisIsNamedAndNoChangesNothing() {
     Make(QStringLiteral("AB") + QString::fromUcs4(U"\U0001F600", 1) + "C");
-    QCOMPARE(Desktop.Messages.size(), 1);
-    const QString message = Desktop.Messages[0].Text;
-    QVERIFY2(message.contains(QString::fromUcs4(U"\U0001F600", 1)), qPrintable(message));
-    QVERIFY2(message.contains("U+1F600"), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("3文字目")), qPrintable(message));
+    QCOMPARE(Desktop.Questions.size(), 1);
+    QVERIFY(Desktop.Messages.isEmpty());
+    const QString question = Desktop.Questions[0].Text;
+    QVERIFY2(question.contains(QString::fromUcs4(U"\U0001F600", 1)), qPrintable(question));
+    QVERIFY2(question.contains("U+1F600"), qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral("3文字目")), qPrintable(question));
+    QVERIFY2(question.contains("UTF-8"), qPrintable(question));
     ExpectInputState();
     QCOMPARE(Runs, 0);
     QCOMPARE(Form->QRCode1.Code(), std::string("Error"));
+    QCOMPARE(Form->QRCode1.Charset(), qr::chsShiftJIS);
+  }
+
+  // Yes makes the symbol in UTF-8 at level H, in the smallest version that
+  // holds it; the arrows and size buttons keep UTF-8 without asking again.
+  void textOutsideShiftJisCanBeMadeInUtf8() {
+    Desktop.Answer = true;
+    const QString text = QStringLiteral("café crème ") + QString::fromUcs4(U"\U0001F600", 1);
+    Make(text);
+    QCOMPARE(Desktop.Questions.size(), 1); // é is the first character without a Shift_JIS form
+    QVERIFY2(Desktop.Questions[0].Text.contains(QStringLiteral("「é」")),
+             qPrintable(Desktop.Questions[0].Text));
+    QCOMPARE(Form->QRCode1.Charset(), qr::chsUTF8);
+    QVERIFY(Form->QRCode1.SymbolDisped() && Form->QRCode1.Visible());
+    QCOMPARE(Form->QRCode1.Eclevel(), 3);
+    const qrtest::TDecoded read = DecodeSymbol(*Form);
+    QVERIFY(read.HasEci);
+    QCOMPARE(QString::fromStdString(read.Text), text);
+    // The smallest version: the one below does not hold it.
+    const int version = Form->QRCode1.Version();
+    QCOMPARE(Form->LengthVersion(), version);
+    QCOMPARE(Form->ShownVersion(), version);
+    QVERIFY(version > 1);
+    Type(text);
+    QVERIFY(Form->ApplySettings(static_cast<std::uint8_t>(version - 1)));
+    QVERIFY(!Form->QRCode1.SymbolDisped());
+    QVERIFY(Form->ApplySettings(static_cast<std::uint8_t>(version)));
+    QTest::mouseClick(Form->BtnUpDn1, Qt::LeftButton);
+    QTest::mouseClick(Form->RadioButton3, Qt::LeftButton);
+    QCOMPARE(Form->QRCode1.Version(), version + 1);
+    QCOMPARE(QString::fromStdString(DecodeSymbol(*Form).Text), text);
+    QCOMPARE(Desktop.Questions.size(), 1);
+    // A new make of a Shift_JIS text is Shift_JIS again, as specified.
+    Make("ABCDE");
+    QCOMPARE(Form->QRCode1.Charset(), qr::chsShiftJIS);
+    QCOMPARE(DecodeSymbol(*Form).Bytes, std::string("ABCDE"));
+    QVERIFY(!DecodeSymbol(*Form).HasEci);
   }
 
   void japaneseTextIsEncodedAsShiftJis() {

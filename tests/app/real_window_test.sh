@@ -1,27 +1,102 @@
 #!/usr/bin/env bash
-# The real maker window on a real X server: type into the memo, click the
-# Make button, take a screenshot and read the symbol with zbar, as a phone
-# would. Usage: real_window_test.sh QRMAKER [SCREENSHOT.png [TEXT]]
+# The real maker window on a real X server with a window manager (openbox)
+# and a PDF printer queue (cups-pdf), each started here and stopped at the end:
+# type into the memo, click the Make button, read the symbol on the screen
+# with zbar as a phone would; drag the window by its background and check
+# that it stays where it was let go; print, and read the printed page at
+# 300 dpi, checking that the symbol has the size it has on the screen;
+# last, paste a text with no Shift_JIS form, accept the offer of UTF-8 and
+# read that symbol back.
+# Usage: real_window_test.sh QRMAKER [SCREENSHOT.png [TEXT [PAGE.png]]]
 set -euo pipefail
 qrmaker=$1
-shot=${2:-$(mktemp --suffix=.png)}
+work=$(mktemp -d)
+shot=${2:-$work/window.png}
 text=${3:-"Hello QR 12345"}
-for tool in Xvfb xdotool import zbarimg; do
+page_shot=${4:-$work/page.png}
+for tool in Xvfb openbox xdotool xclip import zbarimg cupsd lpadmin pdftoppm convert; do
   command -v "$tool" > /dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
 done
+[ -x /usr/lib/cups/backend/cups-pdf ] || { echo "missing cups-pdf (printer-driver-cups-pdf)"; exit 1; }
 
+# Reads the symbol in a picture with zbar, as a phone would; fails unless it
+# holds the text. Usage: expect_zbar PICTURE TEXT WHERE
+expect_zbar() {
+  local read_back
+  read_back=$(zbarimg --quiet --raw "$1" 2> /dev/null || true)
+  if [ "$read_back" != "$2" ]; then
+    echo "zbar read '$read_back' from $3, expected '$2'"
+    exit 1
+  fi
+  echo "zbar read '$read_back' back from $3"
+}
+
+pids=()
+pdf=""
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+  wait 2> /dev/null || true
+  [ -n "$pdf" ] && rm -f "$pdf"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# ---- the X server and the window manager ------------------------------------
 # Xvfb picks a free display and writes its number to standard output.
-displayfile=$(mktemp)
-Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp > "$displayfile" 2> /dev/null &
-xvfb=$!
-app=""
-trap 'kill $app $xvfb 2> /dev/null || true; rm -f "$displayfile"' EXIT
-for _ in $(seq 50); do [ -s "$displayfile" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$displayfile")"
-export XDG_RUNTIME_DIR=$(mktemp -d)
+Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp > "$work/display" 2> /dev/null &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -1 "$work/display")"
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+openbox > /dev/null 2>&1 &
+pids+=($!)
 
+# ---- a private CUPS with one PDF queue, the default printer -----------------
+cups=$work/cups
+mkdir -p "$cups"/{root,spool,cache,state,tmp,log}
+# The filters run as an unprivileged user: they must reach the temporary folder.
+chmod 755 "$work"
+chmod 1777 "$cups/tmp"
+cat > "$cups/cupsd.conf" << CONF
+Listen $cups/socket
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+cat > "$cups/cups-files.conf" << CONF
+ServerRoot $cups/root
+RequestRoot $cups/spool
+CacheDir $cups/cache
+StateDir $cups/state
+TempDir $cups/tmp
+ErrorLog $cups/log/error_log
+AccessLog $cups/log/access_log
+PageLog $cups/log/page_log
+Printcap $cups/printcap
+SystemGroup root
+CONF
+cupsd -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" &
+pids+=($!)
+export CUPS_SERVER=$cups/socket
+for _ in $(seq 50); do [ -S "$CUPS_SERVER" ] && break; sleep 0.1; done
+lpadmin -p QRMakerTestPDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2> /dev/null
+lpadmin -d QRMakerTestPDF
+# cups-pdf writes into the PDF folder of the user who prints.
+pdf_folder="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
+mkdir -p "$pdf_folder"
+before=$(ls "$pdf_folder")
+
+# ---- make a symbol and read it from the screen --------------------------------
 "$qrmaker" 2> /dev/null &
-app=$!
+pids+=($!)
 window=""
 for _ in $(seq 100); do
   window=$(xdotool search --name '^Form1$' 2> /dev/null | head -1) && [ -n "$window" ] && break
@@ -29,19 +104,72 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || { echo "the window did not appear"; exit 1; }
 sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y of the client area
+eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y of the client area
 
 # Into the memo (8, 24, 360 x 121), type, then click Make (376, 24, 80 x 30).
-xdotool windowfocus --sync "$window"
+xdotool windowactivate --sync "$window" 2> /dev/null || xdotool windowfocus --sync "$window"
 xdotool mousemove $((X + 100)) $((Y + 60)) click 1
 xdotool type --delay 15 "$text"
 xdotool mousemove $((X + 416)) $((Y + 39)) click 1
 sleep 1
 import -window root -crop "562x548+$X+$Y" +repage "$shot"
+expect_zbar "$shot" "$text" "the window"
 
-read_back=$(zbarimg --quiet --raw "$shot" 2> /dev/null || true)
-if [ "$read_back" != "$text" ]; then
-  echo "zbar read '$read_back' from the window, expected '$text'"
+# ---- drag the window by its white background -----------------------------------
+x0=$X
+y0=$Y
+xdotool mousemove $((X + 300)) $((Y + 450)) mousedown 1
+for step in 1 2 3 4 5 6; do
+  xdotool mousemove $((X + 300 + 20 * step)) $((Y + 450 + 10 * step))
+  sleep 0.05
+done
+xdotool mouseup 1
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$window")"
+if [ $((X - x0)) -lt 115 ] || [ $((X - x0)) -gt 125 ] ||
+  [ $((Y - y0)) -lt 55 ] || [ $((Y - y0)) -gt 65 ]; then
+  echo "dragged by (120, 60), the window moved by ($((X - x0)), $((Y - y0)))"
   exit 1
 fi
-echo "zbar read the typed text back from the window: $read_back"
+echo "the window ended where it was dragged: moved by ($((X - x0)), $((Y - y0)))"
+
+# ---- print through the CUPS PDF queue -----------------------------------------
+xdotool mousemove $((X + 515)) $((Y + 127)) click 1 # Print (475, 112, 80 x 30)
+for _ in $(seq 150); do
+  pdf=$(comm -13 <(echo "$before") <(ls "$pdf_folder") | head -1)
+  [ -n "$pdf" ] && pdf=$pdf_folder/$pdf && break
+  sleep 0.2
+done
+[ -n "$pdf" ] || { echo "no PDF came out of the cups-pdf queue"; exit 1; }
+sleep 0.5 # cups-pdf finishes writing before it ends the job
+pdftoppm -r 300 -png -singlefile "$pdf" "$work/rendered"
+cp "$work/rendered.png" "$page_shot"
+expect_zbar "$page_shot" "$text" "the printed page"
+# The symbol's dark box on the page at 300 dpi against its box on the
+# screen (the symbol's place from (48, 220) down), a screen pixel being 1/96 inch.
+dark_box() { convert "$@" -colorspace gray -threshold 50% -trim -format '%w %h\n' info:; }
+read -r width height < <(dark_box "$page_shot")
+read -r screen_width _ < <(dark_box "$shot" -crop 514x328+48+220 +repage)
+expected=$((screen_width * 300 / 96))
+for side in "$width" "$height"; do
+  if [ $((side * 100)) -lt $((expected * 95)) ] || [ $((side * 100)) -gt $((expected * 105)) ]; then
+    echo "the printed symbol is $width x $height pixels at 300 dpi, expected $expected" \
+      "($screen_width screen pixels)"
+    exit 1
+  fi
+done
+echo "the printed symbol is $width x $height pixels at 300 dpi" \
+  "($(awk "BEGIN { printf \"%.1f\", $width * 25.4 / 300 }") mm), expected $expected" \
+  "($screen_width screen pixels)"
+
+# ---- a text with no Shift_JIS form, made in UTF-8 -------------------------------
+utf8_text="café crème"
+xdotool mousemove $((X + 181)) $((Y + 154)) click 1 # Clear (144, 144, 75 x 20)
+printf %s "$utf8_text" | xclip -selection clipboard -i 2> /dev/null # served in the background
+xdotool mousemove $((X + 100)) $((Y + 60)) click 1 key ctrl+v
+xdotool mousemove $((X + 416)) $((Y + 39)) click 1
+sleep 1
+xdotool key alt+y # "はい(Y)": make it in UTF-8
+sleep 1
+import -window root -crop "562x548+$X+$Y" +repage "$work/utf8.png"
+expect_zbar "$work/utf8.png" "$utf8_text" "the symbol made in UTF-8"

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -107,9 +110,57 @@ TEST(VersionChoice, StepVersion) {
     SCOPED_TRACE(testing::Message()
                  << s.Version << (s.Up ? " up" : " down") << " lower " << s.Lower);
     EXPECT_EQ(qrapp::StepVersion(s.Version, s.Up, 1, s.Lower, 14), s.Expected);
+    // The number the window keeps steps the same way.
+    if (std::string_view(s.Expected) != "0") {
+      EXPECT_EQ(qrapp::StepVersion(std::atoi(s.Version), s.Up, 1, s.Lower, 14),
+                std::atoi(s.Expected));
+    }
   }
   // The lower bound is applied first, so an upper bound below it wins.
   EXPECT_EQ(qrapp::StepVersion("5", true, 1, 9, 7), "7");
+}
+
+// A prefix "fits" when it has at most Room characters' worth of bytes; the
+// answer counts whole characters, a two-byte character being one.
+TEST(VersionChoice, CharactersToRemove) {
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    std::size_t RoomBytes;
+    std::int32_t Expected;
+  };
+  const TCase cases[] = {
+      {"fits whole", "abcdef", 6, 0},
+      {"one letter over", "abcdefg", 6, 1},
+      {"nothing fits but the empty text", "abc", 0, 3},
+      {"two-byte characters count once", Kanji + Kanji + Kanji, 4, 1},
+      {"a two-byte character is never split", "a" + Kanji + Kanji, 4, 1},
+      {"a lone lead byte at the end is one character", "ab\x8A", 2, 1},
+      {"empty text", "", 0, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::string> asked;
+    const std::int32_t remove = qrapp::CharactersToRemove(c.Text, [&](std::string_view prefix) {
+      asked.emplace_back(prefix);
+      return prefix.size() <= c.RoomBytes;
+    });
+    EXPECT_EQ(remove, c.Expected);
+    for (const std::string& prefix : asked) // only whole characters are asked about
+      EXPECT_EQ(qrapp::CharacterCount(prefix) +
+                    qrapp::CharacterCount(std::string_view(c.Text).substr(prefix.size())),
+                qrapp::CharacterCount(c.Text));
+  }
+  // UTF-8 characters of two, three and four bytes count once each.
+  const std::string utf8 = "a\xC3\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80"; // a é 漢 😀
+  EXPECT_EQ(qrapp::CharactersToRemove(
+                utf8, [](std::string_view prefix) { return prefix.size() <= 6; }, true),
+            1);
+  EXPECT_EQ(qrapp::CharactersToRemove(
+                utf8, [](std::string_view prefix) { return prefix.size() <= 5; }, true),
+            2);
+  // Nothing fits at all, not even the empty text.
+  EXPECT_EQ(qrapp::CharactersToRemove("abc", [](std::string_view) { return false; }), 3);
 }
 
 } // namespace

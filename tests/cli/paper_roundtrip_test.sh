@@ -1,6 +1,6 @@
 #!/bin/sh
 # A file on paper and back: a 2 KB binary file made into a 5-symbol series on
-# one sheet, printed to PDF, the page rendered at 150 dpi as a scanner would,
+# one sheet, printed to PDF at half a millimetre a module, the page rendered at 150 dpi as a scanner would,
 # degraded (turned a few degrees, blurred, noise, JPEG at quality 60) at
 # fixed seeds, and read back by qrmaker-cli --read to the same bytes. A
 # piece cut away is named.
@@ -12,8 +12,8 @@ trap 'rm -rf "$dir"' EXIT
 
 # The same 2 KB of bytes every run.
 LC_ALL=C awk 'BEGIN { srand(7); for (i = 0; i < 2048; i++) printf "%c", int(rand() * 256) }' >"$dir/file.bin"
-"$cli" -i "$dir/file.bin" --mode connect --count 5 --column 3 --pxmag 3 -o "$dir/sheet.svg"
-rsvg-convert -f pdf -o "$dir/sheet.pdf" "$dir/sheet.svg"
+"$cli" -i "$dir/file.bin" --mode connect --count 5 --column 3 --dpi 300 --module-mm 0.5 \
+  -o "$dir/sheet.pdf"
 pdftoppm -r 150 -png -singlefile "$dir/sheet.pdf" "$dir/page"
 
 # seed angle blur noise

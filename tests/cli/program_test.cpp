@@ -212,8 +212,7 @@ TEST(Program, CheckLoadsTheReaderBesideTheProgram) {
   command += "'";
   const int status = std::system(command.c_str());
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
-  EXPECT_NE(FileContents(dir / "err").find("cannot load the symbol reader: "),
-            std::string::npos)
+  EXPECT_NE(FileContents(dir / "err").find("cannot load the symbol reader: "), std::string::npos)
       << FileContents(dir / "err");
 }
 

@@ -43,9 +43,8 @@ struct TEciCase {
 };
 
 // Both ends of each designator length.
-const TEciCase EciCases[] = {{0, 12},      {26, 12},     {127, 12},    {128, 20},
-                             {899, 20},    {16383, 20},  {16384, 28},  {811800, 28},
-                             {999999, 28}};
+const TEciCase EciCases[] = {{0, 12},     {26, 12},    {127, 12},    {128, 20},   {899, 20},
+                             {16383, 20}, {16384, 28}, {811800, 28}, {999999, 28}};
 
 class EciSingle : public testing::TestWithParam<TEciCase> {};
 
@@ -61,13 +60,12 @@ TEST_P(EciSingle, SameSymbolAndCapacityAsQrcodegen) {
       const int mask = (v + l + c.Designator) % 8;
       const int room = e->FVersionSpecs[v].Levels[l].MaxChars[qr::miByte];
       const std::string text = qrtest::ByteText(room, static_cast<std::uint32_t>(v * 4 + l));
-      const std::string fitting =
-          qrtest::LongestFittingPrefix(*e, text, {v, l, qr::miByte, mask});
+      const std::string fitting = qrtest::LongestFittingPrefix(*e, text, {v, l, qr::miByte, mask});
       SCOPED_TRACE("ECI " + std::to_string(c.Designator) + " at " + std::to_string(v) + "-" +
                    "LMQH"[l] + ", " + std::to_string(fitting.size()) + " bytes");
       ASSERT_FALSE(fitting.empty());
-      EXPECT_FALSE(FitsQrcodegen(EciAndBytes(c.Designator, text.substr(0, fitting.size() + 1)),
-                                 v, l));
+      EXPECT_FALSE(
+          FitsQrcodegen(EciAndBytes(c.Designator, text.substr(0, fitting.size() + 1)), v, l));
       const QrCode theirs = QrCode::encodeSegments(EciAndBytes(c.Designator, fitting),
                                                    qrtest::Ecc(l), v, v, mask, false);
       EXPECT_EQ(qrtest::MatrixDifference(*e, theirs), "");

@@ -1,0 +1,81 @@
+#include "picture_files.h"
+
+#include <QFileInfo>
+#include <stdexcept>
+
+#include "bmp_file.h"
+#include "emf_file.h"
+#include "png_file.h"
+#include "recorded_metafile.h"
+#include "svg_file.h"
+
+namespace qrapp {
+namespace {
+
+constexpr TSaveFormatInfo Formats[] = {
+    {TSaveFormat::Bmp, "bmp", u8"ビットマップ画像"},
+    {TSaveFormat::Png, "png", u8"PNG 画像"},
+    {TSaveFormat::Svg, "svg", u8"SVG 画像"},
+    {TSaveFormat::Emf, "emf", u8"拡張メタファイル"},
+};
+
+const qr::TBitmap& SymbolBitmap(const qr::TQRCode& code) {
+  const qr::TBitmap* bitmap = code.Picture().AsBitmap();
+  if (bitmap == nullptr)
+    throw std::logic_error("the symbol has no bitmap");
+  return *bitmap;
+}
+
+// The component records the symbol instead of drawing it while it is asked
+// for a metafile; the bitmap comes back on every path.
+void WriteRecording(qr::TQRCode& code, TSaveFormat format, const std::string& path) {
+  struct TBitmapAgain {
+    qr::TQRCode& Code;
+    ~TBitmapAgain() { Code.SetSymbolPicture(qr::picBMP); }
+  } again{code};
+  code.SetSymbolPicture(qr::picEMF);
+  const auto* recording = dynamic_cast<const qr::TRecordedMetafile*>(code.Picture().Graphic());
+  if (!code.SymbolDisped() || recording == nullptr)
+    throw std::logic_error("the symbol could not be recorded");
+  if (format == TSaveFormat::Svg)
+    qr::WriteSvgFile(*recording, path);
+  else
+    qr::WriteEmfFile(*recording, path);
+}
+
+} // namespace
+
+std::span<const TSaveFormatInfo> SaveFormats() {
+  return Formats;
+}
+
+QString SaveFilter(const TSaveFormatInfo& format) {
+  return QStringLiteral("%1 (*.%2)")
+      .arg(QString::fromUtf8(reinterpret_cast<const char*>(format.Description)),
+           QString::fromLatin1(format.Suffix));
+}
+
+std::optional<TSaveFormat> SaveFormatOfName(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  for (const TSaveFormatInfo& format : Formats)
+    if (suffix == QLatin1String(format.Suffix))
+      return format.Format;
+  return std::nullopt;
+}
+
+void WriteSymbolFile(qr::TQRCode& code, TSaveFormat format, const std::string& path) {
+  switch (format) {
+  case TSaveFormat::Bmp:
+    qr::WriteBmpFile(SymbolBitmap(code), path);
+    break;
+  case TSaveFormat::Png:
+    qr::WritePngFile(SymbolBitmap(code), path);
+    break;
+  case TSaveFormat::Svg:
+  case TSaveFormat::Emf:
+    WriteRecording(code, format, path);
+    break;
+  }
+}
+
+} // namespace qrapp

@@ -1,0 +1,37 @@
+// The file types the maker window saves its symbol as, and the writing.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "qrcode.h"
+
+namespace qrapp {
+
+enum class TSaveFormat : std::uint8_t { Bmp, Png, Svg, Emf };
+
+struct TSaveFormatInfo {
+  TSaveFormat Format;
+  const char* Suffix;         // without the dot, lower case
+  const char8_t* Description; // the save dialog's name of the type
+};
+
+// BMP first: it is what the window always saved and the dialog's default.
+std::span<const TSaveFormatInfo> SaveFormats();
+// The dialog's filter of a type: "description (*.suffix)".
+QString SaveFilter(const TSaveFormatInfo& format);
+// The type a file name's ending asks for (any letter case), if one is known.
+std::optional<TSaveFormat> SaveFormatOfName(const QString& path);
+
+// Writes the symbol of code to path with the project's writers, at the
+// picture's physical size (one pixel is 1/96 inch): BMP and PNG from its
+// bitmap, SVG and EMF from a recording of the same symbol, after which code
+// draws its bitmap again. An existing file is replaced only once the new one is
+// complete. Throws std::runtime_error (std::system_error with the system's
+// reason) when the file cannot be written.
+void WriteSymbolFile(qr::TQRCode& code, TSaveFormat format, const std::string& path);
+
+} // namespace qrapp
