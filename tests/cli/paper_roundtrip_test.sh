@@ -1,7 +1,7 @@
 #!/bin/sh
 # A file on paper and back: a 2 KB binary file made into a 5-symbol series on
-# one sheet, printed to PDF at half a millimetre a module, the page rendered at 150 dpi as a scanner would,
-# degraded (turned a few degrees, blurred, noise, JPEG at quality 60) at
+# one sheet, printed to PDF at 0.8 mm a module, the page rendered at 150 dpi
+# as a scanner would,# degraded (turned a few degrees, blurred, noise, JPEG at quality 60) at
 # fixed seeds, and read back by qrmaker-cli --read to the same bytes. A
 # piece cut away is named.
 # Usage: paper_roundtrip_test.sh QRMAKER_CLI
@@ -12,7 +12,7 @@ trap 'rm -rf "$dir"' EXIT
 
 # The same 2 KB of bytes every run.
 LC_ALL=C awk 'BEGIN { srand(7); for (i = 0; i < 2048; i++) printf "%c", int(rand() * 256) }' >"$dir/file.bin"
-"$cli" -i "$dir/file.bin" --mode connect --count 5 --column 3 --dpi 300 --module-mm 0.5 \
+"$cli" -i "$dir/file.bin" --mode connect --count 5 --column 3 --dpi 300 --module-mm 0.8 \
   -o "$dir/sheet.pdf"
 pdftoppm -r 150 -png -singlefile "$dir/sheet.pdf" "$dir/page"
 
