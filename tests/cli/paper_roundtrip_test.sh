@@ -1,8 +1,8 @@
 #!/bin/sh
 # A file on paper and back: a 2 KB binary file made into a 5-symbol series on
 # one sheet, printed to PDF at 0.8 mm a module, the page rendered at 150 dpi
-# as a scanner would,# degraded (turned a few degrees, blurred, noise, JPEG at quality 60) at
-# fixed seeds, and read back by qrmaker-cli --read to the same bytes. A
+# as a scanner would, degraded (turned a few degrees, blurred, noise, JPEG at
+# quality 60) at fixed seeds, and read back by qrmaker-cli --read to the same bytes. A
 # piece cut away is named.
 # Usage: paper_roundtrip_test.sh QRMAKER_CLI
 set -eu
