@@ -37,17 +37,19 @@ std::uint8_t OverWhite(std::uint8_t value, std::uint8_t alpha) {
 TArgbRows BitmapRows(const TBitmap& bitmap) {
   const int bits = StoredBitsPerPixel(bitmap.PixelFormat());
   if (bits == 32) {
-    return [&bitmap](int y, TArgb* out) {
+    // The width is asked once: a virtual call for every pixel costs more
+    // than the pixel.
+    return [&bitmap, width = bitmap.Width()](int y, TArgb* out) {
       const std::uint8_t* p = bitmap.ScanLine(y);
-      for (int x = 0; x < bitmap.Width(); ++x, p += 4)
+      for (int x = 0; x < width; ++x, p += 4)
         out[x] = OpaqueArgb | TArgb(p[2]) << 16 | TArgb(p[1]) << 8 | p[0];
     };
   }
   const TPalette& palette =
       bits <= 8 && bitmap.Palette().empty() ? DefaultPalette(bits) : bitmap.Palette();
-  return [&bitmap, bits, &palette](int y, TArgb* out) {
+  return [&bitmap, bits, &palette, width = bitmap.Width()](int y, TArgb* out) {
     const std::uint8_t* row = bitmap.ScanLine(y);
-    for (int x = 0; x < bitmap.Width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       const TColor c = ReadPixelColor(row, x, bits, palette);
       out[x] = OpaqueArgb | TArgb(RedOf(c)) << 16 | TArgb(GreenOf(c)) << 8 | BlueOf(c);
     }
