@@ -141,10 +141,15 @@ std::vector<std::uint8_t> EncodeRows(int width, int height, const TArgbRows& row
   TPngWriter writer(out);
   writer.Header(width, height, form, resolution);
   std::vector<TArgb> pixels(static_cast<std::size_t>(width));
+  std::vector<TArgb> previous(pixels.size());
   std::vector<std::uint8_t> packed(form.RowBytes(width));
   for (int y = 0; y < height; ++y) {
     rows(y, pixels.data());
-    form.PackRow(pixels.data(), width, packed.data());
+    // A module is several pixels high: a row like the one before it is packed already.
+    if (y == 0 || pixels != previous) {
+      form.PackRow(pixels.data(), width, packed.data());
+      pixels.swap(previous);
+    }
     writer.Row(packed.data());
   }
   writer.End();

@@ -93,12 +93,16 @@ std::uint8_t TPngForm::ValueOf(TArgb c) const {
 
 TPngForm ChoosePngForm(int width, int height, const TArgbRows& rows) {
   std::vector<TArgb> row(std::size_t(std::max(width, 0)));
+  std::vector<TArgb> previous(row.size());
   TColourSet colours;
   bool fewColours = true;
   bool opaque = true;
   for (int y = 0; y < height && (fewColours || opaque); ++y) {
     rows(y, row.data());
-    for (TArgb c : row) {
+    if (y > 0 && row == previous)
+      continue; // the colours of a repeated row are counted
+    row.swap(previous);
+    for (TArgb c : previous) {
       opaque = opaque && IsOpaque(c);
       fewColours = fewColours && colours.Add(c);
     }
