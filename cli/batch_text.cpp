@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "batch_input.h"
+#include "character_classes.h"
 #include "cli_errors.h"
 #include "sjis.h"
 
@@ -10,10 +11,6 @@ namespace qrcli {
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
-bool IsAscii(std::string_view line) {
-  return std::ranges::all_of(line, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 std::string_view WithoutMark(std::string_view line, bool firstLine) {
   if (firstLine && line.starts_with(ByteOrderMark))
@@ -48,7 +45,7 @@ std::optional<TTextEncoding> EncodingOfFile(const std::string& path, std::istrea
   bool cp932 = true;
   while (const std::optional<TBatchLine> line = reader.Next()) {
     // A line too long to keep is made in no encoding; it does not decide.
-    if (line->TooLong || IsAscii(line->Text))
+    if (line->TooLong || qr::IsAscii(line->Text))
       continue;
     const std::string_view text = WithoutMark(line->Text, line->Number == 1);
     utf8 = utf8 && qr::IsUtf8(text);
@@ -61,7 +58,7 @@ std::optional<TTextEncoding> EncodingOfFile(const std::string& path, std::istrea
 
 std::string TBatchTextDecoder::Decode(std::string_view line, bool firstLine) {
   line = WithoutMark(line, firstLine);
-  if (IsAscii(line))
+  if (qr::IsAscii(line))
     return std::string(line);
   if (!FEncoding)
     FEncoding = EncodingOf(qr::IsUtf8(line), IsCp932(line));

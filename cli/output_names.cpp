@@ -104,9 +104,7 @@ bool IsFolder(const std::string& path) {
 
 TPictureFormat FormatOfName(const std::string& path) {
   const auto dot = path.find_last_of('.');
-  std::string extension = dot == std::string::npos ? "" : path.substr(dot);
-  std::ranges::transform(extension, extension.begin(),
-                         [](unsigned char c) { return std::tolower(c); });
+  const std::string extension = Lowered(dot == std::string::npos ? "" : path.substr(dot));
   if (extension == ".bmp")
     return TPictureFormat::Bmp;
   if (extension == ".png")

@@ -41,6 +41,16 @@ constexpr bool IsUtf8Continuation(std::uint8_t b) {
 // The most continuation bytes one UTF-8 character has.
 inline constexpr int MaxUtf8Continuation = 3;
 
+// Text of bytes below 0x80 only: the same characters in ASCII, UTF-8 and
+// Shift_JIS, so it needs no conversion and no ECI header.
+constexpr bool IsAscii(std::string_view s) {
+  for (const char c : s) {
+    if (static_cast<std::uint8_t>(c) >= 0x80)
+      return false;
+  }
+  return true;
+}
+
 // The bytes of the well-formed UTF-8 character at the start of s (1..4); 0
 // when none starts there (a stray or missing continuation byte, an overlong
 // form, a surrogate, or a code point past U+10FFFF).

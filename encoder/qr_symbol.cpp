@@ -133,9 +133,7 @@ TSymbol EncodeText(std::string_view utf8, int eclevel) {
     throw EEncodeError("the text is not UTF-8");
   TSymbolOptions options;
   options.Eclevel = eclevel;
-  const bool ascii = std::all_of(utf8.begin(), utf8.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  options.Eci = ascii ? NoEci : EciUtf8;
+  options.Eci = IsAscii(utf8) ? NoEci : EciUtf8;
   return EncodeBytes({reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size()}, options);
 }
 

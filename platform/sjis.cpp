@@ -139,14 +139,9 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-// Bytes below 0x80 are the same characters in UTF-8 and in CP932, so plain
-// ASCII needs no conversion, and no conversion module is loaded for it.
-bool IsAscii(std::string_view text) {
-  return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 } // namespace
 
+// Plain ASCII needs no conversion, and no conversion module is loaded for it.
 std::string Utf8ToShiftJis(std::string_view utf8) {
   if (IsAscii(utf8))
     return std::string(utf8);

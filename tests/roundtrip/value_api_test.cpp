@@ -48,14 +48,14 @@ TEST(ValueApi, TextsReadBackAsThemselves) {
 
 // The version chosen is the smallest whose byte capacity at the level holds the data.
 TEST(ValueApi, SmallestVersionThatHoldsTheData) {
-  const qr::TVersionSpecs& specs = qr::VersionSpecs();
+  const qr::TVersionSpecs& versions = qr::VersionSpecs();
   for (const int length : {1, 17, 18, 100, 271, 1000, 2953}) {
     const std::string data(std::size_t(length), 'x');
     qr::TSymbolOptions options;
     options.Mode = qr::miByte;
     const qr::TSymbol symbol = qr::EncodeBytes(Bytes(data), options);
     int expected = qr::MinVersion;
-    while (specs[expected].Levels[qr::EclevelL].MaxChars[qr::miByte] < length)
+    while (versions[expected].Levels[qr::EclevelL].MaxChars[qr::miByte] < length)
       ++expected;
     EXPECT_EQ(symbol.Version(), expected) << length << " bytes";
   }
