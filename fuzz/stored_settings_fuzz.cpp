@@ -3,16 +3,39 @@
 // the regeneration with the component's errors. Nothing else may escape.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <new>
 #include <string>
 
 #include "null_graphics.h"
 #include "stored_settings.h"
 
+namespace {
+
+// A component built in one of two fixed slots. Each holds an encoder of
+// nearly 200 KB; on the heap the sanitizer's allocator maps and unmaps a
+// block that large for every input, and the page faults were most of a
+// run's time. The slots stay mapped; every input still gets freshly
+// constructed components.
+class TSlotComponent {
+public:
+  TSlotComponent(int slot, qr::TGraphicsFactory& graphics)
+      : FCode(new (Slots[slot]) qr::TQRCode(graphics)) {}
+  ~TSlotComponent() { FCode->~TQRCode(); }
+  TSlotComponent(const TSlotComponent&) = delete;
+  TSlotComponent& operator=(const TSlotComponent&) = delete;
+  qr::TQRCode& operator*() const { return *FCode; }
+
+private:
+  alignas(qr::TQRCode) static inline unsigned char Slots[2][sizeof(qr::TQRCode)];
+  qr::TQRCode* FCode;
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   qrfuzz::TNullFactory graphics;
-  auto code = std::make_unique<qr::TQRCode>(graphics);
+  TSlotComponent code(0, graphics);
   qr::THandlerTable handlers;
   handlers.Watch["Handler"] = [](qr::TQRCode&, bool) {};
   try {
@@ -25,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // parses; only the limits (a control sized to a huge sheet by Match) and
   // a sheet the first read stored unpainted may be refused.
   const std::string written = qr::WriteStoredSettings(*code);
-  auto again = std::make_unique<qr::TQRCode>(graphics);
+  TSlotComponent again(1, graphics);
   try {
     qr::ReadStoredSettings(*again, written, handlers);
   } catch (const qr::EStoredSettingsError& e) {
