@@ -18,4 +18,9 @@ inline constexpr std::int64_t MaxEscapedInputBytes = 4 * MaxDataBytes + 4;
 // The largest picture written: 400 MB of pixels at 32 bits.
 inline constexpr std::int64_t MaxPicturePixels = 100'000'000;
 
+// A bitmap is held whole in memory at 32 bits a pixel, with what the
+// program needs besides it: no bitmap's pixels and copies take more than
+// 380 MB, so that writing one stays below 400 MB.
+inline constexpr std::int64_t MaxBitmapPixels = 95'000'000;
+
 } // namespace qrcli

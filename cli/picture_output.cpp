@@ -19,13 +19,32 @@
 namespace qrcli {
 namespace {
 
+// Turning or mirroring a bitmap holds a second copy of it; a transparent
+// PNG is drawn on black and on white and both are kept. The pixels allowed
+// shrink with the copies, so that every accepted bitmap fits the same memory.
+std::int64_t BitmapPixelLimit(const TCliOptions& options) {
+  const bool transparent = options.Transparent && options.OutputFormat == TPictureFormat::Png;
+  const bool turned = (options.Angle && *options.Angle != 0) || options.Reverse;
+  return MaxBitmapPixels / ((turned ? 2 : 1) + (transparent ? 2 : 0));
+}
+
+void CheckBitmapSize(const TPictureSize& size, std::int64_t limit) {
+  if (size.Width * size.Height <= limit)
+    return;
+  throw EInputError("the picture would be " + std::to_string(size.Width) + " x " +
+                    std::to_string(size.Height) + " pixels, more than " + std::to_string(limit) +
+                    " for a bitmap turned, mirrored or transparent as asked; use a smaller "
+                    "--pxmag, spaces, comments or font, another --column, or a vector format");
+}
+
 // With Match off the component draws into a picture of the control's size
 // and places the sheet so that after the turn its box starts at
 // (SymbolLeft, SymbolTop); the picture is sized to the control only when it
 // is new, so the old one goes first.
-void SizePictureToSheet(qr::TQRCode& code) {
+void SizePictureToSheet(qr::TQRCode& code, std::int64_t pixelLimit) {
   const TPictureSize size = SheetPictureSize(code);
   CheckPictureSize(size);
+  CheckBitmapSize(size, pixelLimit);
   code.Picture().Clear();
   code.SetWidth(int(size.Width));
   code.SetHeight(int(size.Height));
@@ -45,10 +64,10 @@ void WriteFile(const qr::TBitmap& bitmap, const TCliOptions& options) {
 
 // Draws every piece once into a new picture of the sheet's size, whose
 // pixels start white, or ground where given.
-void DrawSheet(qr::TQRCode& code, std::optional<qr::TColor> ground) {
+void DrawSheet(qr::TQRCode& code, std::optional<qr::TColor> ground, std::int64_t pixelLimit) {
   {
     qr::TPaintPause pause(code);
-    SizePictureToSheet(code);
+    SizePictureToSheet(code, pixelLimit);
     if (ground) {
       qr::TBitmap& bitmap = code.Picture().Bitmap();
       bitmap.SetPixelFormat(qr::TPixelFormat::pf32bit);
@@ -105,13 +124,13 @@ void WritePicture(qr::TQRCode& code, const TCliOptions& options) {
   if (options.Transparent && options.OutputFormat == TPictureFormat::Png) {
     // Drawn on black first, so that the picture left in the component is
     // the one on white, as without transparency.
-    DrawSheet(code, qr::clBlack);
+    DrawSheet(code, qr::clBlack, BitmapPixelLimit(options));
     const std::unique_ptr<qr::TGraphic> onBlack = code.Picture().AsBitmap()->Clone();
-    DrawSheet(code, std::nullopt);
+    DrawSheet(code, std::nullopt, BitmapPixelLimit(options));
     WriteTransparentPng(*code.Picture().AsBitmap(), dynamic_cast<qr::TBitmap&>(*onBlack), options);
     return;
   }
-  DrawSheet(code, std::nullopt);
+  DrawSheet(code, std::nullopt, BitmapPixelLimit(options));
   WriteFile(*code.Picture().AsBitmap(), options);
 }
 

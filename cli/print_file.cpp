@@ -1,6 +1,7 @@
 #include "print_file.h"
 
 #include <cstdint>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -61,81 +62,95 @@ TTextRuns RunsOf(const qr::TTextLine& line, qr::TFontEngine& fonts) {
   return runs;
 }
 
-// The picture as the module's C items; the vectors own what they point to.
-class TPrintItems {
+// One item of the picture as the module's C item; the object owns what the
+// item points to.
+class TPrintItem {
 public:
-  TPrintItems(const qr::TVectorPicture& picture, qr::TFontEngine& fonts) {
-    texts_.reserve(picture.Items.size());
-    for (const qr::TVectorItem& item : picture.Items) {
-      if (item.IsText) {
-        AddText(item.Line, fonts);
-      } else if (!item.Area.Rects.empty()) {
-        AddArea(item.Area);
-      }
-    }
-    // Pointers are taken once every vector has its final size.
-    for (std::size_t i = 0, area = 0, text = 0; i < items_.size(); ++i) {
-      if (items_[i].run_count == 0) {
-        items_[i].rects = rects_[area++].data();
-      } else {
-        TText& t = texts_[text++];
-        for (std::size_t k = 0; k < t.Runs.Utf8.size(); ++k)
-          t.CRuns.push_back({t.Runs.Utf8[k].c_str(), t.Runs.Files[k].c_str(), 0});
-        items_[i].runs = t.CRuns.data();
-      }
-    }
+  TPrintItem(const qr::TVectorItem& item, qr::TFontEngine& fonts) {
+    if (item.IsText)
+      SetText(item.Line, fonts);
+    else if (!item.Area.Rects.empty())
+      SetArea(item.Area);
   }
-  const std::vector<qrmaker_print_item>& Items() const { return items_; }
+  // Nothing to draw: an empty area, or a text no face draws.
+  bool Empty() const { return FItem.rect_count == 0 && FItem.run_count == 0; }
+  const qrmaker_print_item& Item() const { return FItem; }
 
 private:
-  struct TText {
-    TTextRuns Runs;
-    std::vector<qrmaker_print_run> CRuns;
-  };
-
-  void AddArea(const qr::TFilledArea& area) {
+  void SetArea(const qr::TFilledArea& area) {
     const qr::TAreaGrid grid = qr::GridOf(area.Rects);
-    auto& rects = rects_.emplace_back();
     for (const qr::TRect& r : area.Rects) {
-      rects.push_back({(r.Left - grid.Left) / grid.Step, (r.Top - grid.Top) / grid.Step,
-                       (r.Right - grid.Left) / grid.Step, (r.Bottom - grid.Top) / grid.Step});
+      FRects.push_back({(r.Left - grid.Left) / grid.Step, (r.Top - grid.Top) / grid.Step,
+                        (r.Right - grid.Left) / grid.Step, (r.Bottom - grid.Top) / grid.Step});
     }
-    items_.push_back({Rgb(area.Color), nullptr, rects.size(), grid.Left, grid.Top, grid.Step,
-                      qr::IsOneRowHigh(area) ? 1 : 0, 0, 0, 0, nullptr, 0});
+    FItem = {Rgb(area.Color),
+             FRects.data(),
+             FRects.size(),
+             grid.Left,
+             grid.Top,
+             grid.Step,
+             qr::IsOneRowHigh(area) ? 1 : 0,
+             0,
+             0,
+             0,
+             nullptr,
+             0};
   }
-  void AddText(const qr::TTextLine& line, qr::TFontEngine& fonts) {
-    TTextRuns runs = RunsOf(line, fonts);
-    if (runs.Utf8.empty())
-      return; // nothing any face draws
-    const std::size_t count = runs.Utf8.size();
-    texts_.push_back({std::move(runs), {}});
-    items_.push_back({Rgb(line.Font.Color), nullptr, 0, 0, 0, 1, 0, line.X, line.Y + line.Ascent,
-                      double(qr::FontPixelHeight(line.Font)), nullptr, count});
+  void SetText(const qr::TTextLine& line, qr::TFontEngine& fonts) {
+    FRuns = RunsOf(line, fonts);
+    for (std::size_t k = 0; k < FRuns.Utf8.size(); ++k)
+      FCRuns.push_back({FRuns.Utf8[k].c_str(), FRuns.Files[k].c_str(), 0});
+    FItem = {Rgb(line.Font.Color),
+             nullptr,
+             0,
+             0,
+             0,
+             1,
+             0,
+             line.X,
+             line.Y + line.Ascent,
+             double(qr::FontPixelHeight(line.Font)),
+             FCRuns.data(),
+             FCRuns.size()};
   }
 
-  std::vector<qrmaker_print_item> items_;
-  std::vector<std::vector<qrmaker_print_rect>> rects_;
-  std::vector<TText> texts_;
+  qrmaker_print_item FItem{};
+  std::vector<qrmaker_print_rect> FRects;
+  TTextRuns FRuns;
+  std::vector<qrmaker_print_run> FCRuns;
 };
 
-int AppendBytes(void* context, const unsigned char* data, unsigned length) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-  out->insert(out->end(), data, data + length);
-  return 0;
+// What the module pulls the items from.
+struct TPrintSource {
+  const qr::TRecordedMetafile& Metafile;
+  qr::TBackground Background;
+};
+
+void GiveItems(void* context, qrmaker_print_draw draw, void* drawContext) {
+  const auto& source = *static_cast<const TPrintSource*>(context);
+  qr::ForEachVectorItem(source.Metafile, source.Background, [&](const qr::TVectorItem& item) {
+    const TPrintItem printItem(item, source.Metafile.Fonts());
+    if (!printItem.Empty())
+      draw(drawContext, &printItem.Item());
+  });
 }
 
-std::vector<std::uint8_t> EncodePrint(const qr::TRecordedMetafile& metafile, TPrintKind kind,
-                                      qr::TBackground background, qr::TResolution resolution) {
-  const qr::TVectorPicture picture = qr::MakeVectorPicture(metafile, background);
-  const TPrintItems items(picture, metafile.Fonts());
+int WriteBytes(void* context, const unsigned char* data, unsigned length) {
+  auto& out = *static_cast<std::ostream*>(context);
+  out.write(reinterpret_cast<const char*>(data), length);
+  return out ? 0 : -1;
+}
+
+void WritePrint(std::ostream& out, const qr::TRecordedMetafile& metafile, TPrintKind kind,
+                qr::TBackground background, qr::TResolution resolution) {
+  const qr::TVectorPage page = qr::VectorPageOf(metafile);
+  TPrintSource source{metafile, background};
   const qrmaker_print_function print = PrintEntry();
-  std::vector<std::uint8_t> out;
   char error[256] = "";
   const int kindCode = kind == TPrintKind::Pdf ? qrmaker_print_pdf : qrmaker_print_eps;
-  if (print(kindCode, picture.Width, picture.Height, resolution.Points(1), items.Items().data(),
-            items.Items().size(), AppendBytes, &out, error, sizeof error) != 0)
+  if (print(kindCode, page.Width, page.Height, resolution.Points(1), GiveItems, &source, WriteBytes,
+            &out, error, sizeof error) != 0)
     throw std::runtime_error(error);
-  return out;
 }
 
 } // namespace
@@ -145,7 +160,8 @@ void WritePrintFile(const qr::TRecordedMetafile& metafile, const std::string& pa
   // Loaded first, so that a missing module is reported as itself.
   PrintEntry();
   try {
-    qr::WriteEncodedFile(path, [&] { return EncodePrint(metafile, kind, background, resolution); });
+    qr::WriteProducedFile(
+        path, [&](std::ostream& out) { WritePrint(out, metafile, kind, background, resolution); });
   } catch (const std::runtime_error& e) {
     throw EInputError(e.what());
   }

@@ -88,7 +88,9 @@ std::span<const std::string_view> Examples() {
 std::string LimitsText() {
   return "the data is at most " + std::to_string(MaxDataBytes) + " bytes (" +
          std::to_string(qr::MaxCount) + " symbols of " + std::to_string(qr::MaxPieceBytes) +
-         ");\na picture at most " + std::to_string(MaxPicturePixels) + " pixels.";
+         ");\na picture at most " + std::to_string(MaxPicturePixels) +
+         " pixels, a bitmap at most " + std::to_string(MaxBitmapPixels) +
+         " (a half of that turned or mirrored, a third transparent, a quarter both).";
 }
 
 std::string OptionHelp(const TOptionSpec& option) {

@@ -9,6 +9,7 @@
 #include "print_file.h"
 #include "print_size.h"
 #include "recorded_metafile.h"
+#include "sjis.h"
 #include "svg_file.h"
 #include "wmf_file.h"
 
@@ -98,10 +99,18 @@ void WriteVectorPicture(qr::TQRCode& code, const TCliOptions& options) {
   code.SetSymbolPicture(VectorFormat(options.OutputFormat).Picture);
   code.SetSymbolEnabled(true); // records every piece once
 
-  const auto* picture = dynamic_cast<const qr::TRecordedMetafile*>(code.Picture().Graphic());
+  auto* picture = dynamic_cast<qr::TRecordedMetafile*>(code.Picture().Graphic());
   if (!code.SymbolDisped() || picture == nullptr) {
     throw std::logic_error("the symbols made while searching the version could not be recorded");
   }
+  // The comments were drawn in Shift_JIS, where one code may stand for two
+  // characters (WAVE DASH and FULLWIDTH TILDE); the file's text keeps the
+  // ones given.
+  std::vector<std::u32string> given;
+  for (const auto& comment : {options.CommentUp, options.CommentDown})
+    if (comment)
+      given.push_back(qr::Utf8ToCodePoints(*comment));
+  picture->SetTextForms(given);
   WriteFile(*picture, options);
 }
 

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <system_error>
 
@@ -67,19 +68,121 @@ bool DeferSyncOf(const std::string& target, const std::string& folder) {
   return true;
 }
 
-// 0 when every byte was written (and, with sync, reached the disk), an errno value otherwise.
-int WriteAll(int fd, std::span<const std::uint8_t> bytes, bool sync) {
+// 0 when every byte was written, an errno value otherwise.
+int WriteAll(int fd, const std::uint8_t* bytes, std::size_t size) {
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+  while (done < size) {
+    const ssize_t n = write(fd, bytes + done, size - done);
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0)
       return errno;
     done += std::size_t(n);
   }
+  return 0;
+}
+
+// A stream buffer over a file descriptor that keeps the first write error
+// (the stream then fails, so the producer's further writes are dropped).
+// Seeking writes out what is buffered first.
+class TFileStreamBuf : public std::streambuf {
+public:
+  explicit TFileStreamBuf(int fd) : FFd(fd) { setp(FBuffer, FBuffer + sizeof FBuffer); }
+  // 0 once everything given has been written out, else the first errno value.
+  int Finish() {
+    Flush();
+    return FError;
+  }
+  int Error() const { return FError; }
+
+protected:
+  int_type overflow(int_type ch) override {
+    if (!Flush())
+      return traits_type::eof();
+    if (!traits_type::eq_int_type(ch, traits_type::eof()))
+      sputc(traits_type::to_char_type(ch));
+    return traits_type::not_eof(ch);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (n > std::streamsize(sizeof FBuffer)) {
+      if (!Flush() ||
+          (FError = WriteAll(FFd, reinterpret_cast<const std::uint8_t*>(s), std::size_t(n))) != 0)
+        return 0;
+      return n;
+    }
+    return std::streambuf::xsputn(s, n);
+  }
+  int sync() override { return Flush() ? 0 : -1; }
+  pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override {
+    if (!Flush())
+      return pos_type(off_type(-1));
+    const int whence = dir == std::ios_base::beg   ? SEEK_SET
+                       : dir == std::ios_base::cur ? SEEK_CUR
+                                                   : SEEK_END;
+    const off_t at = lseek(FFd, off_t(off), whence);
+    if (at < 0)
+      FError = errno;
+    return pos_type(off_type(at));
+  }
+  pos_type seekpos(pos_type pos, std::ios_base::openmode which) override {
+    return seekoff(off_type(pos), std::ios_base::beg, which);
+  }
+
+private:
+  bool Flush() {
+    if (FError == 0)
+      FError = WriteAll(FFd, reinterpret_cast<const std::uint8_t*>(pbase()),
+                        std::size_t(pptr() - pbase()));
+    setp(FBuffer, FBuffer + sizeof FBuffer);
+    return FError == 0;
+  }
+
+  int FFd;
+  int FError = 0;
+  char FBuffer[1 << 16];
+};
+
+// Writes the content into fd: 0 when all of it reached the file (and, with
+// sync, the disk), else an errno value. An exception from produce passes,
+// unless a failed write came first: then that is the reason (a producer
+// that gave up because the stream failed would only hide it).
+int WriteContent(int fd, const TContentWriter& produce, bool sync) {
+  TFileStreamBuf buffer(fd);
+  std::ostream out(&buffer);
+  try {
+    produce(out);
+  } catch (...) {
+    if (const int error = buffer.Error(); error != 0)
+      return error;
+    throw;
+  }
+  const int error = buffer.Finish();
+  if (error != 0)
+    return error;
   return !sync || fsync(fd) == 0 ? 0 : errno;
 }
+
+// Closes a descriptor on every path out, an exception included.
+class TOpenFile {
+public:
+  explicit TOpenFile(int fd) : FFd(fd) {}
+  ~TOpenFile() {
+    if (FFd >= 0)
+      close(FFd);
+  }
+  TOpenFile(const TOpenFile&) = delete;
+  TOpenFile& operator=(const TOpenFile&) = delete;
+  int Fd() const { return FFd; }
+  // 0, or the errno value of a failed close.
+  int Close() {
+    const int result = close(FFd) == 0 ? 0 : errno;
+    FFd = -1;
+    return result;
+  }
+
+private:
+  int FFd;
+};
 
 // Gives the new file the permissions of the file it replaces.
 int KeepPermissions(int fd, const std::string& target) {
@@ -128,21 +231,28 @@ int LinkAndRename(int fd, const std::string& target) {
 
 // The fallback where the file system has no unnamed files: a named
 // temporary file that a signal handler removes on SIGINT and SIGTERM.
-int WriteThroughNamedTemporary(const std::string& target, std::span<const std::uint8_t> bytes,
+int WriteThroughNamedTemporary(const std::string& target, const TContentWriter& produce,
                                bool sync) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     const std::string temporary = TemporaryName(target, attempt);
     const TRemoveOnSignal cleanup(temporary);
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST)
+    TOpenFile file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (file.Fd() < 0 && errno == EEXIST)
       continue;
-    if (fd < 0)
+    if (file.Fd() < 0)
       return errno;
-    int error = WriteAll(fd, bytes, sync);
+    int error = 0;
+    try {
+      error = WriteContent(file.Fd(), produce, sync);
+    } catch (...) {
+      unlink(temporary.c_str());
+      throw;
+    }
     if (error == 0)
-      error = KeepPermissions(fd, target);
-    if (close(fd) != 0 && error == 0)
-      error = errno;
+      error = KeepPermissions(file.Fd(), target);
+    const int closed = file.Close();
+    if (error == 0)
+      error = closed;
     if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0)
       error = errno;
     if (error != 0)
@@ -166,38 +276,56 @@ mode_t CurrentUmask() {
 }
 
 // -1 when the file system cannot make unnamed files, else 0 or an errno value.
-int WriteThroughUnnamedFile(const std::string& target, std::span<const std::uint8_t> bytes,
-                            bool sync) {
-  const int fd = open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd < 0)
+int WriteThroughUnnamedFile(const std::string& target, const TContentWriter& produce, bool sync) {
+  const TOpenFile file(open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+  if (file.Fd() < 0)
     return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? -1 : errno;
   // Give the file the mode an ordinary creation would have had.
-  int error = fchmod(fd, 0666 & ~CurrentUmask()) == 0 ? 0 : errno;
+  int error = fchmod(file.Fd(), 0666 & ~CurrentUmask()) == 0 ? 0 : errno;
   if (error == 0)
-    error = WriteAll(fd, bytes, sync);
+    error = WriteContent(file.Fd(), produce, sync);
   if (error == 0)
-    error = KeepPermissions(fd, target);
+    error = KeepPermissions(file.Fd(), target);
   if (error == 0)
-    error = LinkAndRename(fd, target);
-  close(fd);
+    error = LinkAndRename(file.Fd(), target);
   return error;
 }
 
 } // namespace
 
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                         TTemporaryKind kind) {
+void WriteStreamedFile(const std::string& path, const TContentWriter& produce,
+                       TTemporaryKind kind) {
   const std::string target = ResolveLinks(path);
   const std::string folder = FolderOf(target);
   RemoveStaleTemporaries(folder);
   const bool sync = !DeferSyncOf(target, folder);
-  int error = kind == TTemporaryKind::Unnamed ? WriteThroughUnnamedFile(target, bytes, sync) : -1;
+  int error = kind == TTemporaryKind::Unnamed ? WriteThroughUnnamedFile(target, produce, sync) : -1;
   if (error == -1)
-    error = WriteThroughNamedTemporary(target, bytes, sync);
+    error = WriteThroughNamedTemporary(target, produce, sync);
   if (error != 0)
     ThrowErrno("cannot write", path, error);
   if (sync)
     SyncFolder(folder);
+}
+
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                         TTemporaryKind kind) {
+  WriteStreamedFile(
+      path,
+      [bytes](std::ostream& out) {
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+      },
+      kind);
+}
+
+void WriteProducedFile(const std::string& path, const TContentWriter& produce) {
+  try {
+    WriteStreamedFile(path, produce);
+  } catch (const std::system_error&) {
+    throw; // already names the path
+  } catch (const std::exception& e) {
+    throw std::runtime_error("cannot write " + path + ": " + e.what());
+  }
 }
 
 TDeferredSync::TDeferredSync() {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <ostream>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -27,6 +29,20 @@ enum class TTemporaryKind {
 // killed writers left there (see stale_temporaries.h).
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          TTemporaryKind kind = TTemporaryKind::Unnamed);
+
+// Like WriteFileAtomically, for content made as it is written: produce
+// writes into the stream, which goes straight into the temporary file
+// through a small buffer, so a large file is never whole in memory. The
+// stream may seek back (to complete a header once the sizes are known). A
+// failure to write, or an exception from produce, leaves nothing behind; an
+// exception from produce propagates after the clean-up.
+using TContentWriter = std::function<void(std::ostream& out)>;
+void WriteStreamedFile(const std::string& path, const TContentWriter& produce,
+                       TTemporaryKind kind = TTemporaryKind::Unnamed);
+
+// WriteStreamedFile with produce's errors reported like write errors,
+// naming the path: for encoders whose failures are the file's.
+void WriteProducedFile(const std::string& path, const TContentWriter& produce);
 
 // For writing many new files at once (a batch): while one lives, a file
 // that does not exist yet is written without waiting for the disk, and its

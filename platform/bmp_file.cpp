@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <stdexcept>
 
 #include "atomic_file.h"
@@ -55,7 +56,7 @@ const TPalette& PaletteToWrite(const TBitmap& bitmap, int bits) {
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap, TResolution resolution) {
+void WriteBmp(std::ostream& stream, const TBitmap& bitmap, TResolution resolution) {
   if (bitmap.Empty())
     throw std::invalid_argument("an empty bitmap has no BMP form");
   const int bits = StoredBitsPerPixel(bitmap.PixelFormat());
@@ -67,7 +68,7 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap, TResolution resolutio
   const std::size_t offset = kFileHeaderSize + kInfoHeaderSize + 4 * palette.size();
 
   std::vector<std::uint8_t> out;
-  out.reserve(offset + imageSize);
+  out.reserve(offset);
   out.push_back('B');
   out.push_back('M');
   Put32(out, std::uint32_t(offset + imageSize));
@@ -90,12 +91,20 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap, TResolution resolutio
     out.push_back(RedOf(c));
     out.push_back(0);
   }
+  stream.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+  // The rows go out one by one: the file is never whole in memory.
+  const std::string padding(stride - usedBytes, '\0');
   for (int y = bitmap.Height() - 1; y >= 0; --y) {
-    const std::uint8_t* row = bitmap.ScanLine(y);
-    out.insert(out.end(), row, row + usedBytes);
-    out.insert(out.end(), stride - usedBytes, 0);
+    stream.write(reinterpret_cast<const char*>(bitmap.ScanLine(y)), std::streamsize(usedBytes));
+    stream.write(padding.data(), std::streamsize(padding.size()));
   }
-  return out;
+}
+
+std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap, TResolution resolution) {
+  std::ostringstream out;
+  WriteBmp(out, bitmap, resolution);
+  const std::string bytes = out.str();
+  return {bytes.begin(), bytes.end()};
 }
 
 std::unique_ptr<TMemoryBitmap> DecodeBmp(std::span<const std::uint8_t> bytes) {
@@ -146,7 +155,7 @@ std::unique_ptr<TMemoryBitmap> DecodeBmp(std::span<const std::uint8_t> bytes) {
 }
 
 void WriteBmpFile(const TBitmap& bitmap, const std::string& path, TResolution resolution) {
-  WriteEncodedFile(path, [&] { return EncodeBmp(bitmap, resolution); });
+  WriteProducedFile(path, [&](std::ostream& out) { WriteBmp(out, bitmap, resolution); });
 }
 
 std::unique_ptr<TMemoryBitmap> ReadBmpFile(const std::string& path) {

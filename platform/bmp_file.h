@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,7 +17,8 @@ namespace qr {
 // The bitmap in its own pixel format (pfDevice and pfCustom as 24 bits),
 // with its palette, rows bottom-up, the resolution in pixels per metre. 16
 // bits is 5-5-5 as BI_RGB defines it. Throws std::invalid_argument for an
-// empty bitmap.
+// empty bitmap. WriteBmp writes the file into out a row at a time.
+void WriteBmp(std::ostream& out, const TBitmap& bitmap, TResolution resolution);
 std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap, TResolution resolution = {});
 
 // Reads uncompressed (BI_RGB) files of 1, 4, 8, 16, 24 or 32 bits, bottom-up

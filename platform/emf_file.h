@@ -1,4 +1,4 @@
-// Enhanced metafiles (.emf) of a recorded picture, recorded with libEMF.
+// Enhanced metafiles (.emf) of a recorded picture, written record by record.
 //
 // Each filled area is one PolyPolygon filled with a solid brush and no pen,
 // so the runs keep their exact edges; each text is a Unicode text record in
@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,11 @@
 namespace qr {
 
 // One logical unit per pixel; the frame and the reference device agree on
-// the resolution. Throws std::invalid_argument for an empty picture and
-// std::runtime_error when the recording cannot be made.
+// the resolution. Throws std::invalid_argument for an empty picture or one
+// of more than 4 GB. WriteEmf writes into out as the records are made, then
+// seeks back to complete the header, so out must be seekable.
+void WriteEmf(std::ostream& out, const TRecordedMetafile& metafile, TBackground background,
+              TResolution resolution);
 std::vector<std::uint8_t> EncodeEmf(const TRecordedMetafile& metafile,
                                     TBackground background = TBackground::Keep,
                                     TResolution resolution = {});

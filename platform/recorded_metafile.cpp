@@ -1,8 +1,10 @@
 #include "recorded_metafile.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "font_engine.h"
+#include "sjis.h"
 
 namespace qr {
 
@@ -10,20 +12,14 @@ namespace {
 
 class TRecordingCanvas : public TCanvas {
 public:
-  TRecordingCanvas(std::weak_ptr<std::vector<TMetafileOp>> target, TFontEngine& fonts)
+  TRecordingCanvas(std::weak_ptr<TMetafileOps> target, TFontEngine& fonts)
       : target_(std::move(target)), fonts_(fonts) {}
   ~TRecordingCanvas() override {
     if (auto target = target_.lock())
       target->swap(ops_);
   }
 
-  void FillRect(const TRect& r) override {
-    TMetafileOp op;
-    op.Kind = TMetafileOp::TKind::FillRect;
-    op.Rect = r;
-    op.BrushColor = BrushColor;
-    ops_.push_back(std::move(op));
-  }
+  void FillRect(const TRect& r) override { ops_.AddFill(r, BrushColor); }
   int TextWidth(const std::string& text) override { return fonts_.Measure(Font, text).Width; }
   int TextHeight(const std::string& text) override { return fonts_.Measure(Font, text).Height; }
   void TextOut(int x, int y, const std::string& text) override {
@@ -38,26 +34,46 @@ public:
     op.TextAscent = extent.Ascent;
     op.BrushColor = BrushColor;
     op.Font = Font;
-    ops_.push_back(std::move(op));
+    ops_.AddText(std::move(op));
   }
 
 private:
-  std::weak_ptr<std::vector<TMetafileOp>> target_;
+  std::weak_ptr<TMetafileOps> target_;
   TFontEngine& fonts_;
-  std::vector<TMetafileOp> ops_;
+  TMetafileOps ops_;
 };
 
 } // namespace
 
+void TMetafileOps::AddFill(const TRect& rect, TColor brush) {
+  FOps.push_back({rect, brush, -1});
+}
+
+void TMetafileOps::AddText(TMetafileOp text) {
+  FOps.push_back({{}, text.BrushColor, int(FTexts.size())});
+  FTexts.push_back(std::move(text));
+}
+
+TMetafileOp TMetafileOps::operator[](std::size_t i) const {
+  const TPackedOp& op = FOps[i];
+  if (op.Text >= 0)
+    return FTexts[std::size_t(op.Text)];
+  TMetafileOp fill;
+  fill.Rect = op.Rect;
+  fill.BrushColor = op.Color;
+  return fill;
+}
+
 TRecordedMetafile::TRecordedMetafile() : TRecordedMetafile(TFontEngine::Default()) {}
 
 TRecordedMetafile::TRecordedMetafile(TFontEngine& fonts)
-    : fonts_(fonts), ops_(std::make_shared<std::vector<TMetafileOp>>()) {}
+    : fonts_(fonts), ops_(std::make_shared<TMetafileOps>()) {}
 
 std::unique_ptr<TGraphic> TRecordedMetafile::Clone() const {
   auto copy = std::make_unique<TRecordedMetafile>(fonts_);
   copy->width_ = width_;
   copy->height_ = height_;
+  copy->forms_ = forms_;
   *copy->ops_ = *ops_;
   return copy;
 }
@@ -70,6 +86,40 @@ void TRecordedMetafile::SetSize(int width, int height) {
   height_ = height;
 }
 
+void TRecordedMetafile::SetTextForms(const std::vector<std::u32string>& texts) {
+  forms_.clear();
+  for (const std::u32string& given : texts) {
+    try {
+      std::u32string decoded = ShiftJisToCodePoints(Utf8ToShiftJis(CodePointsToUtf8(given)));
+      if (decoded != given && decoded.size() == given.size())
+        forms_.push_back({std::move(decoded), given});
+    } catch (const EConversionError&) {
+      // A text with no Shift_JIS form was never drawn.
+    }
+  }
+  std::stable_sort(forms_.begin(), forms_.end(), [](const TTextForm& a, const TTextForm& b) {
+    return a.Given.size() > b.Given.size();
+  });
+}
+
+std::u32string TRecordedMetafile::TextOf(const std::string& sjis) const {
+  std::u32string text = ShiftJisToCodePoints(sjis);
+  // The longest forms first, and never over characters already put back: a
+  // short comment must not change a longer one that holds it.
+  std::vector<bool> kept(text.size(), false);
+  for (const TTextForm& form : forms_) {
+    for (auto at = text.find(form.Decoded); at != std::u32string::npos;
+         at = text.find(form.Decoded, at + 1)) {
+      const auto first = kept.begin() + std::ptrdiff_t(at);
+      if (std::any_of(first, first + std::ptrdiff_t(form.Given.size()), [](bool k) { return k; }))
+        continue;
+      text.replace(at, form.Given.size(), form.Given);
+      std::fill(first, first + std::ptrdiff_t(form.Given.size()), true);
+    }
+  }
+  return text;
+}
+
 std::unique_ptr<TCanvas> TRecordedMetafile::Record() {
   return std::make_unique<TRecordingCanvas>(ops_, fonts_);
 }
@@ -77,12 +127,15 @@ std::unique_ptr<TCanvas> TRecordedMetafile::Record() {
 void TRecordedMetafile::ReplayOnto(TCanvas& target, int dx, int dy) const {
   const TColor savedBrush = target.BrushColor;
   const TFont savedFont = target.Font;
-  for (const TMetafileOp& op : *ops_) {
-    target.BrushColor = op.BrushColor;
-    if (op.Kind == TMetafileOp::TKind::FillRect) {
-      target.FillRect(
-          {op.Rect.Left + dx, op.Rect.Top + dy, op.Rect.Right + dx, op.Rect.Bottom + dy});
+  const TMetafileOps& ops = *ops_;
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    if (ops.IsFill(i)) {
+      const TRect& r = ops.FillRect(i);
+      target.BrushColor = ops.FillColor(i);
+      target.FillRect({r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy});
     } else {
+      const TMetafileOp op = ops[i];
+      target.BrushColor = op.BrushColor;
       target.Font = op.Font;
       target.TextOut(op.X + dx, op.Y + dy, op.Text);
     }

@@ -1,6 +1,8 @@
 // A vector picture kept as the list of drawing operations recorded into it.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,36 @@ struct TMetafileOp {
   TFont Font; // TextOut
 };
 
+// The operations of a recording. A sheet of a thousand large symbols is
+// millions of fills, so a fill is kept in 24 bytes and texts beside them;
+// the blocks of a deque grow without copying what is there. Operation i is
+// handed out as a TMetafileOp.
+class TMetafileOps {
+public:
+  void AddFill(const TRect& rect, TColor brush);
+  void AddText(TMetafileOp text);
+  std::size_t size() const { return FOps.size(); }
+  bool empty() const { return FOps.empty(); }
+  TMetafileOp operator[](std::size_t i) const;
+  bool IsFill(std::size_t i) const { return FOps[i].Text < 0; }
+  // A fill's rectangle and brush without building a TMetafileOp.
+  const TRect& FillRect(std::size_t i) const { return FOps[i].Rect; }
+  TColor FillColor(std::size_t i) const { return FOps[i].Color; }
+  void swap(TMetafileOps& other) noexcept {
+    FOps.swap(other.FOps);
+    FTexts.swap(other.FTexts);
+  }
+
+private:
+  struct TPackedOp {
+    TRect Rect;
+    TColor Color;
+    int Text; // index into FTexts, -1 for a fill
+  };
+  std::deque<TPackedOp> FOps;
+  std::vector<TMetafileOp> FTexts;
+};
+
 // Record() starts a new recording; when its canvas is destroyed the
 // recorded operations replace the picture's content. Text is measured by the
 // same font engine as bitmaps, so replaying onto a bitmap gives the geometry
@@ -38,7 +70,14 @@ public:
   void SetSize(int width, int height) override;
   std::unique_ptr<TCanvas> Record() override;
 
-  const std::vector<TMetafileOp>& Ops() const { return *ops_; }
+  const TMetafileOps& Ops() const { return *ops_; }
+  // The characters the texts were written in, for the few Shift_JIS codes
+  // that stand for two characters (0x8160 is WAVE DASH and FULLWIDTH TILDE):
+  // where the decoded text holds one of these texts in its decoded form, it
+  // reads as given. Kept until set again.
+  void SetTextForms(const std::vector<std::u32string>& texts);
+  // The text decoded, in the forms given; bytes that do not decode are U+FFFD.
+  std::u32string TextOf(const std::string& sjis) const;
   // The engine that measured the texts, which knows the faces they were drawn in.
   TFontEngine& Fonts() const { return fonts_; }
   // Draws the operations onto target, shifted by (dx, dy). The target's
@@ -49,8 +88,12 @@ private:
   int width_ = 0;
   int height_ = 0;
   TFontEngine& fonts_;
+  struct TTextForm {
+    std::u32string Decoded, Given;
+  };
+  std::vector<TTextForm> forms_;
   // Shared with open recording canvases, which may outlive the picture.
-  std::shared_ptr<std::vector<TMetafileOp>> ops_;
+  std::shared_ptr<TMetafileOps> ops_;
 };
 
 } // namespace qr

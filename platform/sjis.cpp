@@ -198,6 +198,25 @@ std::string CodePointsToUtf8(std::u32string_view text) {
   return out;
 }
 
+std::u32string Utf8ToCodePoints(std::string_view utf8) {
+  std::u32string text;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const int n = Utf8CharLength(utf8.substr(at));
+    if (n == 0) {
+      text.push_back(U'\uFFFD');
+      ++at;
+      continue;
+    }
+    char32_t cp =
+        n == 1 ? char32_t(std::uint8_t(utf8[at])) : char32_t(std::uint8_t(utf8[at]) & (0x7F >> n));
+    for (int k = 1; k < n; ++k)
+      cp = cp << 6 | (std::uint8_t(utf8[at + std::size_t(k)]) & 0x3Fu);
+    text.push_back(cp);
+    at += std::size_t(n);
+  }
+  return text;
+}
+
 // An open descriptor holds its converter module; failures are left to the
 // conversions themselves to report.
 TConvertersLoaded::TConvertersLoaded()

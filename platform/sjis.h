@@ -46,6 +46,10 @@ std::string ShiftJisToUtf8(std::string_view sjis);
 // decoding goes on with the next byte. Never throws on bad input.
 std::u32string ShiftJisToCodePoints(std::string_view sjis);
 
+// Decodes UTF-8; each byte that does not start a well-formed character
+// becomes U+FFFD.
+std::u32string Utf8ToCodePoints(std::string_view utf8);
+
 // Encodes code points as UTF-8 (invalid ones as U+FFFD).
 std::string CodePointsToUtf8(std::u32string_view text);
 

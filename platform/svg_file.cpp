@@ -161,30 +161,35 @@ void WriteText(std::ostream& out, const TTextLine& line) {
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeSvg(const TRecordedMetafile& metafile, TBackground background,
-                                    TResolution resolution) {
-  const TVectorPicture picture = MakeVectorPicture(metafile, background);
-  std::ostringstream out;
+void WriteSvg(std::ostream& out, const TRecordedMetafile& metafile, TBackground background,
+              TResolution resolution) {
+  const TVectorPage page = VectorPageOf(metafile);
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
-      << Millimetres(resolution, picture.Width) << "\" height=\""
-      << Millimetres(resolution, picture.Height) << "\" viewBox=\"0 0 " << picture.Width << ' '
-      << picture.Height << "\" shape-rendering=\"crispEdges\">\n";
-  for (const TVectorItem& item : picture.Items) {
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Millimetres(resolution, page.Width)
+      << "\" height=\"" << Millimetres(resolution, page.Height) << "\" viewBox=\"0 0 " << page.Width
+      << ' ' << page.Height << "\" shape-rendering=\"crispEdges\">\n";
+  ForEachVectorItem(metafile, background, [&out](const TVectorItem& item) {
     if (item.IsText) {
       WriteText(out, item.Line);
     } else {
       WriteArea(out, item.Area);
     }
-  }
+  });
   out << "</svg>\n";
+}
+
+std::vector<std::uint8_t> EncodeSvg(const TRecordedMetafile& metafile, TBackground background,
+                                    TResolution resolution) {
+  std::ostringstream out;
+  WriteSvg(out, metafile, background, resolution);
   const std::string text = out.str();
   return {text.begin(), text.end()};
 }
 
 void WriteSvgFile(const TRecordedMetafile& metafile, const std::string& path,
                   TBackground background, TResolution resolution) {
-  WriteEncodedFile(path, [&] { return EncodeSvg(metafile, background, resolution); });
+  WriteProducedFile(path,
+                    [&](std::ostream& out) { WriteSvg(out, metafile, background, resolution); });
 }
 
 } // namespace qr

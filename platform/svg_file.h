@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace qr {
 
 // One user unit per pixel; the width and height in millimetres at the
 // resolution. Throws std::invalid_argument for an empty picture.
+// Writes the picture as SVG into out, one area at a time.
+void WriteSvg(std::ostream& out, const TRecordedMetafile& metafile, TBackground background,
+              TResolution resolution);
+
 std::vector<std::uint8_t> EncodeSvg(const TRecordedMetafile& metafile,
                                     TBackground background = TBackground::Keep,
                                     TResolution resolution = {});

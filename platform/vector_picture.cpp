@@ -11,62 +11,103 @@ namespace qr {
 
 namespace {
 
-bool CoversPicture(const TMetafileOp& op, int width, int height) {
+bool CoversPicture(const TMetafileOps& ops, int width, int height) {
   // The sheet is one pixel smaller than the finished picture in each direction.
-  return op.Kind == TMetafileOp::TKind::FillRect && op.Rect.Left <= 0 && op.Rect.Top <= 0 &&
-         op.Rect.Right >= width - 1 && op.Rect.Bottom >= height - 1;
+  if (ops.empty() || !ops.IsFill(0))
+    return false;
+  const TRect& r = ops.FillRect(0);
+  return r.Left <= 0 && r.Top <= 0 && r.Right >= width - 1 && r.Bottom >= height - 1;
 }
 
-void AddFill(std::vector<TVectorItem>& items, TColor color, const TRect& rect) {
-  if (rect.Right <= rect.Left || rect.Bottom <= rect.Top)
-    return;
-  if (!items.empty() && !items.back().IsText && items.back().Area.Color == color) {
-    items.back().Area.Rects.push_back(rect);
-    return;
+// Gathers the fills of one colour that follow each other into one area,
+// and hands each finished item on.
+class TItemGatherer {
+public:
+  TItemGatherer(const TRecordedMetafile& metafile, const TVectorItemSink& each)
+      : FMetafile(metafile), FEach(each) {}
+
+  void AddFill(TColor color, const TRect& rect) {
+    if (rect.Right <= rect.Left || rect.Bottom <= rect.Top)
+      return;
+    if (FPending && FItem.Area.Color != color)
+      Flush();
+    if (!FPending) {
+      FItem.Area.Color = color;
+      FItem.Area.Rects.clear();
+      FPending = true;
+    }
+    FItem.Area.Rects.push_back(rect);
   }
-  TVectorItem& item = items.emplace_back();
-  item.Area.Color = color;
-  item.Area.Rects.push_back(rect);
-}
 
-void AddText(std::vector<TVectorItem>& items, const TMetafileOp& op) {
-  AddFill(items, op.BrushColor, {op.X, op.Y, op.X + op.TextWidth, op.Y + op.TextHeight});
-  TVectorItem& item = items.emplace_back();
-  item.IsText = true;
-  item.Line = {op.X,
-               op.Y,
-               op.TextWidth,
-               op.TextHeight,
-               op.TextAscent,
-               op.Text,
-               ShiftJisToCodePoints(op.Text),
-               op.Font};
-}
+  // A text is the fill of its box, then the text itself.
+  void AddText(const TMetafileOp& op) {
+    AddFill(op.BrushColor, {op.X, op.Y, op.X + op.TextWidth, op.Y + op.TextHeight});
+    Flush();
+    TVectorItem text;
+    text.IsText = true;
+    text.Line = {op.X,
+                 op.Y,
+                 op.TextWidth,
+                 op.TextHeight,
+                 op.TextAscent,
+                 op.Text,
+                 FMetafile.TextOf(op.Text),
+                 op.Font};
+    FEach(text);
+  }
+
+  void Flush() {
+    if (FPending)
+      FEach(FItem);
+    FPending = false;
+  }
+
+private:
+  const TRecordedMetafile& FMetafile;
+  const TVectorItemSink& FEach;
+  TVectorItem FItem; // the area being gathered, its buffer kept from one to the next
+  bool FPending = false;
+};
 
 } // namespace
 
-TVectorPicture MakeVectorPicture(const TRecordedMetafile& metafile, TBackground background) {
+TVectorPage VectorPageOf(const TRecordedMetafile& metafile) {
   if (metafile.Empty())
     throw std::invalid_argument("an empty picture has no vector form");
-  TVectorPicture picture{metafile.Width(), metafile.Height(), {}};
-  const auto& ops = metafile.Ops();
-  const bool hasBackground =
-      !ops.empty() && CoversPicture(ops.front(), picture.Width, picture.Height);
+  TVectorPage page{metafile.Width(), metafile.Height()};
   // The page is the painted area: the recorded size is one pixel larger
   // than the background, and that edge would show whatever lies under
   // the picture.
-  if (hasBackground) {
-    picture.Width = std::min(picture.Width, ops.front().Rect.Right);
-    picture.Height = std::min(picture.Height, ops.front().Rect.Bottom);
+  const TMetafileOps& ops = metafile.Ops();
+  if (CoversPicture(ops, page.Width, page.Height)) {
+    page.Width = std::min(page.Width, ops.FillRect(0).Right);
+    page.Height = std::min(page.Height, ops.FillRect(0).Bottom);
   }
-  const std::size_t first = background == TBackground::Omit && hasBackground ? 1 : 0;
-  for (std::size_t i = first; i < ops.size(); ++i) {
-    if (ops[i].Kind == TMetafileOp::TKind::FillRect) {
-      AddFill(picture.Items, ops[i].BrushColor, ops[i].Rect);
-    } else {
-      AddText(picture.Items, ops[i]);
-    }
+  return page;
+}
+
+void ForEachVectorItem(const TRecordedMetafile& metafile, TBackground background,
+                       const TVectorItemSink& each) {
+  if (metafile.Empty())
+    throw std::invalid_argument("an empty picture has no vector form");
+  const TMetafileOps& ops = metafile.Ops();
+  const bool hasBackground = CoversPicture(ops, metafile.Width(), metafile.Height());
+  TItemGatherer items(metafile, each);
+  for (std::size_t i = background == TBackground::Omit && hasBackground ? 1 : 0; i < ops.size();
+       ++i) {
+    if (ops.IsFill(i))
+      items.AddFill(ops.FillColor(i), ops.FillRect(i));
+    else
+      items.AddText(ops[i]);
   }
+  items.Flush();
+}
+
+TVectorPicture MakeVectorPicture(const TRecordedMetafile& metafile, TBackground background) {
+  const TVectorPage page = VectorPageOf(metafile);
+  TVectorPicture picture{page.Width, page.Height, {}};
+  ForEachVectorItem(metafile, background,
+                    [&picture](const TVectorItem& item) { picture.Items.push_back(item); });
   return picture;
 }
 

@@ -6,6 +6,7 @@
 // text as text in every format.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,22 @@ struct TVectorPicture {
 // keep their fill, as they do in a transparent bitmap.
 enum class TBackground { Keep, Omit };
 
-// Throws std::invalid_argument for an empty picture.
+// The page of the picture in pixels: the painted area. Throws
+// std::invalid_argument for an empty picture.
+struct TVectorPage {
+  int Width = 0, Height = 0;
+};
+TVectorPage VectorPageOf(const TRecordedMetafile& metafile);
+
+// Hands each filled area and text to each, in drawing order, as soon as it
+// is complete: only one item is in memory at a time, so a writer can stream
+// a sheet of millions of fills. Throws std::invalid_argument for an empty
+// picture.
+using TVectorItemSink = std::function<void(const TVectorItem& item)>;
+void ForEachVectorItem(const TRecordedMetafile& metafile, TBackground background,
+                       const TVectorItemSink& each);
+
+// The whole picture at once, for small pictures and tests.
 TVectorPicture MakeVectorPicture(const TRecordedMetafile& metafile, TBackground background);
 
 // The coarsest grid every rectangle of an area lies on: the module grid of a

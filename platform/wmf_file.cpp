@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <stdexcept>
 
 #include "atomic_file.h"
@@ -42,14 +43,20 @@ constexpr std::uint16_t BS_SOLID = 0;
 constexpr std::uint8_t SHIFTJIS_CHARSET = 128;
 constexpr int LF_FACESIZE = 32;
 
-// The records of the metafile, as 16-bit little-endian words.
+void WriteWords(std::ostream& out, const std::vector<std::uint16_t>& words) {
+  for (std::uint16_t w : words) {
+    const char bytes[2] = {char(w & 0xFF), char(w >> 8)};
+    out.write(bytes, 2);
+  }
+}
+
+// The records of the metafile, as 16-bit little-endian words, each written
+// out as soon as it is complete.
 class TWmfRecords {
 public:
+  explicit TWmfRecords(std::ostream& out) : out_(out) {}
   // Starts a record; its size is filled in by End().
-  void Begin(std::uint16_t function) {
-    start_ = words_.size();
-    words_.insert(words_.end(), {0, 0, function});
-  }
+  void Begin(std::uint16_t function) { words_.assign({0, 0, function}); }
   void Word(int value) { words_.push_back(std::uint16_t(value)); }
   void Colour(TColor c) {
     Word(RedOf(c) | GreenOf(c) << 8);
@@ -64,10 +71,12 @@ public:
     }
   }
   void End() {
-    const std::size_t size = words_.size() - start_;
-    words_[start_] = std::uint16_t(size);
-    words_[start_ + 1] = std::uint16_t(size >> 16);
+    const std::size_t size = words_.size();
+    words_[0] = std::uint16_t(size);
+    words_[1] = std::uint16_t(size >> 16);
     maxRecord_ = std::max(maxRecord_, size);
+    total_ += size;
+    WriteWords(out_, words_);
   }
   void Record(std::uint16_t function, std::initializer_list<int> params) {
     Begin(function);
@@ -75,12 +84,13 @@ public:
       Word(p);
     End();
   }
-  const std::vector<std::uint16_t>& Words() const { return words_; }
+  std::size_t TotalWords() const { return total_; }
   std::size_t MaxRecord() const { return maxRecord_; }
 
 private:
-  std::vector<std::uint16_t> words_;
-  std::size_t start_ = 0;
+  std::ostream& out_;
+  std::vector<std::uint16_t> words_; // the record being made
+  std::size_t total_ = 0;
   std::size_t maxRecord_ = 0;
 };
 
@@ -165,29 +175,23 @@ void DrawText(TWmfRecords& wmf, const TTextLine& line) {
   wmf.Record(metaDeleteObject, {WorkSlot});
 }
 
-TWmfRecords Records(const TVectorPicture& picture) {
-  TWmfRecords wmf;
+void WriteRecords(TWmfRecords& wmf, const TRecordedMetafile& metafile, TBackground background,
+                  TVectorPage page) {
   wmf.Record(metaSetMapMode, {MM_ANISOTROPIC});
   wmf.Record(metaSetWindowOrg, {0, 0}); // y, then x
-  wmf.Record(metaSetWindowExt, {picture.Height, picture.Width});
+  wmf.Record(metaSetWindowExt, {page.Height, page.Width});
   wmf.Record(metaSetTextAlign, {0}); // top left
   wmf.Record(metaSetPolyFillMode, {WINDING});
   wmf.Record(metaCreatePenIndirect, {PS_NULL, 0, 0, 0, 0});
   wmf.Record(metaSelectObject, {PenSlot});
-  for (const TVectorItem& item : picture.Items) {
+  ForEachVectorItem(metafile, background, [&wmf](const TVectorItem& item) {
     if (item.IsText) {
       DrawText(wmf, item.Line);
     } else {
       FillArea(wmf, item.Area);
     }
-  }
+  });
   wmf.Record(metaEOF, {});
-  return wmf;
-}
-
-void AppendWord(std::vector<std::uint8_t>& out, std::uint16_t w) {
-  out.push_back(std::uint8_t(w));
-  out.push_back(std::uint8_t(w >> 8));
 }
 
 // The placeable header: where the picture lies and how many units make an inch.
@@ -196,7 +200,7 @@ void AppendWord(std::vector<std::uint8_t>& out, std::uint16_t w) {
 // of pixels per inch gets a box in 1440ths of an inch where that fits.
 constexpr int FineUnitsPerInch = 1440;
 
-std::vector<std::uint16_t> PlaceableHeader(const TVectorPicture& picture, TResolution resolution) {
+std::vector<std::uint16_t> PlaceableHeader(TVectorPage picture, TResolution resolution) {
   const double ppi = resolution.PixelsPerInch;
   const bool whole = ppi == std::round(ppi);
   const double fine = FineUnitsPerInch / ppi;
@@ -220,40 +224,54 @@ std::vector<std::uint16_t> PlaceableHeader(const TVectorPicture& picture, TResol
   return header;
 }
 
+// The metafile header: its size and largest record are known only at the end.
+std::vector<std::uint16_t> MetafileHeader(std::size_t size, std::size_t maxRecord) {
+  return {1,
+          9,
+          0x0300,
+          std::uint16_t(size),
+          std::uint16_t(size >> 16),
+          ObjectSlots,
+          std::uint16_t(maxRecord),
+          std::uint16_t(maxRecord >> 16),
+          0};
+}
+
+constexpr std::size_t PlaceableHeaderWords = 11;
+constexpr std::size_t MetafileHeaderWords = 9;
+
 } // namespace
+
+void WriteWmf(std::ostream& out, const TRecordedMetafile& metafile, TBackground background,
+              TResolution resolution) {
+  const TVectorPage page = VectorPageOf(metafile);
+  if (page.Width > MaxCoordinate || page.Height > MaxCoordinate) {
+    throw std::invalid_argument("a Windows metafile holds at most 32767 x 32767 pixels, not " +
+                                std::to_string(page.Width) + " x " + std::to_string(page.Height));
+  }
+  const std::streampos start = out.tellp();
+  WriteWords(out, PlaceableHeader(page, resolution));
+  WriteWords(out, MetafileHeader(0, 0));
+  TWmfRecords records(out);
+  WriteRecords(records, metafile, background, page);
+  const std::streampos end = out.tellp();
+  out.seekp(start + std::streamoff(2 * PlaceableHeaderWords));
+  WriteWords(out, MetafileHeader(MetafileHeaderWords + records.TotalWords(), records.MaxRecord()));
+  out.seekp(end);
+}
 
 std::vector<std::uint8_t> EncodeWmf(const TRecordedMetafile& metafile, TBackground background,
                                     TResolution resolution) {
-  const TVectorPicture picture = MakeVectorPicture(metafile, background);
-  if (picture.Width > MaxCoordinate || picture.Height > MaxCoordinate) {
-    throw std::invalid_argument("a Windows metafile holds at most 32767 x 32767 pixels, not " +
-                                std::to_string(picture.Width) + " x " +
-                                std::to_string(picture.Height));
-  }
-  const TWmfRecords records = Records(picture);
-  const std::size_t size = 9 + records.Words().size();
-  const std::vector<std::uint16_t> header = {1,
-                                             9,
-                                             0x0300,
-                                             std::uint16_t(size),
-                                             std::uint16_t(size >> 16),
-                                             ObjectSlots,
-                                             std::uint16_t(records.MaxRecord()),
-                                             std::uint16_t(records.MaxRecord() >> 16),
-                                             0};
-
-  std::vector<std::uint8_t> out;
-  out.reserve(22 + 2 * size);
-  const std::vector<std::uint16_t> placeable = PlaceableHeader(picture, resolution);
-  for (const auto* words : {&placeable, &header, &records.Words()})
-    for (std::uint16_t w : *words)
-      AppendWord(out, w);
-  return out;
+  std::ostringstream out;
+  WriteWmf(out, metafile, background, resolution);
+  const std::string bytes = out.str();
+  return {bytes.begin(), bytes.end()};
 }
 
 void WriteWmfFile(const TRecordedMetafile& metafile, const std::string& path,
                   TBackground background, TResolution resolution) {
-  WriteEncodedFile(path, [&] { return EncodeWmf(metafile, background, resolution); });
+  WriteProducedFile(path,
+                    [&](std::ostream& out) { WriteWmf(out, metafile, background, resolution); });
 }
 
 } // namespace qr

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ namespace qr {
 // Texts are written as Shift_JIS in a Shift_JIS font, as Windows metafiles
 // carry text in the font's character set. Throws std::invalid_argument for
 // an empty picture or one wider or taller than the format's 32767 units.
+// WriteWmf writes into out as the records are made, then seeks back to
+// complete the header, so out must be seekable.
+void WriteWmf(std::ostream& out, const TRecordedMetafile& metafile, TBackground background,
+              TResolution resolution);
 std::vector<std::uint8_t> EncodeWmf(const TRecordedMetafile& metafile,
                                     TBackground background = TBackground::Keep,
                                     TResolution resolution = {});

@@ -13,7 +13,7 @@ packages=(
   xvfb xauth xdotool zbar-tools imagemagick
   lintian desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev
-  libemf-dev emf2svg libwmf-bin fonts-urw-base35 librsvg2-bin xclip
+  emf2svg libwmf-bin fonts-urw-base35 librsvg2-bin xclip
   qrencode hyperfine python3-segno
   libcairo2-dev libpoppler-glib-dev ghostscript inkscape netpbm
   qt6-translations-l10n openbox cups cups-client cups-bsd printer-driver-cups-pdf

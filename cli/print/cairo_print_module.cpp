@@ -91,6 +91,14 @@ cairo_surface_t* Surface(int kind, double width, double height, TSink& sink) {
   return surface;
 }
 
+void Draw(void* context, const qrmaker_print_item* item) {
+  auto* cr = static_cast<cairo_t*>(context);
+  if (item->run_count == 0)
+    FillArea(cr, *item);
+  else
+    ShowText(cr, *item);
+}
+
 int Fail(cairo_status_t status, char* error, std::size_t size) {
   std::snprintf(error, size, "cairo: %s", cairo_status_to_string(status));
   return -1;
@@ -99,21 +107,15 @@ int Fail(cairo_status_t status, char* error, std::size_t size) {
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int
-qrmaker_print(int kind, int width, int height, double points_per_pixel,
-              const qrmaker_print_item* items, std::size_t count, qrmaker_print_sink sink,
-              void* context, char* error, std::size_t error_size) {
+qrmaker_print(int kind, int width, int height, double points_per_pixel, qrmaker_print_source source,
+              void* source_context, qrmaker_print_sink sink, void* context, char* error,
+              std::size_t error_size) {
   TSink closure{sink, context};
   cairo_surface_t* surface =
       Surface(kind, width * points_per_pixel, height * points_per_pixel, closure);
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, points_per_pixel, points_per_pixel);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (items[i].run_count == 0) {
-      FillArea(cr, items[i]);
-    } else {
-      ShowText(cr, items[i]);
-    }
-  }
+  source(source_context, Draw, cr);
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);

@@ -43,13 +43,22 @@ typedef int (*qrmaker_print_sink)(void* context, const unsigned char* data, unsi
 
 enum { qrmaker_print_pdf = 0, qrmaker_print_eps = 1 };
 
-// Draws the items on one page of width x height pixels, each pixel
-// points_per_pixel points, and hands the file to sink. 0 when written;
-// -1 with a message in error (error_size bytes, ended by a zero) when not.
+// Draws one item on the page; the item and what it points to need last only
+// for the call.
+typedef void (*qrmaker_print_draw)(void* draw_context, const qrmaker_print_item* item);
+// Hands every item of the page to draw, in drawing order, one at a time, so
+// that a page of millions of rectangles is never whole in memory.
+typedef void (*qrmaker_print_source)(void* source_context, qrmaker_print_draw draw,
+                                     void* draw_context);
+
+// Draws the items source gives on one page of width x height pixels, each
+// pixel points_per_pixel points, and hands the file to sink as it is made.
+// 0 when written; -1 with a message in error (error_size bytes, ended by a
+// zero) when not.
 int qrmaker_print(int kind, int width, int height, double points_per_pixel,
-                  const qrmaker_print_item* items, std::size_t count, qrmaker_print_sink sink,
+                  qrmaker_print_source source, void* source_context, qrmaker_print_sink sink,
                   void* context, char* error, std::size_t error_size);
-typedef int (*qrmaker_print_function)(int, int, int, double, const qrmaker_print_item*, std::size_t,
+typedef int (*qrmaker_print_function)(int, int, int, double, qrmaker_print_source, void*,
                                       qrmaker_print_sink, void*, char*, std::size_t);
 
 // Receives the first page of a PDF as grey, width x height bytes row by row.

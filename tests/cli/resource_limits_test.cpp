@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -36,13 +37,13 @@ constexpr rlim_t CpuSeconds = 20;
 constexpr rlim_t AddressSpace = rlim_t(1536) << 20; // the program and about 1 GB of work
 
 // Runs work in a child under the limits; returns its exit status, or -signal.
-int UnderLimits(const std::function<int()>& work) {
+int UnderLimits(const std::function<int()>& work, rlim_t addressSpace = AddressSpace) {
   const pid_t child = fork();
   if (child == 0) {
     const rlimit cpu{CpuSeconds, CpuSeconds};
     setrlimit(RLIMIT_CPU, &cpu);
 #ifndef QRMAKER_HAS_ASAN
-    const rlimit memory{AddressSpace, AddressSpace};
+    const rlimit memory{addressSpace, addressSpace};
     setrlimit(RLIMIT_AS, &memory);
 #endif
     int status = 99;
@@ -92,6 +93,39 @@ TEST(ResourceLimits, ThePbmTextOfManyLargeSymbolsIsStreamed) {
         return RunDiscardingOutput({"-v", "40", "--count", "100", "--pxmag", "10", "--pbm", data});
       }),
       0);
+}
+
+// The address space this test program already holds, which a child starts with.
+rlim_t AddressSpaceInUse() {
+  std::ifstream statm("/proc/self/statm");
+  rlim_t pages = 0;
+  statm >> pages;
+  return pages * rlim_t(sysconf(_SC_PAGESIZE));
+}
+
+// The largest sheet: 1024 symbols of version 40 at one pixel a module,
+// about eight million module runs. Each file is written as it is made, so
+// no format holds the whole file, or a copy of the runs, in memory.
+TEST(ResourceLimits, TheLargestSheetIsWrittenInLittleMemoryInEveryStreamedFormat) {
+  TTempDir dir;
+  std::string digits(7'000'000, '0');
+  for (std::size_t i = 0; i < digits.size(); ++i)
+    digits[i] = char('0' + (i * 7919 + i / 13) % 10);
+  { std::ofstream(dir / "digits.txt", std::ios::binary) << digits; }
+  const rlim_t budget = AddressSpaceInUse() + (rlim_t(640) << 20);
+  for (const char* extension : {".svg", ".emf", ".wmf", ".bmp"}) {
+    SCOPED_TRACE(extension);
+    const std::string out = (dir / (std::string("sheet") + extension)).string();
+    EXPECT_EQ(UnderLimits(
+                  [&] {
+                    return RunDiscardingOutput({"-i", (dir / "digits.txt").string(), "--count",
+                                                "1024", "--mode", "plus", "--pxmag", "1", "-o",
+                                                out});
+                  },
+                  budget),
+              0);
+    EXPECT_GT(std::filesystem::file_size(out), 40'000'000u);
+  }
 }
 
 TEST(ResourceLimits, ALongCommentAtALargeSizeRendersOnlyWhatThePictureShows) {

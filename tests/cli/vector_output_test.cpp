@@ -35,6 +35,37 @@ TEST(VectorOutput, EachFormatOpensInItsReaderAndScansWithItsComment) {
   }
 }
 
+// Shift_JIS has one code for each of these pairs (0x8160 is WAVE DASH and
+// FULLWIDTH TILDE; 0x817C MINUS SIGN and FULLWIDTH HYPHEN-MINUS); the
+// comments the picture was drawn with stay the characters given, also with
+// both of a pair in one picture and a numbered comment around the text.
+TEST(VectorOutput, CommentsKeepTheCharactersGivenWhereShiftJisHasOneCodeForTwo) {
+  struct TCase {
+    std::vector<std::string> Args;
+    std::vector<std::string> Texts;
+  };
+  const TCase cases[] = {
+      {{"--comment-up", "10〜20"}, {"10〜20"}},
+      {{"--comment-up", "10～20"}, {"10～20"}},
+      {{"--comment-up", "〜 and ～ −5", "--comment-down", "〜"}, {"〜 and ～ −5", "〜"}},
+      {{"--comment-down", "〜", "--count", "2", "--numbering", "tail"}, {"〜"}},
+  };
+  for (const char* name : {"sheet.svg", "sheet.emf"}) {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(name) + " " + c.Args[1]);
+      TTempDir dir;
+      const std::string path = (dir / name).string();
+      std::vector<std::string> args = c.Args;
+      args.insert(args.end(), {"-o", path, "some data"});
+      const TRun run = RunInProcess(args);
+      ASSERT_EQ(run.Exit, 0) << run.Err;
+      const std::string svg = qrtest::ReadText(qrtest::ReaderSvgPath(path));
+      for (const std::string& text : c.Texts)
+        EXPECT_TRUE(qrtest::SvgHasText(svg, text)) << text;
+    }
+  }
+}
+
 TEST(VectorOutput, ASeriesIsOneFileWithEverySymbol) {
   for (const char* name : VectorNames) {
     SCOPED_TRACE(name);
