@@ -254,6 +254,39 @@ TEST(PictureOutput, HugePicturesAreRefusedBeforeDrawing) {
   EXPECT_FALSE(fs::exists(dir / "x.png"));
 }
 
+// A turned, mirrored or transparent bitmap holds copies of itself, so it
+// is allowed fewer pixels: 180 version 40 symbols at 3 pixels a module
+// (58 million pixels) are refused so drawn, with the limit named.
+TEST(PictureOutput, BitmapsThatHoldCopiesOfThemselvesHaveSmallerLimits) {
+  const std::string data(180, '7');
+  const std::vector<std::string> sheet = {"-v",   "40",      "--count", "180",      "--mode",
+                                          "plus", "--pxmag", "3",       "--column", "18"};
+  struct TCase {
+    std::vector<std::string> Drawing;
+    const char* Size; // a quarter turn swaps the sides
+    const char* Limit;
+  };
+  const TCase cases[] = {{{"--angle", "90"}, "5830 x 9990", "47500000"},
+                         {{"--reverse"}, "9990 x 5830", "47500000"},
+                         {{"--transparent"}, "9990 x 5830", "31666666"},
+                         {{"--angle", "180", "--transparent"}, "9990 x 5830", "23750000"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Drawing.front());
+    TTempDir dir;
+    std::vector<std::string> args = sheet;
+    args.insert(args.end(), c.Drawing.begin(), c.Drawing.end());
+    args.insert(args.end(), {"-o", (dir / "x.png").string(), data});
+    const TRun run = RunInProcess(args);
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_EQ(run.Err, std::string("qrmaker-cli: the picture would be ") + c.Size +
+                           " pixels, more than " + c.Limit +
+                           " for a bitmap turned, mirrored or transparent as asked; use a "
+                           "smaller --pxmag, spaces, comments or font, another --column, or a "
+                           "vector format\n");
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+  }
+}
+
 TEST(PictureOutput, NothingIsWrittenWhenTheDataDoesNotFit) {
   TTempDir dir;
   const TRun run =
