@@ -19,7 +19,7 @@ void CheckClipboardWatch(const TCliOptions& options) {
 }
 
 int RunClipboardWatch(const std::vector<std::string>& args, std::ostream& err) {
-  const std::string program = ProgramFolder() + "/" + WatchProgramName;
+  const std::string program = qrread::ProgramFolder() + "/" + WatchProgramName;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args)

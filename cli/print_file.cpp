@@ -20,13 +20,13 @@ constexpr const char* PrintModulePurpose = "print module for .pdf and .eps files
 
 qrmaker_print_function PrintEntry() {
   static const auto entry = reinterpret_cast<qrmaker_print_function>(
-      ModuleEntry(PrintModuleName, PrintEntryName, PrintModulePurpose));
+      qrread::ModuleEntry(PrintModuleName, PrintEntryName, PrintModulePurpose));
   return entry;
 }
 
 qrmaker_render_pdf_function RenderPdfEntry() {
   static const auto entry = reinterpret_cast<qrmaker_render_pdf_function>(
-      ModuleEntry(PrintModuleName, RenderPdfEntryName, PrintModulePurpose));
+      qrread::ModuleEntry(PrintModuleName, RenderPdfEntryName, PrintModulePurpose));
   return entry;
 }
 

@@ -15,7 +15,7 @@ constexpr int GridScale = 3;
 // Pixels per module when a PDF is rendered for reading.
 constexpr double PdfModulePixels = 4;
 
-bool Matches(const TExpectedSymbol& e, const TReadSymbol& r) {
+bool Matches(const TExpectedSymbol& e, const qrread::TReadSymbol& r) {
   if (e.Bytes != r.Bytes || e.SequenceIndex != r.SequenceIndex)
     return false;
   if (e.Text && (!r.HasEci || *e.Text != r.Text))
@@ -44,7 +44,7 @@ std::vector<TExpectedSymbol> ExpectedSymbols(const qr::TQRCode& code) {
   return expected;
 }
 
-std::vector<TReadSymbol> ReadModuleGrid(const TModuleGrid& grid) {
+std::vector<qrread::TReadSymbol> ReadModuleGrid(const TModuleGrid& grid) {
   const int side = int(grid.size()) * GridScale;
   std::vector<std::uint8_t> grey(std::size_t(side) * std::size_t(side), 255);
   for (int y = 0; y < side; ++y) {
@@ -53,20 +53,20 @@ std::vector<TReadSymbol> ReadModuleGrid(const TModuleGrid& grid) {
         grey[std::size_t(y) * std::size_t(side) + std::size_t(x)] = 0;
     }
   }
-  return ReadGrey(grey, side, side, true, MaxSymbolsInOnePicture);
+  return qrread::ReadGrey(grey, side, side, true, MaxSymbolsInOnePicture);
 }
 
-std::vector<TReadSymbol> ReadPicture(const qr::TBitmap& picture) {
-  const TGreyPicture grey = GreyOf(picture);
-  return ReadGrey(grey.Pixels, grey.Width, grey.Height, false, MaxSymbolsInOnePicture);
+std::vector<qrread::TReadSymbol> ReadPicture(const qr::TBitmap& picture) {
+  const qrread::TGreyPicture grey = qrread::GreyOf(picture);
+  return qrread::ReadGrey(grey.Pixels, grey.Width, grey.Height, false, MaxSymbolsInOnePicture);
 }
 
 std::string CompareSymbols(const std::vector<TExpectedSymbol>& expected,
-                           std::vector<TReadSymbol> read) {
+                           std::vector<qrread::TReadSymbol> read) {
   const std::string total = std::to_string(expected.size());
   for (std::size_t k = 0; k < expected.size(); ++k) {
-    const auto found =
-        std::ranges::find_if(read, [&](const TReadSymbol& r) { return Matches(expected[k], r); });
+    const auto found = std::ranges::find_if(
+        read, [&](const qrread::TReadSymbol& r) { return Matches(expected[k], r); });
     if (found == read.end())
       return "piece " + std::to_string(k + 1) + " of " + total + " was not read back as made";
     read.erase(found);
@@ -77,12 +77,12 @@ std::string CompareSymbols(const std::vector<TExpectedSymbol>& expected,
 }
 
 std::string CheckModuleGrids(qr::TQRCode& code, const std::function<void(TModuleGrid&)>& damage) {
-  std::vector<TReadSymbol> read;
+  std::vector<qrread::TReadSymbol> read;
   code.ForEachSymbol([&](std::int32_t) {
     TModuleGrid grid = SymbolGrid(code.Encoder());
     if (damage)
       damage(grid);
-    const std::vector<TReadSymbol> one = ReadModuleGrid(grid);
+    const std::vector<qrread::TReadSymbol> one = ReadModuleGrid(grid);
     read.insert(read.end(), one.begin(), one.end());
     return true;
   });
@@ -100,8 +100,8 @@ std::string CheckPicture(const qr::TQRCode& code) {
 std::string CheckPdf(const TCliOptions& options, const qr::TQRCode& code) {
   const double modulePoints = OutputResolution(options).Points(code.Pxmag());
   const TGreyPage page = RenderPdfFile(*options.OutputFile, PdfModulePixels / modulePoints);
-  return CompareSymbols(ExpectedSymbols(code), ReadGrey(page.Grey, page.Width, page.Height, false,
-                                                        MaxSymbolsInOnePicture));
+  return CompareSymbols(ExpectedSymbols(code), qrread::ReadGrey(page.Grey, page.Width, page.Height,
+                                                                false, MaxSymbolsInOnePicture));
 }
 
 std::string CheckWrittenSymbols(const TCliOptions& options, qr::TQRCode& code) {

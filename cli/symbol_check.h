@@ -34,15 +34,15 @@ struct TExpectedSymbol {
 std::vector<TExpectedSymbol> ExpectedSymbols(const qr::TQRCode& code);
 
 // Reads one symbol drawn from its module grid; nothing when zxing cannot.
-std::vector<TReadSymbol> ReadModuleGrid(const TModuleGrid& grid);
+std::vector<qrread::TReadSymbol> ReadModuleGrid(const TModuleGrid& grid);
 
 // Reads every symbol zxing finds in a picture (at most 255).
-std::vector<TReadSymbol> ReadPicture(const qr::TBitmap& picture);
+std::vector<qrread::TReadSymbol> ReadPicture(const qr::TBitmap& picture);
 
 // Empty when each expected symbol was read exactly once; otherwise what
 // differs, e.g. "piece 2 of 3 was not read back".
 std::string CompareSymbols(const std::vector<TExpectedSymbol>& expected,
-                           std::vector<TReadSymbol> read);
+                           std::vector<qrread::TReadSymbol> read);
 
 // Builds every piece again and reads its module grid; damage, when given,
 // changes each grid before it is read (for tests). The comparison's result.

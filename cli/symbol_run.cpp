@@ -43,14 +43,19 @@ void WriteInfoBlock(const TMessages& messages, const TCliOptions& options,
 
 // The check reads what was written (see CheckWrittenSymbols).
 int CheckSymbols(const TMessages& messages, const TCliOptions& options, qr::TQRCode& code) {
+  // The outputs are out already: say so, or "check failed" reads as "nothing written".
+  const auto notChecked = [&options](const std::exception& e) {
+    const std::string written =
+        options.OutputFile ? *options.OutputFile + " was" : "the symbols were";
+    return EInputError(written + " written but not checked: " + e.what());
+  };
   std::string difference;
   try {
     difference = CheckWrittenSymbols(options, code);
   } catch (const EInputError& e) {
-    // The outputs are out already: say so, or "check failed" reads as "nothing written".
-    const std::string written =
-        options.OutputFile ? *options.OutputFile + " was" : "the symbols were";
-    throw EInputError(written + " written but not checked: " + e.what());
+    throw notChecked(e);
+  } catch (const qrread::EReadError& e) {
+    throw notChecked(e); // the reader module cannot be loaded, or a read failed
   }
   if (difference.empty())
     return exitMade;

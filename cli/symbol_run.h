@@ -14,6 +14,7 @@
 #include "data_input.h"
 #include "graphics.h"
 #include "qrcode.h"
+#include "read_error.h"
 
 namespace qrcli {
 
@@ -45,6 +46,8 @@ int ReportingErrors(std::ostream& err, const std::string& prefix, Make make) {
     return make();
   } catch (const EInputError& e) {
     return report(e.what());
+  } catch (const qrread::EReadError& e) {
+    return report(e.what()); // the reader module cannot be loaded, or a read failed
   } catch (const qr::EQRSheetSizeError& e) {
     return report(e.what());
   } catch (const std::system_error&) {

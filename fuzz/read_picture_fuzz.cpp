@@ -4,19 +4,19 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cli_errors.h"
-#include "read/image_input.h"
+#include "image_input.h"
+#include "read_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
     return 0;
   try {
-    const qrcli::TGreyPicture picture = qrcli::DecodePicture({data, size});
+    const qrread::TGreyPicture picture = qrread::DecodePicture({data, size});
     const std::int64_t pixels = std::int64_t(picture.Width) * picture.Height;
-    if (picture.Width <= 0 || picture.Height <= 0 || pixels > qrcli::MaxReadPixels ||
+    if (picture.Width <= 0 || picture.Height <= 0 || pixels > qrread::MaxReadPixels ||
         std::int64_t(picture.Pixels.size()) != pixels)
       __builtin_trap();
-  } catch (const qrcli::EInputError&) {
+  } catch (const qrread::EReadError&) {
   }
   return 0;
 }

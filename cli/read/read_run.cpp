@@ -10,6 +10,7 @@
 #include "cli_errors.h"
 #include "data_input.h"
 #include "image_input.h"
+#include "read_error.h"
 #include "series_assembly.h"
 #include "symbol_reader.h"
 #include "usage_text.h"
@@ -30,11 +31,11 @@ std::vector<std::uint8_t> PictureBytes(const std::string& name, std::istream& in
 }
 
 // The symbols of one picture, in the reader's order.
-std::vector<TFoundSymbol> FindSymbols(const std::string& name, std::istream& in) {
-  const TGreyPicture picture = DecodePicture(PictureBytes(name, in));
-  std::vector<TFoundSymbol> found;
-  for (const TReadSymbol& r :
-       ReadGrey(picture.Pixels, picture.Width, picture.Height, false, MaxSymbolsPerPicture)) {
+std::vector<qrread::TFoundSymbol> FindSymbols(const std::string& name, std::istream& in) {
+  const qrread::TGreyPicture picture = qrread::DecodePicture(PictureBytes(name, in));
+  std::vector<qrread::TFoundSymbol> found;
+  for (const qrread::TReadSymbol& r : qrread::ReadGrey(
+           picture.Pixels, picture.Width, picture.Height, false, MaxSymbolsPerPicture)) {
     int parity = -1;
     if (r.SequenceIndex >= 0 && !r.SequenceId.empty() &&
         r.SequenceId.find_first_not_of("0123456789") == std::string::npos &&
@@ -47,7 +48,7 @@ std::vector<TFoundSymbol> FindSymbols(const std::string& name, std::istream& in)
 }
 
 // Pieces found, as "1-8" or "1, 2, 4".
-std::string FoundPieces(const TRecord& r) {
+std::string FoundPieces(const qrread::TRecord& r) {
   if (r.Missing.empty())
     return r.Count == 1 ? "1" : "1-" + std::to_string(r.Count);
   std::string list;
@@ -58,7 +59,7 @@ std::string FoundPieces(const TRecord& r) {
   return list;
 }
 
-void WriteRecordInfo(std::ostream& out, const TRecord& r, std::size_t number) {
+void WriteRecordInfo(std::ostream& out, const qrread::TRecord& r, std::size_t number) {
   out << "Series=" << number << '\n'
       << "Index=" << FoundPieces(r) << '\n'
       << "Count=" << r.Count << '\n'
@@ -71,7 +72,7 @@ void WriteRecordInfo(std::ostream& out, const TRecord& r, std::size_t number) {
 // A terminal shows text: the characters the reader decoded (by the ECI's
 // character set, or else its guess) and a line end. Anywhere else the data
 // goes out as the bytes that were encoded, exactly.
-std::string ShownData(const TRecord& r, bool asText) {
+std::string ShownData(const qrread::TRecord& r, bool asText) {
   if (!asText)
     return r.Bytes;
   return r.Text.ends_with('\n') ? r.Text : r.Text + '\n';
@@ -86,14 +87,14 @@ void Deliver(const TCliOptions& options, std::ostream& out, const std::string& b
   }
 }
 
-std::string SplitName(const TRecord& r, std::size_t number) {
+std::string SplitName(const qrread::TRecord& r, std::size_t number) {
   if (r.Series())
     return "series-" + std::to_string(number) + "-of-" + std::to_string(r.Count) + ".bin";
   return "symbol-" + std::to_string(number) + ".bin";
 }
 
 // Reports each incomplete record; exitCheckFailed when there is one.
-int ReportProblems(const TCliOptions& options, const std::vector<TRecord>& records,
+int ReportProblems(const TCliOptions& options, const std::vector<qrread::TRecord>& records,
                    std::ostream& err) {
   int status = exitMade;
   for (std::size_t i = 0; i < records.size(); ++i) {
@@ -112,11 +113,11 @@ int ReportProblems(const TCliOptions& options, const std::vector<TRecord>& recor
 
 int Run(const TCliOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
         bool outIsTerminal) {
-  std::vector<TFoundSymbol> found;
+  std::vector<qrread::TFoundSymbol> found;
   int status = exitMade;
   for (const std::string& name : options.Images) {
     try {
-      std::vector<TFoundSymbol> symbols = FindSymbols(name, in);
+      std::vector<qrread::TFoundSymbol> symbols = FindSymbols(name, in);
       if (symbols.empty()) {
         err << Program << name << ": no QR Code symbol found\n";
         status = std::max(status, int(exitCheckFailed));
@@ -125,9 +126,12 @@ int Run(const TCliOptions& options, std::istream& in, std::ostream& out, std::os
     } catch (const EInputError& e) {
       err << Program << name << ": " << e.what() << '\n';
       status = std::max(status, int(exitBadInput));
+    } catch (const qrread::EReadError& e) {
+      err << Program << name << ": " << e.what() << '\n';
+      status = std::max(status, int(exitBadInput));
     }
   }
-  const std::vector<TRecord> records = Assemble(found);
+  const std::vector<qrread::TRecord> records = qrread::Assemble(found);
   const int problems = ReportProblems(options, records, err);
   const bool writable = problems == exitMade || options.Partial;
   if (options.SplitFolder) {
@@ -164,6 +168,9 @@ int RunRead(const TCliOptions& options, std::istream& in, std::ostream& out, std
   try {
     return Run(options, in, out, err, outIsTerminal);
   } catch (const EInputError& e) {
+    err << Program << e.what() << '\n';
+    return exitBadInput;
+  } catch (const qrread::EReadError& e) {
     err << Program << e.what() << '\n';
     return exitBadInput;
   } catch (const std::system_error&) {

@@ -183,19 +183,19 @@ TEST(Check, APdfIsReadFromTheFileItself) {
 
 TEST(Check, ComparisonCatchesWrongBytesPlacesAndParity) {
   const std::vector<qrcli::TExpectedSymbol> expected = {{"ab", 0, 2, 5, {}}, {"cd", 1, 2, 5, {}}};
-  const std::vector<qrcli::TReadSymbol> good = {{"cd", 1, 2, "5", "cd", false, "L"},
+  const std::vector<qrread::TReadSymbol> good = {{"cd", 1, 2, "5", "cd", false, "L"},
                                                 {"ab", 0, 2, "5", "ab", false, "L"}};
   EXPECT_EQ(qrcli::CompareSymbols(expected, good), "");
-  const std::vector<qrcli::TReadSymbol> wrongBytes = {{"ab", 0, 2, "5", "ab", false, "L"},
+  const std::vector<qrread::TReadSymbol> wrongBytes = {{"ab", 0, 2, "5", "ab", false, "L"},
                                                       {"cx", 1, 2, "5", "cx", false, "L"}};
   EXPECT_EQ(qrcli::CompareSymbols(expected, wrongBytes), "piece 2 of 2 was not read back as made");
-  const std::vector<qrcli::TReadSymbol> swapped = {{"ab", 1, 2, "5", "ab", false, "L"},
+  const std::vector<qrread::TReadSymbol> swapped = {{"ab", 1, 2, "5", "ab", false, "L"},
                                                    {"cd", 0, 2, "5", "cd", false, "L"}};
   EXPECT_NE(qrcli::CompareSymbols(expected, swapped), "");
-  const std::vector<qrcli::TReadSymbol> parity = {{"ab", 0, 2, "4", "ab", false, "L"},
+  const std::vector<qrread::TReadSymbol> parity = {{"ab", 0, 2, "4", "ab", false, "L"},
                                                   {"cd", 1, 2, "5", "cd", false, "L"}};
   EXPECT_NE(qrcli::CompareSymbols(expected, parity), "");
-  std::vector<qrcli::TReadSymbol> extra = good;
+  std::vector<qrread::TReadSymbol> extra = good;
   extra.push_back({"zz", -1, -1, "", "zz", false, "L"});
   EXPECT_EQ(qrcli::CompareSymbols(expected, extra), "1 symbol(s) read back that were not made");
 }
@@ -204,13 +204,13 @@ TEST(Check, ComparisonCatchesWrongBytesPlacesAndParity) {
 // same bytes read without one, or decoded otherwise, differ.
 TEST(Check, ComparisonOfTextNamedByTheEci) {
   const std::vector<qrcli::TExpectedSymbol> expected = {{"caf\xc3\xa9", -1, -1, -1, "caf\xc3\xa9"}};
-  const std::vector<qrcli::TReadSymbol> read = {
+  const std::vector<qrread::TReadSymbol> read = {
       {"caf\xc3\xa9", -1, -1, "", "caf\xc3\xa9", true, "L"}};
   EXPECT_EQ(qrcli::CompareSymbols(expected, read), "");
-  const std::vector<qrcli::TReadSymbol> unmarked = {
+  const std::vector<qrread::TReadSymbol> unmarked = {
       {"caf\xc3\xa9", -1, -1, "", "caf\xc3\xa9", false, "L"}};
   EXPECT_NE(qrcli::CompareSymbols(expected, unmarked), "");
-  const std::vector<qrcli::TReadSymbol> otherText = {
+  const std::vector<qrread::TReadSymbol> otherText = {
       {"caf\xc3\xa9", -1, -1, "", "caf\xc3\x83\xc2\xa9", true, "L"}};
   EXPECT_NE(qrcli::CompareSymbols(expected, otherText), "");
 }

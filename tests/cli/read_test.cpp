@@ -5,16 +5,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cli_errors.h"
 #include "cli_test_support.h"
-#include "read/netpbm_decoder.h"
-#include "read/series_assembly.h"
+#include "netpbm_decoder.h"
+#include "read_error.h"
+#include "series_assembly.h"
 
 namespace qrclitest {
 namespace {
 
 namespace fs = std::filesystem;
-using qrcli::TFoundSymbol;
+using qrread::TFoundSymbol;
 
 TFoundSymbol Piece(const std::string& bytes, int index, int count, int parity) {
   return {bytes, bytes, false, "M", index, count, parity, "picture"};
@@ -31,7 +31,7 @@ TEST(SeriesAssembly, JoinsNamesAndKeepsApart) {
   const int p = Xor("abcdefgh");
   struct TCase {
     const char* Name;
-    std::vector<TFoundSymbol> Found;
+    std::vector<qrread::TFoundSymbol> Found;
     std::vector<std::string> Bytes; // of each record
     std::vector<std::string> Problems;
   };
@@ -72,7 +72,7 @@ TEST(SeriesAssembly, JoinsNamesAndKeepsApart) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const std::vector<qrcli::TRecord> records = qrcli::Assemble(c.Found);
+    const std::vector<qrread::TRecord> records = qrread::Assemble(c.Found);
     ASSERT_EQ(records.size(), c.Bytes.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
       EXPECT_EQ(records[i].Bytes, c.Bytes[i]);
@@ -83,7 +83,7 @@ TEST(SeriesAssembly, JoinsNamesAndKeepsApart) {
 
 TEST(NetpbmDecoder, EveryKindAndItsFaults) {
   const auto grey = [](const std::string& text) {
-    return qrcli::DecodeNetpbm({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})
+    return qrread::DecodeNetpbm({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})
         .Pixels;
   };
   using Px = std::vector<std::uint8_t>;
@@ -97,7 +97,7 @@ TEST(NetpbmDecoder, EveryKindAndItsFaults) {
   EXPECT_EQ(grey(std::string("P6 1 1 255\n\xFF\x00\x00", 14)), (Px{76}));
   for (const char* bad : {"P7 1 1", "P1 0 1", "P2 2 1 0 1 1", "P5 3 1 255\n\x01", "P1 2 1 1",
                           "P2 70000 70000 255\n", "P1 a b"})
-    EXPECT_THROW(grey(bad), qrcli::EInputError) << bad;
+    EXPECT_THROW(grey(bad), qrread::EReadError) << bad;
 }
 
 // A series made as one sheet, its cells cut out into pictures of their own

@@ -6,7 +6,7 @@
 
 #include "graphics.h"
 
-namespace qrcli {
+namespace qrread {
 
 struct TGreyPicture {
   int Width = 0;
@@ -23,4 +23,4 @@ std::uint8_t GreyOf(qr::TColor colour);
 // Every pixel of a bitmap, in any pixel format, as grey.
 TGreyPicture GreyOf(const qr::TBitmap& bitmap);
 
-} // namespace qrcli
+} // namespace qrread

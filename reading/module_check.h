@@ -5,10 +5,10 @@
 
 #include <string>
 
-namespace qrcli {
+namespace qrread {
 
 // Empty when the file at path is a 64-bit ELF object whose headers and
 // segments all lie inside it; otherwise what is wrong with it.
 std::string ModuleDamage(const std::string& path);
 
-} // namespace qrcli
+} // namespace qrread

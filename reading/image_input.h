@@ -8,9 +8,9 @@
 
 #include "grey_picture.h"
 
-namespace qrcli {
+namespace qrread {
 
-// The picture in bytes as grey. Throws EInputError saying what is wrong.
+// The picture in bytes as grey. Throws EReadError saying what is wrong.
 TGreyPicture DecodePicture(std::span<const std::uint8_t> bytes);
 
-} // namespace qrcli
+} // namespace qrread

@@ -6,10 +6,10 @@
 
 #include "grey_picture.h"
 
-namespace qrcli {
+namespace qrread {
 
-// The first picture of the bytes. Throws EInputError saying what is wrong
+// The first picture of the bytes. Throws EReadError saying what is wrong
 // (a bad header, a size over MaxReadPixels, pixels missing).
 TGreyPicture DecodeNetpbm(std::span<const std::uint8_t> bytes);
 
-} // namespace qrcli
+} // namespace qrread

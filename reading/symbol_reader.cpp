@@ -1,10 +1,10 @@
 #include "symbol_reader.h"
 
-#include "cli_errors.h"
 #include "loaded_module.h"
-#include "reader/reader_module.h"
+#include "modules/reader_module.h"
+#include "read_error.h"
 
-namespace qrcli {
+namespace qrread {
 namespace {
 
 // Loaded once, on the first use, and kept for the rest of the run.
@@ -30,8 +30,8 @@ std::vector<TReadSymbol> ReadGrey(const std::vector<std::uint8_t>& grey, int wid
                                   bool pure, int maxSymbols) {
   std::vector<TReadSymbol> read;
   if (ReaderEntry()(grey.data(), width, height, pure ? 1 : 0, maxSymbols, Collect, &read) != 0)
-    throw EInputError("the symbol reader failed on a picture of " + std::to_string(width) + " x " +
-                      std::to_string(height) + " pixels");
+    throw EReadError("the symbol reader failed on a picture of " + std::to_string(width) + " x " +
+                     std::to_string(height) + " pixels");
   return read;
 }
 
@@ -43,9 +43,9 @@ TGreyPicture DecodeJpeg(std::span<const std::uint8_t> bytes) {
     p = {width, height, std::vector<std::uint8_t>(grey, grey + std::size_t(width) * height)};
   };
   if (decode(bytes.data(), bytes.size(), MaxReadPixels, keep, &picture) != 0)
-    throw EInputError("not a JPEG picture that can be decoded, or larger than " +
-                      std::to_string(MaxReadPixels) + " pixels");
+    throw EReadError("not a JPEG picture that can be decoded, or larger than " +
+                     std::to_string(MaxReadPixels) + " pixels");
   return picture;
 }
 
-} // namespace qrcli
+} // namespace qrread

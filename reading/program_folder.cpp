@@ -4,7 +4,7 @@
 
 #include <climits>
 
-namespace qrcli {
+namespace qrread {
 
 std::string ProgramFolder() {
   char path[PATH_MAX];
@@ -15,4 +15,4 @@ std::string ProgramFolder() {
   return self.substr(0, self.find_last_of('/'));
 }
 
-} // namespace qrcli
+} // namespace qrread

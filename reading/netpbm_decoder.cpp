@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "cli_errors.h"
+#include "read_error.h"
 
-namespace qrcli {
+namespace qrread {
 namespace {
 
 [[noreturn]] void Bad(const std::string& what) {
-  throw EInputError("not a netpbm picture: " + what);
+  throw EReadError("not a netpbm picture: " + what);
 }
 
 class TScanner {
@@ -161,4 +161,4 @@ TGreyPicture DecodeNetpbm(std::span<const std::uint8_t> bytes) {
   return grey;
 }
 
-} // namespace qrcli
+} // namespace qrread

@@ -2,7 +2,7 @@
 
 #include "pixel_codec.h"
 
-namespace qrcli {
+namespace qrread {
 
 std::uint8_t GreyOf(qr::TColor colour) {
   return std::uint8_t(
@@ -22,4 +22,4 @@ TGreyPicture GreyOf(const qr::TBitmap& bitmap) {
   return grey;
 }
 
-} // namespace qrcli
+} // namespace qrread

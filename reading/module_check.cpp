@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace qrcli {
+namespace qrread {
 namespace {
 
 using TFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
@@ -49,4 +49,4 @@ std::string ModuleDamage(const std::string& path) {
   return "";
 }
 
-} // namespace qrcli
+} // namespace qrread

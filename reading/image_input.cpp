@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "bmp_file.h"
-#include "cli_errors.h"
 #include "netpbm_decoder.h"
 #include "png_file.h"
+#include "read_error.h"
 #include "symbol_reader.h"
 
-namespace qrcli {
+namespace qrread {
 namespace {
 
 bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view magic) {
@@ -21,7 +21,7 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view magic) {
 
 TGreyPicture CheckedGrey(const qr::TBitmap& bitmap) {
   if (std::int64_t(bitmap.Width()) * bitmap.Height() > MaxReadPixels)
-    throw EInputError("a picture of more than " + std::to_string(MaxReadPixels) + " pixels");
+    throw EReadError("a picture of more than " + std::to_string(MaxReadPixels) + " pixels");
   return GreyOf(bitmap);
 }
 
@@ -37,12 +37,12 @@ TGreyPicture DecodePicture(std::span<const std::uint8_t> bytes) {
       return DecodeJpeg(bytes);
     if (bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6')
       return DecodeNetpbm(bytes);
-  } catch (const EInputError&) {
+  } catch (const EReadError&) {
     throw;
   } catch (const std::runtime_error& e) {
-    throw EInputError(e.what()); // the PNG and BMP readers' own words
+    throw EReadError(e.what()); // the PNG and BMP readers' own words
   }
-  throw EInputError("not a picture --read knows (PNG, BMP, JPEG, PBM, PGM or PPM)");
+  throw EReadError("not a picture --read knows (PNG, BMP, JPEG, PBM, PGM or PPM)");
 }
 
-} // namespace qrcli
+} // namespace qrread

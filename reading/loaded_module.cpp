@@ -5,11 +5,11 @@
 
 #include <cerrno>
 
-#include "cli_errors.h"
 #include "module_check.h"
 #include "program_folder.h"
+#include "read_error.h"
 
-namespace qrcli {
+namespace qrread {
 namespace {
 
 bool IsMissing(const std::string& path) {
@@ -24,15 +24,15 @@ void* ModuleEntry(const std::string& module, const char* entry, const std::strin
   // The loader maps a file cut short and the program would die of SIGBUS on
   // its first touch of the missing pages: such a file is refused first.
   if (const std::string damage = ModuleDamage(path); !damage.empty() && !IsMissing(path))
-    throw EInputError("reader module damaged: " + path + " (" + damage + ")");
+    throw EReadError("reader module damaged: " + path + " (" + damage + ")");
   // dlopen counts the loads of one path; the handle is never closed.
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr)
-    throw EInputError("cannot load the " + purpose + ": " + dlerror());
+    throw EReadError("cannot load the " + purpose + ": " + dlerror());
   void* symbol = dlsym(handle, entry);
   if (symbol == nullptr)
-    throw EInputError("the " + purpose + " " + path + " has no " + entry);
+    throw EReadError("the " + purpose + " " + path + " has no " + entry);
   return symbol;
 }
 
-} // namespace qrcli
+} // namespace qrread

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace qrcli {
+namespace qrread {
 
 // One symbol as the reader found it.
 struct TFoundSymbol {
@@ -46,4 +46,4 @@ struct TRecord {
 // same sheet photographed twice) counts once.
 std::vector<TRecord> Assemble(const std::vector<TFoundSymbol>& found);
 
-} // namespace qrcli
+} // namespace qrread

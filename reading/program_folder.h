@@ -4,10 +4,10 @@
 
 #include <string>
 
-namespace qrcli {
+namespace qrread {
 
 // The folder of the running program, from the kernel's link to it; "." when
 // the link cannot be read.
 std::string ProgramFolder();
 
-} // namespace qrcli
+} // namespace qrread

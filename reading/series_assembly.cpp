@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-namespace qrcli {
+namespace qrread {
 namespace {
 
 std::string NumberList(const std::vector<int>& numbers) {
@@ -110,4 +110,4 @@ std::vector<TRecord> Assemble(const std::vector<TFoundSymbol>& found) {
   return records;
 }
 
-} // namespace qrcli
+} // namespace qrread

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "read/grey_picture.h"
+#include "grey_picture.h"
 
-namespace qrcli {
+namespace qrread {
 
 // What the reader found in one symbol.
 struct TReadSymbol {
@@ -24,12 +24,12 @@ struct TReadSymbol {
 
 // Reads the symbols of a grey image (width x height bytes). pure: one
 // unturned symbol on a clean grid; else up to maxSymbols anywhere. Throws
-// EInputError when the reader module cannot be loaded or the read fails.
+// EReadError when the reader module cannot be loaded or the read fails.
 std::vector<TReadSymbol> ReadGrey(const std::vector<std::uint8_t>& grey, int width, int height,
                                   bool pure, int maxSymbols);
 
 // The grey pixels of a JPEG picture, decoded by the reader module. Throws
-// EInputError when the module cannot be loaded or the bytes do not decode.
+// EReadError when the module cannot be loaded or the bytes do not decode.
 TGreyPicture DecodeJpeg(std::span<const std::uint8_t> bytes);
 
-} // namespace qrcli
+} // namespace qrread
