@@ -2,11 +2,14 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +23,7 @@
 #include "image_view.h"
 #include "memo.h"
 #include "picture_files.h"
+#include "picture_text.h"
 #include "qt_printing.h"
 #include "save_name.h"
 #include "sjis.h"
@@ -74,6 +78,7 @@ TForm1::TForm1(TFormServices services, QWidget* parent)
   qr::ReadStoredSettings(QRCode1, StoredSettingsOfQRCode1().toStdString());
   ConnectHandlers();
   AddCopyCommand();
+  setAcceptDrops(true);
   FormCreate();
 }
 
@@ -83,6 +88,7 @@ TForm1::~TForm1() {
 
 void TForm1::ConnectHandlers() {
   connect(BtnQR, &QPushButton::clicked, this, &TForm1::BtnQRClick);
+  connect(Memo1, &TMemo::PictureGiven, this, &TForm1::TakePicture);
   connect(BtnSave, &QPushButton::clicked, this, &TForm1::BtnSaveClick);
   connect(BtnPRT, &QPushButton::clicked, this, &TForm1::BtnPRTClick);
   connect(BtnClear, &QPushButton::clicked, this, &TForm1::BtnClearClick);
@@ -96,6 +102,27 @@ void TForm1::ConnectHandlers() {
         RBtnClick();
     });
   }
+}
+
+void TForm1::TakePicture(const QImage& picture) {
+  const TPictureText read = TextOfPicture(picture);
+  if (read.Ok)
+    Memo1->setPlainText(read.Text);
+  else
+    FServices.MessageBox(this, read.Message, QStringLiteral("NG"));
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!PictureOf(*event->mimeData()).isNull())
+    event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QImage picture = PictureOf(*event->mimeData());
+  if (picture.isNull())
+    return;
+  event->acceptProposedAction();
+  TakePicture(picture);
 }
 
 void TForm1::AddCopyCommand() {

@@ -77,6 +77,9 @@ public:
   // Puts the symbol on the clipboard as a picture (the symbol's context
   // menu, or Ctrl+C when no text is selected in the memo).
   void CopySymbol();
+  // Puts the text of the QR Code in picture into the memo (a picture
+  // dropped on the window or pasted into the memo); says why not otherwise.
+  void TakePicture(const QImage& picture);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,6 +87,8 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   void ConnectHandlers();

@@ -1,10 +1,29 @@
 #include "series_assembly.h"
 
+#include "symbol_reader.h"
+
 #include <algorithm>
 #include <map>
 #include <optional>
 
 namespace qrread {
+
+std::vector<TFoundSymbol> FindSymbols(const TGreyPicture& picture, const std::string& source,
+                                      int maxSymbols) {
+  std::vector<TFoundSymbol> found;
+  for (const TReadSymbol& r :
+       ReadGrey(picture.Pixels, picture.Width, picture.Height, false, maxSymbols)) {
+    // The structured append parity comes as decimal text: 0..255.
+    int parity = -1;
+    if (r.SequenceIndex >= 0 && !r.SequenceId.empty() &&
+        r.SequenceId.find_first_not_of("0123456789") == std::string::npos &&
+        r.SequenceId.size() <= 3)
+      parity = std::stoi(r.SequenceId);
+    found.push_back(
+        {r.Bytes, r.Text, r.HasEci, r.EcLevel, r.SequenceIndex, r.SequenceSize, parity, source});
+  }
+  return found;
+}
 namespace {
 
 std::string NumberList(const std::vector<int>& numbers) {

@@ -41,6 +41,14 @@ struct TRecord {
   std::string Problem() const;
 };
 
+struct TGreyPicture;
+
+// Every symbol the reader finds in the picture (at most maxSymbols), in its
+// order, each marked as found in source. Throws EReadError when the reader
+// module cannot be loaded or the read fails.
+std::vector<TFoundSymbol> FindSymbols(const TGreyPicture& picture, const std::string& source,
+                                      int maxSymbols);
+
 // Series in the order their first piece was found, single symbols in
 // reading order among them. A piece found again with the same bytes (the
 // same sheet photographed twice) counts once.

@@ -33,18 +33,7 @@ std::vector<std::uint8_t> PictureBytes(const std::string& name, std::istream& in
 // The symbols of one picture, in the reader's order.
 std::vector<qrread::TFoundSymbol> FindSymbols(const std::string& name, std::istream& in) {
   const qrread::TGreyPicture picture = qrread::DecodePicture(PictureBytes(name, in));
-  std::vector<qrread::TFoundSymbol> found;
-  for (const qrread::TReadSymbol& r : qrread::ReadGrey(
-           picture.Pixels, picture.Width, picture.Height, false, MaxSymbolsPerPicture)) {
-    int parity = -1;
-    if (r.SequenceIndex >= 0 && !r.SequenceId.empty() &&
-        r.SequenceId.find_first_not_of("0123456789") == std::string::npos &&
-        r.SequenceId.size() <= 3)
-      parity = std::stoi(r.SequenceId);
-    found.push_back(
-        {r.Bytes, r.Text, r.HasEci, r.EcLevel, r.SequenceIndex, r.SequenceSize, parity, name});
-  }
-  return found;
+  return qrread::FindSymbols(picture, name, MaxSymbolsPerPicture);
 }
 
 // Pieces found, as "1-8" or "1, 2, 4".
