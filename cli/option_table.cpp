@@ -4,6 +4,7 @@
 
 #include "cli_errors.h"
 #include "print_size.h"
+#include "qrcode.h"
 
 namespace qrcli {
 namespace {
@@ -80,7 +81,7 @@ const std::vector<TOptionSpec>& Table() {
        "pieces the data is split into, {} (default 1);\nabove 1 single becomes connect, above 16 "
        "plus.\nsingle takes 1, connect 2..16, plus 2..1024",
        [](O& o, const V& v) { o.Count = v.Number; }},
-      {"", "pxmag", 0, "N", K::Integer, 1, 10, {}, "pixels per module, {} (default 1)",
+      {"", "pxmag", 0, "N", K::Integer, qr::TQRCode::MinPxmag, qr::TQRCode::MaxPxmag, {}, "pixels per module, {} (default 1)",
        [](O& o, const V& v) { o.Pxmag = v.Number; }},
       {"", "dpi", 0, "N", K::Integer, MinDpi, MaxDpi, {},
        "pixels per inch of the --output picture, {}\n(default 96): its size on paper",

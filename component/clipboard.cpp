@@ -12,13 +12,13 @@ namespace {
 // Sets a flag for its lifetime and clears it on every path out.
 class TFlagGuard {
 public:
-  explicit TFlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
-  ~TFlagGuard() { flag_ = false; }
+  explicit TFlagGuard(bool& flag) : FFlag(flag) { FFlag = true; }
+  ~TFlagGuard() { FFlag = false; }
   TFlagGuard(const TFlagGuard&) = delete;
   TFlagGuard& operator=(const TFlagGuard&) = delete;
 
 private:
-  bool& flag_;
+  bool& FFlag;
 };
 
 } // namespace

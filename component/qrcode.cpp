@@ -183,7 +183,7 @@ void TQRCode::SetMasktype(std::int32_t value) {
 }
 
 void TQRCode::SetPxmag(std::int32_t value) {
-  if (!InRange(value, 1, 10))
+  if (!InRange(value, MinPxmag, MaxPxmag))
     return;
   FPxmag = value;
   PaintSymbol();

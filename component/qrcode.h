@@ -153,8 +153,10 @@ public:
   void SetMasktype(std::int32_t value);
   std::int32_t MasktypeR() const { return FEncoder.FMasktypeR; }
   std::int32_t Capacity() const { return FEncoder.Capacity(); }
+  // Pixels per module, MinPxmag..MaxPxmag; other values are ignored.
   std::int32_t Pxmag() const { return FPxmag; }
   void SetPxmag(std::int32_t value);
+  static constexpr std::int32_t MinPxmag = 1, MaxPxmag = 10;
   std::int32_t Angle() const { return FAngle; }
   void SetAngle(std::int32_t value);
   bool Reverse() const { return FReverse; }

@@ -10,7 +10,7 @@ class TFontEngine;
 
 class TBitmapCanvas : public TCanvas {
 public:
-  TBitmapCanvas(TMemoryBitmap& bitmap, TFontEngine& fonts) : bitmap_(bitmap), fonts_(fonts) {}
+  TBitmapCanvas(TMemoryBitmap& bitmap, TFontEngine& fonts) : FBitmap(bitmap), FFonts(fonts) {}
 
   // Clipped to the bitmap; an empty or inverted rectangle fills nothing.
   void FillRect(const TRect& r) override;
@@ -22,8 +22,8 @@ public:
   void TextOut(int x, int y, const std::string& text) override;
 
 private:
-  TMemoryBitmap& bitmap_;
-  TFontEngine& fonts_;
+  TMemoryBitmap& FBitmap;
+  TFontEngine& FFonts;
 };
 
 } // namespace qr

@@ -7,34 +7,34 @@ namespace qr {
 TFaceCache::TFaceCache() = default;
 
 bool TFaceCache::StartLibrary() {
-  if (!libraryTried_) {
-    libraryTried_ = true;
-    if (FT_Init_FreeType(&library_) != 0)
-      library_ = nullptr;
+  if (!FLibraryTried) {
+    FLibraryTried = true;
+    if (FT_Init_FreeType(&FLibrary) != 0)
+      FLibrary = nullptr;
   }
-  return library_ != nullptr;
+  return FLibrary != nullptr;
 }
 
 TFaceCache::~TFaceCache() {
-  for (auto& [key, face] : faces_)
+  for (auto& [key, face] : FFaces)
     if (face != nullptr)
       FT_Done_Face(face);
-  if (library_ != nullptr)
-    FT_Done_FreeType(library_);
+  if (FLibrary != nullptr)
+    FT_Done_FreeType(FLibrary);
 }
 
 FT_Face TFaceCache::Face(const std::string& file, int index, int pixelSize) {
   const auto key = std::make_tuple(file, index, pixelSize);
-  if (auto it = faces_.find(key); it != faces_.end())
+  if (auto it = FFaces.find(key); it != FFaces.end())
     return it->second;
   FT_Face face = nullptr;
-  if (!StartLibrary() || FT_New_Face(library_, file.c_str(), index, &face) != 0) {
+  if (!StartLibrary() || FT_New_Face(FLibrary, file.c_str(), index, &face) != 0) {
     face = nullptr;
   } else if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) != 0) {
     FT_Done_Face(face);
     face = nullptr;
   }
-  faces_[key] = face;
+  FFaces[key] = face;
   return face;
 }
 

@@ -23,9 +23,9 @@ public:
 
 private:
   bool StartLibrary(); // false when FreeType cannot start
-  FT_Library library_ = nullptr;
-  bool libraryTried_ = false;
-  std::map<std::tuple<std::string, int, int>, FT_Face> faces_;
+  FT_Library FLibrary = nullptr;
+  bool FLibraryTried = false;
+  std::map<std::tuple<std::string, int, int>, FT_Face> FFaces;
 };
 
 } // namespace qr

@@ -248,7 +248,7 @@ struct TFontEngine::TImpl {
   }
 };
 
-TFontEngine::TFontEngine(std::unique_ptr<TImpl> impl) : impl_(std::move(impl)) {}
+TFontEngine::TFontEngine(std::unique_ptr<TImpl> impl) : FImpl(std::move(impl)) {}
 TFontEngine::~TFontEngine() = default;
 
 TFontEngine& TFontEngine::Default() {
@@ -275,14 +275,14 @@ TFontEngine::FromFontDirectories(const std::vector<std::string>& directories) {
 }
 
 TTextExtent TFontEngine::Measure(const TFont& font, std::string_view sjisText) {
-  TSizedFont* sized = impl_->Resolve(font);
+  TSizedFont* sized = FImpl->Resolve(font);
   if (sized == nullptr)
     return {};
-  return impl_->Layout(*sized, font, sjisText).Extent;
+  return FImpl->Layout(*sized, font, sjisText).Extent;
 }
 
 int TFontEngine::LineHeight(const TFont& font) {
-  TSizedFont* sized = impl_->Resolve(font);
+  TSizedFont* sized = FImpl->Resolve(font);
   return sized == nullptr ? 0 : sized->Line.Ascent + sized->Line.Descent;
 }
 
@@ -292,10 +292,10 @@ TTextMask TFontEngine::Render(const TFont& font, std::string_view sjisText) {
 
 TTextMask TFontEngine::Render(const TFont& font, std::string_view sjisText,
                               const TTextWindow& window) {
-  TSizedFont* sized = impl_->Resolve(font);
+  TSizedFont* sized = FImpl->Resolve(font);
   if (sized == nullptr)
     return {};
-  const TLayout& layout = impl_->Layout(*sized, font, sjisText);
+  const TLayout& layout = FImpl->Layout(*sized, font, sjisText);
   // The window inside the box, in 64 bits so that no edge overflows.
   const std::int64_t left = std::max(window.Left, 0);
   const std::int64_t top = std::max(window.Top, 0);
@@ -313,8 +313,8 @@ TTextMask TFontEngine::Render(const TFont& font, std::string_view sjisText,
   const auto first = std::upper_bound(layout.Pen.begin(), layout.Pen.end() - 1, left - reach);
   std::size_t i = first == layout.Pen.begin() ? 0 : std::size_t(first - layout.Pen.begin()) - 1;
   for (; i < layout.Text.size() && layout.Pen[i] < right + reach; ++i) {
-    const TGlyphRef& glyph = impl_->Glyph(*sized, layout.Text[i]);
-    FT_GlyphSlot slot = impl_->LoadGlyph(*sized, glyph);
+    const TGlyphRef& glyph = FImpl->Glyph(*sized, layout.Text[i]);
+    FT_GlyphSlot slot = FImpl->LoadGlyph(*sized, glyph);
     if (slot != nullptr && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0)
       Blit(mask, slot->bitmap, int(layout.Pen[i] - left) + slot->bitmap_left,
            sized->Line.Ascent - slot->bitmap_top - mask.Top);
@@ -328,13 +328,13 @@ TTextMask TFontEngine::Render(const TFont& font, std::string_view sjisText,
 }
 
 std::string TFontEngine::PrimaryFaceFile(const TFont& font) {
-  TSizedFont* sized = impl_->Resolve(font);
+  TSizedFont* sized = FImpl->Resolve(font);
   return sized == nullptr ? std::string() : (*sized->Faces)[sized->Primary].File;
 }
 
 std::string TFontEngine::FaceFileFor(const TFont& font, char32_t cp) {
-  TSizedFont* sized = impl_->Resolve(font);
-  return sized == nullptr ? std::string() : (*sized->Faces)[impl_->Glyph(*sized, cp).Face].File;
+  TSizedFont* sized = FImpl->Resolve(font);
+  return sized == nullptr ? std::string() : (*sized->Faces)[FImpl->Glyph(*sized, cp).Face].File;
 }
 
 } // namespace qr

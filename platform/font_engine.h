@@ -77,7 +77,7 @@ public:
 private:
   struct TImpl;
   explicit TFontEngine(std::unique_ptr<TImpl> impl);
-  std::unique_ptr<TImpl> impl_;
+  std::unique_ptr<TImpl> FImpl;
 };
 
 } // namespace qr

@@ -38,25 +38,25 @@ bool ToChoice(FcPattern* font, bool bold, bool italic, TFaceChoice& choice) {
 
 } // namespace
 
-TFontMatcher::TFontMatcher(FcConfig* config) : config_(config) {}
+TFontMatcher::TFontMatcher(FcConfig* config) : FConfig(config) {}
 
 TFontMatcher::~TFontMatcher() {
-  if (config_ != nullptr)
-    FcConfigDestroy(config_);
+  if (FConfig != nullptr)
+    FcConfigDestroy(FConfig);
 }
 
 const TFaceList& TFontMatcher::Match(const std::string& family, bool bold, bool italic) {
   const auto key = std::make_tuple(family, bold, italic);
-  if (auto it = cache_.find(key); it != cache_.end())
+  if (auto it = FCache.find(key); it != FCache.end())
     return it->second;
 
-  TFaceList& faces = cache_[key];
+  TFaceList& faces = FCache[key];
   TPatternPtr pattern = MakePattern(family, bold, italic);
-  FcConfigSubstitute(config_, pattern.get(), FcMatchPattern);
+  FcConfigSubstitute(FConfig, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
   // Trimmed: each face after the first adds characters the earlier ones lack.
-  TFontSetPtr sorted(FcFontSort(config_, pattern.get(), FcTrue, nullptr, &result),
+  TFontSetPtr sorted(FcFontSort(FConfig, pattern.get(), FcTrue, nullptr, &result),
                      &FcFontSetDestroy);
   if (!sorted)
     return faces;

@@ -37,8 +37,8 @@ public:
   const TFaceList& Match(const std::string& family, bool bold, bool italic);
 
 private:
-  FcConfig* config_;
-  std::map<std::tuple<std::string, bool, bool>, TFaceList> cache_;
+  FcConfig* FConfig;
+  std::map<std::tuple<std::string, bool, bool>, TFaceList> FCache;
 };
 
 } // namespace qr

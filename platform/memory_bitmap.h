@@ -37,16 +37,16 @@ public:
   TMemoryBitmap(const TMemoryBitmap&) = delete;
   TMemoryBitmap& operator=(const TMemoryBitmap&) = delete;
 
-  int Width() const override { return width_; }
-  int Height() const override { return height_; }
+  int Width() const override { return FWidth; }
+  int Height() const override { return FHeight; }
   std::unique_ptr<TGraphic> Clone() const override;
 
-  TPixelFormat PixelFormat() const override { return format_; }
+  TPixelFormat PixelFormat() const override { return FFormat; }
   void SetPixelFormat(TPixelFormat pf) override;
   // Throws std::invalid_argument for a negative size, std::length_error for
   // one above MaxBitmapBytes.
   void SetSize(int width, int height) override;
-  const TPalette& Palette() const override { return palette_; }
+  const TPalette& Palette() const override { return FPalette; }
   // Replaces the colour table; pixels keep their indices. An empty palette
   // restores the default one. Throws std::invalid_argument when it has more
   // entries than the format can index.
@@ -56,8 +56,8 @@ public:
   const std::uint8_t* ScanLine(int y) const override;
   TCanvas& Canvas() override;
 
-  int BitsPerPixelStored() const { return bits_; }
-  std::size_t Stride() const { return stride_; }
+  int BitsPerPixelStored() const { return FBits; }
+  std::size_t Stride() const { return FStride; }
   // Throw std::out_of_range outside the bitmap.
   TColor Pixel(int x, int y) const;
   void SetPixel(int x, int y, TColor color);
@@ -72,15 +72,15 @@ private:
   void CheckInside(int x, int y) const;
   std::size_t MaxPaletteSize() const;
 
-  int width_ = 0;
-  int height_ = 0;
-  TPixelFormat format_ = TPixelFormat::pfDevice;
-  int bits_ = 24;
-  std::size_t stride_ = 0;
-  TPalette palette_;
-  std::vector<std::uint8_t> pixels_;
-  TFontEngine& fonts_;
-  std::unique_ptr<TBitmapCanvas> canvas_;
+  int FWidth = 0;
+  int FHeight = 0;
+  TPixelFormat FFormat = TPixelFormat::pfDevice;
+  int FBits = 24;
+  std::size_t FStride = 0;
+  TPalette FPalette;
+  std::vector<std::uint8_t> FPixels;
+  TFontEngine& FFonts;
+  std::unique_ptr<TBitmapCanvas> FCanvas;
 };
 
 } // namespace qr

@@ -9,11 +9,11 @@ namespace qr {
 TMemoryGraphicsFactory::TMemoryGraphicsFactory() : TMemoryGraphicsFactory(TFontEngine::Default()) {}
 
 std::unique_ptr<TBitmap> TMemoryGraphicsFactory::NewBitmap() {
-  return std::make_unique<TMemoryBitmap>(0, 0, TPixelFormat::pfDevice, fonts_);
+  return std::make_unique<TMemoryBitmap>(0, 0, TPixelFormat::pfDevice, FFonts);
 }
 
 std::unique_ptr<TMetafile> TMemoryGraphicsFactory::NewMetafile() {
-  return std::make_unique<TRecordedMetafile>(fonts_);
+  return std::make_unique<TRecordedMetafile>(FFonts);
 }
 
 } // namespace qr

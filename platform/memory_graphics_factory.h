@@ -10,13 +10,13 @@ class TFontEngine;
 class TMemoryGraphicsFactory : public TGraphicsFactory {
 public:
   TMemoryGraphicsFactory();
-  explicit TMemoryGraphicsFactory(TFontEngine& fonts) : fonts_(fonts) {}
+  explicit TMemoryGraphicsFactory(TFontEngine& fonts) : FFonts(fonts) {}
 
   std::unique_ptr<TBitmap> NewBitmap() override;     // a TMemoryBitmap
   std::unique_ptr<TMetafile> NewMetafile() override; // a TRecordedMetafile
 
 private:
-  TFontEngine& fonts_;
+  TFontEngine& FFonts;
 };
 
 } // namespace qr

@@ -85,35 +85,35 @@ void FlushNothing(png_structp) {}
 class TPngWriter {
 public:
   explicit TPngWriter(std::vector<std::uint8_t>& out)
-      : png_(png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ThrowPngError,
+      : FPng(png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ThrowPngError,
                                      IgnorePngWarning)) {
-    if (png_ == nullptr)
+    if (FPng == nullptr)
       throw std::runtime_error("PNG encoding failed: no memory for libpng");
-    info_ = png_create_info_struct(png_);
-    if (info_ == nullptr) {
-      png_destroy_write_struct(&png_, nullptr);
+    FInfo = png_create_info_struct(FPng);
+    if (FInfo == nullptr) {
+      png_destroy_write_struct(&FPng, nullptr);
       throw std::runtime_error("PNG encoding failed: no memory for libpng");
     }
-    png_set_write_fn(png_, &out, AppendPngBytes, FlushNothing);
+    png_set_write_fn(FPng, &out, AppendPngBytes, FlushNothing);
   }
-  ~TPngWriter() { png_destroy_write_struct(&png_, &info_); }
+  ~TPngWriter() { png_destroy_write_struct(&FPng, &FInfo); }
   TPngWriter(const TPngWriter&) = delete;
   TPngWriter& operator=(const TPngWriter&) = delete;
 
   void Header(int width, int height, const TPngForm& form, TResolution resolution) {
     static constexpr int ColourTypes[] = {PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_PALETTE,
                                           PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGB_ALPHA};
-    png_set_IHDR(png_, info_, png_uint_32(width), png_uint_32(height), form.BitDepth,
+    png_set_IHDR(FPng, FInfo, png_uint_32(width), png_uint_32(height), form.BitDepth,
                  ColourTypes[int(form.Type)], PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     if (form.Type == TPngColourType::Palette)
       Palette(form.Palette);
     const png_uint_32 perMetre = resolution.PixelsPerMetre();
-    png_set_pHYs(png_, info_, perMetre, perMetre, PNG_RESOLUTION_METER);
-    png_write_info(png_, info_);
+    png_set_pHYs(FPng, FInfo, perMetre, perMetre, PNG_RESOLUTION_METER);
+    png_write_info(FPng, FInfo);
   }
-  void Row(const std::uint8_t* row) { png_write_row(png_, row); }
-  void End() { png_write_end(png_, info_); }
+  void Row(const std::uint8_t* row) { png_write_row(FPng, row); }
+  void End() { png_write_end(FPng, FInfo); }
 
 private:
   // The colours, and their alpha when some are not opaque.
@@ -124,13 +124,13 @@ private:
       entries.push_back({png_byte(c >> 16), png_byte(c >> 8), png_byte(c)});
       alpha.push_back(png_byte(c >> 24));
     }
-    png_set_PLTE(png_, info_, entries.data(), int(entries.size()));
+    png_set_PLTE(FPng, FInfo, entries.data(), int(entries.size()));
     if (std::ranges::any_of(alpha, [](png_byte a) { return a != 0xFF; }))
-      png_set_tRNS(png_, info_, alpha.data(), int(alpha.size()), nullptr);
+      png_set_tRNS(FPng, FInfo, alpha.data(), int(alpha.size()), nullptr);
   }
 
-  png_structp png_;
-  png_infop info_ = nullptr;
+  png_structp FPng;
+  png_infop FInfo = nullptr;
 };
 
 std::vector<std::uint8_t> EncodeRows(int width, int height, const TArgbRows& rows,

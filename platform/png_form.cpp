@@ -24,18 +24,18 @@ class TColourSet {
 public:
   // False once there are more colours than a palette holds.
   bool Add(TArgb c) {
-    if (c == last_)
+    if (c == FLast)
       return true;
-    last_ = c;
-    if (std::ranges::find(colours_, c) == colours_.end())
-      colours_.push_back(c);
-    return colours_.size() <= MaxPaletteColours;
+    FLast = c;
+    if (std::ranges::find(FColours, c) == FColours.end())
+      FColours.push_back(c);
+    return FColours.size() <= MaxPaletteColours;
   }
-  const std::vector<TArgb>& Colours() const { return colours_; }
+  const std::vector<TArgb>& Colours() const { return FColours; }
 
 private:
-  std::vector<TArgb> colours_;
-  std::optional<TArgb> last_; // runs of one colour are looked up once
+  std::vector<TArgb> FColours;
+  std::optional<TArgb> FLast; // runs of one colour are looked up once
 };
 
 } // namespace

@@ -13,34 +13,34 @@ namespace {
 class TRecordingCanvas : public TCanvas {
 public:
   TRecordingCanvas(std::weak_ptr<TMetafileOps> target, TFontEngine& fonts)
-      : target_(std::move(target)), fonts_(fonts) {}
+      : FTarget(std::move(target)), FFonts(fonts) {}
   ~TRecordingCanvas() override {
-    if (auto target = target_.lock())
-      target->swap(ops_);
+    if (auto target = FTarget.lock())
+      target->swap(FOps);
   }
 
-  void FillRect(const TRect& r) override { ops_.AddFill(r, BrushColor); }
-  int TextWidth(const std::string& text) override { return fonts_.Measure(Font, text).Width; }
-  int TextHeight(const std::string& text) override { return fonts_.Measure(Font, text).Height; }
+  void FillRect(const TRect& r) override { FOps.AddFill(r, BrushColor); }
+  int TextWidth(const std::string& text) override { return FFonts.Measure(Font, text).Width; }
+  int TextHeight(const std::string& text) override { return FFonts.Measure(Font, text).Height; }
   void TextOut(int x, int y, const std::string& text) override {
     TMetafileOp op;
     op.Kind = TMetafileOp::TKind::TextOut;
     op.X = x;
     op.Y = y;
     op.Text = text;
-    const TTextExtent extent = fonts_.Measure(Font, text);
+    const TTextExtent extent = FFonts.Measure(Font, text);
     op.TextWidth = extent.Width;
     op.TextHeight = extent.Height;
     op.TextAscent = extent.Ascent;
     op.BrushColor = BrushColor;
     op.Font = Font;
-    ops_.AddText(std::move(op));
+    FOps.AddText(std::move(op));
   }
 
 private:
-  std::weak_ptr<TMetafileOps> target_;
-  TFontEngine& fonts_;
-  TMetafileOps ops_;
+  std::weak_ptr<TMetafileOps> FTarget;
+  TFontEngine& FFonts;
+  TMetafileOps FOps;
 };
 
 } // namespace
@@ -67,14 +67,14 @@ TMetafileOp TMetafileOps::operator[](std::size_t i) const {
 TRecordedMetafile::TRecordedMetafile() : TRecordedMetafile(TFontEngine::Default()) {}
 
 TRecordedMetafile::TRecordedMetafile(TFontEngine& fonts)
-    : fonts_(fonts), ops_(std::make_shared<TMetafileOps>()) {}
+    : FFonts(fonts), FOps(std::make_shared<TMetafileOps>()) {}
 
 std::unique_ptr<TGraphic> TRecordedMetafile::Clone() const {
-  auto copy = std::make_unique<TRecordedMetafile>(fonts_);
-  copy->width_ = width_;
-  copy->height_ = height_;
-  copy->forms_ = forms_;
-  *copy->ops_ = *ops_;
+  auto copy = std::make_unique<TRecordedMetafile>(FFonts);
+  copy->FWidth = FWidth;
+  copy->FHeight = FHeight;
+  copy->FForms = FForms;
+  *copy->FOps = *FOps;
   return copy;
 }
 
@@ -82,22 +82,22 @@ void TRecordedMetafile::SetSize(int width, int height) {
   if (width < 0 || height < 0)
     throw std::invalid_argument("picture size " + std::to_string(width) + " x " +
                                 std::to_string(height) + " is negative");
-  width_ = width;
-  height_ = height;
+  FWidth = width;
+  FHeight = height;
 }
 
 void TRecordedMetafile::SetTextForms(const std::vector<std::u32string>& texts) {
-  forms_.clear();
+  FForms.clear();
   for (const std::u32string& given : texts) {
     try {
       std::u32string decoded = ShiftJisToCodePoints(Utf8ToShiftJis(CodePointsToUtf8(given)));
       if (decoded != given && decoded.size() == given.size())
-        forms_.push_back({std::move(decoded), given});
+        FForms.push_back({std::move(decoded), given});
     } catch (const EConversionError&) {
       // A text with no Shift_JIS form was never drawn.
     }
   }
-  std::stable_sort(forms_.begin(), forms_.end(), [](const TTextForm& a, const TTextForm& b) {
+  std::stable_sort(FForms.begin(), FForms.end(), [](const TTextForm& a, const TTextForm& b) {
     return a.Given.size() > b.Given.size();
   });
 }
@@ -107,7 +107,7 @@ std::u32string TRecordedMetafile::TextOf(const std::string& sjis) const {
   // The longest forms first, and never over characters already put back: a
   // short comment must not change a longer one that holds it.
   std::vector<bool> kept(text.size(), false);
-  for (const TTextForm& form : forms_) {
+  for (const TTextForm& form : FForms) {
     for (auto at = text.find(form.Decoded); at != std::u32string::npos;
          at = text.find(form.Decoded, at + 1)) {
       const auto first = kept.begin() + std::ptrdiff_t(at);
@@ -121,13 +121,13 @@ std::u32string TRecordedMetafile::TextOf(const std::string& sjis) const {
 }
 
 std::unique_ptr<TCanvas> TRecordedMetafile::Record() {
-  return std::make_unique<TRecordingCanvas>(ops_, fonts_);
+  return std::make_unique<TRecordingCanvas>(FOps, FFonts);
 }
 
 void TRecordedMetafile::ReplayOnto(TCanvas& target, int dx, int dy) const {
   const TColor savedBrush = target.BrushColor;
   const TFont savedFont = target.Font;
-  const TMetafileOps& ops = *ops_;
+  const TMetafileOps& ops = *FOps;
   for (std::size_t i = 0; i < ops.size(); ++i) {
     if (ops.IsFill(i)) {
       const TRect& r = ops.FillRect(i);

@@ -63,14 +63,14 @@ public:
   TRecordedMetafile();
   explicit TRecordedMetafile(TFontEngine& fonts);
 
-  int Width() const override { return width_; }
-  int Height() const override { return height_; }
+  int Width() const override { return FWidth; }
+  int Height() const override { return FHeight; }
   std::unique_ptr<TGraphic> Clone() const override;
   // Throws std::invalid_argument for a negative size.
   void SetSize(int width, int height) override;
   std::unique_ptr<TCanvas> Record() override;
 
-  const TMetafileOps& Ops() const { return *ops_; }
+  const TMetafileOps& Ops() const { return *FOps; }
   // The characters the texts were written in, for the few Shift_JIS codes
   // that stand for two characters (0x8160 is WAVE DASH and FULLWIDTH TILDE):
   // where the decoded text holds one of these texts in its decoded form, it
@@ -79,21 +79,21 @@ public:
   // The text decoded, in the forms given; bytes that do not decode are U+FFFD.
   std::u32string TextOf(const std::string& sjis) const;
   // The engine that measured the texts, which knows the faces they were drawn in.
-  TFontEngine& Fonts() const { return fonts_; }
+  TFontEngine& Fonts() const { return FFonts; }
   // Draws the operations onto target, shifted by (dx, dy). The target's
   // brush and font are restored afterwards.
   void ReplayOnto(TCanvas& target, int dx = 0, int dy = 0) const;
 
 private:
-  int width_ = 0;
-  int height_ = 0;
-  TFontEngine& fonts_;
+  int FWidth = 0;
+  int FHeight = 0;
+  TFontEngine& FFonts;
   struct TTextForm {
     std::u32string Decoded, Given;
   };
-  std::vector<TTextForm> forms_;
+  std::vector<TTextForm> FForms;
   // Shared with open recording canvases, which may outlive the picture.
-  std::shared_ptr<TMetafileOps> ops_;
+  std::shared_ptr<TMetafileOps> FOps;
 };
 
 } // namespace qr

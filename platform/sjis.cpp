@@ -19,12 +19,12 @@ constexpr char32_t kReplacement = 0xFFFD;
 // An iconv descriptor that closes itself.
 class TIconv {
 public:
-  TIconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1))
+  TIconv(const char* to, const char* from) : FCd(iconv_open(to, from)) {
+    if (FCd == reinterpret_cast<iconv_t>(-1))
       throw std::system_error(errno, std::generic_category(),
                               std::string("iconv_open ") + from + " to " + to);
   }
-  ~TIconv() { iconv_close(cd_); }
+  ~TIconv() { iconv_close(FCd); }
   TIconv(const TIconv&) = delete;
   TIconv& operator=(const TIconv&) = delete;
 
@@ -35,7 +35,7 @@ public:
       char* outPtr = buffer;
       std::size_t outLeft = sizeof buffer;
       char* inPtr = const_cast<char*>(in); // iconv's signature is not const-correct
-      const std::size_t result = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+      const std::size_t result = iconv(FCd, &inPtr, &inLeft, &outPtr, &outLeft);
       const int error = result == static_cast<std::size_t>(-1) ? errno : 0;
       in = inPtr;
       out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
@@ -46,7 +46,7 @@ public:
   }
 
 private:
-  iconv_t cd_;
+  iconv_t FCd;
 };
 
 char32_t ReadUtf32Le(const std::string& bytes, std::size_t at) {
@@ -220,10 +220,10 @@ std::u32string Utf8ToCodePoints(std::string_view utf8) {
 // An open descriptor holds its converter module; failures are left to the
 // conversions themselves to report.
 TConvertersLoaded::TConvertersLoaded()
-    : toShiftJis_(iconv_open("CP932", "UTF-8")), fromShiftJis_(iconv_open("UTF-32LE", "CP932")) {}
+    : FToShiftJis(iconv_open("CP932", "UTF-8")), FFromShiftJis(iconv_open("UTF-32LE", "CP932")) {}
 
 TConvertersLoaded::~TConvertersLoaded() {
-  for (void* cd : {toShiftJis_, fromShiftJis_}) {
+  for (void* cd : {FToShiftJis, FFromShiftJis}) {
     if (cd != reinterpret_cast<void*>(-1))
       iconv_close(static_cast<iconv_t>(cd));
   }

@@ -22,11 +22,11 @@ struct TConversionError {
 class EConversionError : public std::runtime_error {
 public:
   EConversionError(const TConversionError& error, const std::string& message)
-      : std::runtime_error(message), error_(error) {}
-  const TConversionError& Error() const { return error_; }
+      : std::runtime_error(message), FError(error) {}
+  const TConversionError& Error() const { return FError; }
 
 private:
-  TConversionError error_;
+  TConversionError FError;
 };
 
 // Throws EConversionError naming the first character that has no Shift_JIS
@@ -63,8 +63,8 @@ public:
   TConvertersLoaded& operator=(const TConvertersLoaded&) = delete;
 
 private:
-  void* toShiftJis_;
-  void* fromShiftJis_;
+  void* FToShiftJis;
+  void* FFromShiftJis;
 };
 
 } // namespace qr

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "atomic_file.h"
+#include "character_classes.h"
 
 namespace qr {
 
@@ -54,10 +55,10 @@ void WriteWords(std::ostream& out, const std::vector<std::uint16_t>& words) {
 // out as soon as it is complete.
 class TWmfRecords {
 public:
-  explicit TWmfRecords(std::ostream& out) : out_(out) {}
+  explicit TWmfRecords(std::ostream& out) : FOut(out) {}
   // Starts a record; its size is filled in by End().
-  void Begin(std::uint16_t function) { words_.assign({0, 0, function}); }
-  void Word(int value) { words_.push_back(std::uint16_t(value)); }
+  void Begin(std::uint16_t function) { FWords.assign({0, 0, function}); }
+  void Word(int value) { FWords.push_back(std::uint16_t(value)); }
   void Colour(TColor c) {
     Word(RedOf(c) | GreenOf(c) << 8);
     Word(BlueOf(c));
@@ -71,12 +72,12 @@ public:
     }
   }
   void End() {
-    const std::size_t size = words_.size();
-    words_[0] = std::uint16_t(size);
-    words_[1] = std::uint16_t(size >> 16);
-    maxRecord_ = std::max(maxRecord_, size);
-    total_ += size;
-    WriteWords(out_, words_);
+    const std::size_t size = FWords.size();
+    FWords[0] = std::uint16_t(size);
+    FWords[1] = std::uint16_t(size >> 16);
+    FMaxRecord = std::max(FMaxRecord, size);
+    FTotal += size;
+    WriteWords(FOut, FWords);
   }
   void Record(std::uint16_t function, std::initializer_list<int> params) {
     Begin(function);
@@ -84,14 +85,14 @@ public:
       Word(p);
     End();
   }
-  std::size_t TotalWords() const { return total_; }
-  std::size_t MaxRecord() const { return maxRecord_; }
+  std::size_t TotalWords() const { return FTotal; }
+  std::size_t MaxRecord() const { return FMaxRecord; }
 
 private:
-  std::ostream& out_;
-  std::vector<std::uint16_t> words_; // the record being made
-  std::size_t total_ = 0;
-  std::size_t maxRecord_ = 0;
+  std::ostream& FOut;
+  std::vector<std::uint16_t> FWords; // the record being made
+  std::size_t FTotal = 0;
+  std::size_t FMaxRecord = 0;
 };
 
 // Objects take the lowest free slot of the object table: the pen keeps slot
@@ -127,9 +128,7 @@ void FillArea(TWmfRecords& wmf, const TFilledArea& area) {
 std::string FaceName(const std::string& sjis) {
   std::size_t end = 0;
   while (end < sjis.size()) {
-    const auto lead = std::uint8_t(sjis[end]);
-    const std::size_t width =
-        (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC) ? 2 : 1;
+    const std::size_t width = IsLeadByte(std::uint8_t(sjis[end])) ? 2 : 1;
     if (end + width > std::size_t(LF_FACESIZE - 1))
       break;
     end += width;

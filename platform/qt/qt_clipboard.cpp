@@ -50,20 +50,20 @@ void AddBitmap(QMimeData& mime, const TGraphic& graphic) {
 
 class TQtWatch : public TClipboardWatch {
 public:
-  explicit TQtWatch(QMetaObject::Connection connection) : connection_(connection) {}
-  ~TQtWatch() override { QObject::disconnect(connection_); }
+  explicit TQtWatch(QMetaObject::Connection connection) : FConnection(connection) {}
+  ~TQtWatch() override { QObject::disconnect(FConnection); }
   TQtWatch(const TQtWatch&) = delete;
   TQtWatch& operator=(const TQtWatch&) = delete;
 
 private:
-  QMetaObject::Connection connection_;
+  QMetaObject::Connection FConnection;
 };
 
 } // namespace
 
-TQtClipboard::TQtClipboard(TReporter report) : report_(std::move(report)) {
-  if (!report_)
-    report_ = [](const std::string& message) { std::cerr << message << '\n'; };
+TQtClipboard::TQtClipboard(TReporter report) : FReport(std::move(report)) {
+  if (!FReport)
+    FReport = [](const std::string& message) { std::cerr << message << '\n'; };
 }
 
 void TQtClipboard::SetGraphic(const TGraphic& graphic, TClipFormat format) {
@@ -114,7 +114,7 @@ std::unique_ptr<TClipboardWatch> TQtClipboard::Watch(std::function<void()> onCha
 }
 
 void TQtClipboard::HandleException(const std::string& message) {
-  report_(message);
+  FReport(message);
 }
 
 } // namespace qr

@@ -34,7 +34,7 @@ public:
   void HandleException(const std::string& message) override;
 
 private:
-  TReporter report_;
+  TReporter FReport;
 };
 
 } // namespace qr

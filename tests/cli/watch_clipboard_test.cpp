@@ -42,12 +42,12 @@ void CopyWithXclip(const TTempDir& dir, const std::string& utf8) {
 class TWatchProcess {
 public:
   TWatchProcess(const TTempDir& dir, std::vector<std::string> args)
-      : out_(dir / "watch.out"), err_(dir / "watch.err") {
+      : FOut(dir / "watch.out"), FErr(dir / "watch.err") {
     args.insert(args.begin(), {QRMAKER_CLI_PATH, "--watch-clipboard"});
-    pid_ = fork();
-    if (pid_ == 0) {
-      const int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    FPid = fork();
+    if (FPid == 0) {
+      const int out = open(FOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open(FErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(out, 1);
       dup2(err, 2);
       std::vector<char*> argv;
@@ -59,16 +59,16 @@ public:
     }
   }
   ~TWatchProcess() {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    kill(FPid, SIGTERM);
+    waitpid(FPid, nullptr, 0);
   }
-  bool Running() const { return waitpid(pid_, nullptr, WNOHANG) == 0; }
-  std::string Out() const { return FileContents(out_); }
-  std::string Err() const { return FileContents(err_); }
+  bool Running() const { return waitpid(FPid, nullptr, WNOHANG) == 0; }
+  std::string Out() const { return FileContents(FOut); }
+  std::string Err() const { return FileContents(FErr); }
 
 private:
-  fs::path out_, err_;
-  pid_t pid_ = -1;
+  fs::path FOut, FErr;
+  pid_t FPid = -1;
 };
 
 std::string DecodedFile(const fs::path& png) {

@@ -45,7 +45,7 @@ public:
     Text.reset();
     Notify();
   }
-  int Watches() const { return static_cast<int>(watches_.size()); }
+  int Watches() const { return static_cast<int>(FWatches.size()); }
 
   std::optional<std::string> Text;
   std::optional<TPlaced> Placed;
@@ -59,30 +59,30 @@ private:
 
   // A watch may end while the notification runs: call only those still there.
   void Notify() {
-    const std::vector<TCallback> now = watches_;
+    const std::vector<TCallback> now = FWatches;
     for (const TCallback& callback : now)
-      if (std::ranges::find(watches_, callback) != watches_.end())
+      if (std::ranges::find(FWatches, callback) != FWatches.end())
         (*callback)();
   }
 
-  std::vector<TCallback> watches_;
+  std::vector<TCallback> FWatches;
 };
 
 class TFakeClipboard::TFakeWatch : public qr::TClipboardWatch {
 public:
   TFakeWatch(TFakeClipboard& owner, TCallback callback)
-      : owner_(owner), callback_(std::move(callback)) {}
-  ~TFakeWatch() override { std::erase(owner_.watches_, callback_); }
+      : FOwner(owner), FCallback(std::move(callback)) {}
+  ~TFakeWatch() override { std::erase(FOwner.FWatches, FCallback); }
 
 private:
-  TFakeClipboard& owner_;
-  TCallback callback_;
+  TFakeClipboard& FOwner;
+  TCallback FCallback;
 };
 
 inline std::unique_ptr<qr::TClipboardWatch> TFakeClipboard::Watch(std::function<void()> onChange) {
   ++Joins;
   auto callback = std::make_shared<std::function<void()>>(std::move(onChange));
-  watches_.push_back(callback);
+  FWatches.push_back(callback);
   auto watch = std::make_unique<TFakeWatch>(*this, callback);
   (*callback)(); // joining reports the content already there
   return watch;

@@ -27,7 +27,7 @@ class TFakeBitmap;
 
 class TFakeCanvas : public qr::TCanvas {
 public:
-  TFakeCanvas(TFakeBitmap& owner, TDrawLog& log) : owner_(owner), log_(log) {}
+  TFakeCanvas(TFakeBitmap& owner, TDrawLog& log) : FOwner(owner), FLog(log) {}
   void FillRect(const qr::TRect& r) override;
   int TextWidth(const std::string& text) override {
     return CharWidth * static_cast<int>(text.size());
@@ -36,90 +36,90 @@ public:
   void TextOut(int x, int y, const std::string& text) override;
 
 private:
-  TFakeBitmap& owner_;
-  TDrawLog& log_;
+  TFakeBitmap& FOwner;
+  TDrawLog& FLog;
 };
 
 class TFakeBitmap : public qr::TBitmap {
 public:
-  explicit TFakeBitmap(TDrawLog& log) : log_(log), canvas_(*this, log) {}
-  int Width() const override { return w_; }
-  int Height() const override { return h_; }
+  explicit TFakeBitmap(TDrawLog& log) : FLog(log), FCanvas(*this, log) {}
+  int Width() const override { return FW; }
+  int Height() const override { return FH; }
   std::unique_ptr<qr::TGraphic> Clone() const override {
-    auto copy = std::make_unique<TFakeBitmap>(log_);
-    copy->SetSize(w_, h_);
-    copy->pixels_ = pixels_;
+    auto copy = std::make_unique<TFakeBitmap>(FLog);
+    copy->SetSize(FW, FH);
+    copy->FPixels = FPixels;
     return copy;
   }
   qr::TPixelFormat PixelFormat() const override { return qr::TPixelFormat::pf32bit; }
   void SetPixelFormat(qr::TPixelFormat) override {}
   void SetSize(int width, int height) override {
     std::vector<std::uint32_t> next(static_cast<size_t>(width) * height, 0xFFFFFF);
-    for (int y = 0; y < std::min(h_, height); ++y)
-      for (int x = 0; x < std::min(w_, width); ++x)
+    for (int y = 0; y < std::min(FH, height); ++y)
+      for (int x = 0; x < std::min(FW, width); ++x)
         next[size_t(y) * width + x] = Pixel(x, y);
-    pixels_ = std::move(next);
-    w_ = width;
-    h_ = height;
+    FPixels = std::move(next);
+    FW = width;
+    FH = height;
   }
-  const qr::TPalette& Palette() const override { return palette_; }
+  const qr::TPalette& Palette() const override { return FPalette; }
   void SetPalette(const qr::TPalette&) override {}
   std::uint8_t* ScanLine(int y) override {
-    return reinterpret_cast<std::uint8_t*>(&pixels_[size_t(y) * w_]);
+    return reinterpret_cast<std::uint8_t*>(&FPixels[size_t(y) * FW]);
   }
   const std::uint8_t* ScanLine(int y) const override {
-    return reinterpret_cast<const std::uint8_t*>(&pixels_[size_t(y) * w_]);
+    return reinterpret_cast<const std::uint8_t*>(&FPixels[size_t(y) * FW]);
   }
-  qr::TCanvas& Canvas() override { return canvas_; }
+  qr::TCanvas& Canvas() override { return FCanvas; }
 
   // Pixels are stored as 0x00RRGGBB (blue, green, red in memory); Pixel returns a TColor.
   qr::TColor Pixel(int x, int y) const {
-    const std::uint32_t v = pixels_[size_t(y) * w_ + x];
+    const std::uint32_t v = FPixels[size_t(y) * FW + x];
     return qr::RGBColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
   }
   void SetPixel(int x, int y, qr::TColor c) {
-    if (x < 0 || y < 0 || x >= w_ || y >= h_)
+    if (x < 0 || y < 0 || x >= FW || y >= FH)
       return;
-    pixels_[size_t(y) * w_ + x] = std::uint32_t(qr::BlueOf(c)) |
+    FPixels[size_t(y) * FW + x] = std::uint32_t(qr::BlueOf(c)) |
                                   std::uint32_t(qr::GreenOf(c)) << 8 |
                                   std::uint32_t(qr::RedOf(c)) << 16;
   }
 
 private:
-  TDrawLog& log_;
-  TFakeCanvas canvas_;
-  int w_ = 0, h_ = 0;
-  std::vector<std::uint32_t> pixels_;
-  qr::TPalette palette_;
+  TDrawLog& FLog;
+  TFakeCanvas FCanvas;
+  int FW = 0, FH = 0;
+  std::vector<std::uint32_t> FPixels;
+  qr::TPalette FPalette;
 };
 
 inline void TFakeCanvas::FillRect(const qr::TRect& r) {
-  log_.push_back({false, r, "", BrushColor});
+  FLog.push_back({false, r, "", BrushColor});
   for (int y = r.Top; y < r.Bottom; ++y)
     for (int x = r.Left; x < r.Right; ++x)
-      owner_.SetPixel(x, y, BrushColor);
+      FOwner.SetPixel(x, y, BrushColor);
 }
 
 inline void TFakeCanvas::TextOut(int x, int y, const std::string& text) {
   const qr::TRect box{x, y, x + TextWidth(text), y + LineHeight};
-  log_.push_back({true, box, text, BrushColor});
+  FLog.push_back({true, box, text, BrushColor});
   for (int py = box.Top; py < box.Bottom; ++py)
     for (int px = box.Left; px < box.Right; ++px)
-      owner_.SetPixel(px, py, BrushColor);
+      FOwner.SetPixel(px, py, BrushColor);
 }
 
 // A recorded picture for the metafile path.
 class TFakeMetafile : public qr::TMetafile {
 public:
-  explicit TFakeMetafile(TDrawLog& log) : log_(log) {}
-  int Width() const override { return w_; }
-  int Height() const override { return h_; }
+  explicit TFakeMetafile(TDrawLog& log) : FLog(log) {}
+  int Width() const override { return FW; }
+  int Height() const override { return FH; }
   std::unique_ptr<qr::TGraphic> Clone() const override {
     return std::make_unique<TFakeMetafile>(*this);
   }
   void SetSize(int width, int height) override {
-    w_ = width;
-    h_ = height;
+    FW = width;
+    FH = height;
   }
   std::unique_ptr<qr::TCanvas> Record() override;
   int Recordings = 0;
@@ -127,35 +127,35 @@ public:
   int WidthWhenRecorded = 0, HeightWhenRecorded = 0;
 
 private:
-  TDrawLog& log_;
-  int w_ = 0, h_ = 0;
+  TDrawLog& FLog;
+  int FW = 0, FH = 0;
 };
 
 class TFakeRecordingCanvas : public qr::TCanvas {
 public:
-  TFakeRecordingCanvas(TFakeMetafile& owner, TDrawLog& log) : owner_(owner), log_(log) {
-    owner_.Open = true;
+  TFakeRecordingCanvas(TFakeMetafile& owner, TDrawLog& log) : FOwner(owner), FLog(log) {
+    FOwner.Open = true;
   }
-  ~TFakeRecordingCanvas() override { owner_.Open = false; }
-  void FillRect(const qr::TRect& r) override { log_.push_back({false, r, "", BrushColor}); }
+  ~TFakeRecordingCanvas() override { FOwner.Open = false; }
+  void FillRect(const qr::TRect& r) override { FLog.push_back({false, r, "", BrushColor}); }
   int TextWidth(const std::string& text) override {
     return CharWidth * static_cast<int>(text.size());
   }
   int TextHeight(const std::string&) override { return LineHeight; }
   void TextOut(int x, int y, const std::string& text) override {
-    log_.push_back({true, {x, y, x + TextWidth(text), y + LineHeight}, text, BrushColor});
+    FLog.push_back({true, {x, y, x + TextWidth(text), y + LineHeight}, text, BrushColor});
   }
 
 private:
-  TFakeMetafile& owner_;
-  TDrawLog& log_;
+  TFakeMetafile& FOwner;
+  TDrawLog& FLog;
 };
 
 inline std::unique_ptr<qr::TCanvas> TFakeMetafile::Record() {
   ++Recordings;
-  WidthWhenRecorded = w_;
-  HeightWhenRecorded = h_;
-  return std::make_unique<TFakeRecordingCanvas>(*this, log_);
+  WidthWhenRecorded = FW;
+  HeightWhenRecorded = FH;
+  return std::make_unique<TFakeRecordingCanvas>(*this, FLog);
 }
 
 class TFakeFactory : public qr::TGraphicsFactory {

@@ -14,13 +14,13 @@ using qrtest::Prepared;
 // Reads the segments back out of the data codewords: "mode:count" per segment.
 class SegmentReader {
 public:
-  explicit SegmentReader(const qr::TQREncoder& e) : e_(e) {}
+  explicit SegmentReader(const qr::TQREncoder& e) : FE(e) {}
 
   std::vector<std::string> Segments() {
-    const auto& countBits = e_.FVersionSpecs[e_.FVersion].CountBits;
-    const int total = e_.FVersionSpecs[e_.FVersion].Levels[e_.FEclevel].DataCodewords * 8;
+    const auto& countBits = FE.FVersionSpecs[FE.FVersion].CountBits;
+    const int total = FE.FVersionSpecs[FE.FVersion].Levels[FE.FEclevel].DataCodewords * 8;
     std::vector<std::string> out;
-    while (total - pos_ >= 4) {
+    while (total - FPos >= 4) {
       const int indicator = Read(4);
       int m = -1;
       switch (indicator) {
@@ -49,7 +49,7 @@ public:
                                           : n % 3 == 2 ? 7
                                                        : 0),
                           11 * (n / 2) + 6 * (n % 2), 8 * n, 13 * n};
-      pos_ += bits[m];
+      FPos += bits[m];
     }
     return out;
   }
@@ -57,12 +57,12 @@ public:
 private:
   int Read(int n) {
     int v = 0;
-    for (int i = 0; i < n; ++i, ++pos_)
-      v = v << 1 | ((e_.FDataCodewords[pos_ / 8] >> (7 - pos_ % 8)) & 1);
+    for (int i = 0; i < n; ++i, ++FPos)
+      v = v << 1 | ((FE.FDataCodewords[FPos / 8] >> (7 - FPos % 8)) & 1);
     return v;
   }
-  const qr::TQREncoder& e_;
-  int pos_ = 0;
+  const qr::TQREncoder& FE;
+  int FPos = 0;
 };
 
 std::vector<std::string> AutoSegments(const std::string& text, int version = 1) {

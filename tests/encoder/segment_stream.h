@@ -38,15 +38,15 @@ struct TReadStream {
 class TSegmentStreamReader {
 public:
   explicit TSegmentStreamReader(const qr::TQREncoder& e)
-      : e_(e), total_(e.FVersionSpecs[e.FVersion].Levels[e.FEclevel].DataCodewords * 8) {}
+      : FE(e), FTotal(e.FVersionSpecs[e.FVersion].Levels[e.FEclevel].DataCodewords * 8) {}
 
   TReadStream Read() {
     TReadStream out;
-    while (total_ - pos_ >= 4) {
-      const int start = pos_;
+    while (FTotal - FPos >= 4) {
+      const int start = FPos;
       const int indicator = Take(4);
       if (indicator == 0) {
-        pos_ = start;
+        FPos = start;
         break;
       }
       if (indicator == 3) {
@@ -63,14 +63,14 @@ public:
         out.Ok = false;
         return out;
       }
-      const int n = Take(e_.FVersionSpecs[e_.FVersion].CountBits[m]);
+      const int n = Take(FE.FVersionSpecs[FE.FVersion].CountBits[m]);
       out.Segments.push_back({m, n});
       if (!Characters(m, n, out.Bytes)) {
         out.Ok = false;
         return out;
       }
     }
-    out.Bits = pos_;
+    out.Bits = FPos;
     return out;
   }
 
@@ -111,21 +111,21 @@ private:
         bytes += static_cast<char>(sjis & 0xFF);
       }
     }
-    return pos_ <= total_;
+    return FPos <= FTotal;
   }
 
   int Take(int n) {
     int v = 0;
-    for (int i = 0; i < n; ++i, ++pos_) {
-      const int bit = pos_ < total_ ? (e_.FDataCodewords[pos_ / 8] >> (7 - pos_ % 8)) & 1 : 0;
+    for (int i = 0; i < n; ++i, ++FPos) {
+      const int bit = FPos < FTotal ? (FE.FDataCodewords[FPos / 8] >> (7 - FPos % 8)) & 1 : 0;
       v = v << 1 | bit;
     }
     return v;
   }
 
-  const qr::TQREncoder& e_;
-  const int total_;
-  int pos_ = 0;
+  const qr::TQREncoder& FE;
+  const int FTotal;
+  int FPos = 0;
 };
 
 inline TReadStream ReadStream(const qr::TQREncoder& e) {

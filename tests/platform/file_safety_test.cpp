@@ -25,10 +25,10 @@ namespace fs = std::filesystem;
 
 class FileSafety : public testing::Test {
 protected:
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+  std::string PathOf(const std::string& name) const { return (FDir / name).string(); }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_.Path()))
+    for (const auto& entry : fs::directory_iterator(FDir.Path()))
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -38,7 +38,7 @@ protected:
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  qrtest::TTempDir dir_;
+  qrtest::TTempDir FDir;
 };
 
 const std::vector<std::uint8_t> Bytes = {'n', 'e', 'w'};
@@ -67,26 +67,26 @@ TEST_F(FileSafety, ANewFileGetsTheModeTheUmaskGives) {
 }
 
 TEST_F(FileSafety, ASymbolicLinkIsWrittenThroughAndStaysALink) {
-  fs::create_directory(dir_ / "real");
-  std::ofstream(dir_ / "real" / "target.png") << "old";
-  fs::create_symlink("real/target.png", dir_ / "link.png");
-  fs::create_symlink("link.png", dir_ / "chain.png");
+  fs::create_directory(FDir / "real");
+  std::ofstream(FDir / "real" / "target.png") << "old";
+  fs::create_symlink("real/target.png", FDir / "link.png");
+  fs::create_symlink("link.png", FDir / "chain.png");
   WriteFileAtomically(PathOf("chain.png"), Bytes);
-  EXPECT_TRUE(fs::is_symlink(dir_ / "link.png"));
-  EXPECT_TRUE(fs::is_symlink(dir_ / "chain.png"));
+  EXPECT_TRUE(fs::is_symlink(FDir / "link.png"));
+  EXPECT_TRUE(fs::is_symlink(FDir / "chain.png"));
   EXPECT_EQ(Contents(PathOf("real/target.png")), "new");
   EXPECT_EQ(Names(), (std::vector<std::string>{"chain.png", "link.png", "real"}));
 
   // A link to a file that does not exist yet makes the target.
-  fs::create_symlink("real/fresh.png", dir_ / "dangling.png");
+  fs::create_symlink("real/fresh.png", FDir / "dangling.png");
   WriteFileAtomically(PathOf("dangling.png"), Bytes);
-  EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.png"));
+  EXPECT_TRUE(fs::is_symlink(FDir / "dangling.png"));
   EXPECT_EQ(Contents(PathOf("real/fresh.png")), "new");
 }
 
 TEST_F(FileSafety, ALoopOfLinksIsAnErrorNamingThePath) {
-  fs::create_symlink("b", dir_ / "a");
-  fs::create_symlink("a", dir_ / "b");
+  fs::create_symlink("b", FDir / "a");
+  fs::create_symlink("a", FDir / "b");
   try {
     WriteFileAtomically(PathOf("a"), Bytes);
     FAIL() << "wrote through a loop";
@@ -99,8 +99,8 @@ TEST_F(FileSafety, ALoopOfLinksIsAnErrorNamingThePath) {
 // as they do one by one, from several threads, and nothing is left beside them.
 TEST_F(FileSafety, DeferredSyncsWriteTheSameFiles) {
   std::ofstream(PathOf("old.bin")) << "old";
-  fs::permissions(dir_ / "old.bin", fs::perms::owner_read | fs::perms::owner_write);
-  fs::create_symlink("target.bin", dir_ / "link.bin");
+  fs::permissions(FDir / "old.bin", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("target.bin", FDir / "link.bin");
   {
     const TDeferredSync outer;
     std::vector<std::thread> threads;
@@ -120,18 +120,18 @@ TEST_F(FileSafety, DeferredSyncsWriteTheSameFiles) {
                                                "new3.bin", "old.bin", "target.bin"}));
   for (const char* name : {"new0.bin", "new3.bin", "old.bin", "target.bin"})
     EXPECT_EQ(Contents(PathOf(name)), "new") << name;
-  EXPECT_TRUE(fs::is_symlink(dir_ / "link.bin"));
-  EXPECT_EQ(fs::status(dir_ / "old.bin").permissions() & fs::perms::all,
+  EXPECT_TRUE(fs::is_symlink(FDir / "link.bin"));
+  EXPECT_EQ(fs::status(FDir / "old.bin").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 }
 
 // The end of a batch reports a folder it could not sync: the files written
 // there are not known to be on disk.
 TEST_F(FileSafety, DeferredSyncReportsAFolderItCannotSync) {
-  fs::create_directory(dir_ / "gone");
+  fs::create_directory(FDir / "gone");
   TDeferredSync batch;
   WriteFileAtomically(PathOf("gone/new.bin"), Bytes);
-  fs::remove_all(dir_ / "gone");
+  fs::remove_all(FDir / "gone");
   try {
     batch.Finish();
     FAIL() << "no error";

@@ -21,10 +21,10 @@ namespace fs = std::filesystem;
 
 class ImageFiles : public testing::Test {
 protected:
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+  std::string PathOf(const std::string& name) const { return (FDir / name).string(); }
   std::vector<std::string> FilesInDir() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_.Path()))
+    for (const auto& entry : fs::directory_iterator(FDir.Path()))
       names.push_back(entry.path().filename().string());
     return names;
   }
@@ -36,7 +36,7 @@ protected:
     std::ofstream(path, std::ios::binary) << text;
   }
 
-  qrtest::TTempDir dir_;
+  qrtest::TTempDir FDir;
 };
 
 // Colours every format holds exactly (the 8-bit and 4-bit defaults have them;
@@ -233,20 +233,20 @@ TEST_F(ImageFiles, EmptyBitmapIsNotWrittenAndTheOldFileStays) {
 class FileSizeLimit {
 public:
   explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = signal(SIGXFSZ, SIG_IGN); // get EFBIG instead of being killed
-    rlimit limit = saved_;
+    getrlimit(RLIMIT_FSIZE, &FSaved);
+    FPrevious = signal(SIGXFSZ, SIG_IGN); // get EFBIG instead of being killed
+    rlimit limit = FSaved;
     limit.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &limit);
   }
   ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previous_);
+    setrlimit(RLIMIT_FSIZE, &FSaved);
+    signal(SIGXFSZ, FPrevious);
   }
 
 private:
-  rlimit saved_{};
-  sighandler_t previous_;
+  rlimit FSaved{};
+  sighandler_t FPrevious;
 };
 
 TEST_F(ImageFiles, FailedWriteKeepsTheExistingFileAndLeavesNoTemporary) {

@@ -33,9 +33,9 @@ std::string Shell(const std::string& command, int& status) {
 
 class NetpbmFile : public testing::Test {
 protected:
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+  std::string PathOf(const std::string& name) const { return (FDir / name).string(); }
 
-  qrtest::TTempDir dir_;
+  qrtest::TTempDir FDir;
 };
 
 // 10 x 3, so that each row spills into a second byte: a diagonal and a full last row.

@@ -29,21 +29,21 @@ namespace fs = std::filesystem;
 class TDesktop : public ::testing::Environment {
 public:
   void SetUp() override {
-    display_ = std::make_unique<qrtest::TXvfbDisplay>();
+    FDisplay = std::make_unique<qrtest::TXvfbDisplay>();
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     static int argc = 1;
     static char name[] = "qt_clipboard_tests";
     static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QGuiApplication>(argc, argv);
+    FApp = std::make_unique<QGuiApplication>(argc, argv);
   }
   void TearDown() override {
-    app_.reset();
-    display_.reset();
+    FApp.reset();
+    FDisplay.reset();
   }
 
 private:
-  std::unique_ptr<qrtest::TXvfbDisplay> display_;
-  std::unique_ptr<QGuiApplication> app_;
+  std::unique_ptr<qrtest::TXvfbDisplay> FDisplay;
+  std::unique_ptr<QGuiApplication> FApp;
 };
 
 const auto* const Desktop = ::testing::AddGlobalTestEnvironment(new TDesktop);

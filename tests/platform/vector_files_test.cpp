@@ -54,7 +54,7 @@ protected:
     Q->SetEclevel(1);
     Q->SetPxmag(3);
   }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return (FDir / name).string(); }
   const qr::TRecordedMetafile& Picture() {
     Q->SetSymbolEnabled(true);
     const auto* metafile = dynamic_cast<const qr::TRecordedMetafile*>(Q->Picture().Graphic());
@@ -67,7 +67,7 @@ protected:
   std::unique_ptr<qr::TQRCode> Q = std::make_unique<qr::TQRCode>(Graphics);
 
 private:
-  qrtest::TTempDir dir_;
+  qrtest::TTempDir FDir;
 };
 
 TEST_F(VectorFiles, EachReaderShowsASymbolThatDecodesWithItsComments) {

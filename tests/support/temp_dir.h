@@ -17,20 +17,20 @@ public:
     std::string pattern = (std::filesystem::temp_directory_path() / "qrtest-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
       throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    FPath = pattern;
   }
   ~TTempDir() {
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(FPath, ignored);
   }
   TTempDir(const TTempDir&) = delete;
   TTempDir& operator=(const TTempDir&) = delete;
 
-  const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  const std::filesystem::path& Path() const { return FPath; }
+  std::filesystem::path operator/(const std::string& name) const { return FPath / name; }
 
 private:
-  std::filesystem::path path_;
+  std::filesystem::path FPath;
 };
 
 } // namespace qrtest

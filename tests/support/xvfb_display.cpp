@@ -13,10 +13,10 @@ TXvfbDisplay::TXvfbDisplay() {
   int fds[2];
   if (pipe(fds) != 0)
     throw std::runtime_error("no pipe for Xvfb");
-  pid_ = fork();
-  if (pid_ < 0)
+  FPid = fork();
+  if (FPid < 0)
     throw std::runtime_error("cannot fork for Xvfb");
-  if (pid_ == 0) {
+  if (FPid == 0) {
     close(fds[0]);
     // Xvfb writes the display number it chose to the descriptor, once it accepts connections.
     const std::string fd = std::to_string(fds[1]);
@@ -31,18 +31,18 @@ TXvfbDisplay::TXvfbDisplay() {
     number += c;
   close(fds[0]);
   if (number.empty()) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    kill(FPid, SIGTERM);
+    waitpid(FPid, nullptr, 0);
     throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
   }
-  name_ = ":" + number;
-  setenv("DISPLAY", name_.c_str(), 1);
+  FName = ":" + number;
+  setenv("DISPLAY", FName.c_str(), 1);
   unsetenv("WAYLAND_DISPLAY");
 }
 
 TXvfbDisplay::~TXvfbDisplay() {
-  kill(pid_, SIGTERM);
-  waitpid(pid_, nullptr, 0);
+  kill(FPid, SIGTERM);
+  waitpid(FPid, nullptr, 0);
 }
 
 } // namespace qrtest

@@ -17,11 +17,11 @@ public:
   TXvfbDisplay(const TXvfbDisplay&) = delete;
   TXvfbDisplay& operator=(const TXvfbDisplay&) = delete;
 
-  const std::string& Name() const { return name_; } // ":N"
+  const std::string& Name() const { return FName; } // ":N"
 
 private:
-  pid_t pid_ = -1;
-  std::string name_;
+  pid_t FPid = -1;
+  std::string FName;
 };
 
 } // namespace qrtest
