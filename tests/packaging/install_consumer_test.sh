@@ -11,6 +11,12 @@ trap 'rm -rf "$work"' EXIT
 stage=$work/stage
 
 DESTDIR=$stage cmake --install "$build" --prefix /usr > /dev/null
+
+# The README's first example, exactly as a reader copies it.
+readme_example=$work/readme_example.cpp
+awk '/^## Use from C\+\+/ { section = 1 } section && /^```cpp/ { inside = 1; next }
+     inside && /^```/ { exit } inside { print }' "$here/../../README.md" > "$readme_example"
+grep -q 'qrmaker/qrmaker.h' "$readme_example" || { echo "no README example found"; exit 1; }
 export LD_LIBRARY_PATH=$(dirname "$(find "$stage/usr" -name 'libqrmaker-encoder.so' | head -1)")
 
 expect_symbol() {
@@ -24,12 +30,13 @@ expect_symbol() {
   echo "$how: built, ran, and its symbol reads back"
 }
 
-cmake -S "$here/consumer" -B "$work/cmake-build" -G Ninja -DCMAKE_PREFIX_PATH="$stage/usr" > /dev/null
+cmake -S "$here/consumer" -B "$work/cmake-build" -G Ninja -DCMAKE_PREFIX_PATH="$stage/usr" \
+  -DREADME_EXAMPLE="$readme_example" > /dev/null
 cmake --build "$work/cmake-build" > /dev/null
 "$work/cmake-build/hello_qr" "$work/cmake.png"
 expect_symbol "$work/cmake.png" "find_package(qrmaker)"
 "$work/cmake-build/symbol_text" "Café 😀" > "$work/cmake.pbm"
-expect_symbol "$work/cmake.pbm" "find_package(qrmaker), the one-call encoder" "Café 😀"
+expect_symbol "$work/cmake.pbm" "find_package(qrmaker), the README's example" "Café 😀"
 
 export PKG_CONFIG_PATH=$(dirname "$(find "$stage/usr" -name qrmaker.pc | head -1)")
 # shellcheck disable=SC2046
@@ -37,6 +44,6 @@ c++ -o "$work/pc_hello" "$here/consumer/main.cpp" $(pkg-config --cflags --libs q
 "$work/pc_hello" "$work/pc.png"
 expect_symbol "$work/pc.png" "pkg-config qrmaker"
 # shellcheck disable=SC2046
-c++ -o "$work/pc_text" "$here/consumer/symbol_text.cpp" $(pkg-config --cflags --libs qrmaker)
+c++ -std=c++20 -o "$work/pc_text" "$readme_example" $(pkg-config --cflags --libs qrmaker)
 "$work/pc_text" > "$work/pc.pbm"
-expect_symbol "$work/pc.pbm" "pkg-config qrmaker, the one-call encoder" "Hello, world"
+expect_symbol "$work/pc.pbm" "pkg-config qrmaker, the README's example" "Hello, world"

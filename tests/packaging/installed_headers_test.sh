@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Every header a staged install puts in include/qrmaker compiles on its own
+# with -Wall -Wextra -Werror -pedantic, and the one-call API a user starts
+# from (qrmaker.h and what it includes) declares no public F... field.
+# Usage: installed_headers_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+DESTDIR=$work/stage cmake --install "$build" --prefix /usr > /dev/null
+include=$work/stage/usr/include
+count=0
+for header in "$include"/qrmaker/*.h; do
+  name=$(basename "$header")
+  printf '#include <qrmaker/%s>\n' "$name" > "$work/one.cpp"
+  if ! c++ -std=c++20 -Wall -Wextra -Werror -pedantic -fsyntax-only -I"$include" \
+    $(pkg-config --cflags freetype2 fontconfig) "$work/one.cpp" 2> "$work/errors"; then
+    echo "qrmaker/$name does not compile on its own:"
+    head -20 "$work/errors"
+    exit 1
+  fi
+  count=$((count + 1))
+done
+[ "$count" -gt 0 ] || { echo "no headers installed"; exit 1; }
+echo "$count installed headers compile on their own"
+
+# Public members are what a class declares after "public:" or a struct
+# before any access label; a field is a declaration ending in ";" (or an
+# initializer) whose name starts with F and a capital letter.
+python3 - "$include/qrmaker/qrmaker.h" "$include/qrmaker/qr_symbol.h" << 'PY'
+import re, sys
+bad = []
+for path in sys.argv[1:]:
+    access = []  # one entry per open class or struct body
+    for number, line in enumerate(open(path, encoding="utf-8"), 1):
+        code = line.split("//")[0]
+        opened = re.match(r"\s*(class|struct)\s+\w+[^;]*\{", code)
+        if opened:
+            access.append("public" if opened.group(1) == "struct" else "private")
+            continue
+        label = re.match(r"\s*(public|private|protected)\s*:", code)
+        if label and access:
+            access[-1] = label.group(1)
+            continue
+        if re.match(r"\s*\};", code) and access:
+            access.pop()
+            continue
+        field = re.search(r"\bF[A-Z]\w*\s*(=[^;]*)?(\{[^;]*\})?;", code)
+        before = code[: field.start()] if field else ""
+        if access and access[-1] == "public" and field and not re.search(r"[({]|return", before):
+            bad.append(f"{path.split('/')[-1]}:{number}: {line.strip()}")
+if bad:
+    print("public work fields in the one-call API:\n" + "\n".join(bad))
+    sys.exit(1)
+print("the one-call API declares no public F... field")
+PY
