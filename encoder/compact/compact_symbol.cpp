@@ -168,6 +168,13 @@ TCompactSymbol EncodeCompact(std::span<const std::uint8_t> data, const TCompactO
   }
 }
 
+TCompactSize CompactSize(TSymbology symbology, int version) {
+  if (symbology == TSymbology::Micro)
+    return {9 + 2 * version, 9 + 2 * version};
+  const TRmqrSpec& s = RmqrSpecs()[std::size_t(version - 1)];
+  return {s.Width, s.Height};
+}
+
 std::string CompactVersionName(TSymbology symbology, int version) {
   std::string name(1, symbology == TSymbology::Micro ? 'M' : 'R');
   if (symbology == TSymbology::Micro)

@@ -67,6 +67,13 @@ private:
 
 TCompactSymbol EncodeCompact(std::span<const std::uint8_t> data, const TCompactOptions& options);
 
+struct TCompactSize {
+  int Width = 0;
+  int Height = 0;
+};
+// The modules of a size: version 1..4 of Micro QR, 1..32 of rMQR.
+TCompactSize CompactSize(TSymbology symbology, int version);
+
 // "M1".."M4" or "R7x43".."R17x139" (case as written).
 std::string CompactVersionName(TSymbology symbology, int version);
 // The version a name gives ("m3", "R11x27", "r11X27"); nothing for others.
