@@ -72,8 +72,7 @@ const std::vector<TOptionSpec>& Table() {
        "(default: the\nsmallest in which every piece is made; for rMQR\nthe least area)",
        [](O& o, const V& v) { StoreSymbolVersion(o, v.Text); }},
       {"", "rmqr-height", 0, "N", K::Integer, 7, 17, {},
-       "rMQR height in modules (7, 9, .., 17); the\nnarrowest width of that height that holds the "
-       "data",
+       "rMQR height in modules, {}, odd; the\nnarrowest width of that height that holds the data",
        [](O& o, const V& v) { o.RmqrHeight = v.Number; }},
       {"", "eclevel", 'l', "L", K::Choice, 0, 0, {{"L", 0}, {"M", 1}, {"Q", 2}, {"H", 3}},
        "error correction level {} (default L)", [](O& o, const V& v) { o.Eclevel = v.Number; }},

@@ -70,6 +70,9 @@ void CheckCommon(const TCompactOptions& o) {
   Require(o.Mode >= -1 && o.Mode <= miKanji, "no such mode: " + std::to_string(o.Mode));
 }
 
+// M1 writes digits only and M2 no bytes or Kanji: data may be short and still not fit.
+constexpr const char* LacksModes = ", or a mode the size lacks is needed";
+
 std::string NoFit(const TCompactOptions& o, const std::string& largest) {
   return "the data does not fit " + largest +
          (o.Mode >= 0 ? " in the mode asked for, or the mode cannot write it" : "");
@@ -96,7 +99,10 @@ TCompactSymbol EncodeMicro(std::span<const std::uint8_t> data, const TCompactOpt
           CompactVersionName(TSymbology::Micro, choice.Version) + " has no level " +
               LevelName(level));
   Require(e.Build(choice),
-          NoFit(o, CompactVersionName(TSymbology::Micro, choice.Version) + "-" + LevelName(level)));
+          NoFit(o, choice.Version == 1 ? "M1"
+                                       : CompactVersionName(TSymbology::Micro, choice.Version) +
+                                             "-" + LevelName(level)) +
+              (choice.Version <= 2 && o.Mode < 0 ? LacksModes : ""));
   return TCompactMaker::From(e.Matrix(), TSymbology::Micro, choice.Version, level, e.Mask());
 }
 
@@ -133,9 +139,9 @@ TCompactSymbol EncodeRmqr(std::span<const std::uint8_t> data, const TCompactOpti
       return wanted(s) && e.Fits(choice);
     });
     Require(found != RmqrAreaOrder.end(),
-            NoFit(o, (o.Height ? "any rMQR symbol " + std::to_string(o.Height) + " high"
-                               : std::string("even R17x139")) +
-                         "-" + LevelName(o.Eclevel)));
+            NoFit(o, o.Height ? "any rMQR symbol " + std::to_string(o.Height) +
+                                    " modules high at level " + LevelName(o.Eclevel)
+                              : "even R17x139-" + LevelName(o.Eclevel)));
     choice.Size = *found;
   } else {
     Require(o.Height == 0 || RmqrSpecs()[std::size_t(choice.Size)].Height == o.Height,

@@ -91,7 +91,7 @@ TEST(CompactErrors, SettingsTheSymbologyLacks) {
          o.Mode = qr::miAlphanumeric;
          return o;
        }(),
-       "A", "the data does not fit M1-L in the mode asked for, or the mode cannot write it"},
+       "A", "the data does not fit M1 in the mode asked for, or the mode cannot write it"},
       {[] {
          TCompactOptions o = Micro(qr::EclevelM);
          o.Version = 1;

@@ -108,4 +108,45 @@ TEST_F(ZintMatrix, EveryRmqrSizeAndLevel) {
   EXPECT_EQ(compared, 32 * 2 * 4 * 3);
 }
 
+// Mixed data, divided into modes by each encoder: the fewest bits give one
+// division here, so zint's and ours must agree.
+TEST_F(ZintMatrix, MixedDataInTheFewestBits) {
+  const char* const texts[] = {"12345678AB", "ABC123456789DEF", "abc123",       "HELLO1234567890",
+                               "A1B2C3",     "PART-0042/7 x3",  "abc123DEF456", "LOT 2026-12-16 A"};
+  const struct {
+    TSymbology Symbology;
+    int Barcode;
+    int Version;
+    int Eclevel;
+    const char* ZintOptions;
+  } sizes[] = {
+      {TSymbology::Micro, 97, 3, qr::EclevelL, "--vers=3 --secure=1"},
+      {TSymbology::Micro, 97, 4, qr::EclevelL, "--vers=4 --secure=1"},
+      {TSymbology::Micro, 97, 4, qr::EclevelM, "--vers=4 --secure=2"},
+      {TSymbology::Rmqr, 145, 6, qr::EclevelM, "--vers=6 --secure=2"},
+      {TSymbology::Rmqr, 145, 11, qr::EclevelH, "--vers=11 --secure=4"},
+      {TSymbology::Rmqr, 145, 32, qr::EclevelH, "--vers=32 --secure=4"},
+  };
+  int compared = 0;
+  for (const auto& size : sizes) {
+    for (const char* text : texts) {
+      TCompactOptions o;
+      o.Symbology = size.Symbology;
+      o.Version = size.Version;
+      o.Eclevel = size.Eclevel;
+      qr::TCompactSymbol ours;
+      try {
+        ours = qr::EncodeCompact(AsBytes(text), o);
+      } catch (const qr::EEncodeError&) {
+        continue; // too long for the size
+      }
+      EXPECT_EQ(qrtest::SymbolRows(ours),
+                qrtest::ZintRows(size.Barcode, size.ZintOptions, text, ours.Width()))
+          << ours.Name() << ", " << text;
+      ++compared;
+    }
+  }
+  EXPECT_GE(compared, 30);
+}
+
 } // namespace
