@@ -106,9 +106,10 @@ const std::vector<TOptionSpec>& Table() {
        "pbm", 0, "", K::Flag, 0, 0, {}, "print the PBM text of every symbol to standard output",
        [](O& o, const V&) { o.Pbm = true; }},
       {"", "info", 0, "", K::Flag, 0, 0, {},
-       "print Name=value lines to standard error: Version,\nEclevel, EmodeR, Segmentation, "
-       "MasktypeR, Mode,\nCount, Parity, Len, Charset, Capacity, SymbolDisped;\nwith "
-       "--output a picture, ModuleMm and PictureMm\n(WxH)",
+       "print Name=value lines to standard error: Symbol,\nVersion, Eclevel, EmodeR, "
+       "Segmentation, MasktypeR,\nMode, Count, Parity, Len, Charset, Capacity,\nSymbolDisped; with "
+       "--output a picture, ModuleMm and\nPictureMm (WxH). Micro QR and rMQR: Symbol, Version,\n"
+       "Eclevel, MasktypeR, Len, Charset, Width, Height",
        [](O& o, const V&) { o.Info = true; }},
       {"", "check", 0, "", K::Flag, 0, 0, {},
        "read every symbol back with zxing-cpp (from the\npicture for .bmp and .png, else from the "

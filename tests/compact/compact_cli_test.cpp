@@ -108,6 +108,18 @@ TEST(CompactCli, BatchLinesMakeSmallSymbols) {
   }
 }
 
+// A picture no reader can make out (pale grey on white) fails the check
+// with status 3 once the file is written.
+TEST(CompactCli, CheckFailsWhenThePictureDoesNotRead) {
+  qrtest::TTempDir dir;
+  const std::string path = (dir / "pale.png").string();
+  const TRunResult pale = RunCli("--symbol micro --color F0F0F0 -o " + path + " --check 12345");
+  EXPECT_EQ(pale.Exit, 3);
+  EXPECT_NE(pale.Output.find("check failed: the symbol was not read back"), std::string::npos)
+      << pale.Output;
+  EXPECT_EQ(RunCli("--symbol micro --color 202020 -o " + path + " --check 12345").Exit, 0);
+}
+
 TEST(CompactCli, InfoNamesTheSymbology) {
   qrtest::TTempDir dir;
   EXPECT_EQ(RunCli("--symbol rmqr --rmqr-height 7 --info -o " + (dir / "r.png").string() +
