@@ -7,6 +7,7 @@
 #include "batch_run.h"
 #include "cli_errors.h"
 #include "clipboard_watch.h"
+#include "compact_options.h"
 #include "option_table.h"
 #include "output_names.h"
 #include "print_size.h"
@@ -144,6 +145,7 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
     o.WatchClipboard ? CheckClipboardWatch(o) : CheckData(o);
   CheckModeAndCount(o);
   CheckVectorOutput(o);
+  CheckSymbology(o);
   return o;
 }
 

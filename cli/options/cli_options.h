@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "compact_symbol.h"
 #include "qrcode.h"
 
 namespace qrcli {
@@ -43,8 +44,12 @@ struct TCliOptions {
   std::optional<TBatchFormat> BatchFormat; // none: Lines
 
   // ---- symbol ----------------------------------------------------------------
-  std::optional<int> Version;  // none: the smallest version that holds every piece
-  std::optional<int> Eclevel;  // 0 L, 1 M, 2 Q, 3 H
+  std::optional<qr::TSymbology> Symbology; // none: Model 2
+  std::optional<std::string> SizeName;     // -v M1..M4 or R7x43..R17x139, as given
+  std::optional<int> CompactVersion;       // SizeName resolved for the symbology
+  std::optional<int> RmqrHeight;           // rMQR: the height, the width searched
+  std::optional<int> Version;              // none: the smallest version that holds every piece
+  std::optional<int> Eclevel;              // 0 L, 1 M, 2 Q, 3 H
   std::optional<int> Emode;    // EmodeOptimal (the default), -1 automatic by the rule, 0 numeric,
                                // 1 alphanumeric, 2 byte, 3 Kanji
   std::optional<int> Masktype; // -1 automatic, 0..7

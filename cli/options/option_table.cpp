@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli_errors.h"
+#include "compact_options.h"
 #include "print_size.h"
 #include "qrcode.h"
 
@@ -60,9 +61,20 @@ const std::vector<TOptionSpec>& Table() {
        "read the data with tilde escapes: ~hh..~ gives the\nbytes of the hex pairs, ~~ a tilde",
        [](O& o, const V&) { o.Binary = true; }},
 
-      {"Symbol:", "symversion", 'v', "N", K::Integer, qr::MinVersion, qr::MaxVersion, {},
-       "version {} (default: the smallest version in which\nevery piece is made)",
-       [](O& o, const V& v) { o.Version = v.Number; }},
+      {"Symbol:", "symbol", 0, "KIND", K::Choice, 0, 0,
+       {{"qr", int(qr::TSymbology::Qr)}, {"micro", int(qr::TSymbology::Micro)},
+        {"rmqr", int(qr::TSymbology::Rmqr)}},
+       "{}: QR Code Model 2 (default), Micro QR\n(M1..M4, 2-module quiet zone) or rMQR (rectangular,\n"
+       "R7x43..R17x139, levels M and H, 2-module quiet\nzone). --check reads Micro QR back; the "
+       "installed\nzxing-cpp reads no rMQR, so rMQR is not checked",
+       [](O& o, const V& v) { o.Symbology = static_cast<qr::TSymbology>(v.Number); }},
+      {"", "symversion", 'v', "N", K::Text, 0, 0, {},
+       "version 1..40, M1..M4 with --symbol micro, or\nR7x43..R17x139 with --symbol rmqr "
+       "(default: the\nsmallest in which every piece is made; for rMQR\nthe least area)",
+       [](O& o, const V& v) { StoreSymbolVersion(o, v.Text); }},
+      {"", "rmqr-height", 0, "N", K::Integer, 7, 17, {},
+       "rMQR height in modules, {}, odd; the\nnarrowest width of that height that holds the data",
+       [](O& o, const V& v) { o.RmqrHeight = v.Number; }},
       {"", "eclevel", 'l', "L", K::Choice, 0, 0, {{"L", 0}, {"M", 1}, {"Q", 2}, {"H", 3}},
        "error correction level {} (default L)", [](O& o, const V& v) { o.Eclevel = v.Number; }},
       {"", "emode", 0, "MODE", K::Choice, 0, 0,
@@ -95,9 +107,10 @@ const std::vector<TOptionSpec>& Table() {
        "pbm", 0, "", K::Flag, 0, 0, {}, "print the PBM text of every symbol to standard output",
        [](O& o, const V&) { o.Pbm = true; }},
       {"", "info", 0, "", K::Flag, 0, 0, {},
-       "print Name=value lines to standard error: Version,\nEclevel, EmodeR, Segmentation, "
-       "MasktypeR, Mode,\nCount, Parity, Len, Charset, Capacity, SymbolDisped;\nwith "
-       "--output a picture, ModuleMm and PictureMm\n(WxH)",
+       "print Name=value lines to standard error: Symbol,\nVersion, Eclevel, EmodeR, "
+       "Segmentation, MasktypeR,\nMode, Count, Parity, Len, Charset, Capacity,\nSymbolDisped; with "
+       "--output a picture, ModuleMm and\nPictureMm (WxH). Micro QR and rMQR: Symbol, Version,\n"
+       "Eclevel, MasktypeR, Len, Charset, Width, Height",
        [](O& o, const V&) { o.Info = true; }},
       {"", "check", 0, "", K::Flag, 0, 0, {},
        "read every symbol back with zxing-cpp (from the\npicture for .bmp and .png, else from the "

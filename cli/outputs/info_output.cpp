@@ -14,7 +14,8 @@ const char* SegmentationName(const qr::TQRCode& code) {
 
 void WriteInfo(std::ostream& out, const qr::TQRCode& code) {
   static constexpr const char* ModeNames[] = {"single", "connect", "plus"};
-  out << "Version=" << code.Version() << '\n'
+  out << "Symbol=qr\n"
+      << "Version=" << code.Version() << '\n'
       << "Eclevel="
       << "LMQH"[code.Eclevel()] << '\n'
       << "EmodeR=" << code.EmodeR() << '\n'

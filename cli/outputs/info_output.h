@@ -7,7 +7,7 @@
 
 namespace qrcli {
 
-// One "Name=value" line each for Version, Eclevel (L, M, Q or H), EmodeR,
+// One "Name=value" line each for Symbol (qr), Version, Eclevel (L, M, Q or H), EmodeR,
 // MasktypeR, Mode (single, connect or plus), Count, Parity, Len, Charset
 // (sjis or utf8), Capacity and SymbolDisped (true or false).
 void WriteInfo(std::ostream& out, const qr::TQRCode& code);

@@ -114,4 +114,8 @@ void WriteVectorPicture(qr::TQRCode& code, const TCliOptions& options) {
   WriteFile(*picture, options);
 }
 
+void WriteRecordedPicture(const qr::TRecordedMetafile& picture, const TCliOptions& options) {
+  WriteFile(picture, options);
+}
+
 } // namespace qrcli

@@ -6,6 +6,7 @@
 
 #include "cli_options.h"
 #include "qrcode.h"
+#include "recorded_metafile.h"
 
 namespace qrcli {
 
@@ -23,5 +24,9 @@ void CheckVectorOutput(const TCliOptions& options);
 // EInputError when the file cannot be written; an existing file is then
 // left as it was.
 void WriteVectorPicture(qr::TQRCode& code, const TCliOptions& options);
+
+// Writes a picture recorded elsewhere to options.OutputFile in its vector
+// format, as WriteVectorPicture does.
+void WriteRecordedPicture(const qr::TRecordedMetafile& picture, const TCliOptions& options);
 
 } // namespace qrcli

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "compact_options.h"
+#include "compact_run.h"
 #include "info_output.h"
 #include "netpbm_output.h"
 #include "picture_output.h"
@@ -67,6 +69,8 @@ int CheckSymbols(const TMessages& messages, const TCliOptions& options, qr::TQRC
 
 int MakeSymbols(const TCliOptions& options, const TSymbolData& data, qr::TGraphicsFactory& graphics,
                 std::ostream& out, const TMessages& messages) {
+  if (IsCompactSymbol(options))
+    return MakeCompactSymbol(options, data, out, messages);
   const auto code = std::make_unique<qr::TQRCode>(graphics); // too large for the stack
   const TGenerationResult result = GenerateSymbols(*code, options, data);
   WarnOfDroppedEscapes(messages, options, *code);

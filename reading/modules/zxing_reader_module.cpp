@@ -8,7 +8,8 @@ extern "C" __attribute__((visibility("default"))) int
 qrmaker_read_grey(const unsigned char* grey, int width, int height, int pure, int max_symbols,
                   qrmaker_symbol_found found, void* context) {
   try {
-    auto hints = ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode);
+    auto hints = ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode |
+                                                 ZXing::BarcodeFormat::MicroQRCode);
     if (pure) {
       hints.setIsPure(true).setTryRotate(false).setBinarizer(ZXing::Binarizer::FixedThreshold);
     } else {

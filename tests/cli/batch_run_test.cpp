@@ -137,13 +137,14 @@ TEST(Batch, InfoAndCheckReportEachLineInOrder) {
                                    "--jobs", jobs, "-o", (dir / "{n}.svg").string()});
     EXPECT_EQ(run.Exit, 0) << run.Err;
     const std::vector<std::string> lines = Lines(run.Err);
-    ASSERT_EQ(lines.size(), 30u) << run.Err;
+    ASSERT_EQ(lines.size(), 32u) << run.Err;
     EXPECT_EQ(lines[0], "Line=1");
-    EXPECT_EQ(lines[1], "Version=1");
-    EXPECT_EQ(lines[13], "ModuleMm=0.265") << "one pixel at 96 dpi";
-    EXPECT_EQ(lines[14], "PictureMm=7.67x7.67") << "21 modules and the quiet zone: 29 pixels";
-    EXPECT_EQ(lines[15], "Line=3");
-    EXPECT_EQ(lines[24], "Len=3");
+    EXPECT_EQ(lines[1], "Symbol=qr");
+    EXPECT_EQ(lines[2], "Version=1");
+    EXPECT_EQ(lines[14], "ModuleMm=0.265") << "one pixel at 96 dpi";
+    EXPECT_EQ(lines[15], "PictureMm=7.67x7.67") << "21 modules and the quiet zone: 29 pixels";
+    EXPECT_EQ(lines[16], "Line=3");
+    EXPECT_EQ(lines[26], "Len=3");
   }
 }
 

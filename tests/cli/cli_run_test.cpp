@@ -41,8 +41,8 @@ TEST(CliRun, InfoLinesOnStandardError) {
       RunInProcess({"01234567", "-v", "1", "-l", "M", "--masktype", "3", "--info", "--pbm"});
   ASSERT_EQ(run.Exit, 0);
   EXPECT_EQ(run.Err,
-            "Version=1\nEclevel=M\nEmodeR=0\nSegmentation=optimal\nMasktypeR=3\nMode=single\n"
-            "Count=1\nParity=0\nLen=8\nCharset=sjis\n"
+            "Symbol=qr\nVersion=1\nEclevel=M\nEmodeR=0\nSegmentation=optimal\nMasktypeR=3\n"
+            "Mode=single\nCount=1\nParity=0\nLen=8\nCharset=sjis\n"
             "Capacity=34\nSymbolDisped=true\n");
 }
 

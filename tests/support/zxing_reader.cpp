@@ -4,8 +4,9 @@
 
 namespace qrtest {
 
-TDecoded DecodeGrey(const TGreyImage& image, bool pure) {
-  auto hints = ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode);
+TDecoded DecodeGrey(const TGreyImage& image, bool pure, bool micro) {
+  auto hints = ZXing::DecodeHints().setFormats(micro ? ZXing::BarcodeFormat::MicroQRCode
+                                                     : ZXing::BarcodeFormat::QRCode);
   if (pure) {
     hints.setIsPure(true).setTryRotate(false).setTryDownscale(false).setBinarizer(
         ZXing::Binarizer::FixedThreshold);

@@ -28,6 +28,7 @@ struct TGreyImage {
 };
 
 // pure: the image holds one axis-aligned symbol and nothing else (fast path).
-TDecoded DecodeGrey(const TGreyImage& image, bool pure);
+// micro: read Micro QR symbols instead of Model 2 ones.
+TDecoded DecodeGrey(const TGreyImage& image, bool pure, bool micro = false);
 
 } // namespace qrtest

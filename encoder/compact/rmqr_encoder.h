@@ -1,0 +1,52 @@
+// The rMQR encoder: data bytes in, one rectangular module matrix out.
+//
+// One TRmqrEncoder holds every buffer a symbol needs, so building one
+// allocates nothing. Levels are RmqrLevelM and RmqrLevelH.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "compact_division.h"
+#include "compact_matrix.h"
+#include "compact_stream.h"
+#include "rmqr_tables.h"
+
+namespace qr {
+
+struct TRmqrChoice {
+  int Size = 0; // 0..31, RmqrSpecs' order
+  int Eclevel = RmqrLevelM;
+  int Mode = -1; // a mode index, or -1 for the fewest-bits division
+  int Eci = -1;  // an ECI designator written first, -1 none
+};
+
+class TRmqrEncoder {
+public:
+  // The data for the choices that follow; false when it is longer than any size holds.
+  bool Load(std::span<const std::uint8_t> data, bool kanji);
+  bool Fits(const TRmqrChoice& choice);
+  // Builds the symbol; false when the data does not fit.
+  bool Build(const TRmqrChoice& choice);
+
+  const TCompactMatrix& Matrix() const { return FMatrix; }
+
+private:
+  std::int32_t DataBits(const TRmqrChoice& choice);
+  void PlaceFunctionPatterns(const TRmqrSpec& spec);
+  void PlaceCodewords(const TRmqrSpec& spec, const TRmqrLevelSpec& level);
+  void ApplyMask();
+  void PlaceFormat(int size, int eclevel);
+
+  TCompactDivider FDivider;
+  TCompactStream FStream;
+  TCompactMatrix FMatrix;
+  std::array<std::uint8_t, 256> FEcc{};
+  std::array<std::uint8_t, 240> FCodewords{};
+};
+
+// Bits the ECI header of a designator takes (0 for none).
+std::int32_t EciHeaderBits(int eci);
+
+} // namespace qr

@@ -1,0 +1,67 @@
+#include "oracle_process.h"
+
+#include <stdio.h>
+
+#include <array>
+#include <cctype>
+#include <sstream>
+
+namespace qrtest {
+
+bool RunCommand(const std::string& command, std::string& output) {
+  output.clear();
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr)
+    return false;
+  std::array<char, 4096> buffer;
+  std::size_t n = 0;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    output.append(buffer.data(), n);
+  return pclose(pipe) == 0;
+}
+
+bool HaveProgram(const std::string& name) {
+  std::string ignored;
+  return RunCommand("command -v " + name + " >/dev/null 2>&1", ignored);
+}
+
+TRows ZintRows(int barcode, const std::string& options, const std::string& utf8, int width) {
+  // The data goes in single quotes; the test data holds none. Its warnings
+  // (Kanji without an ECI header) go.
+  std::string out;
+  if (!RunCommand("zint --barcode=" + std::to_string(barcode) + " " + options + " --dump -d '" +
+                      utf8 + "' 2>/dev/null",
+                  out))
+    return {"zint failed: " + out};
+  TRows rows;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::string bits;
+    for (const char c : line) {
+      if (c == ' ')
+        continue;
+      if (!std::isxdigit(static_cast<unsigned char>(c)))
+        return {"zint said: " + out};
+      const int v = std::stoi(std::string(1, c), nullptr, 16);
+      for (int b = 3; b >= 0; --b)
+        bits += (v >> b) & 1 ? '1' : '0';
+    }
+    if (!bits.empty())
+      rows.push_back(bits.substr(0, std::size_t(width)));
+  }
+  return rows;
+}
+
+TRows SymbolRows(const qr::TCompactSymbol& symbol) {
+  TRows rows;
+  for (int y = 0; y < symbol.Height(); ++y) {
+    std::string row;
+    for (int x = 0; x < symbol.Width(); ++x)
+      row += symbol.Module(x, y) ? '1' : '0';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+} // namespace qrtest
