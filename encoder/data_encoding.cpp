@@ -4,6 +4,7 @@
 // in automatic mode NextSegment chooses them greedily with one run of
 // look-ahead, comparing exact bit lengths.
 #include <algorithm>
+#include <cstring>
 
 #include "character_classes.h"
 #include "qr_encoder.h"
@@ -47,6 +48,25 @@ inline std::uint64_t Digits3(const std::uint8_t* b) {
 // Two alphanumeric characters as one 11-bit number.
 inline std::uint64_t AlnumPair(const std::uint8_t* b) {
   return static_cast<std::uint64_t>(AlnumValue[b[0]] * 45 + AlnumValue[b[1]]);
+}
+
+// Whether all n bytes at b are digits, a word of eight at a time: with '0'
+// taken off by xor, a digit's high nibble is 0 and its low nibble plus 6
+// stays below 16. A carry out of a byte only comes from a byte already
+// found wrong, so it can add wrong bits but never hide them.
+inline bool AllDigits(const std::uint8_t* b, int n) {
+  constexpr std::uint64_t Each = 0x0101010101010101;
+  std::uint64_t wrong = 0;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, b + i, sizeof w);
+    const std::uint64_t t = w ^ (0x30 * Each);
+    wrong |= (t & (0xF0 * Each)) | ((t + 0x06 * Each) & (0x10 * Each));
+  }
+  for (; i < n; ++i)
+    wrong |= IsDigit(b[i]) ? 0 : 1;
+  return wrong == 0;
 }
 
 // The eight bytes of v at p, most significant first.
@@ -286,6 +306,8 @@ std::int32_t TQREncoder::EncodeAutoMode() {
 
 // Checks that every character of the piece can be written in mode m.
 bool TQREncoder::WriteFixedCharacters(int m) {
+  if (m == miNumeric) // the longest pieces: checked a word at a time
+    return AllDigits(FPiece.data(), FPieceLen);
   return FirstUnwritableByte({FPiece.data(), static_cast<std::size_t>(FPieceLen)}, m) == 0;
 }
 

@@ -202,6 +202,21 @@ TEST(DataEncoding, FixedModeRejectsWhatItCannotRepresent) {
   }
 }
 
+// Numeric pieces are checked eight bytes at a time, then byte by byte: every
+// byte value in the first and last place of a word and in the tail, where a
+// carry from the byte before could spill.
+TEST(DataEncoding, FixedNumericModeTakesDigitsOnly) {
+  for (int place : {0, 6, 7, 8, 15, 16}) {
+    for (int b = 0; b < 256; ++b) {
+      std::string text(17, '9');
+      text[static_cast<std::size_t>(place)] = static_cast<char>(b);
+      auto e = Prepared(text, 1, 0, qr::miNumeric);
+      const bool digit = b >= '0' && b <= '9';
+      EXPECT_EQ(e->EncodeFixedMode(), digit ? 0 : -1) << "byte " << b << " at " << place;
+    }
+  }
+}
+
 TEST(DataEncoding, TheLastSegmentGivesEmodeR) {
   auto e = Prepared("ab1234");
   ASSERT_EQ(e->EncodeAutoMode(), 0);
