@@ -28,6 +28,12 @@ template <int W> QR_KERNEL_INLINE TLine<W> operator&(const TLine<W>& a, const TL
     r.w[i] = a.w[i] & b.w[i];
   return r;
 }
+template <int W> QR_KERNEL_INLINE TLine<W> operator|(const TLine<W>& a, const TLine<W>& b) {
+  TLine<W> r;
+  for (int i = 0; i < W; ++i)
+    r.w[i] = a.w[i] | b.w[i];
+  return r;
+}
 template <int W> QR_KERNEL_INLINE TLine<W> operator^(const TLine<W>& a, const TLine<W>& b) {
   TLine<W> r;
   for (int i = 0; i < W; ++i)
@@ -50,13 +56,13 @@ template <int W> QR_KERNEL_INLINE TLine<W> Down(const TLine<W>& x, int k) {
   }
   return r;
 }
-// Bit c of the result is bit c - 1 of x; a zero comes in at column 0.
-template <int W> QR_KERNEL_INLINE TLine<W> Up1(const TLine<W>& x) {
+// Bit c of the result is bit c - k of x (0 < k < 64); zeros come in at column 0.
+template <int W> QR_KERNEL_INLINE TLine<W> Up(const TLine<W>& x, int k) {
   TLine<W> r;
   for (int i = 0; i < W; ++i) {
-    r.w[i] = x.w[i] << 1;
+    r.w[i] = x.w[i] << k;
     if (i > 0)
-      r.w[i] |= x.w[i - 1] >> 63;
+      r.w[i] |= x.w[i - 1] >> (64 - k);
   }
   return r;
 }
@@ -114,21 +120,25 @@ template <int W> QR_KERNEL_INLINE TLine<W> MaskedLine(const TMaskScoreInput& in,
   return x;
 }
 
-// N1, N3 and the dark count along one line; e returns its equal-neighbour bits.
+// N1 and the dark count along one line; e returns its equal-neighbour bits,
+// finder where the pattern of N3 starts along it.
 template <int W>
-QR_KERNEL_INLINE void ScoreAlongLine(const TLine<W>& x, const TLine<W>& pairs,
-                                     const TLine<W>& starts7, TLineParts& parts, TLine<W>& e) {
+QR_KERNEL_INLINE void ScoreAlongLine(const TLine<W>& x, const TLine<W>& pairs, TLineParts& parts,
+                                     TLine<W>& e, TLine<W>& finder) {
   const TLine<W> d1 = Down(x, 1);
   e = ~(x ^ d1) & pairs;
   const TLine<W> e2 = e & Down(e, 1);
   const TLine<W> a4 = e2 & Down(e2, 2); // 5 equal modules from here
-  parts.Ones = Count(a4);
-  parts.Twos = Count(a4 & ~Up1(a4));
+  // A run at a .. a + L - 1 (L >= 5) has a4 at a .. a + L - 5; its modules
+  // a + 2 .. a + L - 1 are its L - 2 points, one count for the whole rule,
+  // and no two runs share a module.
+  parts.Ones = Count(Up(a4 | Up(a4, 1), 2) | Up(a4, 4));
+  parts.Dark = Count(x);
   const TLine<W> u = x & ~d1; // dark, then light
   const TLine<W> dd = x & d1; // dark, dark
-  const TLine<W> finder = ~Up1(x) & u & Down(dd, 2) & Down(u, 4) & Down(u, 6) & starts7;
-  parts.Forties = Count(finder);
-  parts.Dark = Count(x);
+  // Bits past the side are light, so a pattern that does not fit has no
+  // dark module at c + 6.
+  finder = ~Up(x, 1) & u & Down(dd, 2) & Down(u, 4) & Down(u, 6);
 }
 
 // 1 0 1 1 1 0 1 across lines r = j - 7 .. j - 1, with lines j - 8 and j light.
@@ -143,8 +153,7 @@ QR_KERNEL_INLINE TLine<W> FinderAcross(const TLine<W>* ring, int j, const TLine<
 template <int W>
 QR_KERNEL_INLINE void ScorePass(const TMaskScoreInput& in, int first, std::int32_t* scores) {
   const int s = in.Side;
-  const TLine<W> pairs = Broadcast<W>(s - 1);   // modules with a next neighbour
-  const TLine<W> starts7 = Broadcast<W>(s - 6); // where 7 modules fit
+  const TLine<W> pairs = Broadcast<W>(s - 1); // modules with a next neighbour
   const TLine<W> valid = Broadcast<W>(s);
   const TLine<W> zero = Broadcast<W>(0);
   TLine<W> ring[16]; // lines j - 16 .. j - 1; light before the first
@@ -152,34 +161,42 @@ QR_KERNEL_INLINE void ScorePass(const TMaskScoreInput& in, int first, std::int32
     r = zero;
   TLine<W> ePrev = zero;
   TLine<W> ev1 = zero, ev2 = zero, ev3 = zero; // equality of earlier neighbouring lines
-  TLine<W> runPrev = zero;
+  TLine<W> run1 = zero, run2 = zero;           // runs of lines ending one and two lines back
   TSums sums;
   for (int j = 0; j < s; ++j) {
     const TLine<W> x = MaskedLine<W>(in, j, first);
-    TLine<W> e;
+    TLine<W> e, finder;
     TLineParts parts;
-    ScoreAlongLine(x, pairs, starts7, parts, e);
+    ScoreAlongLine(x, pairs, parts, e, finder);
+    parts.Twos = TLanes{};
     if (j > 0) {
       const TLine<W> ev = ~(ring[(j - 1) & 15] ^ x) & valid; // lines j - 1 and j agree
       const TLanes blocks = Count(ev & Down(ev, 1) & ePrev);
       parts.Ones += blocks;
-      parts.Twos += blocks;
+      parts.Twos = blocks;
       if (j >= 4) {
+        // A run of lines a .. a + L - 1 (L >= 5) ends a run of five at lines
+        // a + 4 .. a + L - 1; counting a line that ends one there or up to two
+        // lines before counts L - 2, its points, and the next run of the
+        // other colour starts to count only at a + L + 4.
         const TLine<W> run = ev & ev1 & ev2 & ev3; // lines j - 4 .. j agree
-        parts.Ones += Count(run);
-        parts.Twos += Count(run & ~runPrev);
-        runPrev = run;
+        parts.Ones += Count(run | run1 | run2);
+        run2 = run1;
+        run1 = run;
       }
       ev3 = ev2;
       ev2 = ev1;
       ev1 = ev;
     }
-    if (j >= 7)
-      parts.Forties += Count(FinderAcross(ring, j, x));
+    // A pattern across the lines ends on a light module of this line, one
+    // along it starts on a dark one: they never share a bit.
+    parts.Forties = Count(j >= 7 ? finder | FinderAcross(ring, j, x) : finder);
     AddLine(sums, parts);
     ring[j & 15] = x;
     ePrev = e;
   }
+  // The two lines after the last: the ends of runs that reach it.
+  sums.Ones += SumParts(Count(run1 | run2) + Count(run1));
   if (s >= 7) // light after the last line
     sums.Forties += SumParts(Count(FinderAcross(ring, s, zero)));
   for (int p = 0; p < LanesPerPass; ++p) {
