@@ -75,6 +75,31 @@ inline void StoreBigEndian(std::uint8_t* p, std::uint64_t v) {
     p[i] = static_cast<std::uint8_t>(v >> (56 - 8 * i));
 }
 
+// The bit writer's state, held in registers while a segment is written: kept
+// in the encoder's fields, every write would wait for the one before it to
+// store them and read them back.
+struct TBitCursor {
+  std::uint8_t* Out;
+  std::int32_t BytePos;
+  std::int32_t BitCount; // 0..7 bits not yet complete, left-aligned in Buffer
+  std::uint64_t Buffer;
+
+  // Appends the n low bits of value (n <= 56) without a branch on the data:
+  // the buffer is stored whole, most significant byte first, and the
+  // complete bytes are dropped from it. A store reaches at most eight bytes
+  // past BytePos.
+  void Put(int n, std::uint64_t value) {
+    value &= (std::uint64_t{1} << n) - 1;
+    const int count = BitCount + n; // at most 7 + 56
+    // Two shifts, so that n = 0 with an empty buffer never shifts by 64.
+    Buffer |= (value << (63 - count)) << 1;
+    StoreBigEndian(Out + BytePos, Buffer);
+    BytePos += count >> 3;
+    Buffer <<= count & ~7;
+    BitCount = count & 7;
+  }
+};
+
 } // namespace
 
 void TQREncoder::StartBitStream() {
@@ -107,19 +132,14 @@ void TQREncoder::PutEciHeader() {
   }
 }
 
-// Appends the n low bits of value (n <= MaxPutBits) without a branch on the
-// data: the buffer is stored whole, most significant byte first, and the
-// complete bytes are dropped from it. A store reaches at most eight bytes
-// past FBytePos, which FDataCodewords has room for.
+// Appends the n low bits of value (n <= MaxPutBits); a store reaches at most
+// eight bytes past FBytePos, which FDataCodewords has room for.
 void TQREncoder::PutBits(int n, std::uint64_t value) {
-  value &= (std::uint64_t{1} << n) - 1;
-  const int count = FBitCount + n; // at most 7 + 56
-  // Two shifts, so that n = 0 with an empty buffer never shifts by 64.
-  FBitBuffer |= (value << (63 - count)) << 1;
-  StoreBigEndian(FDataCodewords.data() + FBytePos, FBitBuffer);
-  FBytePos += count >> 3;
-  FBitBuffer <<= count & ~7;
-  FBitCount = count & 7;
+  TBitCursor cursor{FDataCodewords.data(), FBytePos, FBitCount, FBitBuffer};
+  cursor.Put(n, value);
+  FBytePos = cursor.BytePos;
+  FBitCount = cursor.BitCount;
+  FBitBuffer = cursor.Buffer;
 }
 
 std::int32_t TQREncoder::BitsLeft() const {
@@ -205,6 +225,7 @@ void TQREncoder::WriteSegment(int m, int p, int n) {
   PutBits(4, ModeIndicator[m]);
   PutBits(FVersionSpecs[FVersion].CountBits[m], m == miKanji ? n / 2 : n);
   const std::uint8_t* b = FPiece.data() + p;
+  TBitCursor out{FDataCodewords.data(), FBytePos, FBitCount, FBitBuffer};
   switch (m) {
   case miNumeric: {
     int i = 0;
@@ -212,14 +233,14 @@ void TQREncoder::WriteSegment(int m, int p, int n) {
       std::uint64_t group = 0;
       for (int k = i; k < i + 15; k += 3)
         group = group << 10 | Digits3(b + k);
-      PutBits(50, group);
+      out.Put(50, group);
     }
     for (; i + 3 <= n; i += 3)
-      PutBits(10, Digits3(b + i));
+      out.Put(10, Digits3(b + i));
     if (n - i == 1)
-      PutBits(4, b[i] - '0');
+      out.Put(4, b[i] - '0');
     if (n - i == 2)
-      PutBits(7, (b[i] - '0') * 10 + (b[i + 1] - '0'));
+      out.Put(7, (b[i] - '0') * 10 + (b[i + 1] - '0'));
     break;
   }
   case miAlphanumeric: {
@@ -228,12 +249,12 @@ void TQREncoder::WriteSegment(int m, int p, int n) {
       std::uint64_t group = 0;
       for (int k = i; k < i + 10; k += 2)
         group = group << 11 | AlnumPair(b + k);
-      PutBits(55, group);
+      out.Put(55, group);
     }
     for (; i + 2 <= n; i += 2)
-      PutBits(11, AlnumPair(b + i));
+      out.Put(11, AlnumPair(b + i));
     if (i < n)
-      PutBits(6, static_cast<std::uint64_t>(AlnumValue[b[i]]));
+      out.Put(6, static_cast<std::uint64_t>(AlnumValue[b[i]]));
     break;
   }
   case miByte: {
@@ -242,10 +263,10 @@ void TQREncoder::WriteSegment(int m, int p, int n) {
       std::uint64_t group = 0;
       for (int k = i; k < i + 7; ++k)
         group = group << 8 | b[k];
-      PutBits(56, group);
+      out.Put(56, group);
     }
     for (; i < n; ++i)
-      PutBits(8, b[i]);
+      out.Put(8, b[i]);
     break;
   }
   default: {
@@ -254,13 +275,16 @@ void TQREncoder::WriteSegment(int m, int p, int n) {
       std::uint64_t group = 0;
       for (int k = i; k < i + 8; k += 2)
         group = group << 13 | static_cast<std::uint64_t>(KanjiValue(b[k], b[k + 1]));
-      PutBits(52, group);
+      out.Put(52, group);
     }
     for (; i + 1 < n; i += 2)
-      PutBits(13, static_cast<std::uint64_t>(KanjiValue(b[i], b[i + 1])));
+      out.Put(13, static_cast<std::uint64_t>(KanjiValue(b[i], b[i + 1])));
     break;
   }
   }
+  FBytePos = out.BytePos;
+  FBitCount = out.BitCount;
+  FBitBuffer = out.Buffer;
 }
 
 void TQREncoder::FinishCodewords() {
