@@ -129,10 +129,11 @@ QR_KERNEL_INLINE void ScoreAlongLine(const TLine<W>& x, const TLine<W>& pairs, T
   e = ~(x ^ d1) & pairs;
   const TLine<W> e2 = e & Down(e, 1);
   const TLine<W> a4 = e2 & Down(e2, 2); // 5 equal modules from here
-  // A run at a .. a + L - 1 (L >= 5) has a4 at a .. a + L - 5; its modules
-  // a + 2 .. a + L - 1 are its L - 2 points, one count for the whole rule,
-  // and no two runs share a module.
-  parts.Ones = Count(Up(a4 | Up(a4, 1), 2) | Up(a4, 4));
+  // A run at a .. a + L - 1 (L >= 5) has a4 at a .. a + L - 5; a .. a + L - 3
+  // are as many modules as its points, L - 2, so one count covers the rule,
+  // and no two runs share one.
+  const TLine<W> a5 = a4 | Up(a4, 1);
+  parts.Ones = Count(a5 | Up(a5, 1));
   parts.Dark = Count(x);
   const TLine<W> u = x & ~d1; // dark, then light
   const TLine<W> dd = x & d1; // dark, dark
@@ -171,7 +172,8 @@ QR_KERNEL_INLINE void ScorePass(const TMaskScoreInput& in, int first, std::int32
     parts.Twos = TLanes{};
     if (j > 0) {
       const TLine<W> ev = ~(ring[(j - 1) & 15] ^ x) & valid; // lines j - 1 and j agree
-      const TLanes blocks = Count(ev & Down(ev, 1) & ePrev);
+      // Both lines agree along from c to c + 1, and agree with each other at c.
+      const TLanes blocks = Count(ev & e & ePrev);
       parts.Ones += blocks;
       parts.Twos = blocks;
       if (j >= 4) {
