@@ -69,6 +69,28 @@ inline bool AllDigits(const std::uint8_t* b, int n) {
   return wrong == 0;
 }
 
+// Bytes that cannot lead (bit 0) or end (bit 1) a two-byte Kanji character.
+constexpr std::array<std::uint8_t, 256> MakeKanjiByteFaults() {
+  std::array<std::uint8_t, 256> t{};
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<std::uint8_t>(b);
+    t[b] = static_cast<std::uint8_t>((IsKanjiLead(byte) ? 0 : 1) | (InTrailBytes(byte) ? 0 : 2));
+  }
+  return t;
+}
+constexpr auto KanjiByteFaults = MakeKanjiByteFaults();
+
+// Whether the n bytes at b are whole Kanji pairs: the same rule as
+// IsKanjiPair, looked up and gathered without a branch per character.
+inline bool AllKanjiPairs(const std::uint8_t* b, int n) {
+  unsigned wrong = static_cast<unsigned>(n & 1);
+  for (int i = 0; i + 1 < n; i += 2) {
+    wrong |= (KanjiByteFaults[b[i]] & 1u) | (KanjiByteFaults[b[i + 1]] & 2u);
+    wrong |= static_cast<unsigned>(b[i] == 0xEB) & static_cast<unsigned>(b[i + 1] > 0xBF);
+  }
+  return wrong == 0;
+}
+
 // The eight bytes of v at p, most significant first.
 inline void StoreBigEndian(std::uint8_t* p, std::uint64_t v) {
   for (int i = 0; i < 8; ++i)
@@ -332,6 +354,8 @@ std::int32_t TQREncoder::EncodeAutoMode() {
 bool TQREncoder::WriteFixedCharacters(int m) {
   if (m == miNumeric) // the longest pieces: checked a word at a time
     return AllDigits(FPiece.data(), FPieceLen);
+  if (m == miKanji)
+    return AllKanjiPairs(FPiece.data(), FPieceLen);
   return FirstUnwritableByte({FPiece.data(), static_cast<std::size_t>(FPieceLen)}, m) == 0;
 }
 
