@@ -45,6 +45,22 @@ inline std::uint64_t Digits3(const std::uint8_t* b) {
   return static_cast<std::uint64_t>((b[0] - '0') * 100 + (b[1] - '0') * 10 + (b[2] - '0'));
 }
 
+// Six digits as two 10-bit numbers, the first above the second, from eight
+// bytes read as one word (byte k from b[k]; the last two are only read).
+// With '0' taken off each byte, t * 10 + (t >> 8) holds 10 d[k] + d[k + 1] in
+// byte k, and ten times that plus d[k + 2] is the number of the three digits
+// from k: bytes 0 and 3 give both, 24 bits apart. No byte carries into the
+// next one on the way, as none exceeds 99 before the last step.
+inline std::uint64_t Digits6(const std::uint8_t* b) {
+  std::uint64_t t = 0;
+  for (int k = 0; k < 8; ++k)
+    t |= std::uint64_t{b[k]} << (8 * k);
+  t -= 0x3030303030303030;
+  const std::uint64_t pairs = t * 10 + (t >> 8);
+  const std::uint64_t numbers = (pairs & 0xFF0000FF) * 10 + ((t >> 16) & 0xFF0000FF);
+  return (numbers & 0x3FF) << 10 | numbers >> 24;
+}
+
 // Two alphanumeric characters as one 11-bit number.
 inline std::uint64_t AlnumPair(const std::uint8_t* b) {
   return static_cast<std::uint64_t>(AlnumValue[b[0]] * 45 + AlnumValue[b[1]]);
@@ -251,6 +267,8 @@ void TQREncoder::WriteSegment(int m, int p, int n) {
   switch (m) {
   case miNumeric: {
     int i = 0;
+    for (; i + 14 <= n; i += 12) // Digits6 reads two bytes past the six
+      out.Put(40, Digits6(b + i) << 20 | Digits6(b + i + 6));
     for (; i + 15 <= n; i += 15) {
       std::uint64_t group = 0;
       for (int k = i; k < i + 15; k += 3)
