@@ -59,6 +59,10 @@ void TRatioReporter::PrintTable(const std::vector<std::string>& cases,
                                 const std::vector<qr::TInstructionSet>& sets) const {
   std::printf("\nCPU time per symbol (median of repetitions), %d inputs in turn per case\n",
               InputsPerCase);
+  std::printf("Instruction sets here:");
+  for (qr::TInstructionSet set : qr::AvailableInstructionSets())
+    std::printf(" %s", qr::InstructionSetName(set));
+  std::printf("; chosen at run time: %s\n", qr::InstructionSetName(qr::BestInstructionSet()));
   // Widths count bytes, and "µ" takes two.
   std::printf("%-16s | %-8s | %10s | %13s | %14s | %11s | %11s\n", "case", "ours on", "ours µs",
               "qrencode µs", "qrcodegen µs", "vs qrencode", "vs qrcodegen");
@@ -95,25 +99,31 @@ void TRatioReporter::PrintValueApiTable(const std::vector<std::string>& cases) c
 void TRatioReporter::PrintStageTable(const std::vector<std::string>& cases,
                                      const std::vector<qr::TInstructionSet>& sets,
                                      const std::vector<std::string>& stages) const {
-  std::printf("\nOur CPU time per stage, µs (median of repetitions)\n%-14s | %-8s", "case",
-              "ours on");
+  for (qr::TInstructionSet set : sets)
+    PrintStageTableOf(set, cases, stages);
+}
+
+void TRatioReporter::PrintStageTableOf(qr::TInstructionSet set,
+                                       const std::vector<std::string>& cases,
+                                       const std::vector<std::string>& stages) const {
+  const char* name = qr::InstructionSetName(set);
+  std::printf("\nOur CPU time per stage on %s%s, µs (median of repetitions)\n%-14s", name,
+              set == qr::BestInstructionSet() ? " (chosen here)" : "", "case");
   for (const std::string& s : stages)
     std::printf(" | %12s", s.c_str());
   std::printf(" | %8s\n", "sum");
   for (const std::string& c : cases) {
-    for (qr::TInstructionSet set : sets) {
-      const std::string prefix = "stages/" + c + "/" + qr::InstructionSetName(set) + "/";
-      if (Median(prefix + stages.front()) < 0)
-        continue; // filtered out
-      std::printf("%-14s | %-8s", c.c_str(), qr::InstructionSetName(set));
-      double sum = 0;
-      for (const std::string& s : stages) {
-        const double us = Median(prefix + s);
-        sum += us < 0 ? 0 : us;
-        std::printf(" | %12s", Cell(us).c_str());
-      }
-      std::printf(" | %8s\n", Cell(sum).c_str());
+    const std::string prefix = "stages/" + c + "/" + name + "/";
+    if (Median(prefix + stages.front()) < 0)
+      continue; // filtered out
+    std::printf("%-14s", c.c_str());
+    double sum = 0;
+    for (const std::string& s : stages) {
+      const double us = Median(prefix + s);
+      sum += us < 0 ? 0 : us;
+      std::printf(" | %12s", Cell(us).c_str());
     }
+    std::printf(" | %8s\n", Cell(sum).c_str());
   }
 }
 

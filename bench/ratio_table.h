@@ -31,12 +31,14 @@ public:
   // widest instruction set, one row per case.
   void PrintValueApiTable(const std::vector<std::string>& cases) const;
 
-  // Prints our time per stage, one row per stage case and set.
+  // Prints our time per stage, one table per set, one row per stage case.
   void PrintStageTable(const std::vector<std::string>& cases,
                        const std::vector<qr::TInstructionSet>& sets,
                        const std::vector<std::string>& stages) const;
 
 private:
+  void PrintStageTableOf(qr::TInstructionSet set, const std::vector<std::string>& cases,
+                         const std::vector<std::string>& stages) const;
   // CPU microseconds per symbol of each run, by benchmark name.
   std::map<std::string, std::vector<double>> FMicroseconds;
   double Median(const std::string& name) const; // -1 when there is none

@@ -83,7 +83,8 @@ const std::vector<std::string>& StageNames() {
 }
 
 const std::vector<std::string>& StageCases() {
-  static const std::vector<std::string> cases = {"alnum11_1M", "bytes213_10M", "bytes2953_40L"};
+  static const std::vector<std::string> cases = {"alnum11_1M", "bytes213_10M", "bytes2953_40L",
+                                                 "digits7089_40L"};
   return cases;
 }
 

@@ -4,6 +4,7 @@
 // in automatic mode NextSegment chooses them greedily with one run of
 // look-ahead, comparing exact bit lengths.
 #include <algorithm>
+#include <cstring>
 
 #include "character_classes.h"
 #include "qr_encoder.h"
@@ -44,9 +45,66 @@ inline std::uint64_t Digits3(const std::uint8_t* b) {
   return static_cast<std::uint64_t>((b[0] - '0') * 100 + (b[1] - '0') * 10 + (b[2] - '0'));
 }
 
+// Six digits as two 10-bit numbers, the first above the second, from eight
+// bytes read as one word (byte k from b[k]; the last two are only read).
+// With '0' taken off each byte, t * 10 + (t >> 8) holds 10 d[k] + d[k + 1] in
+// byte k, and ten times that plus d[k + 2] is the number of the three digits
+// from k: bytes 0 and 3 give both, 24 bits apart. No byte carries into the
+// next one on the way, as none exceeds 99 before the last step.
+inline std::uint64_t Digits6(const std::uint8_t* b) {
+  std::uint64_t t = 0;
+  for (int k = 0; k < 8; ++k)
+    t |= std::uint64_t{b[k]} << (8 * k);
+  t -= 0x3030303030303030;
+  const std::uint64_t pairs = t * 10 + (t >> 8);
+  const std::uint64_t numbers = (pairs & 0xFF0000FF) * 10 + ((t >> 16) & 0xFF0000FF);
+  return (numbers & 0x3FF) << 10 | numbers >> 24;
+}
+
 // Two alphanumeric characters as one 11-bit number.
 inline std::uint64_t AlnumPair(const std::uint8_t* b) {
   return static_cast<std::uint64_t>(AlnumValue[b[0]] * 45 + AlnumValue[b[1]]);
+}
+
+// Whether all n bytes at b are digits, a word of eight at a time: with '0'
+// taken off by xor, a digit's high nibble is 0 and its low nibble plus 6
+// stays below 16. A carry out of a byte only comes from a byte already
+// found wrong, so it can add wrong bits but never hide them.
+inline bool AllDigits(const std::uint8_t* b, int n) {
+  constexpr std::uint64_t Each = 0x0101010101010101;
+  std::uint64_t wrong = 0;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, b + i, sizeof w);
+    const std::uint64_t t = w ^ (0x30 * Each);
+    wrong |= (t & (0xF0 * Each)) | ((t + 0x06 * Each) & (0x10 * Each));
+  }
+  for (; i < n; ++i)
+    wrong |= IsDigit(b[i]) ? 0 : 1;
+  return wrong == 0;
+}
+
+// Bytes that cannot lead (bit 0) or end (bit 1) a two-byte Kanji character.
+constexpr std::array<std::uint8_t, 256> MakeKanjiByteFaults() {
+  std::array<std::uint8_t, 256> t{};
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<std::uint8_t>(b);
+    t[b] = static_cast<std::uint8_t>((IsKanjiLead(byte) ? 0 : 1) | (InTrailBytes(byte) ? 0 : 2));
+  }
+  return t;
+}
+constexpr auto KanjiByteFaults = MakeKanjiByteFaults();
+
+// Whether the n bytes at b are whole Kanji pairs: the same rule as
+// IsKanjiPair, looked up and gathered without a branch per character.
+inline bool AllKanjiPairs(const std::uint8_t* b, int n) {
+  unsigned wrong = static_cast<unsigned>(n & 1);
+  for (int i = 0; i + 1 < n; i += 2) {
+    wrong |= (KanjiByteFaults[b[i]] & 1u) | (KanjiByteFaults[b[i + 1]] & 2u);
+    wrong |= static_cast<unsigned>(b[i] == 0xEB) & static_cast<unsigned>(b[i + 1] > 0xBF);
+  }
+  return wrong == 0;
 }
 
 // The eight bytes of v at p, most significant first.
@@ -54,6 +112,31 @@ inline void StoreBigEndian(std::uint8_t* p, std::uint64_t v) {
   for (int i = 0; i < 8; ++i)
     p[i] = static_cast<std::uint8_t>(v >> (56 - 8 * i));
 }
+
+// The bit writer's state, held in registers while a segment is written: kept
+// in the encoder's fields, every write would wait for the one before it to
+// store them and read them back.
+struct TBitCursor {
+  std::uint8_t* Out;
+  std::int32_t BytePos;
+  std::int32_t BitCount; // 0..7 bits not yet complete, left-aligned in Buffer
+  std::uint64_t Buffer;
+
+  // Appends the n low bits of value (n <= 56) without a branch on the data:
+  // the buffer is stored whole, most significant byte first, and the
+  // complete bytes are dropped from it. A store reaches at most eight bytes
+  // past BytePos.
+  void Put(int n, std::uint64_t value) {
+    value &= (std::uint64_t{1} << n) - 1;
+    const int count = BitCount + n; // at most 7 + 56
+    // Two shifts, so that n = 0 with an empty buffer never shifts by 64.
+    Buffer |= (value << (63 - count)) << 1;
+    StoreBigEndian(Out + BytePos, Buffer);
+    BytePos += count >> 3;
+    Buffer <<= count & ~7;
+    BitCount = count & 7;
+  }
+};
 
 } // namespace
 
@@ -87,19 +170,14 @@ void TQREncoder::PutEciHeader() {
   }
 }
 
-// Appends the n low bits of value (n <= MaxPutBits) without a branch on the
-// data: the buffer is stored whole, most significant byte first, and the
-// complete bytes are dropped from it. A store reaches at most eight bytes
-// past FBytePos, which FDataCodewords has room for.
+// Appends the n low bits of value (n <= MaxPutBits); a store reaches at most
+// eight bytes past FBytePos, which FDataCodewords has room for.
 void TQREncoder::PutBits(int n, std::uint64_t value) {
-  value &= (std::uint64_t{1} << n) - 1;
-  const int count = FBitCount + n; // at most 7 + 56
-  // Two shifts, so that n = 0 with an empty buffer never shifts by 64.
-  FBitBuffer |= (value << (63 - count)) << 1;
-  StoreBigEndian(FDataCodewords.data() + FBytePos, FBitBuffer);
-  FBytePos += count >> 3;
-  FBitBuffer <<= count & ~7;
-  FBitCount = count & 7;
+  TBitCursor cursor{FDataCodewords.data(), FBytePos, FBitCount, FBitBuffer};
+  cursor.Put(n, value);
+  FBytePos = cursor.BytePos;
+  FBitCount = cursor.BitCount;
+  FBitBuffer = cursor.Buffer;
 }
 
 std::int32_t TQREncoder::BitsLeft() const {
@@ -185,21 +263,24 @@ void TQREncoder::WriteSegment(int m, int p, int n) {
   PutBits(4, ModeIndicator[m]);
   PutBits(FVersionSpecs[FVersion].CountBits[m], m == miKanji ? n / 2 : n);
   const std::uint8_t* b = FPiece.data() + p;
+  TBitCursor out{FDataCodewords.data(), FBytePos, FBitCount, FBitBuffer};
   switch (m) {
   case miNumeric: {
     int i = 0;
+    for (; i + 14 <= n; i += 12) // Digits6 reads two bytes past the six
+      out.Put(40, Digits6(b + i) << 20 | Digits6(b + i + 6));
     for (; i + 15 <= n; i += 15) {
       std::uint64_t group = 0;
       for (int k = i; k < i + 15; k += 3)
         group = group << 10 | Digits3(b + k);
-      PutBits(50, group);
+      out.Put(50, group);
     }
     for (; i + 3 <= n; i += 3)
-      PutBits(10, Digits3(b + i));
+      out.Put(10, Digits3(b + i));
     if (n - i == 1)
-      PutBits(4, b[i] - '0');
+      out.Put(4, b[i] - '0');
     if (n - i == 2)
-      PutBits(7, (b[i] - '0') * 10 + (b[i + 1] - '0'));
+      out.Put(7, (b[i] - '0') * 10 + (b[i + 1] - '0'));
     break;
   }
   case miAlphanumeric: {
@@ -208,12 +289,12 @@ void TQREncoder::WriteSegment(int m, int p, int n) {
       std::uint64_t group = 0;
       for (int k = i; k < i + 10; k += 2)
         group = group << 11 | AlnumPair(b + k);
-      PutBits(55, group);
+      out.Put(55, group);
     }
     for (; i + 2 <= n; i += 2)
-      PutBits(11, AlnumPair(b + i));
+      out.Put(11, AlnumPair(b + i));
     if (i < n)
-      PutBits(6, static_cast<std::uint64_t>(AlnumValue[b[i]]));
+      out.Put(6, static_cast<std::uint64_t>(AlnumValue[b[i]]));
     break;
   }
   case miByte: {
@@ -222,10 +303,10 @@ void TQREncoder::WriteSegment(int m, int p, int n) {
       std::uint64_t group = 0;
       for (int k = i; k < i + 7; ++k)
         group = group << 8 | b[k];
-      PutBits(56, group);
+      out.Put(56, group);
     }
     for (; i < n; ++i)
-      PutBits(8, b[i]);
+      out.Put(8, b[i]);
     break;
   }
   default: {
@@ -234,13 +315,16 @@ void TQREncoder::WriteSegment(int m, int p, int n) {
       std::uint64_t group = 0;
       for (int k = i; k < i + 8; k += 2)
         group = group << 13 | static_cast<std::uint64_t>(KanjiValue(b[k], b[k + 1]));
-      PutBits(52, group);
+      out.Put(52, group);
     }
     for (; i + 1 < n; i += 2)
-      PutBits(13, static_cast<std::uint64_t>(KanjiValue(b[i], b[i + 1])));
+      out.Put(13, static_cast<std::uint64_t>(KanjiValue(b[i], b[i + 1])));
     break;
   }
   }
+  FBytePos = out.BytePos;
+  FBitCount = out.BitCount;
+  FBitBuffer = out.Buffer;
 }
 
 void TQREncoder::FinishCodewords() {
@@ -286,6 +370,10 @@ std::int32_t TQREncoder::EncodeAutoMode() {
 
 // Checks that every character of the piece can be written in mode m.
 bool TQREncoder::WriteFixedCharacters(int m) {
+  if (m == miNumeric) // the longest pieces: checked a word at a time
+    return AllDigits(FPiece.data(), FPieceLen);
+  if (m == miKanji)
+    return AllKanjiPairs(FPiece.data(), FPieceLen);
   return FirstUnwritableByte({FPiece.data(), static_cast<std::size_t>(FPieceLen)}, m) == 0;
 }
 

@@ -19,6 +19,9 @@ bool InstructionSetAvailable(TInstructionSet set) {
     // The Reed-Solomon division of this set is the AVX2 one.
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq") &&
            __builtin_cpu_supports("avx2");
+  case TInstructionSet::Avx512Bw:
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx2");
 #endif
   default:
     return false;
@@ -26,7 +29,8 @@ bool InstructionSetAvailable(TInstructionSet set) {
 }
 
 TInstructionSet BestInstructionSet() {
-  for (TInstructionSet set : {TInstructionSet::Avx512, TInstructionSet::Avx2}) {
+  for (TInstructionSet set :
+       {TInstructionSet::Avx512, TInstructionSet::Avx512Bw, TInstructionSet::Avx2}) {
     if (InstructionSetAvailable(set))
       return set;
   }
@@ -35,8 +39,8 @@ TInstructionSet BestInstructionSet() {
 
 std::vector<TInstructionSet> AvailableInstructionSets() {
   std::vector<TInstructionSet> sets;
-  for (TInstructionSet set :
-       {TInstructionSet::Portable, TInstructionSet::Avx2, TInstructionSet::Avx512}) {
+  for (TInstructionSet set : {TInstructionSet::Portable, TInstructionSet::Avx2,
+                              TInstructionSet::Avx512Bw, TInstructionSet::Avx512}) {
     if (InstructionSetAvailable(set))
       sets.push_back(set);
   }
@@ -47,6 +51,8 @@ const char* InstructionSetName(TInstructionSet set) {
   switch (set) {
   case TInstructionSet::Avx2:
     return "avx2";
+  case TInstructionSet::Avx512Bw:
+    return "avx512bw";
   case TInstructionSet::Avx512:
     return "avx512";
   default:

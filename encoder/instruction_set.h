@@ -11,6 +11,7 @@ enum class TInstructionSet {
   Portable, // plain C++: any processor
   Avx2,     // x86-64 with AVX2
   Avx512,   // x86-64 with AVX-512F and VPOPCNTQ
+  Avx512Bw, // x86-64 with AVX-512F and BW, without VPOPCNTQ
 };
 
 bool InstructionSetAvailable(TInstructionSet set);

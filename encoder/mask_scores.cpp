@@ -49,6 +49,8 @@ void ScoreEightMasks(TInstructionSet set, const TMaskScoreInput& in, std::int32_
 #if defined(QR_X86_KERNELS)
   case TInstructionSet::Avx512:
     return avx512::ScoreEightMasks(in, scores);
+  case TInstructionSet::Avx512Bw:
+    return avx512bw::ScoreEightMasks(in, scores);
   case TInstructionSet::Avx2:
     return avx2::ScoreEightMasks(in, scores);
 #endif

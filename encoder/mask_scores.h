@@ -45,6 +45,9 @@ void ScoreEightMasks(const TMaskScoreInput& in, std::int32_t* scores);
 namespace avx2 {
 void ScoreEightMasks(const TMaskScoreInput& in, std::int32_t* scores);
 }
+namespace avx512bw {
+void ScoreEightMasks(const TMaskScoreInput& in, std::int32_t* scores);
+}
 namespace avx512 {
 void ScoreEightMasks(const TMaskScoreInput& in, std::int32_t* scores);
 }

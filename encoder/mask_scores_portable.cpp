@@ -1,25 +1,26 @@
-// Mask scoring in plain C++: the vector types are lowered to whatever the
-// target has (SSE2 on any x86-64, NEON on ARM, scalar elsewhere).
+// Mask scoring in plain C++: two masks at a time in a 128-bit vector, which
+// the compiler lowers to whatever the target has (SSE2 on any x86-64, NEON on
+// ARM, pairs of words elsewhere).
 #include "mask_scores.h"
 
 namespace qr::portable {
 
-#include "split_lanes.h"
+typedef std::uint64_t TLanes __attribute__((vector_size(16)));
 
-// 128-bit parts: SSE2 on any x86-64, NEON on ARM, pairs of words elsewhere.
-using TLanes = TSplitLanes<4>;
+// The population count of each byte, by adding neighbouring bit fields; the
+// bytes are added up once per line (SumParts), not once per count.
+__attribute__((always_inline)) inline TLanes CountParts(TLanes x) {
+  x = x - ((x >> 1) & 0x5555555555555555);
+  x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
+  return (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
+}
 
-// Population count of each lane, by adding neighbouring bit fields.
-__attribute__((always_inline)) inline TLanes CountLanes(TLanes x) {
-  for (auto& p : x.Part) {
-    p = p - ((p >> 1) & 0x5555555555555555);
-    p = (p & 0x3333333333333333) + ((p >> 2) & 0x3333333333333333);
-    p = (p + (p >> 4)) & 0x0F0F0F0F0F0F0F0F;
-    p = p + (p >> 8);
-    p = p + (p >> 16);
-    p = (p + (p >> 32)) & 0xFF;
-  }
-  return x;
+// The bytes of each lane added up; a byte may hold up to 255.
+__attribute__((always_inline)) inline TLanes SumParts(TLanes x) {
+  x = (x & 0x00FF00FF00FF00FF) + ((x >> 8) & 0x00FF00FF00FF00FF);
+  x = x + (x >> 16);
+  x = x + (x >> 32);
+  return x & 0xFFFF;
 }
 
 #include "mask_score_kernel.h"

@@ -12,8 +12,9 @@ namespace qr {
 void TQREncoder::ApplyMask(int pattern) {
   const int s = Side();
   const TMaskLanes& masks = MaskTable.Lanes;
+  // The words past the side hold no module to mask.
   for (int i = 0; i < s; ++i) {
-    for (int w = 0; w < PlaneWords; ++w) {
+    for (int w = 0; w < WordsFor(s); ++w) {
       const std::uint64_t function = FFunctionPlane.Lines[i][w];
       const std::uint64_t free = ~function & FirstBits(s, w);
       const std::uint64_t masked = FDataPlane.Lines[i][w] ^ masks[i % 12][w][pattern];

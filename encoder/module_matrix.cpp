@@ -31,35 +31,14 @@ inline std::uint64_t TakeBits(const std::uint64_t* words, int k, int n) {
   return bits & ((std::uint64_t{1} << n) - 1);
 }
 
-// Writes bit runs at rising positions of a zeroed word array, keeping the
-// word being filled in a register: stores only, never a read of a word just
-// written.
-class TRisingBitWriter {
-public:
-  explicit TRisingBitWriter(std::uint64_t* words) : FWords(words) {}
-  // The n <= 56 bits of bits at position k on; k is never below the end of
-  // the bits written before.
-  void Put(int k, int n, std::uint64_t bits) {
-    const int index = k >> 6;
-    if (index != FIndex) {
-      FWords[FIndex] = FWord;
-      FIndex = index;
-      FWord = 0;
-    }
-    const int offset = k & 63;
-    FWord |= bits << offset;
-    if (offset + n > 64) {
-      FWords[FIndex++] = FWord;
-      FWord = bits >> (64 - offset);
-    }
-  }
-  void Finish() { FWords[FIndex] = FWord; }
-
-private:
-  std::uint64_t* FWords;
-  int FIndex = 0;
-  std::uint64_t FWord = 0;
-};
+// ORs a run's bits (at most MaxRunBits) into a zeroed word array at bit k
+// on: into both words they can touch, whether or not the second is reached,
+// so that no branch depends on where a run lies or how long it is.
+inline void DepositBits(std::uint64_t* words, int k, std::uint64_t bits) {
+  const int offset = k & 63;
+  words[k >> 6] |= bits << offset;
+  words[(k >> 6) + 1] |= (bits >> 1) >> (63 - offset);
+}
 
 // The bits of each byte in reverse order.
 inline std::uint64_t ReverseByteBits(std::uint64_t x) {
@@ -135,15 +114,10 @@ void TQREncoder::PlaceCodewords() {
   // Each run of bits to its walk positions; what no run reaches stays light.
   std::uint64_t* walk = FWalkWords.data();
   std::fill_n(walk, layout.PairCount * PairWords + 1, 0);
-  TRisingBitWriter writer(walk);
   for (int r = 0; r < layout.RunCount; ++r) {
     const TPlacementRun& run = layout.Runs[r];
-    for (int done = 0; done < run.Length; done += 56) {
-      const int n = std::min(56, run.Length - done);
-      writer.Put(run.Target + done, n, TakeBits(FStreamWords.data(), run.Source + done, n));
-    }
+    DepositBits(walk, run.Target, TakeBits(FStreamWords.data(), run.Source, run.Length));
   }
-  writer.Finish();
 
   switch (WordsFor(s)) {
   case 1:

@@ -128,7 +128,7 @@ void PlaceOrder(const TVersionSpec& version, TSymbolLayout& l) {
     const TWalkPlace place = WalkPlace(s, walk.Current());
     walk.Advance();
     const int target = 64 * PairWords * place.Pair + place.Position;
-    if (target == lastTarget + 1) {
+    if (target == lastTarget + 1 && l.Runs[l.RunCount - 1].Length < MaxRunBits) {
       ++l.Runs[l.RunCount - 1].Length;
     } else {
       l.Runs[l.RunCount++] = {static_cast<std::uint16_t>(k), static_cast<std::uint16_t>(target), 1};

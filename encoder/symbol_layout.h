@@ -22,15 +22,17 @@ inline constexpr int MaxPairs = (MaxSide - 1) / 2;
 
 // Length bits of the codeword stream from bit Source on (bit 7 of codeword 0
 // first) go to walk bits Target on (pair j starting at bit 64 x PairWords x j).
+// A run is at most MaxRunBits long, so that it is copied in one step.
+inline constexpr int MaxRunBits = 56;
 struct TPlacementRun {
   std::uint16_t Source;
   std::uint16_t Target;
   std::uint16_t Length;
 };
 
-// Most runs end at a function module or at the end of a pair; version 40
-// has the most, 449.
-inline constexpr int MaxPlacementRuns = 512;
+// Most runs end at a function module, at the end of a pair or after
+// MaxRunBits bits; version 40 has the most.
+inline constexpr int MaxPlacementRuns = 1024;
 
 struct TSymbolLayout {
   // The counts first, the tables after them: a small version touches only

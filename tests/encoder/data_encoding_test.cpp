@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "character_classes.h"
 #include "encoder_fixture.h"
 #include "qr_encoder.h"
 
@@ -200,6 +201,38 @@ TEST(DataEncoding, FixedModeRejectsWhatItCannotRepresent) {
     EXPECT_EQ(e->EncodeFixedMode(), c.result) << c.text;
     EXPECT_EQ(e->FEmodeR, 7) << "fixed mode leaves EmodeR alone";
   }
+}
+
+// Numeric pieces are checked eight bytes at a time, then byte by byte: every
+// byte value in the first and last place of a word and in the tail, where a
+// carry from the byte before could spill.
+TEST(DataEncoding, FixedNumericModeTakesDigitsOnly) {
+  for (int place : {0, 6, 7, 8, 15, 16}) {
+    for (int b = 0; b < 256; ++b) {
+      std::string text(17, '9');
+      text[static_cast<std::size_t>(place)] = static_cast<char>(b);
+      auto e = Prepared(text, 1, 0, qr::miNumeric);
+      const bool digit = b >= '0' && b <= '9';
+      EXPECT_EQ(e->EncodeFixedMode(), digit ? 0 : -1) << "byte " << b << " at " << place;
+    }
+  }
+}
+
+// Fixed Kanji mode takes whole pairs inside the Kanji ranges: the bytes at
+// each edge of the lead and trail ranges, in the second pair of a piece.
+TEST(DataEncoding, FixedKanjiModeTakesKanjiPairsOnly) {
+  const int leads[] = {0x40, 0x80, 0x81, 0x9F, 0xA0, 0xDF, 0xE0, 0xEB, 0xEC, 0xFC};
+  const int trails[] = {0x3F, 0x40, 0x7E, 0x7F, 0x80, 0xBF, 0xC0, 0xFC, 0xFD};
+  for (int lead : leads) {
+    for (int trail : trails) {
+      auto e = Prepared(Bytes({0x93, 0x5F, lead, trail}), 1, 0, qr::miKanji);
+      const bool pair =
+          qr::IsKanjiPair(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail));
+      EXPECT_EQ(e->EncodeFixedMode(), pair ? 0 : -1) << std::hex << lead << " " << trail;
+    }
+  }
+  EXPECT_EQ(Prepared(Bytes({0x93, 0x5F, 0x93}), 1, 0, qr::miKanji)->EncodeFixedMode(), -1)
+      << "half a pair at the end";
 }
 
 TEST(DataEncoding, TheLastSegmentGivesEmodeR) {
