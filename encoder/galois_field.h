@@ -43,22 +43,30 @@ constexpr bool IsTabulatedDegree(int n) {
   return n == 7 || n == 10 || n == 13 || (n >= 15 && n <= 18) || (n >= 20 && n % 2 == 0);
 }
 
+// The generator of degree n (n <= MaxGeneratorDegree) in log form, as a row
+// of the table below: the one home of the multiplying out, for every
+// symbology's Reed-Solomon codes.
+constexpr std::array<std::uint8_t, MaxGeneratorDegree> RsGeneratorLogs(int n) {
+  // Multiply out the factors; coefficients highest degree first, poly[0] = 1.
+  std::array<std::uint8_t, MaxGeneratorDegree + 1> poly{};
+  poly[0] = 1;
+  for (int i = 0; i < n; ++i) {
+    for (int j = i + 1; j > 0; --j) {
+      if (poly[j - 1] != 0)
+        poly[j] ^= GF.Exp[(GF.Log[poly[j - 1]] + i) % 255];
+    }
+  }
+  std::array<std::uint8_t, MaxGeneratorDegree> logs{};
+  for (int j = 0; j < n; ++j)
+    logs[j] = GF.Log[poly[j + 1]];
+  return logs;
+}
+
 constexpr RsGeneratorTable MakeRsGenerators() {
   RsGeneratorTable rows{};
   for (int n = 1; n <= MaxGeneratorDegree; ++n) {
-    if (!IsTabulatedDegree(n))
-      continue;
-    // Multiply out the factors; coefficients highest degree first, poly[0] = 1.
-    std::array<std::uint8_t, MaxGeneratorDegree + 1> poly{};
-    poly[0] = 1;
-    for (int i = 0; i < n; ++i) {
-      for (int j = i + 1; j > 0; --j) {
-        if (poly[j - 1] != 0)
-          poly[j] ^= GF.Exp[(GF.Log[poly[j - 1]] + i) % 255];
-      }
-    }
-    for (int j = 0; j < n; ++j)
-      rows[n][j] = GF.Log[poly[j + 1]];
+    if (IsTabulatedDegree(n))
+      rows[n] = RsGeneratorLogs(n);
   }
   return rows;
 }

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <streambuf>
 #include <string>
@@ -316,6 +317,13 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
       },
       kind);
+}
+
+std::vector<std::uint8_t> ProducedBytes(const TContentWriter& produce) {
+  std::ostringstream out;
+  produce(out);
+  const std::string bytes = out.str();
+  return {bytes.begin(), bytes.end()};
 }
 
 void WriteProducedFile(const std::string& path, const TContentWriter& produce) {

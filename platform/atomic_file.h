@@ -44,6 +44,10 @@ void WriteStreamedFile(const std::string& path, const TContentWriter& produce,
 // naming the path: for encoders whose failures are the file's.
 void WriteProducedFile(const std::string& path, const TContentWriter& produce);
 
+// The bytes produce writes, in memory: the same content a writer streams
+// into a file, for the clipboard and for tests.
+std::vector<std::uint8_t> ProducedBytes(const TContentWriter& produce);
+
 // For writing many new files at once (a batch): while one lives, a file
 // that does not exist yet is written without waiting for the disk, and its
 // folder is remembered; when the last one ends, each file system written to

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 #include <stdexcept>
 
 #include "atomic_file.h"
@@ -101,10 +100,7 @@ void WriteBmp(std::ostream& stream, const TBitmap& bitmap, TResolution resolutio
 }
 
 std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap, TResolution resolution) {
-  std::ostringstream out;
-  WriteBmp(out, bitmap, resolution);
-  const std::string bytes = out.str();
-  return {bytes.begin(), bytes.end()};
+  return ProducedBytes([&](std::ostream& out) { WriteBmp(out, bitmap, resolution); });
 }
 
 std::unique_ptr<TMemoryBitmap> DecodeBmp(std::span<const std::uint8_t> bytes) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 
 #include "atomic_file.h"
@@ -312,10 +311,7 @@ void WriteEmf(std::ostream& out, const TRecordedMetafile& metafile, TBackground 
 
 std::vector<std::uint8_t> EncodeEmf(const TRecordedMetafile& metafile, TBackground background,
                                     TResolution resolution) {
-  std::ostringstream out;
-  WriteEmf(out, metafile, background, resolution);
-  const std::string bytes = out.str();
-  return {bytes.begin(), bytes.end()};
+  return ProducedBytes([&](std::ostream& out) { WriteEmf(out, metafile, background, resolution); });
 }
 
 void WriteEmfFile(const TRecordedMetafile& metafile, const std::string& path,

@@ -180,10 +180,7 @@ void WriteSvg(std::ostream& out, const TRecordedMetafile& metafile, TBackground 
 
 std::vector<std::uint8_t> EncodeSvg(const TRecordedMetafile& metafile, TBackground background,
                                     TResolution resolution) {
-  std::ostringstream out;
-  WriteSvg(out, metafile, background, resolution);
-  const std::string text = out.str();
-  return {text.begin(), text.end()};
+  return ProducedBytes([&](std::ostream& out) { WriteSvg(out, metafile, background, resolution); });
 }
 
 void WriteSvgFile(const TRecordedMetafile& metafile, const std::string& path,

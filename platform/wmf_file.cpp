@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <stdexcept>
 
 #include "atomic_file.h"
@@ -261,10 +260,7 @@ void WriteWmf(std::ostream& out, const TRecordedMetafile& metafile, TBackground 
 
 std::vector<std::uint8_t> EncodeWmf(const TRecordedMetafile& metafile, TBackground background,
                                     TResolution resolution) {
-  std::ostringstream out;
-  WriteWmf(out, metafile, background, resolution);
-  const std::string bytes = out.str();
-  return {bytes.begin(), bytes.end()};
+  return ProducedBytes([&](std::ostream& out) { WriteWmf(out, metafile, background, resolution); });
 }
 
 void WriteWmfFile(const TRecordedMetafile& metafile, const std::string& path,

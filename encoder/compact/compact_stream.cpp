@@ -25,16 +25,8 @@ using TGenerators = std::array<std::array<std::uint8_t, MaxDegree>, MaxDegree + 
 constexpr TGenerators MakeGenerators() {
   TGenerators rows{};
   for (int n = 1; n <= MaxDegree; ++n) {
-    std::array<std::uint8_t, MaxDegree + 1> poly{};
-    poly[0] = 1;
-    for (int i = 0; i < n; ++i) {
-      for (int j = i + 1; j > 0; --j) {
-        if (poly[j - 1] != 0)
-          poly[j] ^= GF.Exp[(GF.Log[poly[j - 1]] + i) % 255];
-      }
-    }
-    for (int j = 0; j < n; ++j)
-      rows[n][j] = GF.Log[poly[j + 1]];
+    const auto logs = RsGeneratorLogs(n);
+    std::copy_n(logs.begin(), MaxDegree, rows[n].begin());
   }
   return rows;
 }
