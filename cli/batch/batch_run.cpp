@@ -92,21 +92,6 @@ int DefaultJobs() {
   return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-void CheckBatch(TCliOptions& o) {
-  if (o.Text)
-    throw EUsageError("give either TEXT or --batch, not both");
-  if (o.InputFile)
-    throw EUsageError("give either --input or --batch, not both");
-  if (o.WatchClipboard)
-    throw EUsageError("give either --watch-clipboard or --batch, not both");
-  if (o.Pbm || !o.OutputFile) {
-    throw EUsageError("--batch writes a file for each line: give --output with {n} in the file "
-                      "name (as in label-{n}.png) or a folder, and no --pbm");
-  }
-  o.OutputFile = BatchNamePattern(*o.OutputFile);
-  o.OutputFormat = FormatOfName(*o.OutputFile);
-}
-
 int RunBatch(const TCliOptions& options, std::istream& standardInput, std::ostream& err,
              bool errIsTerminal) {
   CheckFolderExists(*options.OutputFile);

@@ -16,10 +16,6 @@ namespace qrcli {
 // The threads a batch uses unless --jobs says: one per core.
 int DefaultJobs();
 
-// Checks the options of a batch and turns --output into the name pattern of
-// its files (see BatchNamePattern). Throws EUsageError.
-void CheckBatch(TCliOptions& options);
-
 // Makes every line of options.BatchFile ("-": standardInput). Messages, in
 // line order, and the progress line (only when errIsTerminal) go to err.
 // Returns the highest exit code of any line (0 when every line was made);

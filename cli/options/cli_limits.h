@@ -23,4 +23,10 @@ inline constexpr std::int64_t MaxPicturePixels = 100'000'000;
 // 380 MB, so that writing one stays below 400 MB.
 inline constexpr std::int64_t MaxBitmapPixels = 95'000'000;
 
+// The resolutions and module sizes on paper --dpi and --module-mm take.
+inline constexpr int MinDpi = 10;
+inline constexpr int MaxDpi = 10000;
+inline constexpr double MinModuleMm = 0.01;
+inline constexpr double MaxModuleMm = 100;
+
 } // namespace qrcli

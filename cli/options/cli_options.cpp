@@ -4,14 +4,11 @@
 #include <algorithm>
 #include <string_view>
 
-#include "batch_run.h"
 #include "cli_errors.h"
-#include "clipboard_watch.h"
 #include "compact_options.h"
+#include "option_checks.h"
 #include "option_table.h"
 #include "output_names.h"
-#include "print_size.h"
-#include "vector_output.h"
 
 namespace qrcli {
 namespace {

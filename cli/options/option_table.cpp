@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "cli_errors.h"
+#include "cli_limits.h"
 #include "compact_options.h"
-#include "print_size.h"
 #include "qrcode.h"
 
 namespace qrcli {

@@ -12,6 +12,7 @@
 #include "comment_spaces.h"
 #include "paint_pause.h"
 #include "png_file.h"
+#include "picture_formats.h"
 #include "print_size.h"
 #include "transparent_png.h"
 #include "vector_output.h"

@@ -14,16 +14,6 @@
 
 namespace qrcli {
 
-inline constexpr int MinDpi = 10;
-inline constexpr int MaxDpi = 10000;
-inline constexpr double MinModuleMm = 0.01;
-inline constexpr double MaxModuleMm = 100;
-
-// Sets options.Pxmag from --module-mm for the format of --output. Throws
-// EUsageError for --pxmag with --module-mm, and for a bitmap whose nearest
-// whole module is more than 10 % off (naming the sizes that are possible).
-void ResolveModuleSize(TCliOptions& options);
-
 // The resolution the --output file is written at.
 qr::TResolution OutputResolution(const TCliOptions& options);
 

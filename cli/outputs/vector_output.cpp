@@ -6,6 +6,7 @@
 #include "cli_errors.h"
 #include "comment_spaces.h"
 #include "emf_file.h"
+#include "picture_formats.h"
 #include "print_file.h"
 #include "print_size.h"
 #include "recorded_metafile.h"
@@ -15,25 +16,6 @@
 
 namespace qrcli {
 namespace {
-
-struct TVectorFormat {
-  const char* Extension;
-  TPictureFormat Format;
-  qr::TPictures Picture; // what the component records for it
-};
-
-const TVectorFormat VectorFormats[] = {
-    {".emf", TPictureFormat::Emf, qr::picEMF}, {".wmf", TPictureFormat::Wmf, qr::picWMF},
-    {".svg", TPictureFormat::Svg, qr::picEMF}, {".pdf", TPictureFormat::Pdf, qr::picEMF},
-    {".eps", TPictureFormat::Eps, qr::picEMF},
-};
-
-const TVectorFormat& VectorFormat(TPictureFormat format) {
-  const auto* it = std::ranges::find(VectorFormats, format, &TVectorFormat::Format);
-  if (it == std::end(VectorFormats))
-    throw std::logic_error("not a vector format");
-  return *it;
-}
 
 void WriteFile(const qr::TRecordedMetafile& picture, const TCliOptions& options) {
   const qr::TBackground background =
@@ -62,31 +44,6 @@ void WriteFile(const qr::TRecordedMetafile& picture, const TCliOptions& options)
 }
 
 } // namespace
-
-std::optional<TPictureFormat> VectorFormatOfExtension(const std::string& extension) {
-  for (const TVectorFormat& f : VectorFormats)
-    if (extension == f.Extension)
-      return f.Format;
-  return std::nullopt;
-}
-
-bool IsVectorFormat(TPictureFormat format) {
-  return std::ranges::find(VectorFormats, format, &TVectorFormat::Format) !=
-         std::end(VectorFormats);
-}
-
-void CheckVectorOutput(const TCliOptions& options) {
-  if (!options.OutputFile || !IsVectorFormat(options.OutputFormat))
-    return;
-  const char* refused = options.Reverse                        ? "--reverse"
-                        : options.Angle && *options.Angle != 0 ? "--angle"
-                                                               : nullptr;
-  if (refused != nullptr) {
-    throw EUsageError(std::string(refused) + " cannot be used with " +
-                      VectorFormat(options.OutputFormat).Extension +
-                      " output: vector pictures are never turned or mirrored");
-  }
-}
 
 void WriteVectorPicture(qr::TQRCode& code, const TCliOptions& options) {
   code.SetSymbolEnabled(false);

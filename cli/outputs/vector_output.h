@@ -1,22 +1,11 @@
 // Writing the sheet as a vector picture: EMF, WMF, SVG, PDF or EPS.
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "cli_options.h"
 #include "qrcode.h"
 #include "recorded_metafile.h"
 
 namespace qrcli {
-
-// The vector format of a lower-case file extension such as ".svg".
-std::optional<TPictureFormat> VectorFormatOfExtension(const std::string& extension);
-bool IsVectorFormat(TPictureFormat format);
-
-// Vector pictures are never turned or mirrored: throws EUsageError for
-// --angle (other than 0) or --reverse with a vector output file.
-void CheckVectorOutput(const TCliOptions& options);
 
 // Records the symbols the generation made as one vector picture (Match on,
 // SymbolPicture picEMF, or picWMF for .wmf) and writes it to

@@ -11,13 +11,6 @@
 
 namespace qrcli {
 
-void CheckClipboardWatch(const TCliOptions& options) {
-  if (options.Text || options.InputFile) {
-    throw EUsageError("--watch-clipboard takes its data from the clipboard: give no TEXT or "
-                      "--input");
-  }
-}
-
 int RunClipboardWatch(const std::vector<std::string>& args, std::ostream& err) {
   const std::string program = qrread::ProgramFolder() + "/" + WatchProgramName;
   std::vector<char*> argv;

@@ -15,9 +15,6 @@ namespace qrcli {
 
 inline constexpr const char* WatchProgramName = "qrmaker-clipwatch";
 
-// The data comes from the clipboard: throws EUsageError for TEXT or --input.
-void CheckClipboardWatch(const TCliOptions& options);
-
 // Runs the watch program beside this one with the same arguments, in place of
 // this process. Returns only when it cannot be started, after saying why.
 int RunClipboardWatch(const std::vector<std::string>& args, std::ostream& err);

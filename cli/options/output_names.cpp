@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "cli_errors.h"
-#include "vector_output.h"
+#include "picture_formats.h"
 
 namespace qrcli {
 namespace {

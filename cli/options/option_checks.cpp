@@ -1,0 +1,96 @@
+// The checks of a command line that look at more than one option: what
+// goes with a batch, the clipboard watch or a vector file, and the module
+// size in millimetres turned into pixels. The parser runs them; nothing
+// here runs a symbol.
+#include "option_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "cli_errors.h"
+#include "output_names.h"
+#include "picture_formats.h"
+#include "print_resolution.h"
+
+namespace qrcli {
+namespace {
+
+constexpr int MinPxmag = qr::TQRCode::MinPxmag;
+constexpr int MaxPxmag = qr::TQRCode::MaxPxmag;
+constexpr double MostOff = 0.10; // how far a bitmap's module may be from --module-mm
+
+std::string Mm(double millimetres) {
+  return qr::DecimalText(millimetres, 3) + " mm";
+}
+
+[[noreturn]] void RefuseModuleSize(const TCliOptions& o, double pixels) {
+  const qr::TResolution resolution{double(DpiOf(o))};
+  std::string possible;
+  for (int px = MinPxmag; px <= MaxPxmag; ++px)
+    possible += (px == MinPxmag ? "" : ", ") + Mm(resolution.Millimetres(px));
+  throw EUsageError("--module-mm " + qr::DecimalText(*o.ModuleMm, 3) + " is " +
+                    qr::DecimalText(pixels, 2) + " pixels at " + std::to_string(DpiOf(o)) +
+                    " dpi, and a bitmap's module is 1 to 10 whole pixels, more than 10 % off; "
+                    "at this --dpi a module can be " +
+                    possible + " (or give another --dpi, or write a vector file)");
+}
+
+} // namespace
+
+int DpiOf(const TCliOptions& o) {
+  return o.Dpi.value_or(96);
+}
+
+bool IsBitmapPicture(const TCliOptions& o) {
+  return o.OutputFile && !IsVectorFormat(o.OutputFormat) && o.OutputFormat != TPictureFormat::Pbm;
+}
+
+void ResolveModuleSize(TCliOptions& o) {
+  if (!o.ModuleMm)
+    return;
+  if (o.Pxmag)
+    throw EUsageError("give either --pxmag or --module-mm, not both");
+  const double pixels = *o.ModuleMm * DpiOf(o) / qr::MillimetresPerInch;
+  const int nearest = std::clamp(int(std::lround(pixels)), MinPxmag, MaxPxmag);
+  if (IsBitmapPicture(o) && std::abs(nearest - pixels) > MostOff * pixels)
+    RefuseModuleSize(o, pixels);
+  o.Pxmag = nearest;
+}
+
+void CheckBatch(TCliOptions& o) {
+  if (o.Text)
+    throw EUsageError("give either TEXT or --batch, not both");
+  if (o.InputFile)
+    throw EUsageError("give either --input or --batch, not both");
+  if (o.WatchClipboard)
+    throw EUsageError("give either --watch-clipboard or --batch, not both");
+  if (o.Pbm || !o.OutputFile) {
+    throw EUsageError("--batch writes a file for each line: give --output with {n} in the file "
+                      "name (as in label-{n}.png) or a folder, and no --pbm");
+  }
+  o.OutputFile = BatchNamePattern(*o.OutputFile);
+  o.OutputFormat = FormatOfName(*o.OutputFile);
+}
+
+void CheckClipboardWatch(const TCliOptions& options) {
+  if (options.Text || options.InputFile) {
+    throw EUsageError("--watch-clipboard takes its data from the clipboard: give no TEXT or "
+                      "--input");
+  }
+}
+
+void CheckVectorOutput(const TCliOptions& options) {
+  if (!options.OutputFile || !IsVectorFormat(options.OutputFormat))
+    return;
+  const char* refused = options.Reverse                        ? "--reverse"
+                        : options.Angle && *options.Angle != 0 ? "--angle"
+                                                               : nullptr;
+  if (refused != nullptr) {
+    throw EUsageError(std::string(refused) + " cannot be used with " +
+                      VectorFormat(options.OutputFormat).Extension +
+                      " output: vector pictures are never turned or mirrored");
+  }
+}
+
+} // namespace qrcli

@@ -1,0 +1,29 @@
+// The checks of a command line that look at more than one option.
+#pragma once
+
+#include "cli_options.h"
+
+namespace qrcli {
+
+// The resolution of the output, in dots per inch (96 unless --dpi).
+int DpiOf(const TCliOptions& options);
+// Whether the output is a BMP or PNG file.
+bool IsBitmapPicture(const TCliOptions& options);
+
+// --module-mm as whole pixels per module at the resolution: sets Pxmag.
+// Throws EUsageError with --pxmag too, or for a bitmap whose module would
+// be more than 10 % off the size asked for.
+void ResolveModuleSize(TCliOptions& options);
+
+// Checks the options of a batch and turns --output into the name pattern of
+// its files (see BatchNamePattern). Throws EUsageError.
+void CheckBatch(TCliOptions& options);
+
+// The data comes from the clipboard: throws EUsageError for TEXT or --input.
+void CheckClipboardWatch(const TCliOptions& options);
+
+// Vector pictures are never turned or mirrored: throws EUsageError for
+// --angle (other than 0) or --reverse with a vector output file.
+void CheckVectorOutput(const TCliOptions& options);
+
+} // namespace qrcli

@@ -1,0 +1,25 @@
+// The picture formats -o names, by their extensions: one table for the
+// option checks and the writers.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cli_options.h"
+#include "qrcode.h"
+
+namespace qrcli {
+
+struct TVectorFormat {
+  const char* Extension; // lower case, with its dot
+  TPictureFormat Format;
+  qr::TPictures Picture; // what the component records for it
+};
+
+// The vector format of a lower-case file extension such as ".svg".
+std::optional<TPictureFormat> VectorFormatOfExtension(const std::string& extension);
+bool IsVectorFormat(TPictureFormat format);
+// The table row of a vector format; throws std::logic_error for another.
+const TVectorFormat& VectorFormat(TPictureFormat format);
+
+} // namespace qrcli
