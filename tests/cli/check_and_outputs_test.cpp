@@ -184,16 +184,16 @@ TEST(Check, APdfIsReadFromTheFileItself) {
 TEST(Check, ComparisonCatchesWrongBytesPlacesAndParity) {
   const std::vector<qrcli::TExpectedSymbol> expected = {{"ab", 0, 2, 5, {}}, {"cd", 1, 2, 5, {}}};
   const std::vector<qrread::TReadSymbol> good = {{"cd", 1, 2, "5", "cd", false, "L"},
-                                                {"ab", 0, 2, "5", "ab", false, "L"}};
+                                                 {"ab", 0, 2, "5", "ab", false, "L"}};
   EXPECT_EQ(qrcli::CompareSymbols(expected, good), "");
   const std::vector<qrread::TReadSymbol> wrongBytes = {{"ab", 0, 2, "5", "ab", false, "L"},
-                                                      {"cx", 1, 2, "5", "cx", false, "L"}};
+                                                       {"cx", 1, 2, "5", "cx", false, "L"}};
   EXPECT_EQ(qrcli::CompareSymbols(expected, wrongBytes), "piece 2 of 2 was not read back as made");
   const std::vector<qrread::TReadSymbol> swapped = {{"ab", 1, 2, "5", "ab", false, "L"},
-                                                   {"cd", 0, 2, "5", "cd", false, "L"}};
+                                                    {"cd", 0, 2, "5", "cd", false, "L"}};
   EXPECT_NE(qrcli::CompareSymbols(expected, swapped), "");
   const std::vector<qrread::TReadSymbol> parity = {{"ab", 0, 2, "4", "ab", false, "L"},
-                                                  {"cd", 1, 2, "5", "cd", false, "L"}};
+                                                   {"cd", 1, 2, "5", "cd", false, "L"}};
   EXPECT_NE(qrcli::CompareSymbols(expected, parity), "");
   std::vector<qrread::TReadSymbol> extra = good;
   extra.push_back({"zz", -1, -1, "", "zz", false, "L"});

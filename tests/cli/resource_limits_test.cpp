@@ -37,7 +37,8 @@ constexpr rlim_t CpuSeconds = 20;
 constexpr rlim_t AddressSpace = rlim_t(1536) << 20; // the program and about 1 GB of work
 
 // Runs work in a child under the limits; returns its exit status, or -signal.
-int UnderLimits(const std::function<int()>& work, rlim_t addressSpace = AddressSpace) {
+int UnderLimits(const std::function<int()>& work,
+                [[maybe_unused]] rlim_t addressSpace = AddressSpace) {
   const pid_t child = fork();
   if (child == 0) {
     const rlimit cpu{CpuSeconds, CpuSeconds};
