@@ -36,11 +36,15 @@ sanitize: setup
 	@cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQRMAKER_SANITIZE=ON -DQRMAKER_BUILD_BENCH=OFF > /dev/null
 	@cmake --build build-sanitize -j$(JOBS)
 	@LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --test-dir build-sanitize --output-on-failure -j$(JOBS)
-	@JOBS=$(JOBS) bash scripts/fuzz.sh $(SANITIZE_FUZZ_SECONDS)
+	@JOBS=$(JOBS) bash scripts/fuzz.sh $(SANITIZE_FUZZ_SECONDS) $(SANITIZE_FUZZ_RUNS)
 
 # The fuzz targets built with clang and libFuzzer, each run for FUZZ_SECONDS.
+# The short run after make sanitize gives each target SANITIZE_FUZZ_RUNS
+# inputs, taking at most SANITIZE_FUZZ_SECONDS: a count, so that a slow
+# target or a busy machine still tries as many.
 FUZZ_SECONDS ?= 30
-SANITIZE_FUZZ_SECONDS ?= 5
+SANITIZE_FUZZ_SECONDS ?= 60
+SANITIZE_FUZZ_RUNS ?= 10000
 fuzz: setup
 	@JOBS=$(JOBS) bash scripts/fuzz.sh $(FUZZ_SECONDS)
 

@@ -9,6 +9,15 @@
 #include "null_graphics.h"
 #include "stored_settings.h"
 
+// AddressSanitizer keeps freed blocks out of use (its quarantine, 256 MB by
+// default) to catch a use after free. Every input here makes and frees the
+// encoder's layout and many pictures, so with the default each input landed
+// on fresh pages and page faults were most of the run. Each input's blocks
+// are freed within the input: 16 MB still holds them all until it ends.
+extern "C" const char* __asan_default_options() {
+  return "quarantine_size_mb=16";
+}
+
 namespace {
 
 // A component built in one of two fixed slots. Each holds an encoder of

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for a few seconds.
-# Usage: scripts/fuzz.sh [SECONDS_PER_TARGET]   (default 10)
+# Usage: scripts/fuzz.sh [SECONDS_PER_TARGET [RUNS_PER_TARGET]]   (default 10 s)
+# With RUNS_PER_TARGET each target stops after that many inputs, the seconds
+# then being the most it may take.
 # New inputs go to build-fuzz/corpus; the small corpora in fuzz/corpus stay as they are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-10}"
+runs=()
+[ -n "${2:-}" ] && runs=(-runs="$2")
 targets=(stored_settings png bmp escapes sjis encoder batch_lines batch_table read_picture)
 
 if ! command -v clang++ > /dev/null; then
@@ -18,9 +22,9 @@ cmake --build build-fuzz -j"${JOBS:-2}" --target "${targets[@]/%/_fuzz}"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 for t in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$t"
-  echo "fuzz: $t for ${seconds}s"
+  echo "fuzz: $t for ${2:+$2 runs, at most }${seconds}s"
   log="build-fuzz/$t.log"
-  if ! "build-fuzz/bin/${t}_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+  if ! "build-fuzz/bin/${t}_fuzz" -max_total_time="$seconds" "${runs[@]}" -max_len=4096 -timeout=10 \
     -rss_limit_mb=2048 "build-fuzz/corpus/$t" "fuzz/corpus/$t" > "$log" 2>&1; then
     tail -40 "$log"
     echo "fuzz: $t found a failure (the input is saved as build-fuzz or ./crash-* file)"
