@@ -15,15 +15,18 @@ class TSymbolMaker {
 public:
   static TSymbol FromEncoder(const TQREncoder& e, bool series) {
     TSymbol s;
+    Fill(s, e, series);
+    return s;
+  }
+  // Overwrites s with what the encoder built, reusing its column storage.
+  static void Fill(TSymbol& s, const TQREncoder& e, bool series) {
     s.FSide = e.Side();
     s.FVersion = e.FVersion;
     s.FEclevel = e.FEclevel;
     s.FMask = e.FMasktypeR;
-    if (series) {
-      s.FSequenceIndex = e.FPieceNo - 1;
-      s.FSequenceSize = e.FCount;
-      s.FParity = e.FParity;
-    }
+    s.FSequenceIndex = series ? e.FPieceNo - 1 : -1;
+    s.FSequenceSize = series ? e.FCount : -1;
+    s.FParity = series ? e.FParity : -1;
     // The encoder's dark plane is stored by columns already: its words are copied.
     s.FWords = WordsFor(s.FSide);
     s.FColumns.resize(std::size_t(s.FSide) * std::size_t(s.FWords));
@@ -31,7 +34,6 @@ public:
       std::copy_n(e.FDarkPlane.Lines[c], s.FWords,
                   s.FColumns.begin() + std::ptrdiff_t(c) * s.FWords);
     }
-    return s;
   }
 };
 
@@ -103,13 +105,15 @@ int ChooseVersion(TQREncoder& e, int wanted) {
           : "the data does not fit even version " + SymbolName(MaxVersion, e.FEclevel));
 }
 
-std::vector<TSymbol> Build(std::span<const std::uint8_t> data, int count, bool structuredAppend,
-                           const TSymbolOptions& o) {
+// Builds every piece and hands each, still in the encoder, to take; a
+// single symbol then goes straight into its value, with no list around it.
+template <typename Take>
+void Build(std::span<const std::uint8_t> data, int count, bool structuredAppend,
+           const TSymbolOptions& o, Take take) {
   CheckOptions(o);
   TQREncoder& e = Encoder();
   Load(e, data, count, structuredAppend, o);
   e.FVersion = ChooseVersion(e, o.Version);
-  std::vector<TSymbol> symbols;
   for (std::int32_t k = 1; k <= e.FCount; ++k) {
     if (!e.FillPiece(k) || !e.BuildSymbol()) {
       throw EEncodeError(
@@ -117,15 +121,17 @@ std::vector<TSymbol> Build(std::span<const std::uint8_t> data, int count, bool s
           " does not fit version " + SymbolName(e.FVersion, e.FEclevel) +
           (e.FEmode >= 0 ? " in the mode asked for, or the mode cannot write it" : ""));
     }
-    symbols.push_back(TSymbolMaker::FromEncoder(e, e.FMode == qrConnect));
+    take(e);
   }
-  return symbols;
 }
 
 } // namespace
 
 TSymbol EncodeBytes(std::span<const std::uint8_t> data, const TSymbolOptions& options) {
-  return Build(data, 1, false, options).front();
+  TSymbol symbol;
+  Build(data, 1, false, options,
+        [&symbol](const TQREncoder& e) { symbol = TSymbolMaker::FromEncoder(e, false); });
+  return symbol;
 }
 
 TSymbol EncodeText(std::string_view utf8, int eclevel) {
@@ -147,7 +153,12 @@ std::vector<TSymbol> EncodeSeries(std::span<const std::uint8_t> data, int count,
   if (std::int64_t(data.size()) < count)
     throw EEncodeError("the data has fewer bytes than the " + std::to_string(count) +
                        " symbols asked for");
-  return Build(data, count, structuredAppend, options);
+  std::vector<TSymbol> symbols;
+  symbols.reserve(std::size_t(count));
+  Build(data, count, structuredAppend, options, [&symbols](const TQREncoder& e) {
+    symbols.push_back(TSymbolMaker::FromEncoder(e, e.FMode == qrConnect));
+  });
+  return symbols;
 }
 
 } // namespace qr
