@@ -112,7 +112,7 @@ std::array<int, RmqrSizes> RmqrByArea() {
   for (int i = 0; i < RmqrSizes; ++i)
     order[std::size_t(i)] = i;
   const auto area = [](int s) {
-    return RmqrSpecs()[std::size_t(s)].Height * RmqrSpecs()[std::size_t(s)].Width;
+    return RmqrShapes()[std::size_t(s)].Height * RmqrShapes()[std::size_t(s)].Width;
   };
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return area(a) < area(b); });
   return order;
@@ -132,7 +132,7 @@ TCompactSymbol EncodeRmqr(std::span<const std::uint8_t> data, const TCompactOpti
   TRmqrChoice choice{o.Version - 1, level, o.Mode, o.Eci};
   if (o.Version == 0) {
     const auto wanted = [&](int s) {
-      return o.Height == 0 || RmqrSpecs()[std::size_t(s)].Height == o.Height;
+      return o.Height == 0 || RmqrShapes()[std::size_t(s)].Height == o.Height;
     };
     const auto found = std::find_if(RmqrAreaOrder.begin(), RmqrAreaOrder.end(), [&](int s) {
       choice.Size = s;
@@ -144,7 +144,7 @@ TCompactSymbol EncodeRmqr(std::span<const std::uint8_t> data, const TCompactOpti
                               : "even R17x139-" + LevelName(o.Eclevel)));
     choice.Size = *found;
   } else {
-    Require(o.Height == 0 || RmqrSpecs()[std::size_t(choice.Size)].Height == o.Height,
+    Require(o.Height == 0 || RmqrShapes()[std::size_t(choice.Size)].Height == o.Height,
             CompactVersionName(TSymbology::Rmqr, o.Version) + " is not " +
                 std::to_string(o.Height) + " high");
   }
@@ -177,7 +177,7 @@ TCompactSymbol EncodeCompact(std::span<const std::uint8_t> data, const TCompactO
 TCompactSize CompactSize(TSymbology symbology, int version) {
   if (symbology == TSymbology::Micro)
     return {9 + 2 * version, 9 + 2 * version};
-  const TRmqrSpec& s = RmqrSpecs()[std::size_t(version - 1)];
+  const TRmqrShape& s = RmqrShapes()[std::size_t(version - 1)];
   return {s.Width, s.Height};
 }
 
@@ -185,7 +185,7 @@ std::string CompactVersionName(TSymbology symbology, int version) {
   std::string name(1, symbology == TSymbology::Micro ? 'M' : 'R');
   if (symbology == TSymbology::Micro)
     return name.append(std::to_string(version));
-  const TRmqrSpec& s = RmqrSpecs()[std::size_t(version - 1)];
+  const TRmqrShape& s = RmqrShapes()[std::size_t(version - 1)];
   return name.append(std::to_string(s.Height)).append(1, 'x').append(std::to_string(s.Width));
 }
 

@@ -44,20 +44,20 @@ bool TMicroEncoder::Load(std::span<const std::uint8_t> data, bool kanji) {
 bool TMicroEncoder::Fits(const TMicroChoice& choice) {
   if (!MicroHasLevel(choice.Version, choice.Eclevel))
     return false;
-  const TMicroVersionSpec& spec = MicroSpecs()[std::size_t(choice.Version)];
-  const std::int32_t bits = FDivider.Divide(spec.Modes, choice.Mode);
-  return bits >= 0 && bits <= spec.Levels[std::size_t(choice.Eclevel)].DataBits;
+  const TMicroVersion& version = MicroVersionRows()[std::size_t(choice.Version)];
+  const std::int32_t bits = FDivider.Divide(version.Modes, choice.Mode);
+  return bits >= 0 && bits <= version.Levels[std::size_t(choice.Eclevel)].DataBits;
 }
 
 bool TMicroEncoder::Build(const TMicroChoice& choice) {
   if (!Fits(choice) || choice.Mask < -1 || choice.Mask > 3)
     return false;
-  const TMicroVersionSpec& spec = MicroSpecs()[std::size_t(choice.Version)];
-  const TMicroLevelSpec& level = spec.Levels[std::size_t(choice.Eclevel)];
+  const TMicroVersion& version = MicroVersionRows()[std::size_t(choice.Version)];
+  const TMicroLevel& level = version.Levels[std::size_t(choice.Eclevel)];
   FStream.Start();
-  FDivider.Write(FStream, spec.Modes);
-  FStream.Finish(spec.Modes.TerminatorBits, level.DataBits);
-  PlaceFunctionPatterns(spec.Side);
+  FDivider.Write(FStream, version.Modes);
+  FStream.Finish(version.Modes.TerminatorBits, level.DataBits);
+  PlaceFunctionPatterns(version.Side);
   PlaceCodewords(level);
   FMask = choice.Mask;
   if (FMask < 0) {
@@ -90,7 +90,7 @@ void TMicroEncoder::PlaceFunctionPatterns(int side) {
   }
 }
 
-void TMicroEncoder::PlaceCodewords(const TMicroLevelSpec& level) {
+void TMicroEncoder::PlaceCodewords(const TMicroLevel& level) {
   const int d = level.DataCodewords;
   const int e = level.EccCodewords;
   std::copy_n(FStream.Bytes(), d, FCodewords.begin());

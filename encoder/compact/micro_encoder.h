@@ -39,7 +39,7 @@ public:
 
 private:
   void PlaceFunctionPatterns(int side);
-  void PlaceCodewords(const TMicroLevelSpec& level);
+  void PlaceCodewords(const TMicroLevel& level);
   std::int32_t Score(int mask) const;
   void ApplyMask(int mask);
   void PlaceFormat(int symbolNumber, int mask);

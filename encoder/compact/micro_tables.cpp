@@ -5,7 +5,7 @@ namespace {
 
 // M1 writes digits only and has no mode indicator; M2 adds alphanumeric
 // with a one-bit indicator; M3 and M4 have all four modes.
-constexpr std::array<TMicroVersionSpec, MicroVersions + 1> Specs = {{
+constexpr std::array<TMicroVersion, MicroVersions + 1> Rows = {{
     {},
     {11, {0, {0, 0, 0, 0}, {3, 0, 0, 0}, 3}, {{{0, 20, 3, 2}, {}, {}}}},
     {13, {1, {0, 1, 0, 0}, {4, 3, 0, 0}, 5}, {{{1, 40, 5, 5}, {2, 32, 4, 6}, {}}}},
@@ -17,8 +17,8 @@ constexpr std::array<TMicroVersionSpec, MicroVersions + 1> Specs = {{
 
 } // namespace
 
-const std::array<TMicroVersionSpec, MicroVersions + 1>& MicroSpecs() {
-  return Specs;
+const std::array<TMicroVersion, MicroVersions + 1>& MicroVersionRows() {
+  return Rows;
 }
 
 } // namespace qr

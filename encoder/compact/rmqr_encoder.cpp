@@ -54,8 +54,8 @@ std::int32_t TRmqrEncoder::DataBits(const TRmqrChoice& choice) {
 bool TRmqrEncoder::Fits(const TRmqrChoice& choice) {
   if (choice.Size < 0 || choice.Size >= RmqrSizes || choice.Eclevel < 0 || choice.Eclevel > 1)
     return false;
-  const TRmqrLevelSpec& level =
-      RmqrSpecs()[std::size_t(choice.Size)].Levels[std::size_t(choice.Eclevel)];
+  const TRmqrLevel& level =
+      RmqrShapes()[std::size_t(choice.Size)].Levels[std::size_t(choice.Eclevel)];
   const std::int32_t bits = DataBits(choice);
   return bits >= 0 && bits <= 8 * level.DataCodewords;
 }
@@ -63,23 +63,23 @@ bool TRmqrEncoder::Fits(const TRmqrChoice& choice) {
 bool TRmqrEncoder::Build(const TRmqrChoice& choice) {
   if (!Fits(choice))
     return false;
-  const TRmqrSpec& spec = RmqrSpecs()[std::size_t(choice.Size)];
-  const TRmqrLevelSpec& level = spec.Levels[std::size_t(choice.Eclevel)];
+  const TRmqrShape& shape = RmqrShapes()[std::size_t(choice.Size)];
+  const TRmqrLevel& level = shape.Levels[std::size_t(choice.Eclevel)];
   const TCompactModes modes = RmqrModes(choice.Size);
   FStream.Start();
   if (choice.Eci >= 0)
     PutEci(FStream, choice.Eci);
   FDivider.Write(FStream, modes);
   FStream.Finish(modes.TerminatorBits, 8 * level.DataCodewords);
-  PlaceFunctionPatterns(spec);
-  PlaceCodewords(spec, level);
+  PlaceFunctionPatterns(shape);
+  PlaceCodewords(shape, level);
   ApplyMask();
   PlaceFormat(choice.Size, choice.Eclevel);
   return true;
 }
 
-void TRmqrEncoder::PlaceFunctionPatterns(const TRmqrSpec& spec) {
-  const int h = spec.Height, w = spec.Width;
+void TRmqrEncoder::PlaceFunctionPatterns(const TRmqrShape& shape) {
+  const int h = shape.Height, w = shape.Width;
   FMatrix.Reset(w, h);
   // Timing patterns round the edges, dark on even rows and columns.
   for (int c = 0; c < w; ++c) {
@@ -107,7 +107,7 @@ void TRmqrEncoder::PlaceFunctionPatterns(const TRmqrSpec& spec) {
   }
   FMatrix.PutRings(h - 5, w - 5, 5, true);
   // Alignment patterns at both edges, joined by a timing pattern.
-  for (const int a : spec.AlignColumns) {
+  for (const int a : shape.AlignColumns) {
     if (a == 0)
       break;
     for (int r = 0; r < h; ++r)
@@ -122,7 +122,7 @@ void TRmqrEncoder::PlaceFunctionPatterns(const TRmqrSpec& spec) {
   }
 }
 
-void TRmqrEncoder::PlaceCodewords(const TRmqrSpec& spec, const TRmqrLevelSpec& level) {
+void TRmqrEncoder::PlaceCodewords(const TRmqrShape& shape, const TRmqrLevel& level) {
   const int blocks = level.BlockCount;
   const int e = level.EccPerBlock;
   const int shortData = level.DataCodewords / blocks;
@@ -149,7 +149,7 @@ void TRmqrEncoder::PlaceCodewords(const TRmqrSpec& spec, const TRmqrLevelSpec& l
   }
   // The right edge is all function patterns: the first column pair is the
   // next two, and the last pair ends in the left edge.
-  FMatrix.PlaceBits(FCodewords.data(), 8 * spec.TotalCodewords, spec.Width - 2);
+  FMatrix.PlaceBits(FCodewords.data(), 8 * shape.TotalCodewords, shape.Width - 2);
 }
 
 void TRmqrEncoder::ApplyMask() {

@@ -16,7 +16,7 @@
 namespace qr {
 
 struct TRmqrChoice {
-  int Size = 0; // 0..31, RmqrSpecs' order
+  int Size = 0; // 0..31, RmqrShapes' order
   int Eclevel = RmqrLevelM;
   int Mode = -1; // a mode index, or -1 for the fewest-bits division
   int Eci = -1;  // an ECI designator written first, -1 none
@@ -34,8 +34,8 @@ public:
 
 private:
   std::int32_t DataBits(const TRmqrChoice& choice);
-  void PlaceFunctionPatterns(const TRmqrSpec& spec);
-  void PlaceCodewords(const TRmqrSpec& spec, const TRmqrLevelSpec& level);
+  void PlaceFunctionPatterns(const TRmqrShape& shape);
+  void PlaceCodewords(const TRmqrShape& shape, const TRmqrLevel& level);
   void ApplyMask();
   void PlaceFormat(int size, int eclevel);
 

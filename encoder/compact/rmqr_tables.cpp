@@ -6,7 +6,7 @@ namespace {
 // Height, width, codewords, remainder bits, alignment columns, count
 // lengths (numeric, alphanumeric, byte, Kanji), then per level M and H:
 // data codewords, blocks, error correction codewords per block.
-constexpr std::array<TRmqrSpec, RmqrSizes> Specs = {{
+constexpr std::array<TRmqrShape, RmqrSizes> Rows = {{
     {7, 43, 13, 0, {21, 0, 0, 0}, {4, 3, 3, 2}, {{{6, 1, 7}, {3, 1, 10}}}},            // R7x43
     {7, 59, 21, 3, {19, 39, 0, 0}, {5, 5, 4, 3}, {{{12, 1, 9}, {7, 1, 14}}}},          // R7x59
     {7, 77, 32, 5, {25, 51, 0, 0}, {6, 5, 5, 4}, {{{20, 1, 12}, {10, 1, 22}}}},        // R7x77
@@ -43,14 +43,14 @@ constexpr std::array<TRmqrSpec, RmqrSizes> Specs = {{
 
 } // namespace
 
-const std::array<TRmqrSpec, RmqrSizes>& RmqrSpecs() {
-  return Specs;
+const std::array<TRmqrShape, RmqrSizes>& RmqrShapes() {
+  return Rows;
 }
 
 // Indicators 001 numeric, 010 alphanumeric, 011 byte, 100 Kanji; the
 // terminator is three zero bits.
 TCompactModes RmqrModes(int size) {
-  return {3, {1, 2, 3, 4}, Specs[std::size_t(size)].CountBits, 3};
+  return {3, {1, 2, 3, 4}, Rows[std::size_t(size)].CountBits, 3};
 }
 
 } // namespace qr

@@ -15,24 +15,24 @@ inline constexpr int RmqrLevelM = 0, RmqrLevelH = 1;
 // The blocks of one level: BlockCount blocks with EccPerBlock error
 // correction codewords each, the data spread over them as evenly as it goes,
 // the longer blocks last.
-struct TRmqrLevelSpec {
+struct TRmqrLevel {
   std::int32_t DataCodewords;
   std::int32_t BlockCount;
   std::int32_t EccPerBlock;
 };
 
-struct TRmqrSpec {
+struct TRmqrShape {
   std::int32_t Height;
   std::int32_t Width;
   std::int32_t TotalCodewords;
   std::int32_t RemainderBits;
   std::array<std::int32_t, 4> AlignColumns; // alignment pattern centres, 0 past the last
   std::array<std::int32_t, 4> CountBits;    // per mode index
-  std::array<TRmqrLevelSpec, 2> Levels;     // M, H
+  std::array<TRmqrLevel, 2> Levels;         // M, H
 };
 
 // Sizes 0..31 in the order of their version indicator: by height, then width.
-const std::array<TRmqrSpec, RmqrSizes>& RmqrSpecs();
+const std::array<TRmqrShape, RmqrSizes>& RmqrShapes();
 
 // The modes of size s: three-bit indicators and its count lengths.
 TCompactModes RmqrModes(int size);

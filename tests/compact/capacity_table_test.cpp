@@ -86,7 +86,7 @@ TEST(CapacityTable, RmqrCodewordsFillTheLayout) {
   qr::TRmqrEncoder encoder;
   ASSERT_TRUE(encoder.Load({}, true));
   for (int v = 1; v <= qr::RmqrSizes; ++v) {
-    const qr::TRmqrSpec& spec = qr::RmqrSpecs()[std::size_t(v - 1)];
+    const qr::TRmqrShape& shape = qr::RmqrShapes()[std::size_t(v - 1)];
     ASSERT_TRUE(encoder.Build({v - 1, qr::RmqrLevelM, -1, -1}));
     const qr::TCompactMatrix& m = encoder.Matrix();
     int free = 0;
@@ -94,12 +94,12 @@ TEST(CapacityTable, RmqrCodewordsFillTheLayout) {
       for (int c = 0; c < m.Width(); ++c)
         free += !m.IsFunction(r, c);
     }
-    EXPECT_EQ(free, 8 * spec.TotalCodewords + spec.RemainderBits)
-        << "R" << spec.Height << "x" << spec.Width;
-    EXPECT_LT(spec.RemainderBits, 8) << "R" << spec.Height << "x" << spec.Width;
-    for (const qr::TRmqrLevelSpec& level : spec.Levels) {
-      EXPECT_EQ(level.DataCodewords + level.BlockCount * level.EccPerBlock, spec.TotalCodewords)
-          << "R" << spec.Height << "x" << spec.Width;
+    EXPECT_EQ(free, 8 * shape.TotalCodewords + shape.RemainderBits)
+        << "R" << shape.Height << "x" << shape.Width;
+    EXPECT_LT(shape.RemainderBits, 8) << "R" << shape.Height << "x" << shape.Width;
+    for (const qr::TRmqrLevel& level : shape.Levels) {
+      EXPECT_EQ(level.DataCodewords + level.BlockCount * level.EccPerBlock, shape.TotalCodewords)
+          << "R" << shape.Height << "x" << shape.Width;
     }
   }
 }
@@ -108,9 +108,9 @@ TEST(CapacityTable, MicroCodewordsFillTheSymbol) {
   // Modules less the finder and separator (64), the timing patterns and the
   // format information: the data and error correction bits.
   for (int v = 1; v <= qr::MicroVersions; ++v) {
-    const qr::TMicroVersionSpec& spec = qr::MicroSpecs()[std::size_t(v)];
-    const int free = spec.Side * spec.Side - 64 - 2 * (spec.Side - 8) - 15;
-    for (const qr::TMicroLevelSpec& level : spec.Levels) {
+    const qr::TMicroVersion& shape = qr::MicroVersionRows()[std::size_t(v)];
+    const int free = shape.Side * shape.Side - 64 - 2 * (shape.Side - 8) - 15;
+    for (const qr::TMicroLevel& level : shape.Levels) {
       if (level.DataBits > 0) {
         EXPECT_EQ(level.DataBits + 8 * level.EccCodewords, free) << "M" << v;
       }
