@@ -27,13 +27,11 @@ public:
     s.FSequenceIndex = series ? e.FPieceNo - 1 : -1;
     s.FSequenceSize = series ? e.FCount : -1;
     s.FParity = series ? e.FParity : -1;
-    // The encoder's dark plane is stored by columns already: its words are copied.
-    s.FWords = WordsFor(s.FSide);
-    s.FColumns.resize(std::size_t(s.FSide) * std::size_t(s.FWords));
-    for (int c = 0; c < s.FSide; ++c) {
-      std::copy_n(e.FDarkPlane.Lines[c], s.FWords,
-                  s.FColumns.begin() + std::ptrdiff_t(c) * s.FWords);
-    }
+    // The encoder's dark plane is stored by columns already: the lines the
+    // symbol uses are copied as they are.
+    static_assert(TSymbol::ColumnWords == PlaneWords);
+    const std::uint64_t* first = &e.FDarkPlane.Lines[0][0];
+    s.FColumns.assign(first, first + std::size_t(s.FSide) * PlaneWords);
   }
 };
 
@@ -66,7 +64,7 @@ std::string SymbolName(int version, int eclevel) {
 // Loads and divides the data with the options; the version is left to the caller.
 void Load(TQREncoder& e, std::span<const std::uint8_t> data, int count, bool structuredAppend,
           const TSymbolOptions& o) {
-  e.FCode.assign(data.begin(), data.end());
+  e.FCode.assign(reinterpret_cast<const char*>(data.data()), data.size());
   e.FBinaryOperation = false;
   e.FMode = count == 1 ? qrSingle : structuredAppend ? qrConnect : qrPlus;
   e.FCount = count;

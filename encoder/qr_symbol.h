@@ -40,7 +40,7 @@ public:
   // Outside the symbol the quiet zone is light.
   bool Module(int x, int y) const {
     return x >= 0 && y >= 0 && x < FSide && y < FSide &&
-           ((FColumns[std::size_t(x) * std::size_t(FWords) + std::size_t(y >> 6)] >> (y & 63)) & 1);
+           ((FColumns[std::size_t(x) * ColumnWords + std::size_t(y >> 6)] >> (y & 63)) & 1);
   }
   int Version() const { return FVersion; }
   int Eclevel() const { return FEclevel; }
@@ -55,8 +55,10 @@ private:
   friend class TSymbolMaker;
   int FSide = 0, FVersion = 0, FEclevel = 0, FMask = 0;
   int FSequenceIndex = -1, FSequenceSize = -1, FParity = -1;
-  // Column by column, FWords words a column; bit r of a column is row r, 1 dark.
-  int FWords = 0;
+  // Column by column, ColumnWords words a column (as the encoder holds
+  // them, so that they are copied in one piece); bit r of a column is row r,
+  // 1 dark, and the bits past the side are 0.
+  static constexpr std::size_t ColumnWords = 4;
   std::vector<std::uint64_t> FColumns;
 };
 
