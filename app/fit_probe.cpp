@@ -8,19 +8,18 @@ TFitProbe::TFitProbe(const qr::TQRCode& code, std::int32_t eclevel)
     : FEncoder(std::make_unique<qr::TQREncoder>()), FCharset(code.Charset()) {
   // The component's own encoder holds the symbol on show, so a second one asks.
   const qr::TQREncoder& settings = code.Encoder();
-  FEncoder->FBinaryOperation = settings.FBinaryOperation;
-  FEncoder->FEmode = settings.FEmode;
-  FEncoder->FSegmentation = settings.FSegmentation;
-  FEncoder->FDoubleByteRule = settings.FDoubleByteRule;
-  FEncoder->FEclevel = eclevel;
-  FEncoder->FEci = settings.FEci;
+  FEncoder->SetBinaryOperation(settings.BinaryOperation());
+  FEncoder->SetEmode(settings.Emode());
+  FEncoder->SetSegmentation(settings.Segmentation());
+  FEncoder->SetEclevel(eclevel);
+  FEncoder->SetEci(settings.Eci());
 }
 
 TFitProbe::~TFitProbe() = default;
 
 bool TFitProbe::Fits(std::string_view text, std::int32_t version) {
-  FEncoder->FCode = text;
-  FEncoder->FVersion = version;
+  FEncoder->SetCode(text);
+  FEncoder->SetVersion(version);
   FEncoder->LoadCode();
   FEncoder->DivideData();
   return FEncoder->PieceFits(1, version);

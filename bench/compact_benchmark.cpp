@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "encoder_probe.h"
 #include "micro_encoder.h"
-#include "qr_encoder.h"
 #include "rmqr_encoder.h"
 
 namespace {
@@ -59,7 +59,7 @@ void Rmqr(benchmark::State& state, int size, int eclevel, int digits) {
 }
 
 void Model2(benchmark::State& state, int version, int eclevel, int digits) {
-  const auto e = std::make_unique<qr::TQREncoder>();
+  const auto e = std::make_unique<qr::TEncoderProbe>();
   e->FVersion = version;
   e->FEclevel = eclevel;
   e->FSegmentation = qr::sgOptimal;

@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "qr_encoder.h"
+#include "encoder_probe.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ std::string Random(int n) {
 }
 
 void EncodeData(benchmark::State& state, std::string text, qr::TSegmentation division) {
-  auto e = std::make_unique<qr::TQREncoder>();
+  auto e = std::make_unique<qr::TEncoderProbe>();
   e->FCode = std::move(text);
   e->FVersion = 40;
   e->FEclevel = 0;

@@ -1,10 +1,10 @@
-// Our encoder: one TQREncoder made before the loop, so the loop allocates
+// Our encoder: one TEncoderProbe made before the loop, so the loop allocates
 // nothing; every iteration loads the next text and builds piece 1 as the
 // picture component does, scoring the masks with the given instructions.
 #include <memory>
 
+#include "encoder_probe.h"
 #include "library_benchmarks.h"
-#include "qr_encoder.h"
 #include "qr_symbol.h"
 
 namespace qrbench {
@@ -23,7 +23,7 @@ int ModeIndex(TDataMode m) {
   }
 }
 
-bool BuildOnce(qr::TQREncoder& e) {
+bool BuildOnce(qr::TEncoderProbe& e) {
   e.LoadCode();
   e.DivideData();
   e.CheckParameters();
@@ -34,7 +34,7 @@ bool BuildOnce(qr::TQREncoder& e) {
 } // namespace
 
 void BuildWithOurs(benchmark::State& state, const TBenchCase& c, qr::TInstructionSet set) {
-  auto e = std::make_unique<qr::TQREncoder>();
+  auto e = std::make_unique<qr::TEncoderProbe>();
   e->FVersion = c.Version;
   e->FEclevel = c.Eclevel;
   e->FEmode = ModeIndex(c.Mode);

@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "bench_cases.h"
-#include "qr_encoder.h"
+#include "encoder_probe.h"
 
 namespace qrbench {
 namespace {
 
-using TStage = void (*)(qr::TQREncoder&);
+using TStage = void (*)(qr::TEncoderProbe&);
 
 struct TStageEntry {
   const char* Name;
@@ -23,19 +23,19 @@ struct TStageEntry {
 
 const TStageEntry Stages[] = {
     {"input",
-     [](qr::TQREncoder& e) {
+     [](qr::TEncoderProbe& e) {
        e.LoadCode();
        e.DivideData();
        e.CheckParameters();
        e.FillPiece(1);
      }},
-    {"encode", [](qr::TQREncoder& e) { e.EncodeFixedMode(); }},
-    {"reed-solomon", [](qr::TQREncoder& e) { e.MakeErrorCorrection(); }},
-    {"interleave", [](qr::TQREncoder& e) { e.InterleaveCodewords(); }},
-    {"function", [](qr::TQREncoder& e) { e.PlaceFunctionPatterns(); }},
-    {"placement", [](qr::TQREncoder& e) { e.PlaceCodewords(); }},
-    {"mask", [](qr::TQREncoder& e) { e.ChooseAndApplyMask(); }},
-    {"format", [](qr::TQREncoder& e) { e.PlaceFormatAndVersionInfo(); }},
+    {"encode", [](qr::TEncoderProbe& e) { e.EncodeFixedMode(); }},
+    {"reed-solomon", [](qr::TEncoderProbe& e) { e.MakeErrorCorrection(); }},
+    {"interleave", [](qr::TEncoderProbe& e) { e.InterleaveCodewords(); }},
+    {"function", [](qr::TEncoderProbe& e) { e.PlaceFunctionPatterns(); }},
+    {"placement", [](qr::TEncoderProbe& e) { e.PlaceCodewords(); }},
+    {"mask", [](qr::TEncoderProbe& e) { e.ChooseAndApplyMask(); }},
+    {"format", [](qr::TEncoderProbe& e) { e.PlaceFormatAndVersionInfo(); }},
 };
 
 int ModeIndex(TDataMode m) {
@@ -45,9 +45,9 @@ int ModeIndex(TDataMode m) {
 
 void TimeStage(benchmark::State& state, const TBenchCase& c, qr::TInstructionSet set,
                TStage stage) {
-  std::vector<std::unique_ptr<qr::TQREncoder>> encoders;
+  std::vector<std::unique_ptr<qr::TEncoderProbe>> encoders;
   for (const std::string& text : c.Inputs) {
-    auto e = std::make_unique<qr::TQREncoder>();
+    auto e = std::make_unique<qr::TEncoderProbe>();
     e->FCode = text;
     e->FVersion = c.Version;
     e->FEclevel = c.Eclevel;

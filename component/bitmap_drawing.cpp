@@ -97,12 +97,8 @@ TCommentExtents TQRCode::MeasureComments(TCanvas& canvas) const {
   return e;
 }
 
-bool TQRCode::BuildPiece() {
-  return FFitOnly ? FEncoder.EncodeData() == 0 : FEncoder.BuildSymbol();
-}
-
 void TQRCode::DrawSymbolBitmap() {
-  if (!BuildPiece())
+  if (!FEncoder.BuildSymbol())
     return;
   if (FSymbolDebug) {
     FSymbolDisped = true;
@@ -112,7 +108,7 @@ void TQRCode::DrawSymbolBitmap() {
   TCanvas& canvas = bitmap.Canvas();
   const TCommentExtents extents = MeasureComments(canvas);
 
-  const bool first = FEncoder.FPieceNo == 1;
+  const bool first = FPieceNo == 1;
   const TSheetExtent sheet = SheetExtent();
   if (FMatch && first) {
     // At the first piece the cell is the sheet origin; CheckSheetSize keeps these in 32 bits.

@@ -117,8 +117,8 @@ void TQRCode::NumberComments(std::int32_t k, const std::string& up0, const std::
 void TQRCode::DrawPieces(TPoint64 origin) {
   const std::string up0 = FCommentUp;
   const std::string down0 = FCommentDown;
-  while (FEncoder.FPieceNo <= Count()) {
-    const std::int32_t k = FEncoder.FPieceNo;
+  while (FPieceNo <= Count()) {
+    const std::int32_t k = FPieceNo;
     FSymbolDisped = false;
     PlaceCell(k, origin);
     NumberComments(k, up0, down0);
@@ -133,7 +133,7 @@ void TQRCode::DrawPieces(TPoint64 origin) {
     }
     if (!FSymbolDisped)
       break;
-    ++FEncoder.FPieceNo;
+    ++FPieceNo;
   }
   FCommentDown = down0;
   FCommentUp = up0;
@@ -196,13 +196,13 @@ void TQRCode::PaintSymbol() {
   FEncoder.DivideData();
   FEncoder.CheckParameters();
   CheckSheetSize();
-  FEncoder.FPieceNo = 1;
+  FPieceNo = 1;
   const TRunFlag inRun(FInRun);
   DoPaintSymbol();
 
   TBitmap& bitmap = Picture().Bitmap();
   bitmap.SetPixelFormat(TPixelFormat::pf32bit);
-  if (bitmap.Empty() && !FFitOnly) // a run that draws nothing needs no pixels
+  if (bitmap.Empty())
     bitmap.SetSize(Width(), Height());
 
   {
@@ -228,8 +228,21 @@ void TQRCode::ClearSymbol() {
   Invalidate();
 }
 
+bool TQRCode::Prepare() {
+  FSymbolDisped = false;
+  FEncoder.DivideData();
+  FEncoder.CheckParameters();
+  CheckSheetSize();
+  for (FPieceNo = 1; FPieceNo <= Count(); ++FPieceNo) {
+    if (!FEncoder.FillPiece(FPieceNo) || !FEncoder.DataFits())
+      return false;
+  }
+  FSymbolDisped = true;
+  return true;
+}
+
 bool TQRCode::AllPiecesFit(std::int32_t version) {
-  return AllPiecesFit({version, Eclevel(), Emode(), Segmentation()});
+  return FEncoder.AllPiecesFit(version);
 }
 
 bool TQRCode::AllPiecesFit(const TSymbolChoice& choice) {

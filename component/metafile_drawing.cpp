@@ -8,8 +8,8 @@ void TQRCode::EndMetafileRecording() {
 }
 
 void TQRCode::DrawSymbolMetafile() {
-  const std::int32_t k = FEncoder.FPieceNo;
-  if (!BuildPiece()) {
+  const std::int32_t k = FPieceNo;
+  if (!FEncoder.BuildSymbol()) {
     if (k > 1 && !FSymbolDebug)
       EndMetafileRecording(); // keeps the pieces drawn so far
     return;

@@ -1,44 +1,8 @@
 // The PBM text: "P1", a description line, the size, then per piece two empty
 // lines and one line per pixel row, " 0" for light and " 1" for dark.
-#include <array>
-
 #include "qrcode.h"
 
 namespace qr {
-namespace {
-
-// Saves the piece being built and its number, and puts them back at the end
-// of the scope: a pass over the pieces made from an event handler must not
-// move a regeneration that is under way.
-class TPieceStateKeeper {
-public:
-  TPieceStateKeeper(TQREncoder& encoder, bool keep) : FEncoder(encoder), FKeep(keep) {
-    if (!FKeep)
-      return;
-    FPieceNo = encoder.FPieceNo;
-    FPieceLen = encoder.FPieceLen;
-    FPiece = encoder.FPiece;
-  }
-  ~TPieceStateKeeper() {
-    if (!FKeep)
-      return;
-    FEncoder.FPieceNo = FPieceNo;
-    FEncoder.FPieceLen = FPieceLen;
-    FEncoder.FPiece = FPiece;
-  }
-  TPieceStateKeeper(const TPieceStateKeeper&) = delete;
-  TPieceStateKeeper& operator=(const TPieceStateKeeper&) = delete;
-
-private:
-  TQREncoder& FEncoder;
-  bool FKeep;
-  std::int32_t FPieceNo = 0;
-  std::int32_t FPieceLen = 0;
-  std::array<std::uint8_t, MaxPieceBytes> FPiece{};
-};
-
-} // namespace
-
 const TStringList& TQRCode::PBM() {
   MakePBM();
   return FPBM;
@@ -53,14 +17,20 @@ void TQRCode::MakePBM() {
 }
 
 std::int32_t TQRCode::ForEachSymbol(const std::function<bool(std::int32_t k)>& built) {
-  const TPieceStateKeeper keeper(FEncoder, FInRun);
+  // A pass made from an event handler must not move a regeneration that is
+  // under way: its piece is filled again at the end.
+  const std::int32_t runPiece = FPieceNo;
   std::int32_t made = 0;
-  for (FEncoder.FPieceNo = 1; FEncoder.FPieceNo <= Count(); ++FEncoder.FPieceNo) {
-    if (!FEncoder.FillPiece(FEncoder.FPieceNo) || !FEncoder.BuildSymbol())
+  for (FPieceNo = 1; FPieceNo <= Count(); ++FPieceNo) {
+    if (!FEncoder.FillPiece(FPieceNo) || !FEncoder.BuildSymbol())
       break;
     ++made;
-    if (!built(FEncoder.FPieceNo))
+    if (!built(FPieceNo))
       break;
+  }
+  if (FInRun) {
+    FPieceNo = runPiece;
+    FEncoder.FillPiece(runPiece);
   }
   return made;
 }

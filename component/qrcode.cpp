@@ -26,14 +26,14 @@ TQRCode::~TQRCode() {
 
 void TQRCode::SetCode(const std::string& value) {
   DoChangeCode(); // the handler still sees the old Code
-  FEncoder.FCode = value;
+  FEncoder.SetCode(value);
   FEncoder.LoadCode();
   PaintSymbol();
   DoChangedCode();
 }
 
 void TQRCode::SetBinaryOperation(bool value) {
-  FEncoder.FBinaryOperation = value;
+  FEncoder.SetBinaryOperation(value);
   FEncoder.LoadCode(); // may switch BinaryOperation off again
   PaintSymbol();
 }
@@ -42,40 +42,40 @@ void TQRCode::SetCharset(TCharset value) {
   if (value > chsUTF8)
     return;
   FCharset = value;
-  FEncoder.FEci = value == chsUTF8 ? EciUtf8 : NoEci;
+  FEncoder.SetEci(value == chsUTF8 ? EciUtf8 : NoEci);
   PaintSymbol();
 }
 
 void TQRCode::SetMode(TQRMode value) {
   if (value > qrPlus)
     return;
-  std::int32_t& count = FEncoder.FCount;
+  const std::int32_t count = Count();
   switch (value) {
   case qrSingle:
-    count = 1;
+    FEncoder.SetCount(1);
     break;
   case qrConnect:
-    count = std::clamp(count, 2, 16);
+    FEncoder.SetCount(std::clamp(count, 2, 16));
     break;
   case qrPlus:
-    count = std::clamp(count, 2, MaxCount);
+    FEncoder.SetCount(std::clamp(count, 2, MaxCount));
     break;
   }
-  FEncoder.FMode = value;
+  FEncoder.SetMode(value);
   PaintSymbol();
 }
 
 void TQRCode::SetCount(std::int32_t value) {
   if (!InRange(value, 1, MaxCount))
     return;
-  FEncoder.FCount = value;
+  FEncoder.SetCount(value);
   PaintSymbol();
 }
 
 void TQRCode::SetColumn(std::int32_t value) {
   if (!InRange(value, 1, MaxColumn))
     return;
-  FEncoder.FColumn = value;
+  FEncoder.SetColumn(value);
   PaintSymbol();
 }
 
@@ -148,37 +148,35 @@ void TQRCode::SetSymbolSpaceRight(std::int32_t value) {
 void TQRCode::SetVersion(std::int32_t value) {
   if (!InRange(value, MinVersion, MaxVersion))
     return;
-  FEncoder.FVersion = value;
+  FEncoder.SetVersion(value);
   PaintSymbol();
 }
 
 void TQRCode::SetEmode(std::int32_t value) {
   if (!InRange(value, -1, 3))
     return;
-  FEncoder.FEmode = value;
-  FEncoder.FEmodeR = value;
+  FEncoder.SetEmode(value); // EmodeR too, until a symbol is built
   PaintSymbol();
 }
 
 void TQRCode::SetSegmentation(TSegmentation value) {
   if (value != sgRule && value != sgOptimal)
     return;
-  FEncoder.FSegmentation = value;
+  FEncoder.SetSegmentation(value);
   PaintSymbol();
 }
 
 void TQRCode::SetEclevel(std::int32_t value) {
   if (!InRange(value, 0, 3))
     return;
-  FEncoder.FEclevel = value;
+  FEncoder.SetEclevel(value);
   PaintSymbol();
 }
 
 void TQRCode::SetMasktype(std::int32_t value) {
   if (!InRange(value, -1, 7))
     return;
-  FEncoder.FMasktype = value;
-  FEncoder.FMasktypeR = value;
+  FEncoder.SetMasktype(value); // MasktypeR too, until a symbol is built
   PaintSymbol();
 }
 

@@ -85,21 +85,21 @@ public:
   ~TQRCode() override;
 
   // ---- data ---------------------------------------------------------------
-  const std::string& Code() const { return FEncoder.FCode; }
+  const std::string& Code() const { return FEncoder.Code(); }
   void SetCode(const std::string& value);
-  std::int32_t Len() const { return FEncoder.FLen; }
-  bool Binary() const { return FEncoder.FBinary; }
-  bool BinaryOperation() const { return FEncoder.FBinaryOperation; }
+  std::int32_t Len() const { return FEncoder.Len(); }
+  bool Binary() const { return FEncoder.Binary(); }
+  bool BinaryOperation() const { return FEncoder.BinaryOperation(); }
   void SetBinaryOperation(bool value);
   TCharset Charset() const { return FCharset; }
   void SetCharset(TCharset value);
-  TQRMode Mode() const { return FEncoder.FMode; }
+  TQRMode Mode() const { return FEncoder.Mode(); }
   void SetMode(TQRMode value);
-  std::int32_t Count() const { return FEncoder.FCount; }
+  std::int32_t Count() const { return FEncoder.Count(); }
   void SetCount(std::int32_t value);
-  std::int32_t Column() const { return FEncoder.FColumn; }
+  std::int32_t Column() const { return FEncoder.Column(); }
   void SetColumn(std::int32_t value);
-  std::int32_t Parity() const { return FEncoder.FParity; }
+  std::int32_t Parity() const { return FEncoder.Parity(); }
 
   // ---- comments -----------------------------------------------------------
   TNumbering Numbering() const { return FNumbering; }
@@ -138,20 +138,20 @@ public:
   void SetSymbolSpaceRight(std::int32_t value);
 
   // ---- symbol -------------------------------------------------------------
-  std::int32_t Version() const { return FEncoder.FVersion; }
+  std::int32_t Version() const { return FEncoder.Version(); }
   void SetVersion(std::int32_t value);
-  std::int32_t Emode() const { return FEncoder.FEmode; }
+  std::int32_t Emode() const { return FEncoder.Emode(); }
   void SetEmode(std::int32_t value);
-  std::int32_t EmodeR() const { return FEncoder.FEmodeR; }
+  std::int32_t EmodeR() const { return FEncoder.EmodeR(); }
   // How automatic mode divides a piece into segments: sgRule, the look-ahead
   // rule (initial value), or sgOptimal, the fewest bits for the version.
-  TSegmentation Segmentation() const { return FEncoder.FSegmentation; }
+  TSegmentation Segmentation() const { return FEncoder.Segmentation(); }
   void SetSegmentation(TSegmentation value);
-  std::int32_t Eclevel() const { return FEncoder.FEclevel; }
+  std::int32_t Eclevel() const { return FEncoder.Eclevel(); }
   void SetEclevel(std::int32_t value);
-  std::int32_t Masktype() const { return FEncoder.FMasktype; }
+  std::int32_t Masktype() const { return FEncoder.Masktype(); }
   void SetMasktype(std::int32_t value);
-  std::int32_t MasktypeR() const { return FEncoder.FMasktypeR; }
+  std::int32_t MasktypeR() const { return FEncoder.MasktypeR(); }
   std::int32_t Capacity() const { return FEncoder.Capacity(); }
   // Pixels per module, MinPxmag..MaxPxmag; other values are ignored.
   std::int32_t Pxmag() const { return FPxmag; }
@@ -222,13 +222,24 @@ public:
 
   // The encoder, read-only: the last symbol built stays in its module matrix.
   const TQREncoder& Encoder() const { return FEncoder; }
-  // The piece the last run or PBM pass stopped at (Count + 1 when none).
-  std::int32_t PieceNo() const { return FEncoder.FPieceNo; }
+  // The piece the last run, PBM pass or Prepare stopped at (Count + 1 when none).
+  std::int32_t PieceNo() const { return FPieceNo; }
+  // What a regeneration does before it draws, for a caller that draws each
+  // symbol itself (ForEachSymbol): divides Code, checks the settings
+  // (EQRParameterError) and the sheet (EQRSheetSizeError), and encodes each
+  // piece's data to learn whether it fits Version. SymbolDisped and PieceNo
+  // then say what a regeneration would; nothing is built or drawn, no event
+  // fires, and MasktypeR and the module matrix are not those of the pieces.
+  // Returns SymbolDisped.
+  bool Prepare();
   // Whether every piece of the last division fits a symbol of version at the
   // current level and mode; nothing is drawn and no setting changes.
   bool AllPiecesFit(std::int32_t version);
   // The same for another level, mode and division as well.
   bool AllPiecesFit(const TSymbolChoice& choice);
+  // The smallest version in which every piece of the last division fits at
+  // the current level and mode; 0 when even version 40 does not hold them.
+  std::int32_t SmallestVersion() { return FEncoder.SmallestVersion(); }
 
 protected:
   // Descendants may reach the encoder's state, as the built-in steps do.
@@ -244,10 +255,6 @@ protected:
   bool FSkipNextChange = false;
 
 private:
-  friend class TPaintPause;
-  friend class TBuildOnly;
-  friend class TFitOnly;
-
   // The top-left corner of the sheet or of a cell while drawing, in 64 bits.
   struct TPoint64 {
     std::int64_t X = 0, Y = 0;
@@ -265,8 +272,6 @@ private:
   void TextOutClipped(TCanvas& canvas, std::int64_t x, std::int64_t y, int width, int height,
                       const std::string& text) const;
   // bitmap_drawing.cpp
-  // Builds the current piece, or with FFitOnly only encodes its data to see that it fits.
-  bool BuildPiece();
   void DrawSymbolBitmap();
   void FillDarkModules(TCanvas& canvas) const;
   TCommentExtents MeasureComments(TCanvas& canvas) const;
@@ -311,7 +316,6 @@ private:
   TPictures FSymbolPicture = picBMP;
   bool FSymbolEnabled = true;
   bool FSymbolDebug = false;
-  bool FFitOnly = false; // with FSymbolDebug: a run only checks that each piece fits
   bool FSymbolDisped = false;
   bool FClearOption = false;
   std::unique_ptr<TCanvas> FMetafileCanvas;
@@ -322,6 +326,8 @@ private:
   // The picture's size while drawing: nothing is drawn outside it.
   std::int64_t FDrawWidth = 0, FDrawHeight = 0;
   bool FInRun = false; // a regeneration is drawing its pieces
+  // The piece a run or a pass over the pieces is at.
+  std::int32_t FPieceNo = 1;
   TNotifyWatchEvent FOnChangeCode;
   TNotifyWatchEvent FOnPaintSymbol;
   TNotifyWatchEvent FOnPaintedSymbol;

@@ -1,5 +1,7 @@
 // Small questions about the pieces of the last division, for callers that
 // explain a result without reading the encoder's buffers.
+#include <algorithm>
+
 #include "qr_encoder.h"
 
 namespace qr {
@@ -36,6 +38,24 @@ bool TQREncoder::PieceFits(std::int32_t k, const TSymbolChoice& choice) {
   FEmodeR = savedEmodeR;
   FPieceNo = savedPieceNo;
   return fits;
+}
+
+bool TQREncoder::AllPiecesFit(std::int32_t version) {
+  for (std::int32_t k = 1; k <= FCount; ++k) {
+    if (!PieceFits(k, version))
+      return false;
+  }
+  return true;
+}
+
+// The division does not depend on the version, so the pieces are only
+// encoded, never built, until a version holds them all.
+std::int32_t TQREncoder::SmallestVersion(std::int32_t first) {
+  for (std::int32_t v = std::max(first, MinVersion); v <= MaxVersion; ++v) {
+    if (AllPiecesFit(v))
+      return v;
+  }
+  return 0;
 }
 
 } // namespace qr

@@ -20,8 +20,8 @@
 //   mask_scores*.cpp     the penalty of all eight masks, per instruction set
 //   symbol_pipeline.cpp  BuildSymbol: the fixed order of the stages
 //
-// The settings (FVersion, FEclevel, FEmode, FMasktype, FMode, FCount,
-// FColumn) are kept in range by whoever owns the encoder; the stages trust them.
+// The owner sees settings, results and the steps it drives (load, divide,
+// fill a piece, build); the work state and the single stages are private.
 #pragma once
 
 #include <array>
@@ -30,6 +30,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bit_plane.h"
@@ -77,35 +78,120 @@ class TQREncoder {
 public:
   TQREncoder();
 
-  // ---- settings ---------------------------------------------------------
-  std::string FCode;             // the text, Shift_JIS bytes
-  bool FBinaryOperation = false; // read FCode with tilde escapes
-  TQRMode FMode = qrSingle;
-  std::int32_t FCount = 1;              // pieces wanted; DivideData sets the pieces made
-  std::int32_t FColumn = 16;            // symbols per sheet row (checked here)
-  std::int32_t FVersion = 1;            // 1..40
-  std::int32_t FEclevel = 0;            // 0 L, 1 M, 2 Q, 3 H
-  std::int32_t FEmode = -1;             // -1 automatic, else a mode index
-  TSegmentation FSegmentation = sgRule; // how automatic mode divides a piece
-  std::int32_t FMasktype = -1;          // -1 by penalty, else 0..7
-  bool FDoubleByteRule = true;          // Shift_JIS division: never split a two-byte character
+  // ---- settings -----------------------------------------------------------
+  // Written as given: the owner keeps them in range, and the stages trust them.
+  // Code and BinaryOperation take effect at the next LoadCode.
+  const std::string& Code() const { return FCode; } // the text, Shift_JIS bytes
+  void SetCode(std::string_view bytes) { FCode.assign(bytes); }
+  bool BinaryOperation() const { return FBinaryOperation; } // read Code with tilde escapes
+  void SetBinaryOperation(bool value) { FBinaryOperation = value; }
+  TQRMode Mode() const { return FMode; }
+  void SetMode(TQRMode value) { FMode = value; }
+  // Pieces wanted; DivideData sets the pieces made.
+  std::int32_t Count() const { return FCount; }
+  void SetCount(std::int32_t value) { FCount = value; }
+  std::int32_t Column() const { return FColumn; } // symbols per sheet row (checked here)
+  void SetColumn(std::int32_t value) { FColumn = value; }
+  std::int32_t Version() const { return FVersion; } // 1..40
+  void SetVersion(std::int32_t value) { FVersion = value; }
+  std::int32_t Eclevel() const { return FEclevel; } // 0 L, 1 M, 2 Q, 3 H
+  void SetEclevel(std::int32_t value) { FEclevel = value; }
+  // -1 automatic, else a mode index. EmodeR starts as the mode set, until a
+  // symbol is built.
+  std::int32_t Emode() const { return FEmode; }
+  void SetEmode(std::int32_t value) { FEmode = FEmodeR = value; }
+  // How automatic mode divides a piece.
+  TSegmentation Segmentation() const { return FSegmentation; }
+  void SetSegmentation(TSegmentation value) { FSegmentation = value; }
+  // -1 by penalty, else 0..7. A fixed mask is the one MasktypeR names from
+  // the start, as the format information will.
+  std::int32_t Masktype() const { return FMasktype; }
+  void SetMasktype(std::int32_t value) { FMasktype = FMasktypeR = value; }
   // The ECI header written before the data of every symbol (structured
   // append pieces included, so that each reads alone); NoEci writes none.
   // Data under any ECI but Shift_JIS's is never written in Kanji mode, and
   // UTF-8 data (EciUtf8) is divided between characters, never inside one.
-  std::int32_t FEci = NoEci;
+  std::int32_t Eci() const { return FEci; }
+  void SetEci(std::int32_t value) { FEci = value; }
   // The instructions the mask scoring and the Reed-Solomon division use;
   // the widest available by default.
+  TInstructionSet InstructionSet() const { return FInstructionSet; }
+  void SetInstructionSet(TInstructionSet value) { FInstructionSet = value; }
+
+  // ---- results ------------------------------------------------------------
+  std::int32_t Len() const { return FLen; }             // data bytes loaded
+  bool Binary() const { return FBinary; }               // an escape produced a control code
+  std::int32_t Parity() const { return FParity; }       // structured append parity
+  std::int32_t EmodeR() const { return FEmodeR; }       // mode of the last segment written
+  std::int32_t MasktypeR() const { return FMasktypeR; } // mask last applied
+  std::int32_t PieceNo() const { return FPieceNo; }     // the piece last filled
+
+  // ---- data and division ----------------------------------------------------
+  // Converts Code (with escapes under BinaryOperation) into the data bytes.
+  void LoadCode() { FLen = LoadCodeData(); }
+  // Divides the data into Count pieces; CheckParameters raises
+  // EQRParameterError for settings or a division no symbol can take.
+  void DivideData();
+  void CheckParameters();
+  // Makes piece k (1-based) the one BuildSymbol builds; false when it is
+  // longer than a symbol holds or its offsets do not lie inside the current data.
+  bool FillPiece(std::int32_t k);
+  // The bytes of piece k (1-based); empty when its offsets do not lie inside the data.
+  std::span<const std::uint8_t> PieceBytes(std::int32_t k) const;
+  // Whether piece k's data codewords fit a symbol of version at the current
+  // level and mode. Works in the encoder's buffers; the settings and the
+  // results (Version, EmodeR, PieceNo) are left as they were.
+  bool PieceFits(std::int32_t k, std::int32_t version);
+  // The same with another level, mode and division too (for advice on what would fit).
+  bool PieceFits(std::int32_t k, const TSymbolChoice& choice);
+  // Whether every piece of the last division fits a symbol of version.
+  bool AllPiecesFit(std::int32_t version);
+  // The smallest version from first on in which every piece of the last
+  // division fits; 0 when even version 40 does not hold them.
+  std::int32_t SmallestVersion(std::int32_t first = MinVersion);
+
+  // ---- the symbol -----------------------------------------------------------
+  // Builds the current piece into the module matrix. False when it does not fit the
+  // version and level, or a fixed mode cannot represent it.
+  bool BuildSymbol();
+  // Only the data encoding of the current piece: whether its codewords fit
+  // the version and level in the mode asked for. EmodeR says the mode of
+  // its last segment; the codewords and the module matrix are left unfinished.
+  bool DataFits() { return EncodeData() == 0; }
+
+  std::int32_t Side() const { return FVersionSpecs[FVersion].Side; }
+  std::int32_t Capacity() const;
+  // The module of the symbol last built; row and column 0..Side()-1.
+  bool IsDark(int row, int col) const { return FDarkPlane.Test(row, col); }
+
+private:
+  // Tests, fuzz targets and the stage benchmarks reach the work state and
+  // run the stages one by one through it (encoder_probe.h, not installed).
+  friend class TEncoderProbe;
+  // The one-call encoder copies the dark plane out whole.
+  friend class TSymbolMaker;
+
+  // ---- settings and results ---------------------------------------------------
+  std::string FCode;
+  bool FBinaryOperation = false;
+  TQRMode FMode = qrSingle;
+  std::int32_t FCount = 1;
+  std::int32_t FColumn = 16;
+  std::int32_t FVersion = 1;
+  std::int32_t FEclevel = 0;
+  std::int32_t FEmode = -1;
+  TSegmentation FSegmentation = sgRule;
+  std::int32_t FMasktype = -1;
+  bool FDoubleByteRule = true; // Shift_JIS division: never split a two-byte character
+  std::int32_t FEci = NoEci;
   TInstructionSet FInstructionSet = BestInstructionSet();
+  std::int32_t FLen = 0;
+  bool FBinary = false;
+  std::int32_t FParity = 0;
+  std::int32_t FEmodeR = -1;
+  std::int32_t FMasktypeR = -1;
 
-  // ---- results ----------------------------------------------------------
-  std::int32_t FLen = 0;        // data bytes in FData
-  bool FBinary = false;         // an escape produced a control code
-  std::int32_t FParity = 0;     // structured append parity
-  std::int32_t FEmodeR = -1;    // mode of the last segment written
-  std::int32_t FMasktypeR = -1; // mask last applied
-
-  // ---- tables -----------------------------------------------------------
+  // ---- tables ---------------------------------------------------------------
   const TVersionSpecs& FVersionSpecs = VersionSpecs(); // shared, never copied
 
   // ---- input data and division (input_data.cpp) --------------------------
@@ -117,41 +203,11 @@ public:
 
   // Converts FCode into FData; returns the number of data bytes.
   std::int32_t LoadCodeData();
-  // Loads FCode and stores the byte count in FLen.
-  void LoadCode() { FLen = LoadCodeData(); }
-  void DivideData();
-  void CheckParameters();
-  // Copies piece k (1-based) into FPiece; false when it is longer than FPiece
-  // holds or its offsets do not lie inside the current data.
-  bool FillPiece(std::int32_t k);
 
-  // ---- questions about the last division (piece_queries.cpp) --------------
-  // The bytes of piece k (1-based); empty when its offsets do not lie inside the data.
-  std::span<const std::uint8_t> PieceBytes(std::int32_t k) const;
-  // Whether piece k's data codewords fit a symbol of version at the current
-  // level and mode. Works in the encoder's buffers; the settings and the
-  // results (FVersion, FEmodeR, FPieceNo) are left as they were.
-  bool PieceFits(std::int32_t k, std::int32_t version);
-  // The same with another level, mode and division too (for advice on what would fit).
-  bool PieceFits(std::int32_t k, const TSymbolChoice& choice);
-
-  // ---- the symbol -------------------------------------------------------
-  // Builds the current piece into the module planes. False when it does not fit the
-  // version and level, or a fixed mode cannot represent it.
-  bool BuildSymbol();
+  // ---- stages -----------------------------------------------------------------
   // The data encoding stage alone: the mode and division the settings ask
   // for. 0 when the data codewords are complete, -1 otherwise.
   std::int32_t EncodeData();
-
-  std::int32_t Side() const { return FVersionSpecs[FVersion].Side; }
-  std::int32_t Capacity() const;
-
-  // Module accessors of the symbol last built; row and column 0..Side()-1.
-  bool IsDark(int row, int col) const { return FDarkPlane.Test(row, col); }
-  bool IsDataBit(int row, int col) const { return FDataPlane.Test(row, col); }
-  bool IsFunction(int row, int col) const { return FFunctionPlane.Test(row, col); }
-
-  // ---- stages (public so that tests can run them one by one) -------------
   std::int32_t EncodeAutoMode();
   std::int32_t EncodeOptimalMode(); // automatic mode, fewest-bits division (optimal_encoding.cpp)
   std::int32_t EncodeFixedMode();
@@ -162,9 +218,14 @@ public:
   void ChooseAndApplyMask();
   void ApplyMask(int pattern);
   std::int32_t PenaltyScore(); // of the matrix as it stands
+  void PlaceFormatAndVersionInfo();
+  bool IsDataBit(int row, int col) const { return FDataPlane.Test(row, col); }
+  bool IsFunction(int row, int col) const { return FFunctionPlane.Test(row, col); }
+  // The format code written by the last PlaceFormatAndVersionInfo.
+  std::int32_t FormatCode() const { return FFormatCode; }
+
   // The penalty of each mask pattern, from the last automatic mask choice.
   std::array<std::int32_t, 8> FMaskScores{};
-  void PlaceFormatAndVersionInfo();
 
   // Codeword buffers of the symbol being built. The bit writer stores eight
   // bytes at a time, so the data codewords have room for one store past the end.
@@ -182,10 +243,6 @@ public:
   TBitPlane FDarkPlane;
   TBitPlane FFunctionPlane;
 
-  // The format code written by the last PlaceFormatAndVersionInfo.
-  std::int32_t FormatCode() const { return FFormatCode; }
-
-private:
   const TLevelSpec& Level() const { return FVersionSpecs[FVersion].Levels[FEclevel]; }
 
   // Bit writer (data_encoding.cpp): FBitBuffer holds FBitCount (0..7) bits

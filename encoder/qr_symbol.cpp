@@ -21,12 +21,12 @@ public:
   // Overwrites s with what the encoder built, reusing its column storage.
   static void Fill(TSymbol& s, const TQREncoder& e, bool series) {
     s.FSide = e.Side();
-    s.FVersion = e.FVersion;
-    s.FEclevel = e.FEclevel;
-    s.FMask = e.FMasktypeR;
-    s.FSequenceIndex = series ? e.FPieceNo - 1 : -1;
-    s.FSequenceSize = series ? e.FCount : -1;
-    s.FParity = series ? e.FParity : -1;
+    s.FVersion = e.Version();
+    s.FEclevel = e.Eclevel();
+    s.FMask = e.MasktypeR();
+    s.FSequenceIndex = series ? e.PieceNo() - 1 : -1;
+    s.FSequenceSize = series ? e.Count() : -1;
+    s.FParity = series ? e.Parity() : -1;
     // The encoder's dark plane is stored by columns already: the lines the
     // symbol uses are copied as they are.
     static_assert(TSymbol::ColumnWords == PlaneWords);
@@ -64,27 +64,18 @@ std::string SymbolName(int version, int eclevel) {
 // Loads and divides the data with the options; the version is left to the caller.
 void Load(TQREncoder& e, std::span<const std::uint8_t> data, int count, bool structuredAppend,
           const TSymbolOptions& o) {
-  e.FCode.assign(reinterpret_cast<const char*>(data.data()), data.size());
-  e.FBinaryOperation = false;
-  e.FMode = count == 1 ? qrSingle : structuredAppend ? qrConnect : qrPlus;
-  e.FCount = count;
-  e.FEclevel = o.Eclevel;
-  e.FEmode = o.Mode;
-  e.FSegmentation = sgOptimal;
-  e.FMasktype = o.Mask;
-  e.FMasktypeR = o.Mask; // a fixed mask is the one the format information names
-  e.FEci = o.Eci;
+  e.SetCode({reinterpret_cast<const char*>(data.data()), data.size()});
+  e.SetBinaryOperation(false);
+  e.SetMode(count == 1 ? qrSingle : structuredAppend ? qrConnect : qrPlus);
+  e.SetCount(count);
+  e.SetEclevel(o.Eclevel);
+  e.SetEmode(o.Mode);
+  e.SetSegmentation(sgOptimal);
+  e.SetMasktype(o.Mask);
+  e.SetEci(o.Eci);
   e.LoadCode();
   e.DivideData();
   e.CheckParameters();
-}
-
-bool AllPiecesFit(TQREncoder& e, int version) {
-  for (std::int32_t k = 1; k <= e.FCount; ++k) {
-    if (!e.PieceFits(k, version))
-      return false;
-  }
-  return true;
 }
 
 // The given version (whether it holds the data shows when the pieces are
@@ -92,15 +83,10 @@ bool AllPiecesFit(TQREncoder& e, int version) {
 int ChooseVersion(TQREncoder& e, int wanted) {
   if (wanted != 0)
     return wanted;
-  for (int v = MinVersion; v <= MaxVersion; ++v) {
-    if (AllPiecesFit(e, v))
-      return v;
-  }
-  throw EEncodeError(
-      e.FEmode >= 0 && !AllPiecesFit(e, MaxVersion)
-          ? "the data does not fit even version " + SymbolName(MaxVersion, e.FEclevel) +
-                " in the mode asked for, or the mode cannot write it"
-          : "the data does not fit even version " + SymbolName(MaxVersion, e.FEclevel));
+  if (const int v = e.SmallestVersion(); v != 0)
+    return v;
+  throw EEncodeError("the data does not fit even version " + SymbolName(MaxVersion, e.Eclevel()) +
+                     (e.Emode() >= 0 ? " in the mode asked for, or the mode cannot write it" : ""));
 }
 
 // Builds every piece and hands each, still in the encoder, to take; a
@@ -111,13 +97,14 @@ void Build(std::span<const std::uint8_t> data, int count, bool structuredAppend,
   CheckOptions(o);
   TQREncoder& e = Encoder();
   Load(e, data, count, structuredAppend, o);
-  e.FVersion = ChooseVersion(e, o.Version);
-  for (std::int32_t k = 1; k <= e.FCount; ++k) {
+  e.SetVersion(ChooseVersion(e, o.Version));
+  for (std::int32_t k = 1; k <= e.Count(); ++k) {
     if (!e.FillPiece(k) || !e.BuildSymbol()) {
       throw EEncodeError(
-          (e.FCount > 1 ? "piece " + std::to_string(k) + " of the data" : std::string("the data")) +
-          " does not fit version " + SymbolName(e.FVersion, e.FEclevel) +
-          (e.FEmode >= 0 ? " in the mode asked for, or the mode cannot write it" : ""));
+          (e.Count() > 1 ? "piece " + std::to_string(k) + " of the data"
+                         : std::string("the data")) +
+          " does not fit version " + SymbolName(e.Version(), e.Eclevel()) +
+          (e.Emode() >= 0 ? " in the mode asked for, or the mode cannot write it" : ""));
     }
     take(e);
   }
@@ -154,7 +141,7 @@ std::vector<TSymbol> EncodeSeries(std::span<const std::uint8_t> data, int count,
   std::vector<TSymbol> symbols;
   symbols.reserve(std::size_t(count));
   Build(data, count, structuredAppend, options, [&symbols](const TQREncoder& e) {
-    symbols.push_back(TSymbolMaker::FromEncoder(e, e.FMode == qrConnect));
+    symbols.push_back(TSymbolMaker::FromEncoder(e, e.Mode() == qrConnect));
   });
   return symbols;
 }

@@ -13,13 +13,13 @@
 #include <string>
 
 #include "character_classes.h"
+#include "encoder_probe.h"
 #include "matrix_positions.h"
-#include "qr_encoder.h"
 #include "zxing_reader.h"
 
 namespace {
 
-qrtest::TGreyImage SymbolImage(const qr::TQREncoder& encoder) {
+qrtest::TGreyImage SymbolImage(const qr::TEncoderProbe& encoder) {
   constexpr int Quiet = 4;
   constexpr int Scale = 2;
   const int n = encoder.Side();
@@ -35,7 +35,7 @@ qrtest::TGreyImage SymbolImage(const qr::TQREncoder& encoder) {
   return image;
 }
 
-bool FinderAt(const qr::TQREncoder& e, int top, int left) {
+bool FinderAt(const qr::TEncoderProbe& e, int top, int left) {
   for (int r = 0; r < 7; ++r) {
     for (int c = 0; c < 7; ++c) {
       const int ring = std::max(std::abs(r - 3), std::abs(c - 3));
@@ -48,7 +48,7 @@ bool FinderAt(const qr::TQREncoder& e, int top, int left) {
 
 // The bits of code at the given positions (entry i carries bit i).
 template <std::size_t N>
-std::int32_t BitsAt(const qr::TQREncoder& e, const std::array<qr::TModulePos, N>& positions,
+std::int32_t BitsAt(const qr::TEncoderProbe& e, const std::array<qr::TModulePos, N>& positions,
                     int first, int count) {
   std::int32_t code = 0;
   for (int i = 0; i < count; ++i) {
@@ -61,7 +61,7 @@ std::int32_t BitsAt(const qr::TQREncoder& e, const std::array<qr::TModulePos, N>
 
 // Finder and timing patterns, the dark module, and both copies of the format
 // and version information as the settings give them.
-bool FunctionPatternsHold(const qr::TQREncoder& e) {
+bool FunctionPatternsHold(const qr::TEncoderProbe& e) {
   const int n = e.Side();
   if (!FinderAt(e, 0, 0) || !FinderAt(e, 0, n - 7) || !FinderAt(e, n - 7, 0))
     return false;
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   // One encoder for every input, as a component keeps one: each build must
   // depend on its settings alone, never on what an earlier build left.
-  static const auto encoder = std::make_unique<qr::TQREncoder>();
+  static const auto encoder = std::make_unique<qr::TEncoderProbe>();
   encoder->FVersion = 1 + data[0] % 40;
   encoder->FEclevel = data[1] % 4;
   encoder->FEmode = data[2] % 5 - 1; // -1 automatic, 0..3

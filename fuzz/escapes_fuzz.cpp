@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "qr_encoder.h"
+#include "encoder_probe.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2)
     return 0;
-  auto encoder = std::make_unique<qr::TQREncoder>();
+  auto encoder = std::make_unique<qr::TEncoderProbe>();
   encoder->FCount = 1 + (data[0] | (data[1] & 3) << 8); // 1..1024
   encoder->FMode = static_cast<qr::TQRMode>(data[1] >> 6 > 2 ? 2 : data[1] >> 6);
   encoder->FCode.assign(reinterpret_cast<const char*>(data + 2), size - 2);

@@ -10,7 +10,6 @@
 #include "cli_errors.h"
 #include "cli_limits.h"
 #include "comment_spaces.h"
-#include "paint_pause.h"
 #include "picture_formats.h"
 #include "png_file.h"
 #include "print_size.h"
@@ -64,20 +63,19 @@ void WriteFile(const qr::TBitmap& bitmap, const TCliOptions& options) {
 }
 
 // Draws every piece once into a new picture of the sheet's size, whose
-// pixels start white, or ground where given.
+// pixels start white, or ground where given. The picture is made with
+// painting off, and turning painting on draws the sheet.
 void DrawSheet(qr::TQRCode& code, std::optional<qr::TColor> ground, std::int64_t pixelLimit) {
-  {
-    qr::TPaintPause pause(code);
-    SizePictureToSheet(code, pixelLimit);
-    if (ground) {
-      qr::TBitmap& bitmap = code.Picture().Bitmap();
-      bitmap.SetPixelFormat(qr::TPixelFormat::pf32bit);
-      bitmap.SetSize(code.Width(), code.Height());
-      bitmap.Canvas().BrushColor = *ground;
-      bitmap.Canvas().FillRect({0, 0, code.Width(), code.Height()});
-    }
-    pause.Resume();
+  code.SetSymbolEnabled(false);
+  SizePictureToSheet(code, pixelLimit);
+  if (ground) {
+    qr::TBitmap& bitmap = code.Picture().Bitmap();
+    bitmap.SetPixelFormat(qr::TPixelFormat::pf32bit);
+    bitmap.SetSize(code.Width(), code.Height());
+    bitmap.Canvas().BrushColor = *ground;
+    bitmap.Canvas().FillRect({0, 0, code.Width(), code.Height()});
   }
+  code.SetSymbolEnabled(true);
   if (!code.SymbolDisped() || code.Picture().AsBitmap() == nullptr) {
     throw std::logic_error("the symbols made while searching the version could not be drawn");
   }
@@ -118,10 +116,8 @@ void CheckPictureSize(const TPictureSize& size) {
 void WritePicture(qr::TQRCode& code, const TCliOptions& options) {
   if (IsVectorFormat(options.OutputFormat))
     return WriteVectorPicture(code, options);
-  {
-    qr::TPaintPause pause(code); // the comments' room goes in without a drawing
-    MakeRoomForComments(code, options);
-  }
+  code.SetSymbolEnabled(false); // the comments' room goes in without a drawing
+  MakeRoomForComments(code, options);
   if (options.Transparent && options.OutputFormat == TPictureFormat::Png) {
     // Drawn on black first, so that the picture left in the component is
     // the one on white, as without transparency.

@@ -48,7 +48,6 @@ void WriteFile(const qr::TRecordedMetafile& picture, const TCliOptions& options)
 void WriteVectorPicture(qr::TQRCode& code, const TCliOptions& options) {
   code.SetSymbolEnabled(false);
   MakeRoomForComments(code, options);
-  code.SetSymbolDebug(false);
   code.Picture().Clear();
   // Match first: it switches Transparent off, which a metafile needs; the
   // background is left out when the file is written instead.

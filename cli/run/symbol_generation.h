@@ -14,10 +14,10 @@ struct TGenerationResult {
   std::string Failure; // why not, naming the piece
 };
 
-// Applies the options and the data and builds every piece.
-// Without a version in the options, tries versions upward from 1 and keeps
-// the first in which every piece is made. Only the symbols are built; the
-// picture is drawn later, when one is wanted (see picture_output.h).
+// Applies the options and the data and learns whether every piece fits.
+// Without a version in the options, takes the smallest in which every piece
+// fits. Nothing is built or drawn here, and painting is left off: each
+// output builds or draws the symbols when it is written (picture_output.h).
 TGenerationResult GenerateSymbols(qr::TQRCode& code, const TCliOptions& options,
                                   const TSymbolData& data);
 

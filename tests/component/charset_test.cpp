@@ -15,7 +15,7 @@ const std::string Zhe = "\xD0\x96"
 TEST(Charset, ShiftJisIsTheInitialValue) {
   TComponentFixture f;
   EXPECT_EQ(f.Q->Charset(), qr::chsShiftJIS);
-  EXPECT_EQ(f.Q->Encoder().FEci, qr::NoEci);
+  EXPECT_EQ(f.Q->Encoder().Eci(), qr::NoEci);
 }
 
 TEST(Charset, OutOfRangeWriteChangesNothingAndFiresNothing) {
@@ -36,7 +36,7 @@ TEST(Charset, WritingRegeneratesInTheNewCharacterSet) {
   f.Q->SetCharset(qr::chsUTF8);
   EXPECT_EQ(f.Regenerations(), 1);
   EXPECT_TRUE(f.Q->SymbolDisped());
-  EXPECT_EQ(f.Q->Encoder().FEci, qr::EciUtf8);
+  EXPECT_EQ(f.Q->Encoder().Eci(), qr::EciUtf8);
   EXPECT_EQ(f.Q->EmodeR(), qr::miByte);
 
   f.Q->SetEmode(qr::miKanji);

@@ -291,7 +291,7 @@ TEST(Generation, ALongPieceStopsTheRun) {
     f.Q->SetCode(std::string(length, '7'));
     f.Q->SetSymbolEnabled(true);
     EXPECT_EQ(f.Q->SymbolDisped(), length == 7089);
-    EXPECT_EQ(f.Q->Encoder().FPieceNo, length == 7089 ? 2 : 1);
+    EXPECT_EQ(f.Q->PieceNo(), length == 7089 ? 2 : 1);
   }
 }
 

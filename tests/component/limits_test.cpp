@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "component_fixture.h"
-#include "paint_pause.h"
 
 namespace {
 
@@ -129,38 +128,23 @@ TEST(PbmDuringARun, ReadingPBMFromAnEventHandlerLeavesTheRunDrawingEveryPiece) {
   EXPECT_EQ(f.Q->PieceNo(), 4);
 }
 
-TEST(PaintPause, ResumeRegeneratesOnceAndAnExceptionRestoresWithoutPainting) {
+TEST(SymbolEnabled, WritesWithPaintingOffRegenerateOnceWhenItIsTurnedOn) {
   TComponentFixture f;
-  {
-    qr::TPaintPause pause(*f.Q);
-    f.Q->SetCode("A");
-    f.Q->SetVersion(2);
-    EXPECT_EQ(f.Regenerations(), 0);
-    pause.Resume();
-  }
+  f.Q->SetSymbolEnabled(false);
+  f.Q->SetCode("A");
+  f.Q->SetVersion(2);
+  EXPECT_EQ(f.Regenerations(), 0);
+  f.Q->SetSymbolEnabled(true);
   EXPECT_EQ(f.Regenerations(), 1);
-  EXPECT_TRUE(f.Q->SymbolEnabled());
-
-  try {
-    qr::TPaintPause pause(*f.Q);
-    f.Q->SetVersion(3);
-    throw std::runtime_error("a failed batch");
-  } catch (const std::runtime_error&) {
-  }
-  EXPECT_TRUE(f.Q->SymbolEnabled());
-  EXPECT_EQ(f.Regenerations(), 1) << "no regeneration on the way out of a failure";
+  EXPECT_TRUE(f.Q->SymbolDisped());
 }
 
-TEST(BuildOnly, BuildsWithoutDrawingAndRestoresTheFlag) {
+TEST(SymbolDebug, BuildsWithoutDrawing) {
   TComponentFixture f;
-  {
-    const qr::TBuildOnly buildOnly(*f.Q);
-    f.Q->SetCode("A");
-    EXPECT_TRUE(f.Q->SymbolDebug());
-    EXPECT_TRUE(f.Q->SymbolDisped());
-    EXPECT_TRUE(f.Graphics.Log.empty());
-  }
-  EXPECT_FALSE(f.Q->SymbolDebug());
+  f.Q->SetSymbolDebug(true);
+  f.Q->SetCode("A");
+  EXPECT_TRUE(f.Q->SymbolDisped());
+  EXPECT_TRUE(f.Graphics.Log.empty());
 }
 
 std::vector<bool> ModuleGrid(const qr::TQREncoder& e) {
@@ -171,9 +155,9 @@ std::vector<bool> ModuleGrid(const qr::TQREncoder& e) {
   return grid;
 }
 
-// A fit-only run answers what a building run answers, without building:
+// Prepare answers what a building run answers, without building or drawing:
 // the symbols are then built once, by whoever shows them.
-TEST(FitOnly, AnswersLikeABuildingRunWithoutBuilding) {
+TEST(Prepare, AnswersLikeABuildingRunWithoutBuilding) {
   struct TCase {
     const char* Code;
     int Version;
@@ -187,42 +171,64 @@ TEST(FitOnly, AnswersLikeABuildingRunWithoutBuilding) {
       {"the second and third pieces of this text are too long for version 1 then", 1, 3,
        qr::qrPlus},
   };
+  // Both start from the same earlier symbol and take the settings with
+  // painting off; one then regenerates once, the other prepares.
+  const auto start = [](TComponentFixture& f, const TCase& c) {
+    f.Q->SetSymbolDebug(true);
+    f.Q->SetCode("an earlier symbol");
+    f.Q->SetSymbolEnabled(false);
+    f.Q->SetMode(c.Mode);
+    f.Q->SetCount(c.Count);
+    f.Q->SetVersion(c.Version);
+    f.Q->SetCode(c.Code);
+  };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Code);
-    bool builtDisped = false;
-    int builtPieceNo = 0;
-    for (const bool fitOnly : {false, true}) {
-      TComponentFixture f;
-      {
-        const qr::TBuildOnly buildOnly(*f.Q);
-        f.Q->SetCode("an earlier symbol");
-      }
-      const std::vector<bool> earlier = ModuleGrid(f.Q->Encoder());
-      {
-        qr::TPaintPause pause(*f.Q);
-        f.Q->SetMode(c.Mode);
-        f.Q->SetCount(c.Count);
-        f.Q->SetVersion(c.Version);
-        f.Q->SetCode(c.Code);
-        std::optional<qr::TFitOnly> fit;
-        std::optional<qr::TBuildOnly> build;
-        if (fitOnly)
-          fit.emplace(*f.Q);
-        else
-          build.emplace(*f.Q);
-        pause.Resume();
-      }
-      if (!fitOnly) {
-        builtDisped = f.Q->SymbolDisped();
-        builtPieceNo = f.Q->PieceNo();
-        continue;
-      }
-      EXPECT_EQ(f.Q->SymbolDisped(), builtDisped);
-      EXPECT_EQ(f.Q->PieceNo(), builtPieceNo);
-      if (c.Version == 1) { // the earlier symbol's size
-        EXPECT_EQ(ModuleGrid(f.Q->Encoder()), earlier) << "nothing was built";
-      }
-      EXPECT_FALSE(f.Q->SymbolDebug());
+    TComponentFixture built;
+    start(built, c);
+    built.Q->SetSymbolEnabled(true);
+
+    TComponentFixture f;
+    start(f, c);
+    const std::vector<bool> earlier = ModuleGrid(f.Q->Encoder());
+    const int regenerations = f.Regenerations();
+    EXPECT_EQ(f.Q->Prepare(), built.Q->SymbolDisped());
+    EXPECT_EQ(f.Q->SymbolDisped(), built.Q->SymbolDisped());
+    EXPECT_EQ(f.Q->PieceNo(), built.Q->PieceNo());
+    EXPECT_EQ(f.Regenerations(), regenerations) << "no event fired";
+    if (c.Version == 1) { // the earlier symbol's size
+      EXPECT_EQ(ModuleGrid(f.Q->Encoder()), earlier) << "nothing was built";
+    }
+  }
+}
+
+// The smallest version is the first in which every piece of the division fits.
+TEST(SmallestVersion, IsTheFirstVersionThatHoldsEveryPiece) {
+  struct TCase {
+    std::string Code;
+    int Count;
+    int Smallest;
+  };
+  const TCase cases[] = {
+      {"fits", 1, 1},
+      {std::string(18, 'x'), 1, 2},         // 17 bytes fill version 1-L
+      {std::string(2 * 32 + 2, 'x'), 2, 3}, // two pieces of 33 bytes
+      {std::string(2954, 'x'), 1, 0},       // more than version 40-L holds
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Code.size());
+    TComponentFixture f;
+    f.Q->SetSymbolEnabled(false);
+    if (c.Count > 1) {
+      f.Q->SetMode(qr::qrPlus);
+      f.Q->SetCount(c.Count);
+    }
+    f.Q->SetCode(c.Code);
+    f.Q->Prepare();
+    EXPECT_EQ(f.Q->SmallestVersion(), c.Smallest);
+    if (c.Smallest > 1) {
+      EXPECT_FALSE(f.Q->AllPiecesFit(c.Smallest - 1));
+      EXPECT_TRUE(f.Q->AllPiecesFit(c.Smallest));
     }
   }
 }

@@ -57,7 +57,7 @@ TEST(PBM, ConnectSeriesAndSettingsThatDoNotMatter) {
   const qr::TStringList plain = f.Q->PBM();
   EXPECT_EQ(plain[1], "Connect Mode (Count = 3)");
   EXPECT_EQ(plain.size(), 3u + 3 * (2 + 29));
-  EXPECT_EQ(f.Q->Encoder().FPieceNo, 4);
+  EXPECT_EQ(f.Q->PieceNo(), 4);
   f.Q->SetReverse(true);
   f.Q->SetAngle(90);
   f.Q->SetSymbolColor(0x0000FF);

@@ -245,7 +245,7 @@ public:
 protected:
   void DoChangeCode() override {
     TQRCode::DoChangeCode();
-    FEncoder.FColumn = 0;
+    FEncoder.SetColumn(0);
   }
 };
 

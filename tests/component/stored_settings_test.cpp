@@ -3,7 +3,6 @@
 #include <random>
 
 #include "component_fixture.h"
-#include "paint_pause.h"
 #include "stored_settings.h"
 
 namespace {
@@ -143,8 +142,11 @@ public:
     // With Match the picture is the sheet: kept small, as the test draws it.
     const int origin = match ? 200 : 100000000;
     const int space = match ? 50 : 100000;
+    // The settings go in with painting off, and the component draws once
+    // when painting is put back as it was.
+    const bool enabled = q.SymbolEnabled();
+    q.SetSymbolEnabled(false);
     {
-      qr::TPaintPause pause(q);
       q.SetWidth(Int(0, 300));
       q.SetHeight(Int(0, 300));
       q.SetCode(Text(Int(0, 12))); // few pieces: every read regenerates many times
@@ -188,8 +190,8 @@ public:
       // the control, which a run that only builds does not.
       q.SetSymbolDebug(match ? false : Bool());
       q.SetClipWatch(Bool());
-      pause.Resume();
     }
+    q.SetSymbolEnabled(enabled);
     q.SetClearOption(Bool());
     q.SetSymbolEnabled(Bool());
   }

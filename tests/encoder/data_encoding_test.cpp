@@ -4,7 +4,7 @@
 
 #include "character_classes.h"
 #include "encoder_fixture.h"
-#include "qr_encoder.h"
+#include "encoder_probe.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using qrtest::Prepared;
 // Reads the segments back out of the data codewords: "mode:count" per segment.
 class SegmentReader {
 public:
-  explicit SegmentReader(const qr::TQREncoder& e) : FE(e) {}
+  explicit SegmentReader(const qr::TEncoderProbe& e) : FE(e) {}
 
   std::vector<std::string> Segments() {
     const auto& countBits = FE.FVersionSpecs[FE.FVersion].CountBits;
@@ -62,7 +62,7 @@ private:
       v = v << 1 | ((FE.FDataCodewords[FPos / 8] >> (7 - FPos % 8)) & 1);
     return v;
   }
-  const qr::TQREncoder& FE;
+  const qr::TEncoderProbe& FE;
   int FPos = 0;
 };
 
@@ -161,7 +161,7 @@ TEST(DataEncoding, EmptyPiece) {
 }
 
 TEST(DataEncoding, StructuredAppendHeader) {
-  auto e = std::make_unique<qr::TQREncoder>();
+  auto e = std::make_unique<qr::TEncoderProbe>();
   e->FCode = std::string(3 * 8, '0');
   e->FVersion = 1;
   e->FEclevel = 1;

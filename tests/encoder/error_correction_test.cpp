@@ -3,8 +3,8 @@
 #include <random>
 
 #include "encoder_fixture.h"
+#include "encoder_probe.h"
 #include "galois_field.h"
-#include "qr_encoder.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST(ErrorCorrection, GoldenVersion1M) {
 }
 
 TEST(ErrorCorrection, ZeroDataGivesZeroEcc) {
-  auto e = std::make_unique<qr::TQREncoder>();
+  auto e = std::make_unique<qr::TEncoderProbe>();
   e->FVersion = 5;
   e->FEclevel = 2;
   e->FDataCodewords.fill(0);
@@ -73,7 +73,7 @@ TEST(ErrorCorrection, ZeroDataGivesZeroEcc) {
 // with the division of every instruction set.
 TEST(ErrorCorrection, EveryBlockIsACodewordAtEveryVersionAndLevel) {
   std::mt19937 rng(7);
-  auto e = std::make_unique<qr::TQREncoder>();
+  auto e = std::make_unique<qr::TEncoderProbe>();
   for (qr::TInstructionSet set : qr::AvailableInstructionSets()) {
     SCOPED_TRACE(qr::InstructionSetName(set));
     e->FInstructionSet = set;
@@ -107,7 +107,7 @@ TEST(ErrorCorrection, EveryBlockIsACodewordAtEveryVersionAndLevel) {
 }
 
 TEST(ErrorCorrection, InterleavingOfVersion5Q) {
-  auto e = std::make_unique<qr::TQREncoder>();
+  auto e = std::make_unique<qr::TEncoderProbe>();
   e->FVersion = 5;
   e->FEclevel = 2;
   // Data codeword j of block b (0-based) is 16 * b + j; ECC codeword j of block b is 0x80 + 32 * b

@@ -4,14 +4,14 @@
 #include <random>
 
 #include "encoder_fixture.h"
-#include "qr_encoder.h"
+#include "encoder_probe.h"
 
 namespace {
 
-using qr::TQREncoder;
+using qr::TEncoderProbe;
 using qrtest::Bytes;
 
-std::string DataOf(const TQREncoder& e) {
+std::string DataOf(const TEncoderProbe& e) {
   return std::string(e.FData.begin(), e.FData.begin() + e.FLen);
 }
 
@@ -49,7 +49,7 @@ TEST(LoadCodeData, EscapesAndFailures) {
   };
   for (const EscapeCase& c : cases) {
     SCOPED_TRACE(c.code);
-    TQREncoder e;
+    TEncoderProbe e;
     e.FCode = c.code;
     e.FBinaryOperation = c.binaryOperation;
     e.LoadCode();
@@ -62,7 +62,7 @@ TEST(LoadCodeData, EscapesAndFailures) {
   }
 }
 
-std::vector<int> Offsets(const TQREncoder& e) {
+std::vector<int> Offsets(const TEncoderProbe& e) {
   return std::vector<int>(e.FOffsets.begin(), e.FOffsets.begin() + e.FCount + 1);
 }
 
@@ -92,7 +92,7 @@ TEST(DivideData, PieceSizes) {
   };
   for (const DivisionCase& c : cases) {
     SCOPED_TRACE(c.data + " / " + std::to_string(c.count));
-    TQREncoder e;
+    TEncoderProbe e;
     e.FCode = c.data;
     e.LoadCode();
     e.FCount = c.count;
@@ -105,7 +105,7 @@ TEST(DivideData, PieceSizes) {
 }
 
 TEST(DivideData, ManyPiecesBecomePlusMode) {
-  TQREncoder e;
+  TEncoderProbe e;
   e.FCode = std::string(5000, '7');
   e.LoadCode();
   e.FCount = 1024;
@@ -123,7 +123,7 @@ TEST(DivideData, ManyPiecesBecomePlusMode) {
 }
 
 TEST(DivideData, WithoutTheDoubleByteRuleNoBoundaryMoves) {
-  TQREncoder e;
+  TEncoderProbe e;
   e.FDoubleByteRule = false;
   e.FCode = Bytes({'A', 'B', 0x82, 0xA0, 'C', 'D'});
   e.LoadCode();
@@ -179,7 +179,7 @@ TEST(DivideData, OnePassScanAgreesWithTheRuleOnRandomShiftJisLikeData) {
     for (int i = 0; i < length; ++i)
       data += static_cast<char>(alphabet[std::uniform_int_distribution<int>(0, 10)(random)]);
     const int count = std::uniform_int_distribution<int>(1, 70)(random);
-    TQREncoder e;
+    TEncoderProbe e;
     e.FCode = data;
     e.LoadCode();
     e.FCount = count;
@@ -219,28 +219,28 @@ TEST(PieceQueries, PieceBytesAndFitLeaveTheEncoderAsItWas) {
 
 struct IllegalCase {
   const char* what;
-  void (*spoil)(TQREncoder&);
+  void (*spoil)(TEncoderProbe&);
   const char* message;
 };
 
 TEST(CheckParameters, NamesTheFirstBadParameter) {
   const IllegalCase cases[] = {
-      {"Len", [](TQREncoder& e) { e.FLen = -1; }, "Illegal Len : -1"},
-      {"Count low", [](TQREncoder& e) { e.FCount = 0; }, "Illegal Count : 0"},
-      {"Count high", [](TQREncoder& e) { e.FCount = 1025; }, "Illegal Count : 1025"},
-      {"Mode", [](TQREncoder& e) { e.FMode = static_cast<qr::TQRMode>(3); }, "Illegal Mode : 3"},
-      {"Column", [](TQREncoder& e) { e.FColumn = 0; }, "Illegal Column : 0"},
-      {"Column high", [](TQREncoder& e) { e.FColumn = 1025; }, "Illegal Column : 1025"},
-      {"Single with 2", [](TQREncoder& e) { e.FMode = qr::qrSingle; }, "Illegal Count : 3"},
-      {"Connect with 17", [](TQREncoder& e) { e.FCount = 17; }, "Illegal Count : 17"},
-      {"Offset 0", [](TQREncoder& e) { e.FOffsets[0] = 1; }, "Illegal Offset[0] : 1"},
-      {"Last offset", [](TQREncoder& e) { e.FOffsets[3] = 119; }, "Illegal Offset[3] : 119"},
-      {"Empty piece", [](TQREncoder& e) { e.FOffsets[2] = e.FOffsets[1]; },
+      {"Len", [](TEncoderProbe& e) { e.FLen = -1; }, "Illegal Len : -1"},
+      {"Count low", [](TEncoderProbe& e) { e.FCount = 0; }, "Illegal Count : 0"},
+      {"Count high", [](TEncoderProbe& e) { e.FCount = 1025; }, "Illegal Count : 1025"},
+      {"Mode", [](TEncoderProbe& e) { e.FMode = static_cast<qr::TQRMode>(3); }, "Illegal Mode : 3"},
+      {"Column", [](TEncoderProbe& e) { e.FColumn = 0; }, "Illegal Column : 0"},
+      {"Column high", [](TEncoderProbe& e) { e.FColumn = 1025; }, "Illegal Column : 1025"},
+      {"Single with 2", [](TEncoderProbe& e) { e.FMode = qr::qrSingle; }, "Illegal Count : 3"},
+      {"Connect with 17", [](TEncoderProbe& e) { e.FCount = 17; }, "Illegal Count : 17"},
+      {"Offset 0", [](TEncoderProbe& e) { e.FOffsets[0] = 1; }, "Illegal Offset[0] : 1"},
+      {"Last offset", [](TEncoderProbe& e) { e.FOffsets[3] = 119; }, "Illegal Offset[3] : 119"},
+      {"Empty piece", [](TEncoderProbe& e) { e.FOffsets[2] = e.FOffsets[1]; },
        "Illegal Offset[2] : 40"},
   };
   for (const IllegalCase& c : cases) {
     SCOPED_TRACE(c.what);
-    TQREncoder e;
+    TEncoderProbe e;
     e.FCode = std::string(120, 'x');
     e.LoadCode();
     e.FCount = 3;
@@ -257,7 +257,7 @@ TEST(CheckParameters, NamesTheFirstBadParameter) {
 }
 
 TEST(CheckParameters, EmptyDataNeedsOneSinglePiece) {
-  TQREncoder e;
+  TEncoderProbe e;
   e.LoadCode();
   e.DivideData();
   EXPECT_NO_THROW(e.CheckParameters());
@@ -274,7 +274,7 @@ TEST(CheckParameters, EmptyDataNeedsOneSinglePiece) {
 }
 
 TEST(CheckParameters, ParityIsTheXorOfAllDataInConnectModeOnly) {
-  TQREncoder e;
+  TEncoderProbe e;
   e.FCode = "ABC";
   e.LoadCode();
   e.FCount = 3;

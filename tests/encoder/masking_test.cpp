@@ -4,9 +4,9 @@
 #include <random>
 
 #include "encoder_fixture.h"
+#include "encoder_probe.h"
 #include "matrix_positions.h"
 #include "naive_penalty.h"
-#include "qr_encoder.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ using qrtest::NaivePenalty;
 using qrtest::Prepared;
 
 // Runs the pipeline up to the mask choice.
-void PlaceUnmasked(qr::TQREncoder& e) {
+void PlaceUnmasked(qr::TEncoderProbe& e) {
   ASSERT_EQ(e.FEmode == -1 ? e.EncodeAutoMode() : e.EncodeFixedMode(), 0);
   e.MakeErrorCorrection();
   e.InterleaveCodewords();
@@ -22,7 +22,7 @@ void PlaceUnmasked(qr::TQREncoder& e) {
   e.PlaceCodewords();
 }
 
-std::vector<int> AllScores(qr::TQREncoder& e) {
+std::vector<int> AllScores(qr::TEncoderProbe& e) {
   std::vector<int> scores;
   for (int p = 0; p < 8; ++p) {
     e.ApplyMask(p);
@@ -59,7 +59,7 @@ TEST(Masking, EveryInstructionSetAgreesWithTheNaiveRules) {
   for (int v = qr::MinVersion; v <= qr::MaxVersion; ++v) {
     for (int l = 0; l < 4; ++l) {
       std::string text;
-      const int capacity = qr::TQREncoder().FVersionSpecs[v].Levels[l].MaxChars[2];
+      const int capacity = qr::TEncoderProbe().FVersionSpecs[v].Levels[l].MaxChars[2];
       const int n = 1 + static_cast<int>(rng() % static_cast<unsigned>(capacity));
       for (int i = 0; i < n; ++i)
         text.push_back(static_cast<char>(rng() & 0x7F));
@@ -110,7 +110,7 @@ TEST(Masking, FixedMaskSkipsTheScore) {
 }
 
 TEST(Masking, AllZeroCodewordsUnderPattern0AreACheckerboard) {
-  auto e = std::make_unique<qr::TQREncoder>();
+  auto e = std::make_unique<qr::TEncoderProbe>();
   e->FVersion = 3;
   e->PlaceFunctionPatterns();
   e->FCodewords.fill(0);

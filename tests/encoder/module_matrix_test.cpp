@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "encoder_fixture.h"
+#include "encoder_probe.h"
 #include "matrix_positions.h"
-#include "qr_encoder.h"
 
 namespace {
 
-int CountModules(const qr::TQREncoder& e, bool function) {
+int CountModules(const qr::TEncoderProbe& e, bool function) {
   int n = 0;
   for (int r = 0; r < e.Side(); ++r)
     for (int c = 0; c < e.Side(); ++c)
@@ -15,7 +15,7 @@ int CountModules(const qr::TQREncoder& e, bool function) {
 }
 
 TEST(ModuleMatrix, FreeModulesMatchCodewordsAtEveryVersion) {
-  auto e = std::make_unique<qr::TQREncoder>();
+  auto e = std::make_unique<qr::TEncoderProbe>();
   for (int v = 1; v <= 40; ++v) {
     e->FVersion = v;
     e->PlaceFunctionPatterns();
@@ -37,7 +37,7 @@ TEST(ModuleMatrix, FreeModulesMatchCodewordsAtEveryVersion) {
 }
 
 TEST(ModuleMatrix, Version1Layout) {
-  auto e = std::make_unique<qr::TQREncoder>();
+  auto e = std::make_unique<qr::TEncoderProbe>();
   e->PlaceFunctionPatterns();
   EXPECT_EQ(CountModules(*e, true), 233);
   EXPECT_EQ(CountModules(*e, false), 208);
@@ -56,7 +56,7 @@ TEST(ModuleMatrix, Version1Layout) {
 }
 
 TEST(ModuleMatrix, PlacementFillsEveryCodewordBitOnce) {
-  auto e = std::make_unique<qr::TQREncoder>();
+  auto e = std::make_unique<qr::TEncoderProbe>();
   for (int v : {2, 7, 14, 40}) {
     e->FVersion = v;
     e->PlaceFunctionPatterns();
@@ -72,7 +72,7 @@ TEST(ModuleMatrix, PlacementFillsEveryCodewordBitOnce) {
 }
 
 TEST(ModuleMatrix, Version7AlignmentAndVersionAreas) {
-  auto e = std::make_unique<qr::TQREncoder>();
+  auto e = std::make_unique<qr::TEncoderProbe>();
   e->FVersion = 7;
   e->PlaceFunctionPatterns();
   const int s = e->Side();

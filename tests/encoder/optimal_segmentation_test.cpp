@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "encoder_fixture.h"
-#include "qr_encoder.h"
+#include "encoder_probe.h"
 #include "segment_stream.h"
 
 namespace {
@@ -293,7 +293,7 @@ TEST(OptimalSegmentation, FitsWhereTheRuleDoesNot) {
 
 TEST(OptimalSegmentation, StructuredAppendHeaderIsUnchanged) {
   for (const qr::TSegmentation division : {qr::sgRule, qr::sgOptimal}) {
-    auto e = std::make_unique<qr::TQREncoder>();
+    auto e = std::make_unique<qr::TEncoderProbe>();
     e->FCode = "01234567ab1234";
     e->FVersion = 1;
     e->FEclevel = 1;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "qr_encoder.h"
+#include "encoder_probe.h"
 
 namespace qrtest {
 
@@ -37,7 +37,7 @@ struct TReadStream {
 
 class TSegmentStreamReader {
 public:
-  explicit TSegmentStreamReader(const qr::TQREncoder& e)
+  explicit TSegmentStreamReader(const qr::TEncoderProbe& e)
       : FE(e), FTotal(e.FVersionSpecs[e.FVersion].Levels[e.FEclevel].DataCodewords * 8) {}
 
   TReadStream Read() {
@@ -123,12 +123,12 @@ private:
     return v;
   }
 
-  const qr::TQREncoder& FE;
+  const qr::TEncoderProbe& FE;
   const int FTotal;
   int FPos = 0;
 };
 
-inline TReadStream ReadStream(const qr::TQREncoder& e) {
+inline TReadStream ReadStream(const qr::TEncoderProbe& e) {
   return TSegmentStreamReader(e).Read();
 }
 

@@ -5,8 +5,8 @@
 #include <new>
 
 #include "encoder_fixture.h"
+#include "encoder_probe.h"
 #include "matrix_positions.h"
-#include "qr_encoder.h"
 
 namespace {
 std::atomic<long> allocations{0};

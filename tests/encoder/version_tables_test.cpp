@@ -3,14 +3,14 @@
 #include <numeric>
 
 #include "encoder_fixture.h"
-#include "qr_encoder.h"
+#include "encoder_probe.h"
 
 namespace {
 
-using qr::TQREncoder;
+using qr::TEncoderProbe;
 
 const qr::TVersionSpecs& Tables() {
-  static const auto e = std::make_unique<TQREncoder>();
+  static const auto e = std::make_unique<TEncoderProbe>();
   return e->FVersionSpecs;
 }
 
@@ -151,7 +151,7 @@ TEST(VersionTables, InvariantsHoldForEveryVersionAndLevel) {
 }
 
 TEST(VersionTables, CapacityFollowsModeAndCount) {
-  TQREncoder e;
+  TEncoderProbe e;
   EXPECT_EQ(e.Capacity(), 25);
   e.FCount = 3;
   EXPECT_EQ(e.Capacity(), 75);

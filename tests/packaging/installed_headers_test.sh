@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every header a staged install puts in include/qrmaker compiles on its own
-# with -Wall -Wextra -Werror -pedantic, and the one-call API a user starts
-# from (qrmaker.h and what it includes) declares no public F... field.
+# with -Wall -Wextra -Werror -pedantic, and none declares a public F...
+# field: work state stays private to the classes that own it.
 # Usage: installed_headers_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -27,7 +27,7 @@ echo "$count installed headers compile on their own"
 # Public members are what a class declares after "public:" or a struct
 # before any access label; a field is a declaration ending in ";" (or an
 # initializer) whose name starts with F and a capital letter.
-python3 - "$include/qrmaker/qrmaker.h" "$include/qrmaker/qr_symbol.h" << 'PY'
+python3 - "$include"/qrmaker/*.h << 'PY'
 import re, sys
 bad = []
 for path in sys.argv[1:]:
@@ -50,7 +50,7 @@ for path in sys.argv[1:]:
         if access and access[-1] == "public" and field and not re.search(r"[({]|return", before):
             bad.append(f"{path.split('/')[-1]}:{number}: {line.strip()}")
 if bad:
-    print("public work fields in the one-call API:\n" + "\n".join(bad))
+    print("public work fields in the installed headers:\n" + "\n".join(bad))
     sys.exit(1)
-print("the one-call API declares no public F... field")
+print(f"no installed header declares a public F... field ({len(sys.argv) - 1} headers)")
 PY

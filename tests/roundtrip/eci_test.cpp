@@ -10,7 +10,7 @@
 #include <qrcodegen/qrcodegen.hpp>
 
 #include "character_classes.h"
-#include "qr_encoder.h"
+#include "encoder_probe.h"
 #include "qrcodegen_compare.h"
 #include "sample_text.h"
 #include "symbol_builder.h"
@@ -53,7 +53,7 @@ class EciSingle : public testing::TestWithParam<TEciCase> {};
 // exactly as the standard writes it.
 TEST_P(EciSingle, SameSymbolAndCapacityAsQrcodegen) {
   const TEciCase c = GetParam();
-  auto e = std::make_unique<qr::TQREncoder>();
+  auto e = std::make_unique<qr::TEncoderProbe>();
   e->FEci = c.Designator;
   for (const int v : {1, 2, 9, 10, 26, 27, 40}) {
     for (int l = 0; l < 4; ++l) {
@@ -110,7 +110,7 @@ std::vector<std::uint8_t> SeriesCodewords(int index, int total, int parity,
 // header, so that each symbol reads alone as text.
 TEST(EciSeries, EveryPieceCarriesTheHeaderAndReadsAloneAsText) {
   for (const int designator : {26, 899, 16384}) {
-    auto e = std::make_unique<qr::TQREncoder>();
+    auto e = std::make_unique<qr::TEncoderProbe>();
     e->FCode = qrtest::Utf8Text(60, static_cast<std::uint32_t>(designator));
     e->FEci = designator;
     e->FMode = qr::qrConnect;
@@ -153,7 +153,7 @@ bool IsWholeUtf8(const std::string& s) {
 // every piece, read alone, is the text of its bytes.
 TEST(EciSeries, Utf8DivisionNeverSplitsACharacter) {
   for (const int count : {2, 3, 7, 16, 40}) {
-    auto e = std::make_unique<qr::TQREncoder>();
+    auto e = std::make_unique<qr::TEncoderProbe>();
     e->FCode = qrtest::Utf8Text(150, static_cast<std::uint32_t>(count));
     e->FEci = qr::EciUtf8;
     e->FMode = count > 16 ? qr::qrPlus : qr::qrConnect;
@@ -177,7 +177,7 @@ TEST(EciSeries, Utf8DivisionNeverSplitsACharacter) {
 // Under UTF-8 the bytes of 日本語 look like Shift_JIS Kanji pairs; they must
 // be written in byte mode, or a reader would decode them as Shift_JIS.
 TEST(EciUtf8, NeverWritesKanjiMode) {
-  auto e = std::make_unique<qr::TQREncoder>();
+  auto e = std::make_unique<qr::TEncoderProbe>();
   e->FEci = qr::EciUtf8;
   const std::string text = "日本語のテキスト 2026";
   for (const qr::TSegmentation division : {qr::sgRule, qr::sgOptimal}) {

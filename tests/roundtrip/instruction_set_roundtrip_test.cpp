@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "qr_encoder.h"
+#include "encoder_probe.h"
 #include "qrcodegen_compare.h"
 #include "sample_text.h"
 #include "symbol_builder.h"
@@ -38,8 +38,8 @@ int RandomLength(const qr::TLevelSpec& level, int emode, std::mt19937& rng) {
 }
 
 TEST(EveryInstructionSet, RandomDataOfEveryModeReadsBackAndMatchesQrcodegen) {
-  auto e = std::make_unique<qr::TQREncoder>();
-  auto portable = std::make_unique<qr::TQREncoder>();
+  auto e = std::make_unique<qr::TEncoderProbe>();
+  auto portable = std::make_unique<qr::TEncoderProbe>();
   portable->FInstructionSet = qr::TInstructionSet::Portable;
   std::mt19937 rng(9);
   for (qr::TInstructionSet set : qr::AvailableInstructionSets()) {

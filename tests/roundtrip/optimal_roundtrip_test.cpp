@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "qr_encoder.h"
+#include "encoder_probe.h"
 #include "sample_text.h"
 #include "symbol_builder.h"
 #include "symbol_reader.h"
@@ -53,7 +53,7 @@ const TDataKind Kinds[] = {
 };
 
 TEST(OptimalRoundTrip, EveryKindOfDataReadsBack) {
-  auto e = std::make_unique<qr::TQREncoder>();
+  auto e = std::make_unique<qr::TEncoderProbe>();
   e->FSegmentation = qr::sgOptimal;
   std::uint32_t seed = 100;
   for (const TDataKind& kind : Kinds) {
@@ -76,8 +76,8 @@ TEST(OptimalRoundTrip, EveryKindOfDataReadsBack) {
 TEST(OptimalRoundTrip, HoldsAtLeastWhatTheRuleHolds) {
   for (const TDataKind& kind : Kinds) {
     const std::string text = kind.Make(600, 7);
-    auto rule = std::make_unique<qr::TQREncoder>();
-    auto optimal = std::make_unique<qr::TQREncoder>();
+    auto rule = std::make_unique<qr::TEncoderProbe>();
+    auto optimal = std::make_unique<qr::TEncoderProbe>();
     optimal->FSegmentation = qr::sgOptimal;
     SCOPED_TRACE(kind.Name);
     const std::string byRule = qrtest::LongestFittingPrefix(*rule, text, {12, 1, -1, -1});

@@ -12,7 +12,7 @@ QrCode::Ecc Ecc(int eclevel) {
   return levels[eclevel];
 }
 
-std::string MatrixDifference(const qr::TQREncoder& ours, const QrCode& theirs) {
+std::string MatrixDifference(const qr::TEncoderProbe& ours, const QrCode& theirs) {
   if (theirs.getSize() != ours.Side())
     return "side " + std::to_string(theirs.getSize());
   int count = 0;
@@ -29,7 +29,7 @@ std::string MatrixDifference(const qr::TQREncoder& ours, const QrCode& theirs) {
                     : std::to_string(count) + " modules differ, first at row,col" + first;
 }
 
-QrCode SameCodewordsByQrcodegen(const qr::TQREncoder& ours) {
+QrCode SameCodewordsByQrcodegen(const qr::TEncoderProbe& ours) {
   const int n = ours.FVersionSpecs[ours.FVersion].Levels[ours.FEclevel].DataCodewords;
   const std::vector<std::uint8_t> data(ours.FDataCodewords.begin(),
                                        ours.FDataCodewords.begin() + n);

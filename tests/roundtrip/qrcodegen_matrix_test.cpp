@@ -13,7 +13,7 @@
 
 #include <qrcodegen/qrcodegen.hpp>
 
-#include "qr_encoder.h"
+#include "encoder_probe.h"
 #include "qrcodegen_compare.h"
 #include "sample_text.h"
 #include "symbol_builder.h"
@@ -51,7 +51,7 @@ QrSegment ByteSegment(const std::string& s) {
 }
 
 void CompareSingleSegments(const TSegmentKind& kind, const std::vector<int>& versions) {
-  auto e = std::make_unique<qr::TQREncoder>();
+  auto e = std::make_unique<qr::TEncoderProbe>();
   for (const int v : versions) {
     for (int l = 0; l < 4; ++l) {
       const int capacity = e->FVersionSpecs[v].Levels[l].MaxChars[kind.Mode];
@@ -92,7 +92,7 @@ TEST(SameSegmentsAsQrcodegen, NumericAndAlphanumericData) {
 // out by qrcodegen: the rest of the pipeline must agree for every version and
 // level, and the format information must name the mask actually applied.
 TEST(SameCodewordsAsQrcodegen, MixedDataWithOurMaskChoice) {
-  auto e = std::make_unique<qr::TQREncoder>();
+  auto e = std::make_unique<qr::TEncoderProbe>();
   for (int v = qr::MinVersion; v <= qr::MaxVersion; ++v) {
     for (int l = 0; l < 4; ++l) {
       const int bound = e->FVersionSpecs[v].Levels[l].MaxChars[qr::miByte];

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "qr_encoder.h"
+#include "encoder_probe.h"
 #include "sample_text.h"
 #include "symbol_reader.h"
 
@@ -45,7 +45,7 @@ class Series : public testing::TestWithParam<TSeriesCase> {};
 TEST_P(Series, EveryPieceReadsBackAndTheyJoinToTheData) {
   const TSeriesCase c = GetParam();
   const std::string text = qrtest::MixedText(c.Length, static_cast<std::uint32_t>(c.Count));
-  auto e = std::make_unique<qr::TQREncoder>();
+  auto e = std::make_unique<qr::TEncoderProbe>();
   e->FCode = text;
   e->FMode = qr::qrConnect;
   e->FCount = c.Count;

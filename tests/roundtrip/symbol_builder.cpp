@@ -24,7 +24,7 @@ std::vector<size_t> CharacterBoundaries(const std::string& text) {
 
 } // namespace
 
-bool BuildSingle(qr::TQREncoder& e, const std::string& text, const TSymbolSettings& s) {
+bool BuildSingle(qr::TEncoderProbe& e, const std::string& text, const TSymbolSettings& s) {
   e.FCode = text;
   e.FMode = qr::qrSingle;
   e.FCount = 1;
@@ -40,7 +40,7 @@ bool BuildSingle(qr::TQREncoder& e, const std::string& text, const TSymbolSettin
   return e.FillPiece(1) && e.BuildSymbol();
 }
 
-std::string LongestFittingPrefix(qr::TQREncoder& e, const std::string& text,
+std::string LongestFittingPrefix(qr::TEncoderProbe& e, const std::string& text,
                                  const TSymbolSettings& s) {
   // Bisect on whole characters; boundary lo always fits.
   const std::vector<size_t> bounds = CharacterBoundaries(text);

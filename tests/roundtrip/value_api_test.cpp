@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "qr_encoder.h"
+#include "encoder_probe.h"
 #include "qr_symbol.h"
 #include "zxing_reader.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "qr_encoder.h"
+#include "encoder_probe.h"
 #include "sample_text.h"
 #include "symbol_builder.h"
 #include "symbol_reader.h"
@@ -34,7 +34,7 @@ std::vector<TSample> CapacitySamples(const qr::TLevelSpec& level, int version,
   return samples;
 }
 
-void ExpectReadBack(const qr::TQREncoder& e, const std::string& text, int eclevel) {
+void ExpectReadBack(const qr::TEncoderProbe& e, const std::string& text, int eclevel) {
   const qrtest::TDecoded d = qrtest::DecodeSymbol(e);
   ASSERT_TRUE(d.Valid) << d.Error;
   EXPECT_EQ(d.Bytes, text);
@@ -44,7 +44,7 @@ void ExpectReadBack(const qr::TQREncoder& e, const std::string& text, int ecleve
 
 class EveryVersion : public testing::TestWithParam<int> {
 protected:
-  std::unique_ptr<qr::TQREncoder> e = std::make_unique<qr::TQREncoder>();
+  std::unique_ptr<qr::TEncoderProbe> e = std::make_unique<qr::TEncoderProbe>();
 };
 
 TEST_P(EveryVersion, FixedModeDataAtCapacity) {

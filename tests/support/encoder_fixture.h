@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "qr_encoder.h"
+#include "encoder_probe.h"
 
 namespace qrtest {
 
 // An encoder holding text, divided and with piece 1 ready to build.
-inline std::unique_ptr<qr::TQREncoder> Prepared(const std::string& text, int version = 1,
-                                                int eclevel = 0, int emode = -1, int mask = -1) {
-  auto e = std::make_unique<qr::TQREncoder>();
+inline std::unique_ptr<qr::TEncoderProbe> Prepared(const std::string& text, int version = 1,
+                                                   int eclevel = 0, int emode = -1, int mask = -1) {
+  auto e = std::make_unique<qr::TEncoderProbe>();
   e->FCode = text;
   e->FVersion = version;
   e->FEclevel = eclevel;
@@ -46,7 +46,7 @@ inline std::string Bytes(std::initializer_list<int> bytes) {
 }
 
 // The matrix as rows of '1' (dark) and '0'.
-inline std::vector<std::string> MatrixRows(const qr::TQREncoder& e) {
+inline std::vector<std::string> MatrixRows(const qr::TEncoderProbe& e) {
   std::vector<std::string> rows;
   for (int r = 0; r < e.Side(); ++r) {
     std::string row;

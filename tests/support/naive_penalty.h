@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
-#include "qr_encoder.h"
+#include "encoder_probe.h"
 
 namespace qrtest {
 
-inline int NaivePenalty(const qr::TQREncoder& e) {
+inline int NaivePenalty(const qr::TEncoderProbe& e) {
   const int s = e.Side();
   auto dark = [&](int r, int c, bool transpose) {
     return transpose ? e.IsDark(c, r) : e.IsDark(r, c);
