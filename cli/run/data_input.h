@@ -25,11 +25,6 @@ struct TSymbolData {
 TSymbolData TextData(const std::string& utf8, std::optional<TCharsetChoice> charset,
                      const std::string& what);
 
-// UTF-8 from the command line as Shift_JIS. Throws EInputError naming what
-// (e.g. "TEXT"), the character and its position when a character has no
-// Shift_JIS form or the bytes are not UTF-8.
-std::string ToShiftJis(const std::string& utf8, const std::string& what);
-
 // Every byte of the file, or of standardInput for "-". Throws EInputError
 // for a read error and, having read no more than limit + 1 bytes, for a file
 // longer than limit.

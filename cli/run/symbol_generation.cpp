@@ -2,7 +2,7 @@
 
 #include "data_input.h"
 #include "failure_reason.h"
-#include "symbol_setup.h"
+#include "option_table.h"
 
 namespace qrcli {
 
