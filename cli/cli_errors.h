@@ -1,9 +1,12 @@
-// The exit codes scripts rely on, and the errors that end a run with code 2.
+// The program's name every message starts with, the exit codes scripts
+// rely on, and the errors that end a run with code 2.
 #pragma once
 
 #include <stdexcept>
 
 namespace qrcli {
+
+inline constexpr const char* ProgramName = "qrmaker-cli";
 
 enum TExitCode : int {
   exitMade = 0,        // every symbol was made

@@ -6,11 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "cli_errors.h"
 #include "option_table.h"
 
 namespace qrcli {
-
-inline constexpr const char* ProgramName = "qrmaker-cli";
 
 inline constexpr std::string_view Summary =
     "Makes QR Code symbols from TEXT or from the bytes of a file.";

@@ -12,7 +12,6 @@
 #include "memory_graphics_factory.h"
 #include "qrcode.h"
 #include "qt_clipboard.h"
-#include "usage_text.h"
 
 namespace qrcli {
 namespace {
