@@ -23,25 +23,25 @@ struct TStoredProperty {
   throw EStoredSettingsError(what);
 }
 
-std::int32_t ParseInt(const std::string& v) {
-  std::int32_t result = 0;
+// A whole number of type T, the string and nothing else: 0x and hex digits,
+// or decimal. what names the kind of value in the error.
+template <typename T> T ParseNumber(const std::string& v, const char* what) {
+  T result = 0;
   const bool hex = v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X');
   const char* first = v.data() + (hex ? 2 : 0);
   const auto [end, ec] = std::from_chars(first, v.data() + v.size(), result, hex ? 16 : 10);
   if (ec != std::errc() || end != v.data() + v.size() || first == end)
-    Bad("not a number: " + v);
+    Bad(std::string("not a ") + what + ": " + v);
   return result;
+}
+
+std::int32_t ParseInt(const std::string& v) {
+  return ParseNumber<std::int32_t>(v, "number");
 }
 
 // A colour: 0x and up to eight hex digits, or a decimal number, 0..0xFFFFFFFF.
 TColor ParseColor(const std::string& v) {
-  std::uint32_t result = 0;
-  const bool hex = v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X');
-  const char* first = v.data() + (hex ? 2 : 0);
-  const auto [end, ec] = std::from_chars(first, v.data() + v.size(), result, hex ? 16 : 10);
-  if (ec != std::errc() || end != v.data() + v.size() || first == end)
-    Bad("not a colour: " + v);
-  return result;
+  return ParseNumber<TColor>(v, "colour");
 }
 
 bool ParseBool(const std::string& v) {

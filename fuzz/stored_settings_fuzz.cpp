@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "null_graphics.h"
+#include "fake_graphics.h"
 #include "stored_settings.h"
 
 // AddressSanitizer keeps freed blocks out of use (its quarantine, 256 MB by
@@ -43,7 +43,8 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  qrfuzz::TNullFactory graphics;
+  // Bitmaps without pixels: the component's logic, not the drawing, is under test.
+  qrtest::TFakeFactory graphics(qrtest::TFakeDrawing::Dropped);
   TSlotComponent code(0, graphics);
   qr::THandlerTable handlers;
   handlers.Watch["Handler"] = [](qr::TQRCode&, bool) {};

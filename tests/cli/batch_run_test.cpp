@@ -28,16 +28,6 @@ std::map<std::string, std::string> FilesIn(const fs::path& folder) {
   return files;
 }
 
-void WriteFile(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
-// The one symbol of a picture file, as zxing reads it.
-TDecoded DecodeFile(const fs::path& file) {
-  const std::vector<TDecoded> all = DecodeAll(LoadPicture(file));
-  return all.size() == 1 ? all[0] : TDecoded{};
-}
-
 // Lines of every kind: made, not fitting the version, a character with no
 // Shift_JIS form (made in UTF-8), malformed UTF-8, empty (skipped), a CR LF line end, and
 // enough plain lines that the threads take turns.

@@ -81,11 +81,6 @@ TTableRun RunTable(const TTempDir& dir, const std::string& bytes, const std::str
           dir / "out"};
 }
 
-TDecoded DecodeFile(const fs::path& file) {
-  const std::vector<TDecoded> all = DecodeAll(LoadPicture(file));
-  return all.size() == 1 ? all[0] : TDecoded{};
-}
-
 // A sheet saved by Excel on a Japanese desktop: CP932, quoted commas and
 // quotes, a line end inside a cell, columns of its own, a duplicate name.
 TEST(BatchTable, Cp932CsvWithCaptionsAndNames) {

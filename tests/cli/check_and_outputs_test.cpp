@@ -4,15 +4,15 @@
 #include <png.h>
 
 #include <array>
-#include <cstdio>
 #include <fstream>
 #include <memory>
-#include <random>
 
 #include "cli_errors.h"
 #include "cli_test_support.h"
 #include "memory_graphics_factory.h"
 #include "qrcode.h"
+#include "sample_text.h"
+#include "shell_command.h"
 #include "symbol_check.h"
 
 namespace qrclitest {
@@ -31,14 +31,6 @@ int VersionOf(const std::vector<std::string>& args, const std::string& input = "
   return std::stoi(run.Err.substr(at + 8));
 }
 
-std::string RandomBytes(int n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::string s;
-  for (int i = 0; i < n; ++i)
-    s.push_back(char(rng() & 0xFF));
-  return s;
-}
-
 // Texts like those that made mixed modes worth having; input is Shift_JIS bytes
 // unless a UTF-8 text is given.
 struct TVersionCase {
@@ -54,7 +46,7 @@ TEST(OptimalDefault, NeverLargerThanByteModeOrTheRuleAndSmallerWhereMixingPays) 
   const TVersionCase cases[] = {
       {"price list", prices, ""},
       {"address", "Flat 5, 5階, 1-2-3 Shibuya, Tokyo 150-0002, Mr. Smith 様", ""},
-      {"500 random bytes", "", RandomBytes(500, 5)},
+      {"500 random bytes", "", qrtest::AnyByteText(500, 5)},
       {"Kanji address", "東京都渋谷区神南一丁目二番三号　渋谷ビル五階　山田太郎様", ""},
   };
   for (const TVersionCase& c : cases) {
@@ -78,8 +70,8 @@ TEST(OptimalDefault, NeverLargerThanByteModeOrTheRuleAndSmallerWhereMixingPays) 
   }
   // Where the rule keeps Kanji apart, mixing into bytes pays.
   EXPECT_LT(VersionOf({"-l", "M", prices}), VersionOf({"-l", "M", "--emode", "auto", prices}));
-  EXPECT_LT(VersionOf({"-l", "M", "-i", "-"}, RandomBytes(500, 5)),
-            VersionOf({"-l", "M", "--emode", "auto", "-i", "-"}, RandomBytes(500, 5)));
+  EXPECT_LT(VersionOf({"-l", "M", "-i", "-"}, qrtest::AnyByteText(500, 5)),
+            VersionOf({"-l", "M", "--emode", "auto", "-i", "-"}, qrtest::AnyByteText(500, 5)));
 }
 
 TEST(OptimalDefault, InfoNamesTheDivision) {
@@ -282,16 +274,6 @@ TEST(TransparentPng, BackgroundHasAlphaZeroAndTheSymbolReadsOverALightColour) {
 
 // ---- netpbm -------------------------------------------------------------------------
 
-std::string Shell(const std::string& command, int& status) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::array<char, 4096> buffer{};
-  while (pipe != nullptr && std::fgets(buffer.data(), int(buffer.size()), pipe) != nullptr)
-    out += buffer.data();
-  status = pipe != nullptr ? pclose(pipe) : -1;
-  return out;
-}
-
 TEST(NetpbmOutput, SamePixelsAsThePbmTextReadByNetpbmAndImageMagick) {
   TTempDir dir;
   const auto file = dir / "s.pbm";
@@ -305,13 +287,16 @@ TEST(NetpbmOutput, SamePixelsAsThePbmTextReadByNetpbmAndImageMagick) {
   ASSERT_EQ(text.Exit, 0);
   EXPECT_EQ(text.Out.substr(0, 3), "P1\n") << "--pbm keeps its text";
 
-  int status = -1;
-  const std::string info = Shell("pnmfile -allimages " + file.string(), status);
-  EXPECT_EQ(status, 0);
+  const qrtest::TCommandOutput pnmfile =
+      qrtest::CommandOutput("pnmfile -allimages " + file.string());
+  const std::string& info = pnmfile.Out;
+  EXPECT_TRUE(pnmfile.Ok);
   EXPECT_NE(info.find("PBM raw, 58 by 58"), std::string::npos) << info;
   EXPECT_NE(info.find("Image 1"), std::string::npos) << info;
-  const std::string magick = Shell("identify " + file.string() + " 2>&1", status);
-  EXPECT_EQ(status, 0) << magick;
+  const qrtest::TCommandOutput identify =
+      qrtest::CommandOutput("identify " + file.string() + " 2>&1");
+  const std::string& magick = identify.Out;
+  EXPECT_TRUE(identify.Ok) << magick;
   EXPECT_EQ(Lines(magick).size(), 2u) << magick;
 
   // Every pixel of both symbols: the text's tokens against netpbm's plain form.
@@ -328,7 +313,8 @@ TEST(NetpbmOutput, SamePixelsAsThePbmTextReadByNetpbmAndImageMagick) {
       textPixels += digits(line);
   }
   std::string filePixels;
-  for (const std::string& line : Lines(Shell("pnmtopnm -plain " + file.string(), status))) {
+  for (const std::string& line :
+       Lines(qrtest::CommandOutput("pnmtopnm -plain " + file.string()).Out)) {
     if (!line.empty() && line[0] != 'P' && line.find(' ') == std::string::npos)
       filePixels += digits(line);
   }

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "cli_options.h"
 #include "cli_test_support.h"
@@ -228,8 +226,8 @@ TEST(CliOptions, HelpDocumentsEveryOptionOnStandardOutput) {
 // The README's table of options is written by hand: every option of the
 // table the program reads must be in it, with its short form.
 TEST(CliOptions, TheReadmeNamesEveryOption) {
-  std::ifstream in(std::string(QRMAKER_TEST_DATA) + "/../../README.md");
-  const std::string readme{std::istreambuf_iterator<char>(in), {}};
+  const std::string readme =
+      qrtest::FileContents(std::string(QRMAKER_TEST_DATA) + "/../../README.md");
   ASSERT_FALSE(readme.empty());
   for (const TOptionSpec& option : OptionTable()) {
     const std::string name = "--" + std::string(option.Long);

@@ -2,8 +2,6 @@
 
 #include <stdlib.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -93,6 +91,11 @@ std::vector<TDecoded> DecodeAll(const TGreyImage& image) {
   return decoded;
 }
 
+TDecoded DecodeFile(const std::filesystem::path& file) {
+  const std::vector<TDecoded> all = DecodeAll(LoadPicture(file));
+  return all.size() == 1 ? all[0] : TDecoded{};
+}
+
 TDecoded DecodeGrid(const qrcli::TModuleGrid& grid) {
   const std::vector<TDecoded> all = DecodeAll(GridImage(grid));
   return all.size() == 1 ? all[0] : TDecoded{};
@@ -144,11 +147,6 @@ std::vector<qrcli::TModuleGrid> GridsFromHalfBlocks(const std::string& text) {
     grids.back().push_back(lower);
   }
   return grids;
-}
-
-std::string FileContents(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 } // namespace qrclitest

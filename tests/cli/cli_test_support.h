@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "file_contents.h"
 #include "pbm_symbols.h"
 #include "temp_dir.h"
 
@@ -52,14 +53,16 @@ TGreyImage LoadPicture(const std::filesystem::path& file);
 
 // Every symbol zxing-cpp finds, in its order.
 std::vector<TDecoded> DecodeAll(const TGreyImage& image);
+// The one symbol of a picture file; not Valid when it holds none or several.
+TDecoded DecodeFile(const std::filesystem::path& file);
 // The one symbol of a module grid.
 TDecoded DecodeGrid(const qrcli::TModuleGrid& grid);
 
 // Symbols drawn in half blocks back into module grids; blank lines separate symbols.
 std::vector<qrcli::TModuleGrid> GridsFromHalfBlocks(const std::string& text);
 
+using qrtest::FileContents;
 using qrtest::TTempDir;
-
-std::string FileContents(const std::filesystem::path& file);
+using qrtest::WriteFile;
 
 } // namespace qrclitest

@@ -5,29 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <regex>
 
 #include "cli_test_support.h"
+#include "shell_command.h"
 #include "vector_readers.h"
 
 namespace qrclitest {
 namespace {
 
 constexpr double MmPerInch = 25.4;
-
-// What a shell command printed on standard output.
-std::string CommandOutput(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
 
 double Number(const std::string& text, const std::string& pattern) {
   std::smatch match;
@@ -49,14 +37,14 @@ double ReportedWidthMm(const std::string& path) {
   const std::string ext = path.substr(path.find_last_of('.'));
   if (ext == ".png" || ext == ".bmp") {
     const std::string size =
-        CommandOutput("identify -units PixelsPerInch -format '%w %x' '" + path + "'");
+        qrtest::CommandOutput("identify -units PixelsPerInch -format '%w %x' '" + path + "'").Out;
     return Number(size, "^([0-9]+)") / Number(size, " ([0-9.]+)") * MmPerInch;
   }
   if (ext == ".svg")
     return Number(FileContents(path), "<svg [^>]*width=\"([0-9.]+)mm\"");
   if (ext == ".pdf")
-    return Number(CommandOutput("pdfinfo '" + path + "'"), "Page size: +([0-9.]+) x") / 72 *
-           MmPerInch;
+    return Number(qrtest::CommandOutput("pdfinfo '" + path + "'").Out, "Page size: +([0-9.]+) x") /
+           72 * MmPerInch;
   if (ext == ".eps") // whole points, rounded out
     return Number(FileContents(path), "%%BoundingBox: 0 0 ([0-9]+)") / 72 * MmPerInch;
   const std::string bytes = FileContents(path);
@@ -247,9 +235,9 @@ TEST(PrintFiles, APdfHoldsTheJapaneseCommentAsTextInItsEmbeddedFace) {
   const TRun run = RunInProcess({"--dpi", "300", "--module-mm", "0.5", "--comment-down",
                                  "請求書 第42号", "--space-down", "30", "-o", path, "label"});
   ASSERT_EQ(run.Exit, 0) << run.Err;
-  EXPECT_NE(CommandOutput("pdftotext " + Quoted(path) + " -").find("請求書 第42号"),
+  EXPECT_NE(qrtest::CommandOutput("pdftotext " + Quoted(path) + " -").Out.find("請求書 第42号"),
             std::string::npos);
-  const std::string fonts = CommandOutput("pdffonts " + Quoted(path));
+  const std::string fonts = qrtest::CommandOutput("pdffonts " + Quoted(path)).Out;
   EXPECT_NE(fonts.find("IPAGothic"), std::string::npos) << fonts;
   EXPECT_EQ(fonts.find(" no "), std::string::npos) << "every face embedded, with Unicode\n"
                                                    << fonts;

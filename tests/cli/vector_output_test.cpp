@@ -31,7 +31,7 @@ TEST(VectorOutput, EachFormatOpensInItsReaderAndScansWithItsComment) {
     ASSERT_EQ(symbols.size(), 1u);
     EXPECT_EQ(symbols[0].Bytes, "vector test");
     EXPECT_EQ(symbols[0].EcLevel, "M");
-    EXPECT_TRUE(qrtest::SvgHasText(qrtest::ReadText(qrtest::ReaderSvgPath(path)), "Invoice 42"));
+    EXPECT_TRUE(qrtest::SvgHasText(FileContents(qrtest::ReaderSvgPath(path)), "Invoice 42"));
   }
 }
 
@@ -59,7 +59,7 @@ TEST(VectorOutput, CommentsKeepTheCharactersGivenWhereShiftJisHasOneCodeForTwo) 
       args.insert(args.end(), {"-o", path, "some data"});
       const TRun run = RunInProcess(args);
       ASSERT_EQ(run.Exit, 0) << run.Err;
-      const std::string svg = qrtest::ReadText(qrtest::ReaderSvgPath(path));
+      const std::string svg = FileContents(qrtest::ReaderSvgPath(path));
       for (const std::string& text : c.Texts)
         EXPECT_TRUE(qrtest::SvgHasText(svg, text)) << text;
     }

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "cli_test_support.h"
+#include "shell_command.h"
 #include "vector_readers.h"
 #include "xvfb_display.h"
 

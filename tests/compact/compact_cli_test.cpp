@@ -7,7 +7,7 @@
 
 #include "bmp_file.h"
 #include "grey_picture.h"
-#include "oracle_process.h"
+#include "shell_command.h"
 #include "temp_dir.h"
 #include "vector_readers.h"
 #include "zxing_reader.h"
@@ -20,8 +20,9 @@ struct TRunResult {
 };
 
 TRunResult RunCli(const std::string& arguments) {
-  std::string out;
-  qrtest::RunCommand(std::string(QRMAKER_CLI_PATH) + " " + arguments + " 2>&1; echo \"#$?\"", out);
+  const std::string out =
+      qrtest::CommandOutput(std::string(QRMAKER_CLI_PATH) + " " + arguments + " 2>&1; echo \"#$?\"")
+          .Out;
   const std::size_t mark = out.rfind('#');
   return {std::stoi(out.substr(mark + 1)), out.substr(0, mark)};
 }

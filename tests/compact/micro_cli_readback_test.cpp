@@ -8,8 +8,8 @@
 #include "grey_picture.h"
 #include "micro_tables.h"
 #include "mode_samples.h"
-#include "oracle_process.h"
 #include "png_file.h"
+#include "shell_command.h"
 #include "temp_dir.h"
 #include "zxing_reader.h"
 
@@ -19,10 +19,9 @@ const char* const ModeNames[] = {"numeric", "alnum", "byte", "kanji"};
 
 // The program's output and status ("status=N" last).
 std::string RunCli(const std::string& arguments) {
-  std::string out;
-  qrtest::RunCommand(std::string(QRMAKER_CLI_PATH) + " " + arguments + " 2>&1; echo status=$?",
-                     out);
-  return out;
+  return qrtest::CommandOutput(std::string(QRMAKER_CLI_PATH) + " " + arguments +
+                               " 2>&1; echo status=$?")
+      .Out;
 }
 
 qrtest::TDecoded ReadPng(const std::string& path) {

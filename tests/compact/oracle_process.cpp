@@ -1,37 +1,23 @@
 #include "oracle_process.h"
 
-#include <stdio.h>
-
-#include <array>
 #include <cctype>
 #include <sstream>
 
+#include "shell_command.h"
+
 namespace qrtest {
 
-bool RunCommand(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr)
-    return false;
-  std::array<char, 4096> buffer;
-  std::size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-    output.append(buffer.data(), n);
-  return pclose(pipe) == 0;
-}
-
 bool HaveProgram(const std::string& name) {
-  std::string ignored;
-  return RunCommand("command -v " + name + " >/dev/null 2>&1", ignored);
+  return RunCommand("command -v " + name + " >/dev/null 2>&1") == 0;
 }
 
 TRows ZintRows(int barcode, const std::string& options, const std::string& utf8, int width) {
   // The data goes in single quotes; the test data holds none. Its warnings
   // (Kanji without an ECI header) go.
-  std::string out;
-  if (!RunCommand("zint --barcode=" + std::to_string(barcode) + " " + options + " --dump -d '" +
-                      utf8 + "' 2>/dev/null",
-                  out))
+  const TCommandOutput zint = CommandOutput("zint --barcode=" + std::to_string(barcode) + " " +
+                                            options + " --dump -d '" + utf8 + "' 2>/dev/null");
+  const std::string& out = zint.Out;
+  if (!zint.Ok)
     return {"zint failed: " + out};
   TRows rows;
   std::istringstream lines(out);

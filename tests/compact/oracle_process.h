@@ -11,9 +11,6 @@ namespace qrtest {
 
 using TRows = std::vector<std::string>;
 
-// Standard output of a shell command; nothing when it fails.
-bool RunCommand(const std::string& command, std::string& output);
-
 // Whether a program is on the PATH.
 bool HaveProgram(const std::string& name);
 

@@ -17,6 +17,7 @@
 #include "micro_tables.h"
 #include "mode_samples.h"
 #include "oracle_process.h"
+#include "shell_command.h"
 #include "temp_dir.h"
 
 namespace {
@@ -87,8 +88,7 @@ std::vector<TCase> Cases() {
 }
 
 TEST(SegnoMatrix, EveryMicroVersionLevelMaskAndMode) {
-  std::string ignored;
-  if (!qrtest::RunCommand(std::string(Python) + " -c 'import segno' 2>/dev/null", ignored))
+  if (qrtest::RunCommand(std::string(Python) + " -c 'import segno' 2>/dev/null") != 0)
     GTEST_SKIP() << "segno is not installed (Debian package python3-segno)";
   const std::vector<TCase> cases = Cases();
   qrtest::TTempDir dir;
@@ -97,11 +97,11 @@ TEST(SegnoMatrix, EveryMicroVersionLevelMaskAndMode) {
     for (const TCase& c : cases)
       requests << c.Request << '\n';
   }
-  std::string out;
-  ASSERT_TRUE(qrtest::RunCommand(std::string(Python) + " " + QRMAKER_TEST_DATA +
-                                     "/segno_matrices.py < " + (dir / "requests").string(),
-                                 out));
-  std::istringstream lines(out);
+  const qrtest::TCommandOutput segno =
+      qrtest::CommandOutput(std::string(Python) + " " + QRMAKER_TEST_DATA +
+                            "/segno_matrices.py < " + (dir / "requests").string());
+  ASSERT_TRUE(segno.Ok) << segno.Out;
+  std::istringstream lines(segno.Out);
   for (const TCase& c : cases) {
     qrtest::TRows rows;
     std::string line;

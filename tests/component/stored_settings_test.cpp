@@ -104,6 +104,11 @@ TEST(StoredSettings, BadDescriptionsNameTheLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"Version = 2\nColour = 3\n", "line 2: unknown property Colour"},
       {"Version = two\n", "line 1: Version: not a number: two"},
+      {"Version = 0x\n", "line 1: Version: not a number: 0x"},
+      {"Pxmag = 0x1G\n", "line 1: Pxmag: not a number: 0x1G"},
+      {"Angle = 99999999999\n", "line 1: Angle: not a number: 99999999999"},
+      {"SymbolColor = -1\n", "line 1: SymbolColor: not a colour: -1"},
+      {"BackColor = 0x100000000\n", "line 1: BackColor: not a colour: 0x100000000"},
       {"Reverse = yes\n", "line 1: Reverse: not True or False: yes"},
       {"Code = \"open\n", "line 1: Code: not a quoted text: \"open"},
       {"Mode = qrDouble\n", "line 1: Mode: unknown value: qrDouble"},
@@ -119,6 +124,17 @@ TEST(StoredSettings, BadDescriptionsNameTheLine) {
       EXPECT_EQ(std::string(e.what()), message);
     }
   }
+}
+
+TEST(StoredSettings, NumbersAndColoursAreDecimalOrHex) {
+  TComponentFixture f;
+  qr::ReadStoredSettings(*f.Q, "Version = 0x3\nAngle = 0x5a\nMasktype = 3\nMasktype = -1\n"
+                               "SymbolColor = 255\nBackColor = 0XFFFFFFFF\n");
+  EXPECT_EQ(f.Q->Version(), 3);
+  EXPECT_EQ(f.Q->Angle(), 90);
+  EXPECT_EQ(f.Q->Masktype(), -1);
+  EXPECT_EQ(f.Q->SymbolColor(), 255u);
+  EXPECT_EQ(f.Q->BackColor(), 0xFFFFFFFFu);
 }
 
 TEST(StoredSettings, OutOfRangeValuesAreIgnoredLikeAnyWrite) {

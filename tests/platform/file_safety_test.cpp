@@ -9,12 +9,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "atomic_file.h"
+#include "file_contents.h"
 #include "temp_dir.h"
 #include "temporary_cleanup.h"
 
@@ -33,10 +33,6 @@ protected:
     std::sort(names.begin(), names.end());
     return names;
   }
-  static std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
 
   qrtest::TTempDir FDir;
 };
@@ -48,7 +44,7 @@ TEST_F(FileSafety, BothKindsOfTemporaryLeaveOnlyTheFile) {
     const std::string path = PathOf("out.bin");
     std::ofstream(path) << "old";
     WriteFileAtomically(path, Bytes, kind);
-    EXPECT_EQ(Contents(path), "new");
+    EXPECT_EQ(qrtest::FileContents(path), "new");
     EXPECT_EQ(Names(), std::vector<std::string>{"out.bin"});
     fs::remove(path);
   }
@@ -74,14 +70,14 @@ TEST_F(FileSafety, ASymbolicLinkIsWrittenThroughAndStaysALink) {
   WriteFileAtomically(PathOf("chain.png"), Bytes);
   EXPECT_TRUE(fs::is_symlink(FDir / "link.png"));
   EXPECT_TRUE(fs::is_symlink(FDir / "chain.png"));
-  EXPECT_EQ(Contents(PathOf("real/target.png")), "new");
+  EXPECT_EQ(qrtest::FileContents(PathOf("real/target.png")), "new");
   EXPECT_EQ(Names(), (std::vector<std::string>{"chain.png", "link.png", "real"}));
 
   // A link to a file that does not exist yet makes the target.
   fs::create_symlink("real/fresh.png", FDir / "dangling.png");
   WriteFileAtomically(PathOf("dangling.png"), Bytes);
   EXPECT_TRUE(fs::is_symlink(FDir / "dangling.png"));
-  EXPECT_EQ(Contents(PathOf("real/fresh.png")), "new");
+  EXPECT_EQ(qrtest::FileContents(PathOf("real/fresh.png")), "new");
 }
 
 TEST_F(FileSafety, ALoopOfLinksIsAnErrorNamingThePath) {
@@ -119,7 +115,7 @@ TEST_F(FileSafety, DeferredSyncsWriteTheSameFiles) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"link.bin", "new0.bin", "new1.bin", "new2.bin",
                                                "new3.bin", "old.bin", "target.bin"}));
   for (const char* name : {"new0.bin", "new3.bin", "old.bin", "target.bin"})
-    EXPECT_EQ(Contents(PathOf(name)), "new") << name;
+    EXPECT_EQ(qrtest::FileContents(PathOf(name)), "new") << name;
   EXPECT_TRUE(fs::is_symlink(FDir / "link.bin"));
   EXPECT_EQ(fs::status(FDir / "old.bin").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);

@@ -5,11 +5,10 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "atomic_file.h"
 #include "bmp_file.h"
+#include "file_contents.h"
 #include "pixel_codec.h"
 #include "png_file.h"
 #include "temp_dir.h"
@@ -27,13 +26,6 @@ protected:
     for (const auto& entry : fs::directory_iterator(FDir.Path()))
       names.push_back(entry.path().filename().string());
     return names;
-  }
-  static std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  static void Put(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
   }
 
   qrtest::TTempDir FDir;
@@ -180,7 +172,7 @@ TEST_F(ImageFiles, PngOfA32BitBitmapReadsBackPixelExact) {
   ExpectSamePixels(original, *read);
 
   // 8-bit RGB, as the IHDR chunk says.
-  const std::string file = Contents(path);
+  const std::string file = qrtest::FileContents(path);
   ASSERT_GT(file.size(), 26u);
   EXPECT_EQ(file.substr(1, 3), "PNG");
   EXPECT_EQ(file[24], 8); // bit depth
@@ -198,7 +190,7 @@ TEST_F(ImageFiles, PngOfPaletteAndSixteenBitFormatsKeepsTheirColours) {
 }
 
 TEST_F(ImageFiles, MalformedPngIsRejectedNamingTheFile) {
-  Put(PathOf("bad.png"), "\x89PNG\r\n\x1a\n garbage");
+  qrtest::WriteFile(PathOf("bad.png"), "\x89PNG\r\n\x1a\n garbage");
   try {
     ReadPngFile(PathOf("bad.png"));
     FAIL() << "accepted";
@@ -222,11 +214,11 @@ TEST_F(ImageFiles, UnwritablePathThrowsNamingThePathAndReason) {
 }
 
 TEST_F(ImageFiles, EmptyBitmapIsNotWrittenAndTheOldFileStays) {
-  Put(PathOf("keep.bmp"), "old");
+  qrtest::WriteFile(PathOf("keep.bmp"), "old");
   TMemoryBitmap empty;
   EXPECT_THROW(WriteBmpFile(empty, PathOf("keep.bmp")), std::runtime_error);
   EXPECT_THROW(WritePngFile(empty, PathOf("keep.bmp")), std::runtime_error);
-  EXPECT_EQ(Contents(PathOf("keep.bmp")), "old");
+  EXPECT_EQ(qrtest::FileContents(PathOf("keep.bmp")), "old");
 }
 
 // Lowers the file size limit so that writes fail half-way, as on a full disk.
@@ -253,7 +245,7 @@ TEST_F(ImageFiles, FailedWriteKeepsTheExistingFileAndLeavesNoTemporary) {
   const auto big = Sample(TPixelFormat::pf32bit, 300, 300);
   for (auto write : {&WriteBmpFile, &WritePngFile}) {
     const std::string path = PathOf("target");
-    Put(path, "the old picture");
+    qrtest::WriteFile(path, "the old picture");
     try {
       FileSizeLimit limit(200); // less than either file, the PNG of few colours included
       write(*big, path, TResolution{});
@@ -261,14 +253,14 @@ TEST_F(ImageFiles, FailedWriteKeepsTheExistingFileAndLeavesNoTemporary) {
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()), "cannot write " + path + ": File too large");
     }
-    EXPECT_EQ(Contents(path), "the old picture");
+    EXPECT_EQ(qrtest::FileContents(path), "the old picture");
     EXPECT_EQ(FilesInDir(), std::vector<std::string>{"target"});
   }
 }
 
 TEST_F(ImageFiles, OverwritingReplacesContentAndKeepsPermissions) {
   const std::string path = PathOf("out.bmp");
-  Put(path, "old");
+  qrtest::WriteFile(path, "old");
   ASSERT_EQ(chmod(path.c_str(), 0640), 0);
   WriteBmpFile(*Sample(TPixelFormat::pf24bit), path);
   EXPECT_EQ(ReadBmpFile(path)->Width(), 21);

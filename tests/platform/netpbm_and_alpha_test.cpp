@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 #include "memory_bitmap.h"
 #include "netpbm_file.h"
 #include "png_file.h"
+#include "shell_command.h"
 #include "temp_dir.h"
 #include "transparent_png.h"
 
@@ -17,19 +17,6 @@ namespace qr {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Standard output of a shell command; its status in status.
-std::string Shell(const std::string& command, int& status) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr)
-    return out;
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), int(buffer.size()), pipe) != nullptr)
-    out += buffer.data();
-  status = pclose(pipe);
-  return out;
-}
 
 class NetpbmFile : public testing::Test {
 protected:
@@ -61,18 +48,20 @@ TEST_F(NetpbmFile, BytesOfOneImage) {
 TEST_F(NetpbmFile, NetpbmAndImageMagickReadIt) {
   const std::string path = PathOf("two.pbm");
   WriteNetpbmFile(std::array{Sample(), Sample()}, "Plus Mode (Count = 2)", path);
-  int status = -1;
-  const std::string info = Shell("pnmfile -allimages " + path, status);
-  EXPECT_EQ(status, 0) << info;
+  const qrtest::TCommandOutput pnmfile = qrtest::CommandOutput("pnmfile -allimages " + path);
+  const std::string& info = pnmfile.Out;
+  EXPECT_TRUE(pnmfile.Ok) << info;
   EXPECT_NE(info.find("PBM raw, 10 by 3"), std::string::npos) << info;
   EXPECT_NE(info.find("Image 1"), std::string::npos) << "two images: " << info;
 
-  const std::string plain = Shell("pnmtopnm -plain " + path + " 2>/dev/null | tail -n +2", status);
+  const std::string plain =
+      qrtest::CommandOutput("pnmtopnm -plain " + path + " 2>/dev/null | tail -n +2").Out;
   EXPECT_NE(plain.find("1000000001\n0100000000\n1111111111"), std::string::npos) << plain;
   EXPECT_NE(plain.find("10 3"), std::string::npos) << plain;
 
-  const std::string magick = Shell("identify " + path + " 2>&1", status);
-  EXPECT_EQ(status, 0) << magick;
+  const qrtest::TCommandOutput identify = qrtest::CommandOutput("identify " + path + " 2>&1");
+  const std::string& magick = identify.Out;
+  EXPECT_TRUE(identify.Ok) << magick;
   EXPECT_NE(magick.find("PBM 10x3"), std::string::npos) << magick;
 }
 

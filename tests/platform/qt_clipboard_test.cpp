@@ -13,10 +13,12 @@
 #include <future>
 #include <memory>
 
+#include "file_contents.h"
 #include "memory_graphics_factory.h"
 #include "png_file.h"
 #include "qrcode.h"
 #include "qt_clipboard.h"
+#include "shell_command.h"
 #include "sjis.h"
 #include "vector_readers.h"
 #include "xvfb_display.h"
@@ -162,7 +164,7 @@ TEST(QtClipboard, WhatCopyToClipboardPlacesReadsBackThroughXclipAndDecodes) {
               0);
     const std::string targetsFile = (dir / "targets").string();
     ASSERT_EQ(RunPumping("xclip -selection clipboard -o -t TARGETS > '" + targetsFile + "'"), 0);
-    const std::string targets = qrtest::ReadText(targetsFile);
+    const std::string targets = qrtest::FileContents(targetsFile);
     if (c.Picture == qr::picWMF) {
       EXPECT_EQ(targets.find("image/x-emf"), std::string::npos) << "the Windows metafile only";
       EXPECT_EQ(targets.find("image/png"), std::string::npos) << targets;
@@ -178,7 +180,7 @@ TEST(QtClipboard, WhatCopyToClipboardPlacesReadsBackThroughXclipAndDecodes) {
       decoded = qrtest::DecodeGrey(qrtest::GreyOfPngFile(file), false);
     } else {
       decoded = qrtest::DecodeVectorFile(file);
-      EXPECT_TRUE(qrtest::SvgHasText(qrtest::ReadText(qrtest::ReaderSvgPath(file)), "pasted"));
+      EXPECT_TRUE(qrtest::SvgHasText(qrtest::FileContents(qrtest::ReaderSvgPath(file)), "pasted"));
     }
     EXPECT_EQ(decoded.Bytes, "clipboard picture");
   }

@@ -7,6 +7,7 @@
 
 #include "atomic_file.h"
 #include "emf_file.h"
+#include "file_contents.h"
 #include "memory_graphics_factory.h"
 #include "qrcode.h"
 #include "recorded_metafile.h"
@@ -87,7 +88,7 @@ TEST_F(VectorFiles, EachReaderShowsASymbolThatDecodesWithItsComments) {
     EXPECT_EQ(decoded.Bytes, data);
     EXPECT_EQ(decoded.EcLevel, "M");
     // The comments stay text: the reader's SVG holds them as characters.
-    const std::string svg = qrtest::ReadText(qrtest::ReaderSvgPath(path));
+    const std::string svg = qrtest::FileContents(qrtest::ReaderSvgPath(path));
     EXPECT_TRUE(qrtest::SvgHasText(svg, "Invoice 42"));
     EXPECT_TRUE(qrtest::SvgHasText(svg, "Paid & filed <ok>"));
   }
@@ -106,7 +107,7 @@ TEST_F(VectorFiles, JapaneseCommentsStayJapaneseText) {
     SCOPED_TRACE(c.Extension);
     const std::string path = Path(std::string("jp") + c.Extension);
     WriteVectorFile(c.Format, picture, path);
-    EXPECT_TRUE(qrtest::SvgHasText(qrtest::ReadText(qrtest::ReaderSvgPath(path)), comment));
+    EXPECT_TRUE(qrtest::SvgHasText(qrtest::FileContents(qrtest::ReaderSvgPath(path)), comment));
     EXPECT_EQ(qrtest::DecodeVectorFile(path).Bytes, "12345");
   }
   const std::vector<std::uint8_t> wmf = qr::EncodeWmf(picture);
@@ -208,7 +209,7 @@ TEST_F(VectorFiles, EmptyOrOversizedPicturesAreRefusedAndAnExistingFileStays) {
     const std::string path = Path(std::string("kept") + c.Extension);
     qr::WriteFileAtomically(path, std::vector<std::uint8_t>{'o', 'l', 'd'});
     EXPECT_THROW(WriteVectorFile(c.Format, empty, path), std::runtime_error);
-    EXPECT_EQ(qrtest::ReadText(path), "old");
+    EXPECT_EQ(qrtest::FileContents(path), "old");
   }
   qr::TRecordedMetafile wide;
   wide.SetSize(40000, 10);

@@ -13,14 +13,6 @@
 
 namespace {
 
-std::string RandomBytes(int n, std::uint32_t seed) {
-  std::mt19937 rng(seed);
-  std::string s;
-  for (int i = 0; i < n; ++i)
-    s.push_back(static_cast<char>(rng() & 0xFF));
-  return s;
-}
-
 // ASCII with a Kanji character now and then, as in addresses and price lists.
 std::string ScatteredKanji(int n, std::uint32_t seed) {
   std::mt19937 rng(seed);
@@ -48,7 +40,7 @@ const TDataKind Kinds[] = {
     {"bytes", qrtest::ByteText},
     {"Kanji", [](int n, std::uint32_t seed) { return qrtest::KanjiText(n / 2, seed); }},
     {"mixed runs", qrtest::MixedText},
-    {"random bytes", RandomBytes},
+    {"random bytes", qrtest::AnyByteText},
     {"scattered Kanji", ScatteredKanji},
 };
 

@@ -12,16 +12,12 @@
 
 namespace {
 
-bool IsKanjiLead(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB);
-}
-
 // True when no two-byte character of the text is cut off at its end.
 // (MixedText's single bytes are never lead bytes, so the walk is unambiguous.)
 bool EndsOnCharacterBoundary(const std::string& s) {
   size_t i = 0;
   while (i < s.size())
-    i += IsKanjiLead(static_cast<unsigned char>(s[i])) ? 2 : 1;
+    i += qrtest::IsKanjiLead(static_cast<unsigned char>(s[i])) ? 2 : 1;
   return i == s.size();
 }
 

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "sample_text.h"
+
 namespace qrtest {
 namespace {
-
-bool IsKanjiLead(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB);
-}
 
 // Byte offsets where a character starts, and the end of the text.
 std::vector<size_t> CharacterBoundaries(const std::string& text) {

@@ -1,27 +1,11 @@
 #include "vector_readers.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "png_file.h"
+#include "shell_command.h"
 
 namespace qrtest {
-
-int RunCommand(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return status == -1 || !WIFEXITED(status) ? -1 : WEXITSTATUS(status);
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string ReaderSvgPath(const std::string& path) {
   const std::string ext = path.substr(path.find_last_of('.'));

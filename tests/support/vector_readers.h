@@ -30,9 +30,4 @@ TGreyImage GreyOfPngFile(const std::string& path);
 // Opens the file with its reader and decodes what it shows.
 TDecoded DecodeVectorFile(const std::string& path);
 
-std::string ReadText(const std::string& path);
-
-// Runs a shell command; its exit status (-1 when it could not run).
-int RunCommand(const std::string& command);
-
 } // namespace qrtest

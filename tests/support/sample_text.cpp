@@ -21,16 +21,12 @@ bool IsAlphanumeric(int b) {
   return false;
 }
 
-bool IsKanjiLead(int b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB);
-}
-
 // The bytes ByteText draws from.
 const std::vector<char>& ByteOnlyBytes() {
   static const std::vector<char> bytes = [] {
     std::vector<char> v;
     for (int b = 0; b < 256; ++b) {
-      if (!IsAlphanumeric(b) && !IsKanjiLead(b))
+      if (!IsAlphanumeric(b) && !IsKanjiLead(static_cast<unsigned char>(b)))
         v.push_back(static_cast<char>(b));
     }
     return v;
@@ -94,6 +90,10 @@ int LowLead(std::mt19937& rng) {
 
 } // namespace
 
+bool IsKanjiLead(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB);
+}
+
 std::string DigitText(int n, std::uint32_t seed) {
   std::mt19937 rng(seed);
   std::string s;
@@ -119,6 +119,14 @@ std::string ByteText(int n, std::uint32_t seed) {
   return s;
 }
 
+std::string AnyByteText(int n, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::string s;
+  for (int i = 0; i < n; ++i)
+    s.push_back(static_cast<char>(rng() & 0xFF));
+  return s;
+}
+
 std::string KanjiText(int chars, std::uint32_t seed) {
   std::mt19937 rng(seed);
   static const std::string kanji = "\x8A\xBF\x8E\x9A"; // 漢字
@@ -126,6 +134,23 @@ std::string KanjiText(int chars, std::uint32_t seed) {
   for (int i = 2; i < chars; ++i) {
     const int lead = i % 2 == 0 ? LowLead(rng) : 0xE0 + (i / 2) % 11;
     AppendCharacter(s, lead, rng);
+  }
+  return s;
+}
+
+std::string KanjiRunText(int chars, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::string s;
+  int lead = 0x89 + static_cast<int>(rng() % 15);
+  int trail = 0x40 + static_cast<int>(rng() % 0x3F);
+  for (int i = 0; i < chars; ++i) {
+    s.push_back(static_cast<char>(lead));
+    s.push_back(static_cast<char>(trail));
+    trail = trail == 0x7E ? 0x80 : trail + 1;
+    if (trail > 0xFC) {
+      trail = 0x40;
+      lead = lead == 0x97 ? 0x89 : lead + 1;
+    }
   }
   return s;
 }

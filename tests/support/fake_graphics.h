@@ -1,5 +1,9 @@
 // A 32-bit test bitmap whose canvas logs every fill and text, with fixed text
 // metrics (6 pixels a byte wide, 10 high), so drawing geometry can be checked exactly.
+//
+// A factory made with TFakeDrawing::Dropped keeps nothing instead: its bitmaps
+// stay 0 x 0 whatever size they are given and no canvas logs, so a fuzz target
+// exercises the component's logic without spending its time on pictures.
 #pragma once
 
 #include <cstring>
@@ -20,6 +24,9 @@ struct TDrawOp {
 
 using TDrawLog = std::vector<TDrawOp>;
 
+// What the fakes keep of the drawing: pixels and the log, or nothing.
+enum class TFakeDrawing { Kept, Dropped };
+
 inline constexpr int CharWidth = 6;
 inline constexpr int LineHeight = 10;
 
@@ -27,7 +34,8 @@ class TFakeBitmap;
 
 class TFakeCanvas : public qr::TCanvas {
 public:
-  TFakeCanvas(TFakeBitmap& owner, TDrawLog& log) : FOwner(owner), FLog(log) {}
+  TFakeCanvas(TFakeBitmap& owner, TDrawLog& log, TFakeDrawing drawing)
+      : FOwner(owner), FLog(log), FDrawing(drawing) {}
   void FillRect(const qr::TRect& r) override;
   int TextWidth(const std::string& text) override {
     return CharWidth * static_cast<int>(text.size());
@@ -38,15 +46,17 @@ public:
 private:
   TFakeBitmap& FOwner;
   TDrawLog& FLog;
+  TFakeDrawing FDrawing;
 };
 
 class TFakeBitmap : public qr::TBitmap {
 public:
-  explicit TFakeBitmap(TDrawLog& log) : FLog(log), FCanvas(*this, log) {}
+  TFakeBitmap(TDrawLog& log, TFakeDrawing drawing)
+      : FLog(log), FDrawing(drawing), FCanvas(*this, log, drawing) {}
   int Width() const override { return FW; }
   int Height() const override { return FH; }
   std::unique_ptr<qr::TGraphic> Clone() const override {
-    auto copy = std::make_unique<TFakeBitmap>(FLog);
+    auto copy = std::make_unique<TFakeBitmap>(FLog, FDrawing);
     copy->SetSize(FW, FH);
     copy->FPixels = FPixels;
     return copy;
@@ -54,6 +64,8 @@ public:
   qr::TPixelFormat PixelFormat() const override { return qr::TPixelFormat::pf32bit; }
   void SetPixelFormat(qr::TPixelFormat) override {}
   void SetSize(int width, int height) override {
+    if (FDrawing == TFakeDrawing::Dropped)
+      return;
     std::vector<std::uint32_t> next(static_cast<size_t>(width) * height, 0xFFFFFF);
     for (int y = 0; y < std::min(FH, height); ++y)
       for (int x = 0; x < std::min(FW, width); ++x)
@@ -87,6 +99,7 @@ public:
 
 private:
   TDrawLog& FLog;
+  TFakeDrawing FDrawing;
   TFakeCanvas FCanvas;
   int FW = 0, FH = 0;
   std::vector<std::uint32_t> FPixels;
@@ -94,6 +107,8 @@ private:
 };
 
 inline void TFakeCanvas::FillRect(const qr::TRect& r) {
+  if (FDrawing == TFakeDrawing::Dropped)
+    return;
   FLog.push_back({false, r, "", BrushColor});
   for (int y = r.Top; y < r.Bottom; ++y)
     for (int x = r.Left; x < r.Right; ++x)
@@ -101,6 +116,8 @@ inline void TFakeCanvas::FillRect(const qr::TRect& r) {
 }
 
 inline void TFakeCanvas::TextOut(int x, int y, const std::string& text) {
+  if (FDrawing == TFakeDrawing::Dropped)
+    return;
   const qr::TRect box{x, y, x + TextWidth(text), y + LineHeight};
   FLog.push_back({true, box, text, BrushColor});
   for (int py = box.Top; py < box.Bottom; ++py)
@@ -111,7 +128,7 @@ inline void TFakeCanvas::TextOut(int x, int y, const std::string& text) {
 // A recorded picture for the metafile path.
 class TFakeMetafile : public qr::TMetafile {
 public:
-  explicit TFakeMetafile(TDrawLog& log) : FLog(log) {}
+  TFakeMetafile(TDrawLog& log, TFakeDrawing drawing) : FLog(log), FDrawing(drawing) {}
   int Width() const override { return FW; }
   int Height() const override { return FH; }
   std::unique_ptr<qr::TGraphic> Clone() const override {
@@ -128,43 +145,56 @@ public:
 
 private:
   TDrawLog& FLog;
+  TFakeDrawing FDrawing;
   int FW = 0, FH = 0;
 };
 
 class TFakeRecordingCanvas : public qr::TCanvas {
 public:
-  TFakeRecordingCanvas(TFakeMetafile& owner, TDrawLog& log) : FOwner(owner), FLog(log) {
+  TFakeRecordingCanvas(TFakeMetafile& owner, TDrawLog& log, TFakeDrawing drawing)
+      : FOwner(owner), FLog(log), FDrawing(drawing) {
     FOwner.Open = true;
   }
   ~TFakeRecordingCanvas() override { FOwner.Open = false; }
-  void FillRect(const qr::TRect& r) override { FLog.push_back({false, r, "", BrushColor}); }
+  void FillRect(const qr::TRect& r) override {
+    if (FDrawing == TFakeDrawing::Kept)
+      FLog.push_back({false, r, "", BrushColor});
+  }
   int TextWidth(const std::string& text) override {
     return CharWidth * static_cast<int>(text.size());
   }
   int TextHeight(const std::string&) override { return LineHeight; }
   void TextOut(int x, int y, const std::string& text) override {
-    FLog.push_back({true, {x, y, x + TextWidth(text), y + LineHeight}, text, BrushColor});
+    if (FDrawing == TFakeDrawing::Kept)
+      FLog.push_back({true, {x, y, x + TextWidth(text), y + LineHeight}, text, BrushColor});
   }
 
 private:
   TFakeMetafile& FOwner;
   TDrawLog& FLog;
+  TFakeDrawing FDrawing;
 };
 
 inline std::unique_ptr<qr::TCanvas> TFakeMetafile::Record() {
   ++Recordings;
   WidthWhenRecorded = FW;
   HeightWhenRecorded = FH;
-  return std::make_unique<TFakeRecordingCanvas>(*this, FLog);
+  return std::make_unique<TFakeRecordingCanvas>(*this, FLog, FDrawing);
 }
 
 class TFakeFactory : public qr::TGraphicsFactory {
 public:
-  std::unique_ptr<qr::TBitmap> NewBitmap() override { return std::make_unique<TFakeBitmap>(Log); }
+  explicit TFakeFactory(TFakeDrawing drawing = TFakeDrawing::Kept) : FDrawing(drawing) {}
+  std::unique_ptr<qr::TBitmap> NewBitmap() override {
+    return std::make_unique<TFakeBitmap>(Log, FDrawing);
+  }
   std::unique_ptr<qr::TMetafile> NewMetafile() override {
-    return std::make_unique<TFakeMetafile>(Log);
+    return std::make_unique<TFakeMetafile>(Log, FDrawing);
   }
   TDrawLog Log;
+
+private:
+  TFakeDrawing FDrawing;
 };
 
 inline std::vector<TDrawOp> Texts(const TDrawLog& log) {
