@@ -14,7 +14,7 @@ DESTDIR=$stage cmake --install "$build" --prefix /usr > /dev/null
 
 # The README's first example, exactly as a reader copies it.
 readme_example=$work/readme_example.cpp
-awk '/^## Use from C\+\+/ { section = 1 } section && /^```cpp/ { inside = 1; next }
+awk '/^## Use the library/ { section = 1 } section && /^```cpp/ { inside = 1; next }
      inside && /^```/ { exit } inside { print }' "$here/../../README.md" > "$readme_example"
 grep -q 'qrmaker/qrmaker.h' "$readme_example" || { echo "no README example found"; exit 1; }
 export LD_LIBRARY_PATH=$(dirname "$(find "$stage/usr" -name 'libqrmaker-encoder.so' | head -1)")
