@@ -14,7 +14,7 @@ packages=(
   lintian desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev
   emf2svg libwmf-bin fonts-urw-base35 librsvg2-bin xclip
-  qrencode hyperfine python3-segno zint
+  qrencode hyperfine python3-segno zint valgrind
   libcairo2-dev libpoppler-glib-dev ghostscript inkscape netpbm
   qt6-translations-l10n openbox cups cups-client cups-bsd printer-driver-cups-pdf
 )
