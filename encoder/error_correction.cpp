@@ -39,18 +39,8 @@ void Divide(const std::uint8_t* data, int d, int e, const RsProductRows& rows, s
 
 void DivideBlocks(const std::uint8_t* data, int d, int e, int count, const RsProductRows& rows,
                   std::uint8_t* ecc) {
-  for (; count >= 4; count -= 4, data += 4 * d, ecc += 4 * e)
-    Divide<4>(data, d, e, rows, ecc);
-  switch (count) { // the last blocks side by side as well
-  case 3:
-    return Divide<3>(data, d, e, rows, ecc);
-  case 2:
-    return Divide<2>(data, d, e, rows, ecc);
-  case 1:
-    return Divide<1>(data, d, e, rows, ecc);
-  default:
-    return;
-  }
+  DivideInGroups<4>(
+      count, [&]<int G>(int first) { Divide<G>(data + first * d, d, e, rows, ecc + first * e); });
 }
 
 } // namespace portable

@@ -40,26 +40,8 @@ __attribute__((always_inline)) inline void Divide(const std::uint8_t* data, int 
 
 void DivideBlocks(const std::uint8_t* data, int d, int e, int count, const RsProductRows& rows,
                   std::uint8_t* ecc) {
-  for (; count >= 8; count -= 8, data += 8 * d, ecc += 8 * e)
-    Divide<8>(data, d, e, rows, ecc);
-  switch (count) {
-  case 7:
-    return Divide<7>(data, d, e, rows, ecc);
-  case 6:
-    return Divide<6>(data, d, e, rows, ecc);
-  case 5:
-    return Divide<5>(data, d, e, rows, ecc);
-  case 4:
-    return Divide<4>(data, d, e, rows, ecc);
-  case 3:
-    return Divide<3>(data, d, e, rows, ecc);
-  case 2:
-    return Divide<2>(data, d, e, rows, ecc);
-  case 1:
-    return Divide<1>(data, d, e, rows, ecc);
-  default:
-    return;
-  }
+  DivideInGroups<8>(
+      count, [&]<int G>(int first) { Divide<G>(data + first * d, d, e, rows, ecc + first * e); });
 }
 
 } // namespace qr::avx2
