@@ -61,10 +61,6 @@ public:
   using TQREncoder::PlaceCodewords;
   using TQREncoder::PlaceFormatAndVersionInfo;
   using TQREncoder::PlaceFunctionPatterns;
-
-  // What an encoder someone else owns (a component's) holds.
-  static const TBitPlane& DarkPlaneOf(const TQREncoder& e) { return e.FDarkPlane; }
-  static const TBitPlane& FunctionPlaneOf(const TQREncoder& e) { return e.FFunctionPlane; }
 };
 
 } // namespace qr
