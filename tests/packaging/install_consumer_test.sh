@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Another project builds against a staged install, once through
-# find_package(qrmaker) and once through pkg-config, makes a symbol with the
-# installed headers and libraries, and the symbol reads back.
+# Another project builds against the files of the Debian package, once
+# through find_package(qrmaker) and once through pkg-config, makes a symbol
+# with the packaged headers and libraries, and the symbol reads back.
 # Usage: install_consumer_test.sh BUILD_DIR
 set -euo pipefail
-build=$1
+build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 stage=$work/stage
 
-DESTDIR=$stage cmake --install "$build" --prefix /usr > /dev/null
+# The package's files as dpkg would install them, under a folder of our own
+# rather than the machine's /usr.
+(cd "$build" && cpack -G DEB -B "$work/package" > /dev/null)
+dpkg-deb -x "$(ls "$work"/package/qrmaker_*.deb)" "$stage"
 
 # The README's first example, exactly as a reader copies it.
 readme_example=$work/readme_example.cpp
