@@ -13,17 +13,15 @@
 
 #include "encoder_probe.h"
 #include "qr_symbol.h"
+#include "sample_text.h"
 
 namespace {
 
-constexpr char Alphanumeric[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
-
 // Sixteen different texts of one length, so that the masks vary.
 std::vector<std::string> Texts(int length) {
-  std::vector<std::string> texts(16);
-  for (int i = 0; i < 16; ++i)
-    for (int k = 0; k < length; ++k)
-      texts[std::size_t(i)] += Alphanumeric[(k * 7 + i * 13 + k / 5) % 45];
+  std::vector<std::string> texts;
+  for (std::uint32_t seed = 1; seed <= 16; ++seed)
+    texts.push_back(qrtest::AlphanumericText(length, seed));
   return texts;
 }
 

@@ -192,10 +192,7 @@ private:
 void TQRCode::PaintSymbol() {
   if (!FSymbolEnabled)
     return;
-  FSymbolDisped = false;
-  FEncoder.DivideData();
-  FEncoder.CheckParameters();
-  CheckSheetSize();
+  DivideAndCheck();
   FPieceNo = 1;
   const TRunFlag inRun(FInRun);
   DoPaintSymbol();
@@ -228,28 +225,22 @@ void TQRCode::ClearSymbol() {
   Invalidate();
 }
 
-bool TQRCode::Prepare() {
+// What every run starts with, drawing or not: nothing shown yet, the data
+// divided, and the settings and the sheet checked.
+void TQRCode::DivideAndCheck() {
   FSymbolDisped = false;
   FEncoder.DivideData();
   FEncoder.CheckParameters();
   CheckSheetSize();
+}
+
+bool TQRCode::Prepare() {
+  DivideAndCheck();
   for (FPieceNo = 1; FPieceNo <= Count(); ++FPieceNo) {
     if (!FEncoder.FillPiece(FPieceNo) || !FEncoder.DataFits())
       return false;
   }
   FSymbolDisped = true;
-  return true;
-}
-
-bool TQRCode::AllPiecesFit(std::int32_t version) {
-  return FEncoder.AllPiecesFit(version);
-}
-
-bool TQRCode::AllPiecesFit(const TSymbolChoice& choice) {
-  for (std::int32_t k = 1; k <= Count(); ++k) {
-    if (!FEncoder.PieceFits(k, choice))
-      return false;
-  }
   return true;
 }
 

@@ -234,9 +234,9 @@ public:
   bool Prepare();
   // Whether every piece of the last division fits a symbol of version at the
   // current level and mode; nothing is drawn and no setting changes.
-  bool AllPiecesFit(std::int32_t version);
+  bool AllPiecesFit(std::int32_t version) { return FEncoder.AllPiecesFit(version); }
   // The same for another level, mode and division as well.
-  bool AllPiecesFit(const TSymbolChoice& choice);
+  bool AllPiecesFit(const TSymbolChoice& choice) { return FEncoder.AllPiecesFit(choice); }
   // The smallest version in which every piece of the last division fits at
   // the current level and mode; 0 when even version 40 does not hold them.
   std::int32_t SmallestVersion() { return FEncoder.SmallestVersion(); }
@@ -263,6 +263,7 @@ private:
   void StoreAndPaint(std::int32_t& field, std::int32_t value);
   // generation.cpp
   void CheckSheetSize() const;
+  void DivideAndCheck();
   TPoint64 DrawingOrigin() const;
   void PlaceCell(std::int32_t k, TPoint64 origin);
   void NumberComments(std::int32_t k, const std::string& up0, const std::string& down0);

@@ -41,8 +41,12 @@ bool TQREncoder::PieceFits(std::int32_t k, const TSymbolChoice& choice) {
 }
 
 bool TQREncoder::AllPiecesFit(std::int32_t version) {
+  return AllPiecesFit({version, FEclevel, FEmode, FSegmentation});
+}
+
+bool TQREncoder::AllPiecesFit(const TSymbolChoice& choice) {
   for (std::int32_t k = 1; k <= FCount; ++k) {
-    if (!PieceFits(k, version))
+    if (!PieceFits(k, choice))
       return false;
   }
   return true;

@@ -144,8 +144,10 @@ public:
   bool PieceFits(std::int32_t k, std::int32_t version);
   // The same with another level, mode and division too (for advice on what would fit).
   bool PieceFits(std::int32_t k, const TSymbolChoice& choice);
-  // Whether every piece of the last division fits a symbol of version.
+  // Whether every piece of the last division fits a symbol of version at
+  // the current level and mode, or of another choice.
   bool AllPiecesFit(std::int32_t version);
+  bool AllPiecesFit(const TSymbolChoice& choice);
   // The smallest version from first on in which every piece of the last
   // division fits; 0 when even version 40 does not hold them.
   std::int32_t SmallestVersion(std::int32_t first = MinVersion);

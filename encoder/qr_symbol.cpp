@@ -15,11 +15,6 @@ class TSymbolMaker {
 public:
   static TSymbol FromEncoder(const TQREncoder& e, bool series) {
     TSymbol s;
-    Fill(s, e, series);
-    return s;
-  }
-  // Overwrites s with what the encoder built, reusing its column storage.
-  static void Fill(TSymbol& s, const TQREncoder& e, bool series) {
     s.FSide = e.Side();
     s.FVersion = e.Version();
     s.FEclevel = e.Eclevel();
@@ -32,6 +27,7 @@ public:
     static_assert(TSymbol::ColumnWords == PlaneWords);
     const std::uint64_t* first = &e.FDarkPlane.Lines[0][0];
     s.FColumns.assign(first, first + std::size_t(s.FSide) * PlaneWords);
+    return s;
   }
 };
 
