@@ -14,6 +14,10 @@ int main(int argc, char** argv) {
   // A reader that closes the pipe early is a write error like any other
   // (reported, exit 2), not a silent death by SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
+  // A file larger than the file size limit (ulimit -f) fails its write with
+  // EFBIG, reported with its line like any write error, rather than killing
+  // the run with SIGXFSZ and leaving its temporary behind.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   // Standard input and output straight on their descriptors, so that read
   // and write errors carry their reason.

@@ -36,6 +36,14 @@ std::string ToShiftJis(const std::string& utf8, const std::string& what) {
   }
 }
 
+std::string DrawnTextToShiftJis(const std::string& utf8, const std::string& what) {
+  try {
+    return qr::Utf8ToShiftJisForDrawing(utf8);
+  } catch (const qr::EConversionError& e) {
+    ThrowConversion(e, what);
+  }
+}
+
 std::string CheckedUtf8(const std::string& utf8, const std::string& what) {
   try {
     qr::CheckUtf8(utf8);

@@ -12,6 +12,11 @@ namespace qrcli {
 // Shift_JIS form or the bytes are not UTF-8.
 std::string ToShiftJis(const std::string& utf8, const std::string& what);
 
+// Like ToShiftJis for text that is drawn (comments, the font name): a
+// character may take the code of its look-alike (see
+// qr::Utf8ToShiftJisForDrawing).
+std::string DrawnTextToShiftJis(const std::string& utf8, const std::string& what);
+
 // utf8 itself, once it is known to be UTF-8; EInputError naming what otherwise.
 std::string CheckedUtf8(const std::string& utf8, const std::string& what);
 

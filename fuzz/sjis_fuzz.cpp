@@ -1,5 +1,5 @@
 // Shift_JIS conversion on any bytes: decoding for display never fails, and
-// whatever converts to UTF-8 converts back and forth to the same UTF-8.
+// whatever converts to UTF-8 or from it converts back to the same text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,10 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       __builtin_trap();
   } catch (const qr::EConversionError&) {
   }
-  // The bytes as UTF-8 the other way round.
+  // The bytes as UTF-8 the other way round: what converts reads back as
+  // the very same text, no character taken for a look-alike.
   try {
     const std::string sjis = qr::Utf8ToShiftJis(bytes);
-    if (qr::ShiftJisToUtf8(sjis).size() == 0 && !sjis.empty())
+    if (qr::ShiftJisToUtf8(sjis) != bytes)
       __builtin_trap();
   } catch (const qr::EConversionError&) {
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "cli_errors.h"
 #include "cli_limits.h"
@@ -78,6 +79,16 @@ bool TBatchReader::Fill() {
   return !FAtEnd;
 }
 
+namespace {
+
+bool IsLineEnd(char c) {
+  return c == '\n' || c == '\r';
+}
+
+} // namespace
+
+// A line ends at "\n", at "\r\n" and at a lone "\r" (the line end of old Mac
+// files, and of rows some spreadsheet programs write).
 std::optional<TBatchLine> TBatchReader::Next() {
   TBatchLine line;
   bool started = false; // any byte or line end of the current line seen
@@ -86,32 +97,31 @@ std::optional<TBatchLine> TBatchReader::Next() {
       if (!started)
         return std::nullopt; // a final line end ends the last line, not a new one
     } else {
+      if (std::exchange(FAfterCr, false) && FBuffer[FPos] == '\n') {
+        ++FPos; // the "\n" of a "\r\n" that ended the line before
+        ++FConsumed;
+        continue;
+      }
       started = true;
       const char* begin = FBuffer.data() + FPos;
       const char* end = FBuffer.data() + FEnd;
-      const char* newline = std::find(begin, end, '\n');
-      // Kept up to one byte over the limit, for a "\r" that is not part of the text.
-      const std::size_t room = std::size_t(FLimit + 1) - line.Text.size();
-      if (!line.TooLong && std::size_t(newline - begin) <= room) {
-        line.Text.append(begin, newline);
+      const char* lineEnd = std::find_if(begin, end, IsLineEnd);
+      const std::size_t room = std::size_t(FLimit) - line.Text.size();
+      if (!line.TooLong && std::size_t(lineEnd - begin) <= room) {
+        line.Text.append(begin, lineEnd);
       } else if (!line.TooLong) {
         line.TooLong = true;
         std::string().swap(line.Text);
       }
-      const std::size_t taken = std::size_t(newline - begin) + (newline != end ? 1 : 0);
+      const std::size_t taken = std::size_t(lineEnd - begin) + (lineEnd != end ? 1 : 0);
       FPos += taken;
       FConsumed += std::int64_t(taken);
-      if (newline == end)
+      if (lineEnd == end)
         continue;
+      FAfterCr = *lineEnd == '\r';
     }
-    // The line is complete: at its "\n" or at the end of the input.
+    // The line is complete: at its line end or at the end of the input.
     line.Number = ++FLineNumber;
-    if (line.Text.ends_with('\r'))
-      line.Text.pop_back();
-    if (std::int64_t(line.Text.size()) > FLimit) {
-      line.TooLong = true;
-      std::string().swap(line.Text);
-    }
     if (!line.Text.empty() || line.TooLong)
       return line;
     line = TBatchLine{};

@@ -14,7 +14,7 @@ namespace qrcli {
 
 struct TBatchLine {
   std::int64_t Number = 0; // 1 for the first line of the file
-  std::string Text;        // without its line end ("\n" or "\r\n")
+  std::string Text;        // without its line end ("\n", "\r\n" or "\r")
   bool TooLong = false;    // longer than the reader's limit; Text is then empty
 
   // Set by the record reader (batch_records.h): Text is then UTF-8 and these
@@ -23,6 +23,7 @@ struct TBatchLine {
   std::optional<std::string> CommentUp; // drawn above it
   std::string OutputFile;               // the file the line writes
   std::string Error;                    // why the line cannot be made, when it cannot
+  std::string Warning;                  // what the user should know of a line still made
 };
 
 // The bytes of a line longer than 3 bytes of UTF-8 for each data byte the
@@ -39,8 +40,8 @@ public:
   TBatchReader(const TBatchReader&) = delete;
   TBatchReader& operator=(const TBatchReader&) = delete;
 
-  // The next line that holds anything: empty lines (also a lone "\r") are
-  // skipped, though they count in the line numbers. nullopt at the end of
+  // The next line that holds anything: empty lines are skipped, though they
+  // count in the line numbers. nullopt at the end of
   // the input. Throws EInputError naming the file on a read error.
   std::optional<TBatchLine> Next();
 
@@ -64,6 +65,7 @@ private:
   std::size_t FPos = 0;
   std::size_t FEnd = 0;
   bool FAtEnd = false;
+  bool FAfterCr = false; // the last line ended at a "\r", which a "\n" may follow
   std::int64_t FLineNumber = 0;
   std::int64_t FConsumed = 0;
 };

@@ -25,6 +25,8 @@ int MakeLine(const TCliOptions& options, const TBatchLine& line, qr::TGraphicsFa
   }
   if (!line.Error.empty())
     throw EInputError(line.Error);
+  if (!line.Warning.empty())
+    err << Prefix(line) << "warning: " << line.Warning << '\n';
   const TSymbolData data = TextData(line.Text, options.Charset, "text");
   TCliOptions lineOptions = options;
   lineOptions.OutputFile = line.OutputFile;

@@ -38,6 +38,27 @@ bool AllEmpty(const std::vector<std::string>& fields) {
   return std::ranges::all_of(fields, [](const std::string& f) { return f.empty(); });
 }
 
+// The cells up to the last that holds anything: empty cells at the end of a
+// row (a sheet's other rows were longer) are no cells of their own.
+std::size_t FilledCells(const std::vector<std::string>& fields) {
+  const auto last = std::ranges::find_if(fields.rbegin(), fields.rend(),
+                                         [](const std::string& f) { return !f.empty(); });
+  return std::size_t(fields.rend() - last);
+}
+
+// A row with more cells than the header most often holds the separator
+// unquoted in a cell ("Hello, world"), whose text would be cut short: it is
+// made as it stands, with a warning.
+std::string ExtraCellsWarning(const std::vector<std::string>& fields, std::size_t headerCells,
+                              char separator) {
+  const std::size_t cells = FilledCells(fields);
+  if (cells <= headerCells)
+    return "";
+  return "the row has " + std::to_string(cells) + " cells and the header " +
+         std::to_string(headerCells) + "; the cells past the header's columns are not read (a " +
+         (separator == '\t' ? "tab" : "comma") + " in a cell needs the cell in double quotes)";
+}
+
 } // namespace
 
 TBatchRecordReader::TBatchRecordReader(TBatchReader& lines, std::optional<TTextEncoding> encoding,
@@ -95,6 +116,7 @@ void TBatchRecordReader::ReadHeader() {
     throw EInputError(where + "the header row is too long");
   if (!header->Error.empty() || !JoinQuotedLines(*header, fields))
     throw EInputError(where + header->Error);
+  FHeaderCells = fields->size();
   for (std::size_t i = 0; i < fields->size(); ++i) {
     const std::string name = ColumnName((*fields)[i]);
     int* column = name == "text"         ? &FColumns.Text
@@ -118,6 +140,7 @@ void TBatchRecordReader::TakeFields(TBatchLine& record, const std::vector<std::s
   record.Text = Cell(fields, FColumns.Text);
   record.Comment = NonEmpty(Cell(fields, FColumns.Comment));
   record.CommentUp = NonEmpty(Cell(fields, FColumns.CommentUp));
+  record.Warning = ExtraCellsWarning(fields, FHeaderCells, SeparatorOf(FFormat));
   if (record.Text.empty()) {
     record.Error = "the text column is empty";
     return;

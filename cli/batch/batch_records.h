@@ -46,6 +46,7 @@ private:
   std::string FPattern;
   bool FHeaderRead = false;
   TColumns FColumns;
+  std::size_t FHeaderCells = 0;
   // The line that writes each named file, so that no two write the same one.
   std::unordered_map<std::string, std::int64_t> FFiles;
 };

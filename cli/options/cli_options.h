@@ -67,6 +67,7 @@ struct TCliOptions {
   bool WatchClipboard = false;            // data from each text copied later, until Ctrl+C
   std::optional<std::string> OutputFile;  // with BatchFile, the name pattern of the files
   TPictureFormat OutputFormat = TPictureFormat::Png; // from the OutputFile name
+  bool Force = false;                                // read-only files are replaced too
 
   // ---- picture ---------------------------------------------------------------
   std::optional<int> Angle;

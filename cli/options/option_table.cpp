@@ -33,7 +33,7 @@ template <auto Field, auto Setter> void PutFlag(qr::TQRCode& code, const O& o) {
 // Comments are drawn in Shift_JIS.
 template <auto Field, auto Setter, const char* Name> void PutText(qr::TQRCode& code, const O& o) {
   if (o.*Field)
-    (code.*Setter)(ToShiftJis(*(o.*Field), Name));
+    (code.*Setter)(DrawnTextToShiftJis(*(o.*Field), Name));
 }
 constexpr char CommentUpName[] = "--comment-up";
 constexpr char CommentDownName[] = "--comment-down";
@@ -50,7 +50,7 @@ void PutFontName(qr::TQRCode& code, const O& o) {
   if (!o.FontName)
     return;
   qr::TFont font = code.ComFont();
-  font.Name = ToShiftJis(*o.FontName, "--font");
+  font.Name = DrawnTextToShiftJis(*o.FontName, "--font");
   code.SetComFont(&font);
 }
 void PutFontSize(qr::TQRCode& code, const O& o) {
@@ -153,7 +153,7 @@ const std::vector<TOptionSpec>& Table() {
        "print Name=value lines to standard error: Symbol,\nVersion, Eclevel, EmodeR, "
        "Segmentation, MasktypeR,\nMode, Count, Parity, Len, Charset, Capacity,\nSymbolDisped; with "
        "--output a picture, ModuleMm and\nPictureMm (WxH). Micro QR and rMQR: Symbol, Version,\n"
-       "Eclevel, MasktypeR, Len, Charset, Width, Height",
+       "Eclevel, MasktypeR, Len, Charset, Width, Height,\nand with a picture ModuleMm and PictureMm",
        [](O& o, const V&) { o.Info = true; }},
       {"", "check", 0, "", K::Flag, 0, 0, {},
        "read every symbol back with zxing-cpp (from the\npicture for .bmp and .png, else from the "
@@ -168,9 +168,15 @@ const std::vector<TOptionSpec>& Table() {
       {"", "output", 'o', "FILE", K::Text, 0, 0, {},
        "write the picture to FILE; .bmp or .png, the vector\nformats .emf, .wmf, .svg, .pdf or .eps "
        "(comments stay text;\nno --angle or --reverse), or .pbm for the symbols as\nbinary netpbm "
-       "images. An existing file is replaced\nonly once the new one is complete.\nPictures above "
+       "images. An existing file is replaced\nonly once the new one is complete, keeping its\nowner "
+       "and permissions (a read-only one only\nwith --force); a pipe or device is written into.\n"
+       "Pictures above "
        "100 million pixels are refused; PNG\nholds at most 1000000 pixels a side",
        [](O& o, const V& v) { o.OutputFile = v.Text; }},
+      {"", "force", 0, "", K::Flag, 0, 0, {},
+       "replace read-only files too (refused without it;\nthe owner and permissions are kept "
+       "either way)",
+       [](O& o, const V&) { o.Force = true; }},
       {"", "watch-clipboard", 0, "", K::Flag, 0, 0, {},
        "make symbols of every text copied to the clipboard\nfrom now on, drawn in the terminal or "
        "written to the\n--output file (replaced each time), until Ctrl+C",

@@ -8,6 +8,7 @@
 
 #include "cli_errors.h"
 #include "picture_formats.h"
+#include "unseen_characters.h"
 
 namespace qrcli {
 namespace {
@@ -150,7 +151,8 @@ std::string NameOfLine(const std::string& pattern, std::int64_t line) {
   return name.append(pattern, from);
 }
 
-std::string SafeFileName(const std::string& name) {
+std::string SafeFileName(const std::string& given) {
+  const std::string name = WithSeenCharacters(given);
   const auto first = name.find_first_not_of(' ');
   const auto last = name.find_last_not_of(' ');
   std::string safe = first == std::string::npos ? "" : name.substr(first, last + 1 - first);

@@ -34,9 +34,11 @@ std::string BatchNamePattern(const std::string& output);
 // goes into the name, never the line's text.
 std::string NameOfLine(const std::string& pattern, std::int64_t line);
 
-// A name from a batch file's name column as a file name: spaces at its ends
-// trimmed, folder separators and control characters replaced by '_', and
-// leading dots too (no ".", "..", or hidden file). Throws EInputError for a
+// A name from a batch file's name column as a file name: other spaces
+// made plain spaces, spaces at its ends trimmed, folder separators, control
+// characters, invisible characters and direction controls replaced by '_'
+// (see unseen_characters.h), and leading dots too (no ".", "..", or hidden
+// file). Throws EInputError for a
 // name longer than MaxFileNameBytes.
 std::string SafeFileName(const std::string& name);
 

@@ -16,11 +16,15 @@ qr::TResolution OutputResolution(const TCliOptions& o) {
 }
 
 void WritePrintSizeInfo(std::ostream& out, const qr::TQRCode& code, const TCliOptions& o) {
+  WritePrintSizeInfo(out, code.Pxmag(), SheetPictureSize(code), o);
+}
+
+void WritePrintSizeInfo(std::ostream& out, int pxmag, const TPictureSize& size,
+                        const TCliOptions& o) {
   if (!o.OutputFile || o.OutputFormat == TPictureFormat::Pbm)
     return;
   const qr::TResolution resolution = OutputResolution(o);
-  const TPictureSize size = SheetPictureSize(code);
-  out << "ModuleMm=" << qr::DecimalText(resolution.Millimetres(code.Pxmag()), 3) << '\n'
+  out << "ModuleMm=" << qr::DecimalText(resolution.Millimetres(pxmag), 3) << '\n'
       << "PictureMm=" << qr::DecimalText(resolution.Millimetres(double(size.Width)), 2) << 'x'
       << qr::DecimalText(resolution.Millimetres(double(size.Height)), 2) << '\n';
 }

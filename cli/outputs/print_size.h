@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "cli_options.h"
+#include "picture_output.h"
 #include "print_resolution.h"
 #include "qrcode.h"
 
@@ -20,5 +21,9 @@ qr::TResolution OutputResolution(const TCliOptions& options);
 // "ModuleMm=" and "PictureMm=" (width x height) lines for --info, when
 // there is an --output picture.
 void WritePrintSizeInfo(std::ostream& out, const qr::TQRCode& code, const TCliOptions& options);
+
+// The same lines for a picture of size pixels, pxmag pixels to a module.
+void WritePrintSizeInfo(std::ostream& out, int pxmag, const TPictureSize& size,
+                        const TCliOptions& options);
 
 } // namespace qrcli

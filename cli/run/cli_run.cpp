@@ -1,6 +1,7 @@
 #include "cli_run.h"
 
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "batch_run.h"
@@ -8,6 +9,7 @@
 #include "cli_options.h"
 #include "clipboard_watch.h"
 #include "data_input.h"
+#include "file_replacement.h"
 #include "memory_graphics_factory.h"
 #include "read/read_run.h"
 #include "symbol_run.h"
@@ -52,6 +54,10 @@ int Run(const std::vector<std::string>& args, const TCliOptions& options, std::i
     out.flush();
     return exitMade;
   }
+  // For every file the run writes: its outputs, a batch's files, --split's.
+  std::optional<qr::TReplaceReadOnly> forced;
+  if (options.Force)
+    forced.emplace();
   if (options.WatchClipboard)
     return RunClipboardWatch(args, err);
   if (options.Read)

@@ -195,6 +195,10 @@ int MakeCompactSymbol(const TCliOptions& options, const TSymbolData& data, std::
   if (options.Info) {
     messages.Err << messages.InfoHead;
     WriteCompactInfo(messages.Err, symbol, data);
+    const int px = Pxmag(options);
+    WritePrintSizeInfo(messages.Err, px,
+                       {std::int64_t(grid[0].size()) * px, std::int64_t(grid.size()) * px},
+                       options);
   }
   if (!options.Check)
     return exitMade;

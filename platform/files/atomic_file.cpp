@@ -18,6 +18,7 @@
 #include <string>
 #include <system_error>
 
+#include "file_replacement.h"
 #include "stale_temporaries.h"
 #include "temporary_cleanup.h"
 
@@ -185,14 +186,6 @@ private:
   int FFd;
 };
 
-// Gives the new file the permissions of the file it replaces.
-int KeepPermissions(int fd, const std::string& target) {
-  struct stat existing {};
-  if (stat(target.c_str(), &existing) == 0 && fchmod(fd, existing.st_mode & 07777) != 0)
-    return errno;
-  return 0;
-}
-
 // A rename is durable only once the folder that holds the names is synced.
 void SyncFolder(const std::string& folder) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -250,7 +243,7 @@ int WriteThroughNamedTemporary(const std::string& target, const TContentWriter& 
       throw;
     }
     if (error == 0)
-      error = KeepPermissions(file.Fd(), target);
+      error = KeepOwnerAndMode(file.Fd(), target);
     const int closed = file.Close();
     if (error == 0)
       error = closed;
@@ -286,16 +279,35 @@ int WriteThroughUnnamedFile(const std::string& target, const TContentWriter& pro
   if (error == 0)
     error = WriteContent(file.Fd(), produce, sync);
   if (error == 0)
-    error = KeepPermissions(file.Fd(), target);
+    error = KeepOwnerAndMode(file.Fd(), target);
   if (error == 0)
     error = LinkAndRename(file.Fd(), target);
   return error;
+}
+
+// A pipe or a device takes the content as it comes, in place: it is never
+// replaced by a file. It cannot seek back, so the content is made first.
+void WriteThrough(const std::string& path, const TContentWriter& produce) {
+  const std::vector<std::uint8_t> bytes = ProducedBytes(produce);
+  TOpenFile file(open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  if (file.Fd() < 0)
+    ThrowErrno("cannot write", path, errno);
+  int error = WriteAll(file.Fd(), bytes.data(), bytes.size());
+  const int closed = file.Close();
+  if (error == 0)
+    error = closed;
+  if (error != 0)
+    ThrowErrno("cannot write", path, error);
 }
 
 } // namespace
 
 void WriteStreamedFile(const std::string& path, const TContentWriter& produce,
                        TTemporaryKind kind) {
+  if (WayToWrite(path) == TWriteWay::WriteThrough) {
+    WriteThrough(path, produce);
+    return;
+  }
   const std::string target = ResolveLinks(path);
   const std::string folder = FolderOf(target);
   RemoveStaleTemporaries(folder);

@@ -24,9 +24,13 @@ enum class TTemporaryKind {
 // that is a symbolic link is written through to the link's target. On
 // failure nothing is left behind and std::runtime_error says "cannot write
 // <path>: <reason>"; where the system gave the reason it is a
-// std::system_error holding its errno value. An existing file's permissions
-// are kept. The first write into a folder removes the temporary names that
-// killed writers left there (see stale_temporaries.h).
+// std::system_error holding its errno value. An existing file's owner,
+// group and permissions are kept (as far as the system lets the user give
+// them); a read-only file is refused unless a TReplaceReadOnly lives. A
+// pipe or character device at path is written into as it is, never
+// replaced; a block device or socket is refused (see file_replacement.h).
+// The first write into a folder removes the temporary names that killed
+// writers left there (see stale_temporaries.h).
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          TTemporaryKind kind = TTemporaryKind::Unnamed);
 

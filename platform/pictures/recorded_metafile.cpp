@@ -90,7 +90,8 @@ void TRecordedMetafile::SetTextForms(const std::vector<std::u32string>& texts) {
   FForms.clear();
   for (const std::u32string& given : texts) {
     try {
-      std::u32string decoded = ShiftJisToCodePoints(Utf8ToShiftJis(CodePointsToUtf8(given)));
+      std::u32string decoded =
+          ShiftJisToCodePoints(Utf8ToShiftJisForDrawing(CodePointsToUtf8(given)));
       if (decoded != given && decoded.size() == given.size())
         FForms.push_back({std::move(decoded), given});
     } catch (const EConversionError&) {

@@ -87,15 +87,19 @@ std::string Hex(unsigned value, int digits) {
   return text;
 }
 
+[[noreturn]] void ThrowNoForm(const TConversionError& error) {
+  throw EConversionError(error, "character U+" + Hex(error.CodePoint, 4) + " at position " +
+                                    std::to_string(error.Position) + " has no Shift_JIS form");
+}
+
 [[noreturn]] void ThrowUtf8Error(std::string_view utf8, std::size_t offset) {
   const TConversionError error{CountUtf8Characters(utf8.substr(0, offset)) + 1,
                                DecodeUtf8(utf8.substr(offset)).value_or(kReplacement)};
-  const std::string where = " at position " + std::to_string(error.Position);
   if (error.CodePoint == kReplacement && !DecodeUtf8(utf8.substr(offset)))
     throw EConversionError(error, "invalid UTF-8 byte 0x" +
-                                      Hex(static_cast<unsigned char>(utf8[offset]), 2) + where);
-  throw EConversionError(error, "character U+" + Hex(error.CodePoint, 4) + where +
-                                    " has no Shift_JIS form");
+                                      Hex(static_cast<unsigned char>(utf8[offset]), 2) +
+                                      " at position " + std::to_string(error.Position));
+  ThrowNoForm(error);
 }
 
 // Decodes Shift_JIS. At a byte that does not decode it calls onBad (which
@@ -142,7 +146,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
 } // namespace
 
 // Plain ASCII needs no conversion, and no conversion module is loaded for it.
-std::string Utf8ToShiftJis(std::string_view utf8) {
+std::string Utf8ToShiftJisForDrawing(std::string_view utf8) {
   if (IsAscii(utf8))
     return std::string(utf8);
   TIconv iconv("CP932", "UTF-8");
@@ -152,6 +156,21 @@ std::string Utf8ToShiftJis(std::string_view utf8) {
   if (iconv.Convert(in, inLeft, out) != 0)
     ThrowUtf8Error(utf8, static_cast<std::size_t>(in - utf8.data()));
   return out;
+}
+
+// Each character converts to one Shift_JIS character, which reads back as
+// one character: the texts match character by character, and the first
+// that differs is the one written as the code of a look-alike.
+std::string Utf8ToShiftJis(std::string_view utf8) {
+  std::string sjis = Utf8ToShiftJisForDrawing(utf8);
+  if (IsAscii(utf8))
+    return sjis;
+  const std::u32string given = Utf8ToCodePoints(utf8);
+  const std::u32string readBack = ShiftJisToCodePoints(sjis);
+  const auto differs = std::ranges::mismatch(given, readBack).in1;
+  if (differs != given.end())
+    ThrowNoForm({std::size_t(differs - given.begin()) + 1, *differs});
+  return sjis;
 }
 
 namespace {

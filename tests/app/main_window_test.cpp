@@ -375,6 +375,29 @@ private slots:
     QVERIFY(!DecodeSymbol(*Form).HasEci);
   }
 
+  // The system's table writes these as the code of a look-alike (the
+  // backslash and tilde bytes, FULLWIDTH TILDE's code): they have no
+  // Shift_JIS form either, and yes makes them in UTF-8 as they are.
+  void lookAlikesAreOfferedUtf8_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("yen") << QStringLiteral("¥500") << QStringLiteral("「¥」(U+00A5、1文字目)");
+    QTest::newRow("overline") << QStringLiteral("a‾") << QStringLiteral("「‾」(U+203E、2文字目)");
+    QTest::newRow("wave dash") << QStringLiteral("5〜9") << QStringLiteral("「〜」(U+301C、2文字目)");
+  }
+  void lookAlikesAreOfferedUtf8() {
+    QFETCH(QString, text);
+    QFETCH(QString, named);
+    Desktop.Answer = true;
+    Make(text);
+    QCOMPARE(Desktop.Questions.size(), 1);
+    QVERIFY2(Desktop.Questions[0].Text.contains(named), qPrintable(Desktop.Questions[0].Text));
+    QCOMPARE(Form->QRCode1.Charset(), qr::chsUTF8);
+    const qrtest::TDecoded read = DecodeSymbol(*Form);
+    QVERIFY(read.HasEci);
+    QCOMPARE(QString::fromStdString(read.Text), text);
+  }
+
   void japaneseTextIsEncodedAsShiftJis() {
     const QString text = QStringLiteral("日本語のQRコード");
     Make(text);

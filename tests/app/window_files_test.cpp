@@ -1,5 +1,6 @@
 // The maker window's files and pages: the save folder, saving as each file
 // type and reading it back, and printing at the size the screen shows.
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -228,6 +229,29 @@ private slots:
     QVERIFY(!QFileInfo::exists(Desktop.SaveAs));
     QVERIFY(Form->QRCode1.Visible());
     QCOMPARE(DecodeSymbol(*Form).Bytes, std::string("ABCDE"));
+  }
+
+  // A read-only file is not replaced: the message says the permission is
+  // missing, as for any file the user may not write.
+  void saveOverAReadOnlyFileIsRefused() {
+    QTemporaryDir dir;
+    Desktop.SaveAs = dir.filePath("kept.png");
+    {
+      QFile old(Desktop.SaveAs);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("old");
+    }
+    QVERIFY(QFile::setPermissions(Desktop.SaveAs, QFile::ReadOwner | QFile::ReadGroup));
+    NewForm();
+    Make("ABCDE");
+    QTest::mouseClick(Form->BtnSave, Qt::LeftButton);
+    QCOMPARE(Desktop.Messages.size(), 1);
+    const QString text = Desktop.Messages[0].Text;
+    QVERIFY2(text.contains(QStringLiteral("保存できませんでした。")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("アクセスが拒否されました。")), qPrintable(text));
+    QFile kept(Desktop.SaveAs);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("old"));
   }
 
   // The page shows the symbol at the screen's size: one picture pixel is

@@ -49,7 +49,11 @@ TEST(BatchReader, SplitsLinesAndKeepsTheirNumbers) {
       {"a\nb", {{1, "a"}, {2, "b"}}},
       {"a\r\nb\r\n", {{1, "a"}, {2, "b"}}},
       {"a\n\nb\n\r\n c", {{1, "a"}, {3, "b"}, {5, " c"}}}, // empty lines count, are skipped
-      {"a\rb\r\r\n", {{1, "a\rb\r"}}},                     // only the CR of a line end goes
+      // A lone CR ends a line as LF and CRLF do, also where a read of the
+      // input ends between the CR and the LF of a CRLF.
+      {"a\rb\r\r\nc", {{1, "a"}, {2, "b"}, {4, "c"}}},
+      {"\r\r", {}},
+      {std::string(65535, 'x') + "\r\nb", {{1, std::string(65535, 'x')}, {2, "b"}}},
       {std::string("\0\xff\n", 3), {{1, std::string("\0\xff", 2)}}},
       {big + "\n" + big, {{1, big}, {2, big}}},
   };
@@ -62,9 +66,9 @@ TEST(BatchReader, SplitsLinesAndKeepsTheirNumbers) {
 TEST(BatchReader, DropsLinesOverTheLimitButReadsOn) {
   EXPECT_EQ(ReadAll("12345\n123456\n1234567\nok", 6),
             (std::vector<TReadLine>{{1, "12345"}, {2, "123456"}, {3, "", true}, {4, "ok"}}));
-  // The CR of a line end does not count; a CR inside the text does.
-  EXPECT_EQ(ReadAll("123456\r\n12345\r\r\n", 6),
-            (std::vector<TReadLine>{{1, "123456"}, {2, "12345\r"}}));
+  // The CR of a line end does not count.
+  EXPECT_EQ(ReadAll("123456\r\n123456\r1234567\r", 6),
+            (std::vector<TReadLine>{{1, "123456"}, {2, "123456"}, {3, "", true}}));
   const std::string huge(200000, 'y');
   EXPECT_EQ(ReadAll(huge + "\r\n" + huge + "\n", 1000),
             (std::vector<TReadLine>{{1, "", true}, {2, "", true}}));

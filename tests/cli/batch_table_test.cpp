@@ -49,6 +49,15 @@ TEST(OutputNames, NamesFromCellsAreMadeSafe) {
       {".hidden", "_hidden"},
       {"..", "__"},
       {"tab\there", "tab_here"},
+      // Spaces that are not the space become one; what shows nothing, or
+      // turns the writing direction, becomes '_'.
+      {"lot\u00A07", "lot 7"},
+      {"\u00A0x\u2003", "x"},
+      {"a\u202Egnp.exe", "a_gnp.exe"},
+      {"zero\u200Bwidth\u200D", "zero_width_"},
+      {"\u2066iso\u2069\u200E", "_iso__"},
+      {"mark\uFEFF\u00AD\u0085", "mark___"},
+      {"部品\u3000A", "部品\u3000A"}, // the ideographic space shows as one
       {"", ""},
   };
   for (const auto& [name, safe] : cases)
@@ -145,6 +154,48 @@ TEST(BatchTable, BadTablesAndLinesAreNamed) {
     const TTableRun t = RunTable(dir, c.Sheet, "csv");
     EXPECT_EQ(t.Run.Exit, c.Exit);
     EXPECT_EQ(t.Run.Err, c.Message);
+  }
+}
+
+// Every line end a spreadsheet program or an old Mac writes ends a row.
+TEST(BatchTable, EveryKindOfLineEndEndsARow) {
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(end));
+    const std::string e = end;
+    TTempDir dir;
+    const TTableRun t = RunTable(dir, "text,name" + e + "x1,a" + e + "y2,b" + e, "csv");
+    ASSERT_EQ(t.Run.Exit, 0) << t.Run.Err;
+    EXPECT_EQ(t.Run.Err, "");
+    EXPECT_EQ(DecodeFile(t.Out / "a.png").Bytes, "x1");
+    EXPECT_EQ(DecodeFile(t.Out / "b.png").Bytes, "y2");
+    EXPECT_EQ(std::distance(fs::directory_iterator(t.Out), fs::directory_iterator()), 2);
+  }
+}
+
+// Cells past the header's columns are not read: the row is made as it
+// stands and named in a warning, since an unquoted comma cuts its text
+// short. Empty cells at the end of a row are no extra cells.
+TEST(BatchTable, CellsPastTheHeaderAreNamed) {
+  struct TCase {
+    std::string Sheet;
+    std::string Format;
+    std::string Warnings;
+  };
+  const TCase cases[] = {
+      {"text,name\nHello, world,a\nok,b,,\n", "csv",
+       "qrmaker-cli: line 2: warning: the row has 3 cells and the header 2; the cells past the "
+       "header's columns are not read (a comma in a cell needs the cell in double quotes)\n"},
+      {"text\tname\nx\ta\tmore\tcells\n", "tsv",
+       "qrmaker-cli: line 2: warning: the row has 4 cells and the header 2; the cells past the "
+       "header's columns are not read (a tab in a cell needs the cell in double quotes)\n"},
+      {"text,name,\n\"Hello, world\",a,\n", "csv", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Sheet);
+    TTempDir dir;
+    const TTableRun t = RunTable(dir, c.Sheet, c.Format);
+    EXPECT_EQ(t.Run.Exit, 0) << "the rows are made";
+    EXPECT_EQ(t.Run.Err, c.Warnings);
   }
 }
 

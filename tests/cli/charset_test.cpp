@@ -47,6 +47,15 @@ TEST(Charset, WhatEachChoiceMakesOrRefuses) {
       {"日本語", "auto", 0, "sjis"},
       {"日本語", "utf8", 0, "utf8"},
       {"𠮷野家", "auto", 0, "utf8"},
+      // The system's table writes these as the code of a look-alike (\, ~, ～).
+      {"¥500", "auto", 0, "utf8"},
+      {"¥500", "sjis", 2,
+       "qrmaker-cli: TEXT: character U+00A5 (¥) at position 1 has no Shift_JIS form\n"},
+      {"a‾b", "auto", 0, "utf8"},
+      {"a‾b", "sjis", 2,
+       "qrmaker-cli: TEXT: character U+203E (‾) at position 2 has no Shift_JIS form\n"},
+      {"5〜9", "auto", 0, "utf8"},
+      {"5～9", "auto", 0, "sjis"},
       {"\xff", "auto", 2, "qrmaker-cli: TEXT: invalid UTF-8 byte 0xFF at position 1\n"},
       {"\xff", "utf8", 2, "qrmaker-cli: TEXT: invalid UTF-8 byte 0xFF at position 1\n"},
   };
@@ -65,8 +74,8 @@ TEST(Charset, WhatEachChoiceMakesOrRefuses) {
 // Latin, Cyrillic outside JIS X 0208 (ї), CJK outside it (𠮷) and emoji, drawn to a PNG and read
 // by zxing-cpp as the same text, the ECI header saying it is UTF-8.
 TEST(Charset, Utf8TextsReadBackAsThemselves) {
-  const char* const texts[] = {"Café München", "Ñandú", "Привіт, Київ",
-                               "𠮷野家 🍜",     "😀🎉",    "Café 😀 𠮷野家"};
+  const char* const texts[] = {"Café München", "Ñandú",         "Привіт, Київ", "𠮷野家 🍜",
+                               "😀🎉",           "Café 😀 𠮷野家", "¥500 ‾"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     TTempDir dir;

@@ -243,6 +243,27 @@ TEST(PictureOutput, ExistingFileIsReplaced) {
   EXPECT_EQ(symbols[0].Bytes, "new");
 }
 
+// As cp and editors do: a read-only file is replaced only with --force,
+// whatever the format, and stays read-only.
+TEST(PictureOutput, AReadOnlyFileIsReplacedOnlyWithForce) {
+  for (const char* name : {"x.png", "x.svg", "x.pbm", "x.pdf"}) {
+    SCOPED_TRACE(name);
+    TTempDir dir;
+    const std::string path = (dir / name).string();
+    std::ofstream(path, std::ios::binary) << "old picture";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const TRun refused = RunInProcess({"-o", path, "new"});
+    EXPECT_EQ(refused.Exit, 2);
+    EXPECT_EQ(refused.Err, "qrmaker-cli: cannot write " + path + ": the file is read-only\n");
+    EXPECT_EQ(FileContents(path), "old picture");
+    const TRun forced = RunInProcess({"-o", path, "--force", "new"});
+    EXPECT_EQ(forced.Exit, 0) << forced.Err;
+    EXPECT_NE(FileContents(path), "old picture");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
+}
+
 TEST(PictureOutput, HugePicturesAreRefusedBeforeDrawing) {
   TTempDir dir;
   const TRun run = RunInProcess({"-o", (dir / "x.png").string(), "--pxmag", "10", "--space-left",

@@ -102,6 +102,30 @@ TEST(Program, OutputThroughASymbolicLinkReplacesItsTarget) {
   EXPECT_EQ(symbols[0].Bytes, "linked");
 }
 
+// Under a file size limit (ulimit -f) a file that would pass it fails its
+// write with the system's reason, not the run with SIGXFSZ: its line is
+// named, the old file stays, no temporary is left and the batch goes on.
+TEST(Program, AFileOverTheSizeLimitFailsItsLineAndTheBatchGoesOn) {
+  TTempDir dir;
+  const std::filesystem::path out = dir / "out";
+  std::filesystem::create_directory(out);
+  { std::ofstream(out / "2.pbm") << "old"; }
+  // Version 1 makes a 29 x 29 image of about 140 bytes; 1500 digits need
+  // far more than the 1024 bytes allowed.
+  const std::string lines = "small\n" + std::string(1500, '7') + "\ntail\n";
+  const TProcessRun run = RunProgram("--batch - -o '" + (out / "{n}.pbm").string() + "'", lines,
+                                     "prlimit --fsize=1024 ");
+  EXPECT_EQ(run.Exit, 2);
+  EXPECT_EQ(run.Err,
+            "qrmaker-cli: line 2: cannot write " + (out / "2.pbm").string() + ": File too large\n");
+  EXPECT_EQ(FileContents(out / "2.pbm"), "old");
+  for (const char* name : {"1.pbm", "3.pbm"})
+    EXPECT_TRUE(std::filesystem::exists(out / name)) << name;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out),
+                          std::filesystem::directory_iterator()),
+            3);
+}
+
 } // namespace
 } // namespace qrclitest
 

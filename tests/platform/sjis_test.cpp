@@ -63,6 +63,39 @@ TEST(ShiftJis, ReportsTheFirstCharacterWithoutAShiftJisForm) {
   }
 }
 
+// The system's table also writes these characters, which code page 932
+// does not hold, as the code of a look-alike: a reader would show the
+// look-alike. They have no form for text that is read back; drawn text
+// (a comment) still takes the look-alike's code.
+TEST(ShiftJis, CharactersWrittenAsTheCodeOfALookAlikeHaveNoForm) {
+  const struct {
+    const char* utf8;
+    char32_t codePoint;
+    std::size_t position;
+    std::string lookAlike; // the code the table gives
+  } cases[] = {
+      {"¥500", U'¥', 1, "\\500"},             // YEN SIGN: the backslash byte
+      {"a‾", U'‾', 2, "a~"},                  // OVERLINE: the tilde byte
+      {"日〜", U'〜', 2, "\x93\xFA\x81\x60"}, // WAVE DASH: FULLWIDTH TILDE's code
+      {"—", U'—', 1, "\x81\x5C"},             // EM DASH: HORIZONTAL BAR's
+      {"−1", U'−', 1,
+       "\x81\x7C"
+       "1"},                      // MINUS SIGN: FULLWIDTH HYPHEN-MINUS's
+      {"£", U'£', 1, "\x81\x92"}, // POUND SIGN: FULLWIDTH POUND SIGN's
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    try {
+      Utf8ToShiftJis(c.utf8);
+      ADD_FAILURE() << "converted";
+    } catch (const EConversionError& e) {
+      EXPECT_EQ(e.Error().CodePoint, c.codePoint);
+      EXPECT_EQ(e.Error().Position, c.position);
+    }
+    EXPECT_EQ(Utf8ToShiftJisForDrawing(c.utf8), c.lookAlike);
+  }
+}
+
 TEST(ShiftJis, ReportsTheFirstInvalidShiftJisByte) {
   const struct {
     std::string sjis;
