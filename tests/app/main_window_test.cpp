@@ -383,7 +383,8 @@ private slots:
     QTest::addColumn<QString>("named");
     QTest::newRow("yen") << QStringLiteral("¥500") << QStringLiteral("「¥」(U+00A5、1文字目)");
     QTest::newRow("overline") << QStringLiteral("a‾") << QStringLiteral("「‾」(U+203E、2文字目)");
-    QTest::newRow("wave dash") << QStringLiteral("5〜9") << QStringLiteral("「〜」(U+301C、2文字目)");
+    QTest::newRow("wave dash") << QStringLiteral("5〜9")
+                               << QStringLiteral("「〜」(U+301C、2文字目)");
   }
   void lookAlikesAreOfferedUtf8() {
     QFETCH(QString, text);

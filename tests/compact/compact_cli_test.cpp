@@ -121,13 +121,34 @@ TEST(CompactCli, CheckFailsWhenThePictureDoesNotRead) {
   EXPECT_EQ(RunCli("--symbol micro --color 202020 -o " + path + " --check 12345").Exit, 0);
 }
 
-TEST(CompactCli, InfoNamesTheSymbology) {
-  qrtest::TTempDir dir;
-  EXPECT_EQ(RunCli("--symbol rmqr --rmqr-height 7 --info -o " + (dir / "r.png").string() +
-                   " 'LOT 2026-12-16 A'")
-                .Output,
-            "Symbol=rmqr\nVersion=R7x59\nEclevel=M\nMasktypeR=0\nLen=16\nCharset=sjis\n"
-            "Width=59\nHeight=7\n");
+// With a picture the block ends with its size on paper, as Model 2's does:
+// a bitmap's module is whole pixels at --dpi, a vector file's exact.
+TEST(CompactCli, InfoNamesTheSymbologyAndThePrintSize) {
+  const struct {
+    const char* Arguments;
+    const char* File;
+    const char* Info;
+  } cases[] = {
+      {"--symbol rmqr --rmqr-height 7 'LOT 2026-12-16 A'", "r.png",
+       "Symbol=rmqr\nVersion=R7x59\nEclevel=M\nMasktypeR=0\nLen=16\nCharset=sjis\n"
+       "Width=59\nHeight=7\nModuleMm=0.265\nPictureMm=16.67x2.91\n"},
+      {"--symbol micro --dpi 300 --module-mm 0.5 12345", "m.png",
+       "Symbol=micro\nVersion=M1\nEclevel=detection\nMasktypeR=2\nLen=5\nCharset=sjis\n"
+       "Width=11\nHeight=11\nModuleMm=0.508\nPictureMm=7.62x7.62\n"},
+      {"--symbol micro --dpi 300 --module-mm 0.5 12345", "m.pdf",
+       "Symbol=micro\nVersion=M1\nEclevel=detection\nMasktypeR=2\nLen=5\nCharset=sjis\n"
+       "Width=11\nHeight=11\nModuleMm=0.5\nPictureMm=7.5x7.5\n"},
+      // The modules as netpbm images have no size on paper.
+      {"--symbol micro 12345", "m.pbm",
+       "Symbol=micro\nVersion=M1\nEclevel=detection\nMasktypeR=2\nLen=5\nCharset=sjis\n"
+       "Width=11\nHeight=11\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Arguments) + " " + c.File);
+    qrtest::TTempDir dir;
+    EXPECT_EQ(RunCli(std::string(c.Arguments) + " --info -o " + (dir / c.File).string()).Output,
+              c.Info);
+  }
 }
 
 TEST(CompactCli, CommandLinesRefused) {
