@@ -1,9 +1,9 @@
 // The lines of a --batch file from any bytes: the first byte sets the line
-// limit, the rest is the file. Every line handed out holds no line feed, is
-// within the limit (or marked too long and empty), is not empty, and comes
-// in order; together with the empty lines skipped, they account for no more
-// than the input, and the reader consumes all of it. (A text may end in a
-// CR: only the one before a line feed belongs to the line end.)
+// limit, the rest is the file. Every line handed out holds no line feed and
+// no carriage return (each ends a line), is within the limit (or marked too
+// long and empty), is not empty, and comes in order; together with the empty
+// lines skipped, they account for no more than the input, and the reader
+// consumes all of it.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int64_t lastNumber = 0;
   std::size_t rebuilt = 0; // bytes of the input the lines account for, at least
   while (const auto line = reader.Next()) {
-    if (line->Number <= lastNumber || line->Text.find('\n') != std::string::npos ||
+    if (line->Number <= lastNumber || line->Text.find_first_of("\r\n") != std::string::npos ||
         std::int64_t(line->Text.size()) > limit || (line->TooLong && !line->Text.empty()) ||
         (!line->TooLong && line->Text.empty()))
       __builtin_trap();
