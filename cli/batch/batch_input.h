@@ -41,8 +41,8 @@ public:
   TBatchReader& operator=(const TBatchReader&) = delete;
 
   // The next line that holds anything: empty lines are skipped, though they
-  // count in the line numbers. nullopt at the end of
-  // the input. Throws EInputError naming the file on a read error.
+  // count in the line numbers. nullopt at the end of the input. Throws
+  // EInputError naming the file on a read error.
   std::optional<TBatchLine> Next();
 
   // How far the lines handed out reach into the file, and the file's size
