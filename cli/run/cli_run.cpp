@@ -1,7 +1,6 @@
 #include "cli_run.h"
 
 #include <memory>
-#include <optional>
 #include <system_error>
 
 #include "batch_run.h"
@@ -55,9 +54,7 @@ int Run(const std::vector<std::string>& args, const TCliOptions& options, std::i
     return exitMade;
   }
   // For every file the run writes: its outputs, a batch's files, --split's.
-  std::optional<qr::TReplaceReadOnly> forced;
-  if (options.Force)
-    forced.emplace();
+  const qr::TReplaceReadOnly forced(options.Force);
   if (options.WatchClipboard)
     return RunClipboardWatch(args, err);
   if (options.Read)
@@ -72,6 +69,8 @@ int Run(const std::vector<std::string>& args, const TCliOptions& options, std::i
 
 int MakeSymbolsFromData(const TCliOptions& options, const TSymbolData& data, std::ostream& out,
                         std::ostream& err) {
+  // The clipboard watch makes its symbols here, in a program of its own.
+  const qr::TReplaceReadOnly forced(options.Force);
   return WithCheckedOutput(out, err, [&] {
     return ReportingErrors(err, Program, [&] { return MakeSymbolsOnce(options, data, out, err); });
   });

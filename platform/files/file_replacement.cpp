@@ -64,12 +64,14 @@ int KeepOwnerAndMode(int fd, const std::string& target) {
   return fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
 }
 
-TReplaceReadOnly::TReplaceReadOnly() {
-  ++ReadOnlyReplacers;
+TReplaceReadOnly::TReplaceReadOnly(bool active) : FActive(active) {
+  if (FActive)
+    ++ReadOnlyReplacers;
 }
 
 TReplaceReadOnly::~TReplaceReadOnly() {
-  --ReadOnlyReplacers;
+  if (FActive)
+    --ReadOnlyReplacers;
 }
 
 } // namespace qr

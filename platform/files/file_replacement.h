@@ -37,14 +37,17 @@ TWriteWay WayToWrite(const std::string& path);
 // as it is (the system allows that only to root); 0 or an errno value.
 int KeepOwnerAndMode(int fd, const std::string& target);
 
-// While one lives (anywhere in the process), read-only files are replaced
-// like others: a --force of the command line.
+// While one made active lives (anywhere in the process), read-only files
+// are replaced like others: a --force of the command line.
 class TReplaceReadOnly {
 public:
-  TReplaceReadOnly();
+  explicit TReplaceReadOnly(bool active = true);
   ~TReplaceReadOnly();
   TReplaceReadOnly(const TReplaceReadOnly&) = delete;
   TReplaceReadOnly& operator=(const TReplaceReadOnly&) = delete;
+
+private:
+  bool FActive;
 };
 
 } // namespace qr

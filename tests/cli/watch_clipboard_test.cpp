@@ -105,6 +105,39 @@ TEST(WatchClipboard, EachLaterTextIsWrittenToTheFileAndEarlierTextIsNot) {
   EXPECT_TRUE(WaitFor([&] { return DecodedFile(png) == "third"; })) << watch.Err();
 }
 
+// The watch writes in a program of its own; --force reaches it too.
+TEST(WatchClipboard, AReadOnlyFileIsReplacedOnlyWithForce) {
+  qrtest::TXvfbDisplay display;
+  for (const bool force : {false, true}) {
+    SCOPED_TRACE(force ? "--force" : "no --force");
+    TTempDir dir;
+    const fs::path png = dir / "latest.png";
+    { std::ofstream(png) << "old"; }
+    fs::permissions(png, fs::perms::owner_read);
+    std::vector<std::string> args = {"-o", png.string()};
+    if (force)
+      args.push_back("--force");
+    TWatchProcess watch(dir, args);
+    ASSERT_TRUE(WaitFor([&] {
+      return watch.Err().find("watching the clipboard") != std::string::npos;
+    })) << watch.Err();
+    CopyWithXclip(dir, force ? "forced" : "refused");
+    if (force) {
+      EXPECT_TRUE(WaitFor([&] {
+        return FileContents(png) != "old" && DecodedFile(png) == "forced";
+      })) << watch.Err();
+      EXPECT_EQ(fs::status(png).permissions() & fs::perms::all, fs::perms::owner_read);
+    } else {
+      EXPECT_TRUE(WaitFor([&] {
+        return watch.Err().find("cannot write " + png.string() + ": the file is read-only") !=
+               std::string::npos;
+      })) << watch.Err();
+      EXPECT_EQ(FileContents(png), "old");
+      EXPECT_TRUE(watch.Running());
+    }
+  }
+}
+
 TEST(WatchClipboard, WithoutAFileEachTextIsDrawnInTheTerminal) {
   qrtest::TXvfbDisplay display;
   TTempDir dir;
