@@ -159,17 +159,21 @@ std::string Utf8ToShiftJisForDrawing(std::string_view utf8) {
 }
 
 // Each character converts to one Shift_JIS character, which reads back as
-// one character: the texts match character by character, and the first
-// that differs is the one written as the code of a look-alike.
+// one character, so the texts match position by position. The table writes
+// YEN SIGN and OVERLINE as the ASCII bytes of backslash and tilde, which
+// every reader shows as those: a character that reads back as ASCII when it
+// was not ASCII has no form. A double-byte code that reads back as the
+// other table's name of the same JIS character (WAVE DASH and FULLWIDTH
+// TILDE) is that character's own form.
 std::string Utf8ToShiftJis(std::string_view utf8) {
   std::string sjis = Utf8ToShiftJisForDrawing(utf8);
   if (IsAscii(utf8))
     return sjis;
   const std::u32string given = Utf8ToCodePoints(utf8);
   const std::u32string readBack = ShiftJisToCodePoints(sjis);
-  const auto differs = std::ranges::mismatch(given, readBack).in1;
-  if (differs != given.end())
-    ThrowNoForm({std::size_t(differs - given.begin()) + 1, *differs});
+  for (std::size_t i = 0; i < given.size() && i < readBack.size(); ++i)
+    if (given[i] >= 0x80 && readBack[i] < 0x80)
+      ThrowNoForm({i + 1, given[i]});
   return sjis;
 }
 

@@ -31,15 +31,15 @@ private:
 
 // Throws EConversionError naming the first character that has no Shift_JIS
 // form ("character U+00E9 at position 3 has no Shift_JIS form") or the first
-// malformed UTF-8 byte. A character has a form only when its code reads back
-// as that very character: the system's table also writes some characters
-// as the code of a look-alike (YEN SIGN and OVERLINE as the ASCII bytes of
-// backslash and tilde, WAVE DASH as FULLWIDTH TILDE's code, EM DASH as
-// HORIZONTAL BAR's), which every reader would show as the look-alike.
+// malformed UTF-8 byte. The system's table also writes YEN SIGN and
+// OVERLINE as the ASCII bytes of backslash and tilde, which every reader
+// shows as those: they have no form either. The JIS characters that the
+// two tables name differently (WAVE DASH and FULLWIDTH TILDE, EM DASH and
+// HORIZONTAL BAR) keep their one double-byte code.
 std::string Utf8ToShiftJis(std::string_view utf8);
 
-// Like Utf8ToShiftJis, but a character that the table writes as the code
-// of a look-alike takes that code: for text that is drawn rather than read
+// Like Utf8ToShiftJis, but YEN SIGN and OVERLINE take the backslash and
+// tilde bytes: for text that is drawn rather than read
 // back (comments, font names), where a vector file still keeps the given
 // characters (TRecordedMetafile::SetTextForms).
 std::string Utf8ToShiftJisForDrawing(std::string_view utf8);

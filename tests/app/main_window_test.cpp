@@ -375,16 +375,13 @@ private slots:
     QVERIFY(!DecodeSymbol(*Form).HasEci);
   }
 
-  // The system's table writes these as the code of a look-alike (the
-  // backslash and tilde bytes, FULLWIDTH TILDE's code): they have no
-  // Shift_JIS form either, and yes makes them in UTF-8 as they are.
+  // The system's table writes these as the backslash and tilde bytes: they
+  // have no Shift_JIS form either, and yes makes them in UTF-8 as they are.
   void lookAlikesAreOfferedUtf8_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("named");
     QTest::newRow("yen") << QStringLiteral("¥500") << QStringLiteral("「¥」(U+00A5、1文字目)");
     QTest::newRow("overline") << QStringLiteral("a‾") << QStringLiteral("「‾」(U+203E、2文字目)");
-    QTest::newRow("wave dash") << QStringLiteral("5〜9")
-                               << QStringLiteral("「〜」(U+301C、2文字目)");
   }
   void lookAlikesAreOfferedUtf8() {
     QFETCH(QString, text);

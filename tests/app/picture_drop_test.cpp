@@ -90,11 +90,9 @@ private slots:
     QTest::addColumn<QImage>("picture");
     QTest::addColumn<QString>("text");    // empty: refused
     QTest::addColumn<QString>("message"); // a part of the message
-    // "QRコード メーカー 〜 ①" as a JIS X 0208 writer gives it: 0x8160 (its
-    // WAVE DASH) reads back as FULLWIDTH TILDE, as the window's CP932 reads
-    // it; made again from the memo, it is the same byte pair.
-    QTest::newRow("Shift_JIS") << Picture({"QR\x83\x52\x81\x5B\x83\x68 \x83\x81\x81\x5B"
-                                           "\x83\x4A\x81\x5B \x81\x60 \x87\x40"})
+    // 0x8160 reads back as FULLWIDTH TILDE, as the window's CP932 reads it:
+    // made again from the memo, it is the same byte pair.
+    QTest::newRow("Shift_JIS") << Picture({Sjis(QStringLiteral("QRコード メーカー 〜 ①"))})
                                << QStringLiteral("QRコード メーカー ～ ①") << QString();
     const QString emoji = QStringLiteral("UTF-8 🍣 and ü");
     QTest::newRow("UTF-8 after ECI")

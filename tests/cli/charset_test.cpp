@@ -47,14 +47,14 @@ TEST(Charset, WhatEachChoiceMakesOrRefuses) {
       {"日本語", "auto", 0, "sjis"},
       {"日本語", "utf8", 0, "utf8"},
       {"𠮷野家", "auto", 0, "utf8"},
-      // The system's table writes these as the code of a look-alike (\, ~, ～).
+      // The system's table writes these as the ASCII bytes of \ and ~.
       {"¥500", "auto", 0, "utf8"},
       {"¥500", "sjis", 2,
        "qrmaker-cli: TEXT: character U+00A5 (¥) at position 1 has no Shift_JIS form\n"},
       {"a‾b", "auto", 0, "utf8"},
       {"a‾b", "sjis", 2,
        "qrmaker-cli: TEXT: character U+203E (‾) at position 2 has no Shift_JIS form\n"},
-      {"5〜9", "auto", 0, "utf8"},
+      {"5〜9", "auto", 0, "sjis"}, // one JIS character, named two ways
       {"5～9", "auto", 0, "sjis"},
       {"\xff", "auto", 2, "qrmaker-cli: TEXT: invalid UTF-8 byte 0xFF at position 1\n"},
       {"\xff", "utf8", 2, "qrmaker-cli: TEXT: invalid UTF-8 byte 0xFF at position 1\n"},

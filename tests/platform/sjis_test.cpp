@@ -63,25 +63,19 @@ TEST(ShiftJis, ReportsTheFirstCharacterWithoutAShiftJisForm) {
   }
 }
 
-// The system's table also writes these characters, which code page 932
-// does not hold, as the code of a look-alike: a reader would show the
-// look-alike. They have no form for text that is read back; drawn text
-// (a comment) still takes the look-alike's code.
-TEST(ShiftJis, CharactersWrittenAsTheCodeOfALookAlikeHaveNoForm) {
+// The system's table writes YEN SIGN and OVERLINE as the ASCII bytes of
+// backslash and tilde, which a reader shows as those: they have no form for
+// text that is read back; drawn text (a comment) still takes the byte.
+TEST(ShiftJis, CharactersWrittenAsAsciiBytesHaveNoForm) {
   const struct {
     const char* utf8;
     char32_t codePoint;
     std::size_t position;
-    std::string lookAlike; // the code the table gives
+    std::string drawn; // the code the table gives
   } cases[] = {
-      {"¥500", U'¥', 1, "\\500"},             // YEN SIGN: the backslash byte
-      {"a‾", U'‾', 2, "a~"},                  // OVERLINE: the tilde byte
-      {"日〜", U'〜', 2, "\x93\xFA\x81\x60"}, // WAVE DASH: FULLWIDTH TILDE's code
-      {"—", U'—', 1, "\x81\x5C"},             // EM DASH: HORIZONTAL BAR's
-      {"−1", U'−', 1,
-       "\x81\x7C"
-       "1"},                      // MINUS SIGN: FULLWIDTH HYPHEN-MINUS's
-      {"£", U'£', 1, "\x81\x92"}, // POUND SIGN: FULLWIDTH POUND SIGN's
+      {"¥500", U'¥', 1, "\\500"}, // YEN SIGN: the backslash byte
+      {"a‾", U'‾', 2, "a~"},      // OVERLINE: the tilde byte
+      {"日本¥", U'¥', 3, "\x93\xFA\x96\x7B\\"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);
@@ -92,8 +86,25 @@ TEST(ShiftJis, CharactersWrittenAsTheCodeOfALookAlikeHaveNoForm) {
       EXPECT_EQ(e.Error().CodePoint, c.codePoint);
       EXPECT_EQ(e.Error().Position, c.position);
     }
-    EXPECT_EQ(Utf8ToShiftJisForDrawing(c.utf8), c.lookAlike);
+    EXPECT_EQ(Utf8ToShiftJisForDrawing(c.utf8), c.drawn);
   }
+}
+
+// The JIS characters that the two tables name differently keep their one
+// double-byte code, which Japanese readers show as the character typed.
+TEST(ShiftJis, JisCharactersNamedTwoWaysKeepTheirCode) {
+  const struct {
+    const char* utf8;
+    std::string sjis;
+  } cases[] = {
+      {"日〜", "\x93\xFA\x81\x60"}, // WAVE DASH, as FULLWIDTH TILDE
+      {"—", "\x81\x5C"},            // EM DASH, as HORIZONTAL BAR
+      {"−1", "\x81\x7C"
+             "1"},       // MINUS SIGN, as FULLWIDTH HYPHEN-MINUS
+      {"£", "\x81\x92"}, // POUND SIGN, as FULLWIDTH POUND SIGN
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Utf8ToShiftJis(c.utf8), c.sjis) << c.utf8;
 }
 
 TEST(ShiftJis, ReportsTheFirstInvalidShiftJisByte) {
