@@ -23,8 +23,8 @@ bool HasDisplay() {
 
 int main(int argc, char** argv) {
   if (!HasDisplay()) {
-    std::fputs("qrmaker: no display (DISPLAY and WAYLAND_DISPLAY are unset); qrmaker-cli works "
-               "without one\n",
+    std::fputs("qrmaker: ディスプレイがありません (no display: DISPLAY and WAYLAND_DISPLAY are "
+               "unset); qrmaker-cli works without one\n",
                stderr);
     return 1;
   }

@@ -12,3 +12,15 @@ if [ "$status" -ne 1 ] || [ "$err" != "$expected" ]; then
   exit 1
 fi
 echo "exit 1: $err"
+
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$qrmaker" 2>&1 > /dev/null)
+status=$?
+case "$err" in
+  "qrmaker: ディスプレイがありません (no display"*) ;;
+  *) status=-1 ;;
+esac
+if [ "$status" -ne 1 ] || [ "$(printf '%s\n' "$err" | wc -l)" -ne 1 ]; then
+  printf 'without a display: exit %s, standard error:\n%s\n' "$status" "$err"
+  exit 1
+fi
+echo "exit 1: $err"
