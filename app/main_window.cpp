@@ -439,9 +439,12 @@ bool TForm1::MakeText(const TMemoText& text) {
   return true;
 }
 
+// While the memo's text is made in UTF-8 (the user said so for it), only the
+// make button, which asks again, changes the character set: the component
+// would otherwise draw its last text anew in the other one.
 void TForm1::LiveMake() {
   const QString memo = Memo1->toPlainText();
-  if (memo.isEmpty())
+  if (memo.isEmpty() || FCharset != qr::chsShiftJIS || QRCode1.Charset() != qr::chsShiftJIS)
     return;
   std::string bytes;
   try {
@@ -449,12 +452,10 @@ void TForm1::LiveMake() {
   } catch (const qr::EConversionError&) {
     return; // the make button asks whether to use UTF-8
   }
-  const bool alreadyMade = FControlsShown && FCharset == qr::chsShiftJIS && bytes == FMadeText;
+  const bool alreadyMade = FControlsShown && bytes == FMadeText;
   if (alreadyMade || IsTextTooLong(bytes))
     return;
   const TMemoText text{std::move(bytes), qr::chsShiftJIS};
-  if (QRCode1.Charset() != text.Charset)
-    QRCode1.SetCharset(text.Charset);
   if (TFitProbe(QRCode1, LevelH).SmallestVersion(text.Bytes, MaxWindowVersion) != 0)
     MakeText(text);
 }

@@ -282,6 +282,19 @@ private slots:
     QTest::qWait(TForm1::LivePauseMs * 3);
     QVERIFY(Desktop.Messages.isEmpty() && Desktop.Questions.isEmpty());
     QCOMPARE(DecodeSymbol(*Form).Bytes, std::string("LIVE 123"));
+    // A text the user had made in UTF-8 stays so while typing: only the button
+    // changes the character set, asking again.
+    Desktop.Answer = true;
+    QTest::mouseClick(Form->BtnQR, Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(DecodeSymbol(*Form).Text), QStringLiteral("café"));
+    Form->Memo1->setPlainText(QString(200, 'q')); // fits no version in Shift_JIS either
+    QTest::qWait(TForm1::LivePauseMs * 3);
+    Form->Memo1->setPlainText("PLAIN");
+    QTest::qWait(TForm1::LivePauseMs * 3);
+    QCOMPARE(QString::fromStdString(DecodeSymbol(*Form).Text), QStringLiteral("café"));
+    QCOMPARE(Form->QRCode1.Charset(), qr::chsUTF8);
+    Form->Memo1->setPlainText("LIVE 123");
+    QTest::mouseClick(Form->BtnQR, Qt::LeftButton);
     // Turned off in the memo's menu, it waits for the button.
     const std::unique_ptr<QMenu> menu = Form->MemoMenu();
     auto* live = menu->findChild<QAction*>("LiveMakeEntry");
