@@ -77,9 +77,10 @@ private slots:
     QCOMPARE(Form->size(), QSize(562, 548));
     QCOMPARE(Form->pos(), QPoint(212, 102));
     QVERIFY(Form->windowFlags().testFlag(Qt::FramelessWindowHint));
-    QCOMPARE(Form->LabelQRSZ->text(),
-             QStringLiteral("上限 : 数字だけなら468文字､英大文字と数字は259文字、ほかの半角は194文字、"
-                            "日本語は120文字"));
+    QCOMPARE(
+        Form->LabelQRSZ->text(),
+        QStringLiteral("上限 : 数字だけなら468文字､英大文字と数字は259文字、ほかの半角は194文字、"
+                       "日本語は120文字"));
     QCOMPARE(Form->LabelVerNum->text(), QStringLiteral("1"));
     QVERIFY(Form->RadioButton2->isChecked());
     QCOMPARE(Form->LengthVersion(), 0);
