@@ -187,12 +187,11 @@ void TForm1::EscapePressed() {
 // screen shows it any more; and the module size last chosen.
 void TForm1::RememberedPlaceAndSize() {
   const QPoint stored(MakerWindow().Left, MakerWindow().Top);
-  QPoint at = FMemory->OpenAt(stored);
-  const QRect placed(at, size());
-  const QScreen* screen = QGuiApplication::screenAt(placed.center());
-  if (screen == nullptr || !screen->availableGeometry().intersects(placed))
-    at = stored;
-  move(at);
+  move(FMemory->OpenAt(stored, [this](QPoint at) {
+    const QRect placed(at, size());
+    const QScreen* screen = QGuiApplication::screenAt(placed.center());
+    return screen != nullptr && screen->availableGeometry().intersects(placed);
+  }));
   QRadioButton* sizes[] = {RadioButton1, RadioButton2, RadioButton3};
   if (const int pxmag = FMemory->Pxmag(); pxmag != 0)
     sizes[pxmag - 1]->setChecked(true); // the memo is empty: nothing is made

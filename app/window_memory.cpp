@@ -130,10 +130,12 @@ void TWindowMemory::SetOpenWindows(const QStringList& windows) {
   SetValue(OpenWindowsKey, windows);
 }
 
-QPoint TWindowMemory::OpenAt(QPoint fallback) {
+QPoint TWindowMemory::OpenAt(QPoint fallback, const std::function<bool(QPoint)>& shown) {
   const QVariant remembered = Value(PositionKey);
   QPoint at =
-      remembered.canConvert<QPoint>() && remembered.isValid() ? remembered.toPoint() : fallback;
+      remembered.isValid() && remembered.canConvert<QPoint>() ? remembered.toPoint() : fallback;
+  if (!shown(at))
+    at = fallback;
   QStringList windows = OpenWindows();
   auto taken = [&windows](QPoint place) {
     for (const QString& entry : windows)

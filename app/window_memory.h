@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,10 +37,11 @@ public:
   // Puts text first, once; the oldest falls out.
   void AddToHistory(const QString& text);
 
-  // Where this window opens: the remembered place, or fallback, moved on by
-  // OpenOffset while another open window lies there. The place is kept as
-  // this window's until Close.
-  QPoint OpenAt(QPoint fallback);
+  // Where this window opens: the remembered place, or fallback when there is
+  // none or shown() says no screen shows it, moved on by OpenOffset while
+  // another open window lies there. The place is kept as this window's until
+  // Close.
+  QPoint OpenAt(QPoint fallback, const std::function<bool(QPoint)>& shown);
   // The window moved: its place in the list of open ones.
   void Moved(QPoint at);
   // Remembers at as the place for the next run and leaves the list.

@@ -261,6 +261,10 @@ private slots:
     // A second window while this one is open at the remembered place.
     const std::unique_ptr<TForm1> second = NewForm();
     QCOMPARE(second->pos(), Form->pos() + qrapp::TWindowMemory::OpenOffset);
+    // A remembered place no screen shows any more (a screen taken away) is not used.
+    QSettings(Desktop.SettingsFile(), QSettings::IniFormat)
+        .setValue("Position", QPoint(40000, 40000));
+    QCOMPARE(NewForm()->pos(), QPoint(212, 102));
   }
 
   // After a pause in typing, a text that fits becomes the symbol, with its
