@@ -121,16 +121,17 @@ expect_zbar "$shot" "$text" "the window"
 # ---- quick clicks on the white background leave the window in place -----------
 x0=$X
 y0=$Y
-xdotool mousemove $((X + 300)) $((Y + 450))
-for _ in $(seq 15); do xdotool click 1; done
-# Were the window stuck to the pointer, it would follow this move.
-xdotool mousemove $((X + 200)) $((Y + 350))
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$window")"
-if [ "$X" -ne "$x0" ] || [ "$Y" -ne "$y0" ]; then
-  echo "15 clicks on the background moved the window by ($((X - x0)), $((Y - y0)))"
-  exit 1
-fi
+for click in $(seq 15); do
+  xdotool mousemove $((x0 + 300)) $((y0 + 450)) click 1
+  # Were the window stuck to the pointer after the click, it would follow this move.
+  xdotool mousemove $((x0 + 200)) $((y0 + 350))
+  sleep 0.15
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  if [ "$X" -ne "$x0" ] || [ "$Y" -ne "$y0" ]; then
+    echo "after click $click of 15 on the background the window moved by ($((X - x0)), $((Y - y0)))"
+    exit 1
+  fi
+done
 echo "15 quick clicks on the background left the window at ($X, $Y)"
 
 # ---- drag the window by its white background -----------------------------------
