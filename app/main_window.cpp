@@ -202,9 +202,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-// A text the user made, saved, printed or copied goes to the history.
+// The text of the symbol the user made, saved, printed or copied goes to the
+// history (the memo may have been edited since).
 void TForm1::Remember() {
-  FMemory->AddToHistory(Memo1->toPlainText());
+  FMemory->AddToHistory(FMadeMemoText);
 }
 
 void TForm1::TakePicture(const QImage& picture) {
@@ -354,6 +355,7 @@ bool TForm1::ApplyText(std::int32_t version, const TMemoText& text) {
     QRCode1.SetCharset(text.Charset);
   QRCode1.SetCode(text.Bytes);
   FMadeText = text.Bytes;
+  FMadeMemoText = Memo1->toPlainText();
   FCharset = text.Charset;
   FSymbolMade = QRCode1.SymbolDisped();
   ShowMadeSymbolOnly();

@@ -239,6 +239,7 @@ private slots:
     QVERIFY(Form->RadioButton3->isChecked());
     Make("THIRD");
     QCOMPARE(Form->QRCode1.Pxmag(), 3);
+    Form->Memo1->setPlainText("edited, not made"); // the save is of the symbol's text
     QTest::mouseClick(Form->BtnSave, Qt::LeftButton);
     QCOMPARE(Desktop.Proposed.size(), 2);
     QVERIFY2(
