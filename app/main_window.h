@@ -97,7 +97,6 @@ public:
   void LiveMake();
   // The pause after the last key before LiveMake runs.
   static constexpr int LivePauseMs = 600;
-  QTimer LiveTimer;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -136,6 +135,7 @@ private:
   void PrintSymbol(const qr::TBitmap& bitmap);
 
   TFormServices FServices;
+  QTimer LiveTimer; // restarted by each change of the memo's text
   std::unique_ptr<TWindowMemory> FMemory;
   std::uint8_t FLengthVersion = 0;
   std::int32_t FVersion = 1; // shown in LabelVerNum
