@@ -117,12 +117,12 @@ void TForm1::ConnectHandlers() {
         RBtnClick();
     });
   }
-  LiveTimer.setSingleShot(true);
-  LiveTimer.setInterval(LivePauseMs);
-  connect(&LiveTimer, &QTimer::timeout, this, &TForm1::LiveMake);
+  FLiveTimer.setSingleShot(true);
+  FLiveTimer.setInterval(LivePauseMs);
+  connect(&FLiveTimer, &QTimer::timeout, this, &TForm1::LiveMake);
   connect(Memo1, &TMemo::textChanged, this, [this] {
     if (FMemory->LiveMake())
-      LiveTimer.start();
+      FLiveTimer.start();
   });
   Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Memo1, &TMemo::customContextMenuRequested, this,
@@ -429,7 +429,7 @@ void TForm1::BtnQRClick() {
 }
 
 bool TForm1::MakeText(const TMemoText& text) {
-  LiveTimer.stop(); // the text is made now
+  FLiveTimer.stop(); // the text is made now
   LabelStatus->hide();
   const std::int32_t version = VersionToMake(text);
   if (!ApplyText(version, text))
@@ -565,7 +565,7 @@ void TForm1::PrintSymbol(const qr::TBitmap& bitmap) {
 void TForm1::BtnClearClick() {
   Memo1->setFocus();
   ReplaceMemoText(QString()); // undo brings the text back
-  LiveTimer.stop();
+  FLiveTimer.stop();
   LabelStatus->hide();
   ShowSymbolControls(false);
   RadioButton2->setChecked(true); // runs RBtnClick when it changes, which stops at the empty memo

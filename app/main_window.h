@@ -135,7 +135,7 @@ private:
   void PrintSymbol(const qr::TBitmap& bitmap);
 
   TFormServices FServices;
-  QTimer LiveTimer; // restarted by each change of the memo's text
+  QTimer FLiveTimer; // restarted by each change of the memo's text
   std::unique_ptr<TWindowMemory> FMemory;
   std::uint8_t FLengthVersion = 0;
   std::int32_t FVersion = 1; // shown in LabelVerNum
