@@ -6,7 +6,8 @@ namespace {
 using enum TControlClass;
 using enum TControlFont;
 
-constexpr TWindowLayout WindowLayout = {212, 102, 562, 548, u8"Form1", U"ＭＳ Ｐゴシック", 12};
+constexpr TWindowLayout WindowLayout = {212, 102, 562, 548, u8"QRコード作成", U"ＭＳ Ｐゴシック",
+                                        12};
 
 // Id, name, class, parent, left, top, width, height, caption, font, font pixels,
 // visible at start, tab order, flags.
@@ -18,6 +19,10 @@ constexpr TControlLayout Controls[] = {
     {ciQRCode1, "QRCode1", SymbolView, ciNone, 48, 220, 58, 58, u8"", Window, 0, false, -1, cfNone},
     // In the symbol's place when there is no symbol: why, and what to do.
     {ciLabelNoSymbol, "LabelNoSymbol", Label, ciNone, 48, 220, 500, 48, u8"", Black, 16, false, -1, cfWordWrap},
+    // The symbol's size on paper, above it.
+    {ciLabelSizeMm, "LabelSizeMm", Label, ciNone, 48, 200, 420, 16, u8"", Black, 12, false, -1, cfNone},
+    // What became of the last print, at the foot of the window.
+    {ciLabelStatus, "LabelStatus", Label, ciNone, 8, 526, 546, 16, u8"", Black, 12, false, -1, cfNone},
     {ciLabelQRSZ, "LabelQRSZ", Label, ciNone, 8, 4, 4, 12, u8"", WhiteOnBlack, 12, true, -1, cfAutoSize},
     {ciMemo1, "Memo1", Memo, ciNone, 8, 24, 360, 121, u8"", Window, 0, true, 0, cfNone},
     {ciGroupBox1, "GroupBox1", GroupBox, ciNone, 376, 60, 179, 45, u8"サイズ変更", Black, 12, false, 1, cfNone},
@@ -48,6 +53,9 @@ static_assert(RowsInIdOrder(), "the controls' rows must follow the order of TCon
 
 const TWindowLayout& MakerWindow() {
   return WindowLayout;
+}
+QString ProgramTitle() {
+  return QString::fromUtf8(reinterpret_cast<const char*>(WindowLayout.Caption));
 }
 std::span<const TControlLayout> MakerControls() {
   return Controls;

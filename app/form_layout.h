@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include <QString>
+
 namespace qrapp {
 
 enum class TControlClass : std::uint8_t { Label, Memo, GroupBox, RadioButton, Button, SymbolView };
@@ -26,6 +28,8 @@ enum TControlId : std::uint8_t {
   ciLabelCapExp,
   ciQRCode1,
   ciLabelNoSymbol,
+  ciLabelSizeMm,
+  ciLabelStatus,
   ciLabelQRSZ,
   ciMemo1,
   ciGroupBox1,
@@ -66,6 +70,8 @@ struct TWindowLayout {
 };
 
 const TWindowLayout& MakerWindow();
+// The program's name: the window's title, and the title of its message boxes.
+QString ProgramTitle();
 // The controls in creation order.
 std::span<const TControlLayout> MakerControls();
 

@@ -7,7 +7,10 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 
+#include "form_layout.h"
 #include "picture_files.h"
+#include "print_dialog.h"
+#include "print_service.h"
 
 namespace qrapp {
 namespace {
@@ -34,23 +37,41 @@ QString AskSaveName(QWidget* parent, const QString& proposed) {
              : QString();
 }
 
+TPrintState PrintState() {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty())
+    return TPrintState::Ready;
+  return PrintServiceAnswers() ? TPrintState::NoPrinter : TPrintState::ServiceDown;
+}
+
+std::unique_ptr<QPrinter> AskPrinter(QWidget* parent, const std::function<void(QPrinter&)>& draw) {
+  QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (info.isNull() && !QPrinterInfo::availablePrinters().isEmpty())
+    info = QPrinterInfo::availablePrinters().front();
+  auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  TPrintDialog dialog(*printer, draw, parent);
+  if (dialog.exec() != QDialog::Accepted)
+    return nullptr;
+  return printer;
+}
+
 } // namespace
 
 TFormServices DesktopServices() {
   TFormServices services;
-  services.MessageBox = [](QWidget* parent, const QString& text, const QString& caption) {
-    QMessageBox::information(parent, caption, text, QMessageBox::Ok);
+  services.MessageBox = [](QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, ProgramTitle(), text, QMessageBox::Ok, parent);
+    box.exec();
   };
-  services.AskYesNo = [](QWidget* parent, const QString& text, const QString& caption) {
-    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No,
+  services.AskYesNo = [](QWidget* parent, const QString& text) {
+    return QMessageBox::question(parent, ProgramTitle(), text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
   };
   services.AskSaveName = AskSaveName;
-  services.DefaultPrinter = []() -> std::unique_ptr<QPrinter> {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-      return nullptr;
-    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  services.PrintState = PrintState;
+  services.AskPrinter = AskPrinter;
+  services.Settings = [] {
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("qrmaker"), QStringLiteral("qrmaker"));
   };
   services.Now = [] { return QDateTime::currentDateTime(); };
   services.ProgramFolder = [] { return QCoreApplication::applicationDirPath(); };

@@ -2,7 +2,9 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
+#include "display_start.h"
 #include "main_window.h"
 #include "translation.h"
 
@@ -21,12 +23,19 @@ bool HasDisplay() {
 
 int main(int argc, char** argv) {
   if (!HasDisplay()) {
-    std::fputs("qrmaker: no display (DISPLAY and WAYLAND_DISPLAY are unset); qrmaker-cli works "
-               "without one\n",
+    std::fputs("qrmaker: ディスプレイがありません (no display: DISPLAY and WAYLAND_DISPLAY are "
+               "unset); qrmaker-cli works without one\n",
                stderr);
     return 1;
   }
+  // A display that is named but cannot be reached ends the start as no display does.
+  std::optional<qr::TDisplayStart> start(std::in_place,
+                                         "qrmaker: ディスプレイ " + qr::DisplayName() +
+                                             " に接続できません (cannot connect to display " +
+                                             qr::DisplayName() + ")",
+                                         1);
   QApplication app(argc, argv);
+  start.reset();
   qrapp::InstallJapaneseQtTranslation(app);
   auto* form = new qrapp::TForm1();
   form->setAttribute(Qt::WA_DeleteOnClose); // closing the window releases it and ends the program

@@ -1,6 +1,8 @@
 #include "main_window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -9,26 +11,33 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <ctime>
 #include <stdexcept>
 
 #include "failure_text.h"
 #include "fit_probe.h"
 #include "form_builder.h"
+#include "form_layout.h"
 #include "image_view.h"
 #include "memo.h"
+#include "memo_menu.h"
 #include "picture_files.h"
 #include "picture_text.h"
+#include "print_resolution.h"
 #include "qt_printing.h"
 #include "save_name.h"
 #include "sjis.h"
 #include "stored_settings.h"
 #include "version_choice.h"
+#include "window_memory.h"
 
 namespace qrapp {
 namespace {
@@ -55,7 +64,9 @@ QString ShiftJisRefusal(const qr::EConversionError& error) {
 } // namespace
 
 TForm1::TForm1(TFormServices services, QWidget* parent)
-    : QWidget(parent), QRCode1(FGraphics, &FClipboard), FServices(std::move(services)) {
+    : QWidget(parent), QRCode1(FGraphics, &FClipboard), FServices(std::move(services)),
+      FMemory(
+          std::make_unique<TWindowMemory>(FServices.Settings ? FServices.Settings() : nullptr)) {
   const TBuiltControls built = BuildMakerForm(*this, QRCode1);
   BtnAppClose = built.As<QPushButton>(ciBtnAppClose);
   BtnClear = built.As<QPushButton>(ciBtnClear);
@@ -73,13 +84,17 @@ TForm1::TForm1(TFormServices services, QWidget* parent)
   LabelVerNum = built.As<QLabel>(ciLabelVerNum);
   Memo1 = built.As<TMemo>(ciMemo1);
   LabelNoSymbol = built.As<QLabel>(ciLabelNoSymbol);
+  LabelSizeMm = built.As<QLabel>(ciLabelSizeMm);
+  LabelStatus = built.As<QLabel>(ciLabelStatus);
   QRCode1View = built.As<qr::TImageView>(ciQRCode1);
   // Each stored line is an ordinary property write and regenerates at once.
   qr::ReadStoredSettings(QRCode1, StoredSettingsOfQRCode1().toStdString());
   ConnectHandlers();
   AddCopyCommand();
+  AddKeyboardCommands();
   setAcceptDrops(true);
   FormCreate();
+  RememberedPlaceAndSize();
 }
 
 TForm1::~TForm1() {
@@ -102,14 +117,108 @@ void TForm1::ConnectHandlers() {
         RBtnClick();
     });
   }
+  FLiveTimer.setSingleShot(true);
+  FLiveTimer.setInterval(LivePauseMs);
+  connect(&FLiveTimer, &QTimer::timeout, this, &TForm1::LiveMake);
+  connect(Memo1, &TMemo::textChanged, this, [this] {
+    if (FMemory->LiveMake())
+      FLiveTimer.start();
+  });
+  Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Memo1, &TMemo::customContextMenuRequested, this,
+          [this](const QPoint& at) { MemoMenu()->exec(Memo1->viewport()->mapToGlobal(at)); });
+}
+
+// The menu is made anew each time, so that it shows the history as it is now.
+std::unique_ptr<QMenu> TForm1::MemoMenu() {
+  std::unique_ptr<QMenu> menu(Memo1->createStandardContextMenu());
+  menu->addSeparator();
+  AddHistoryMenu(*menu, FMemory->History(), [this](const QString& text) { ReplaceMemoText(text); });
+  AddLiveMakeEntry(*menu, FMemory->LiveMake(), [this](bool on) { FMemory->SetLiveMake(on); });
+  return menu;
+}
+
+// The whole text replaced as one step that undo takes back.
+void TForm1::ReplaceMemoText(const QString& text) {
+  QTextCursor cursor = Memo1->textCursor();
+  cursor.beginEditBlock();
+  cursor.select(QTextCursor::Document);
+  cursor.insertText(text);
+  cursor.endEditBlock();
+  Memo1->setTextCursor(cursor);
+}
+
+// Shortcuts that work wherever the focus is in the window. A button acts on
+// Enter as well as Space when it has the focus, and Tab goes from the memo to
+// the make button first.
+void TForm1::AddKeyboardCommands() {
+  auto add = [this](const QList<QKeySequence>& keys, auto command) {
+    auto* action = new QAction(this);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, command);
+    addAction(action);
+  };
+  // A command button's shortcut does what a click does, only while it is on show.
+  auto clickIfShown = [](QPushButton* button) {
+    return [button] {
+      if (!button->isHidden())
+        button->click(); // does nothing while the button is disabled
+    };
+  };
+  add({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+      clickIfShown(BtnQR));
+  add({QKeySequence::Save}, clickIfShown(BtnSave));
+  add({QKeySequence::Print}, clickIfShown(BtnPRT));
+  add({QKeySequence(Qt::Key_Escape)}, [this] { EscapePressed(); });
+  for (QPushButton* button : {BtnQR, BtnClear, BtnSave, BtnPRT, BtnAppClose, BtnUpDn0, BtnUpDn1})
+    button->setAutoDefault(true);
+  QWidget::setTabOrder(Memo1, BtnQR);
+}
+
+void TForm1::EscapePressed() {
+  if (FControlsShown || !Memo1->toPlainText().isEmpty())
+    BtnClearClick();
+  else
+    close();
+}
+
+// The place of the last run (offset from a window open there now), unless no
+// screen shows it any more; and the module size last chosen.
+void TForm1::RememberedPlaceAndSize() {
+  const QPoint stored(MakerWindow().Left, MakerWindow().Top);
+  move(FMemory->OpenAt(stored, [this](QPoint at) {
+    const QRect placed(at, size());
+    const QScreen* screen = QGuiApplication::screenAt(placed.center());
+    return screen != nullptr && screen->availableGeometry().intersects(placed);
+  }));
+  QRadioButton* sizes[] = {RadioButton1, RadioButton2, RadioButton3};
+  if (const int pxmag = FMemory->Pxmag(); pxmag != 0)
+    sizes[pxmag - 1]->setChecked(true); // the memo is empty: nothing is made
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FMemory->Close(pos());
+  QWidget::closeEvent(event);
+}
+
+// The text of the symbol the user made, saved, printed or copied goes to the
+// history (the memo may have been edited since).
+void TForm1::Remember() {
+  FMemory->AddToHistory(FMadeMemoText);
 }
 
 void TForm1::TakePicture(const QImage& picture) {
   const TPictureText read = TextOfPicture(picture);
-  if (read.Ok)
-    Memo1->setPlainText(read.Text);
-  else
-    FServices.MessageBox(this, read.Message, QStringLiteral("NG"));
+  if (!read.Ok) {
+    FServices.MessageBox(this, read.Message);
+    return;
+  }
+  QTextCursor cursor = Memo1->textCursor();
+  cursor.beginEditBlock();
+  cursor.insertText(read.Text);
+  cursor.endEditBlock();
+  Memo1->setTextCursor(cursor);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -157,16 +266,16 @@ void TForm1::CopySymbol() {
     return;
   try {
     QRCode1.CopyToClipboard();
+    Remember();
   } catch (const std::exception& e) {
     ShowFailure(QStringLiteral("コピーできませんでした。"), e,
-                QStringLiteral("クリップボードに画像を置けませんでした。"),
-                QStringLiteral("コピー"));
+                QStringLiteral("クリップボードに画像を置けませんでした。"));
   }
 }
 
 void TForm1::ShowFailure(const QString& headline, const std::exception& failure,
-                         const QString& otherwise, const QString& caption) {
-  FServices.MessageBox(this, FailureText(headline, failure, otherwise), caption);
+                         const QString& otherwise) {
+  FServices.MessageBox(this, FailureText(headline, failure, otherwise));
 }
 
 void TForm1::ShowVersion(std::int32_t version) {
@@ -176,11 +285,14 @@ void TForm1::ShowVersion(std::int32_t version) {
 
 void TForm1::FormCreate() {
   FLengthVersion = 0;
-  SetLabelCaption(*LabelQRSZ,
-                  QStringLiteral("上限 : 数字だけなら%1文字､英数だったら%2文字、日本語は%3文字")
-                      .arg(MaxDigits)
-                      .arg(MaxSingleByte)
-                      .arg(MaxOther));
+  // Capitals and digits go in the alphanumeric mode; other single-byte text
+  // (lowercase letters, most URLs) goes in bytes, which hold fewer.
+  SetLabelCaption(*LabelQRSZ, QStringLiteral("上限 : 数字だけなら%1文字､英大文字と数字は%2文字、"
+                                             "ほかの半角は%3文字、日本語は%4文字")
+                                  .arg(MaxDigits)
+                                  .arg(MaxSingleByte)
+                                  .arg(ByteTextLimit())
+                                  .arg(MaxOther));
 }
 
 // The memo holds Unicode; the component takes Shift_JIS. A character with
@@ -197,19 +309,26 @@ std::optional<TForm1::TMemoText> TForm1::MemoText(bool newMake) {
     const QString offer =
         ShiftJisRefusal(e) + QStringLiteral("\nUTF-8 で QR コードを作りますか?\n"
                                             "(UTF-8 を読めない読み取りアプリでは文字化けします)");
-    if (!FServices.AskYesNo(this, offer, QStringLiteral("NG")))
+    if (!FServices.AskYesNo(this, offer))
       return std::nullopt;
     return TMemoText{std::move(utf8), qr::chsUTF8};
   }
 }
 
-// A UTF-8 text gets the smallest version that holds it at level H, or the
-// highest the window makes, whose make then says how much is too long.
-std::int32_t TForm1::Utf8Version(const std::string& text) {
-  if (QRCode1.Charset() != qr::chsUTF8)
-    QRCode1.SetCharset(qr::chsUTF8);
-  const std::int32_t version = TFitProbe(QRCode1, LevelH).SmallestVersion(text, MaxWindowVersion);
-  return version == 0 ? MaxWindowVersion : version;
+// The version chosen from the text's kind and length, raised to the smallest
+// version that holds the text at level H where the choice cannot (lowercase
+// letters and URLs are bytes, which the choice does not count). A UTF-8 text
+// gets that smallest version. With none up to 14, the choice stands, and the
+// make says how much is too long.
+std::int32_t TForm1::VersionToMake(const TMemoText& text) {
+  if (QRCode1.Charset() != text.Charset)
+    QRCode1.SetCharset(text.Charset);
+  const std::int32_t smallest =
+      TFitProbe(QRCode1, LevelH).SmallestVersion(text.Bytes, MaxWindowVersion);
+  if (text.Charset == qr::chsUTF8)
+    return smallest == 0 ? MaxWindowVersion : smallest;
+  const std::int32_t byLength = VersionForText(text.Bytes);
+  return smallest == 0 ? byLength : std::max<std::int32_t>(smallest, byLength);
 }
 
 bool TForm1::ApplySettings(std::uint8_t version) {
@@ -224,7 +343,7 @@ bool TForm1::ApplySettings(std::uint8_t version) {
 // version 14 holds.
 bool TForm1::ApplyText(std::int32_t version, const TMemoText& text) {
   if (text.Charset == qr::chsShiftJIS && IsTextTooLong(text.Bytes)) {
-    FServices.MessageBox(this, QStringLiteral("文字多すぎ"), QStringLiteral("NG"));
+    FServices.MessageBox(this, QStringLiteral("文字多すぎ"));
     return false;
   }
   const std::int32_t pxmag = RadioButton1->isChecked() ? 1 : RadioButton2->isChecked() ? 2 : 3;
@@ -236,10 +355,22 @@ bool TForm1::ApplyText(std::int32_t version, const TMemoText& text) {
     QRCode1.SetCharset(text.Charset);
   QRCode1.SetCode(text.Bytes);
   FMadeText = text.Bytes;
+  FMadeMemoText = Memo1->toPlainText();
   FCharset = text.Charset;
   FSymbolMade = QRCode1.SymbolDisped();
   ShowMadeSymbolOnly();
   return true;
+}
+
+// The picture's size on paper, one pixel being 1/96 inch, as print and the
+// saved files give it.
+void TForm1::ShowSizeMm() {
+  const bool show = FControlsShown && FSymbolMade;
+  if (show)
+    LabelSizeMm->setText(QStringLiteral("印刷サイズ %1 mm 角 (周りの余白を含む)")
+                             .arg(QString::fromStdString(qr::DecimalText(
+                                 qr::TResolution{}.Millimetres(QRCode1.Width()), 1))));
+  LabelSizeMm->setVisible(show);
 }
 
 // When the chosen version cannot hold the text, the component keeps the
@@ -257,16 +388,19 @@ void TForm1::ShowMadeSymbolOnly() {
   // Changing the number helps only while a higher version can hold the text.
   LabelCapExp->setVisible(FControlsShown &&
                           (FSymbolMade || QRCode1.AllPiecesFit(MaxWindowVersion)));
+  ShowSizeMm();
 }
 
 // Why the last make drew nothing: the version is too small for the text, or
 // the text is too long for any version the window makes.
 QString TForm1::NoSymbolReason() {
+  // Each sentence on a line of its own: a line of Japanese that wraps by
+  // itself may break inside a word.
   if (QRCode1.AllPiecesFit(MaxWindowVersion))
-    return QStringLiteral("このバージョンには入りきりません。↑でバージョンを上げてください。");
+    return QStringLiteral("このバージョンには入りきりません。\n↑でバージョンを上げてください。");
   const std::int32_t remove =
       TFitProbe(QRCode1, LevelH).CharactersOver(FMadeText, MaxWindowVersion);
-  return QStringLiteral("この文字列はこのウィンドウで作れる大きさ (バージョン%1) に入りきりません。"
+  return QStringLiteral("長すぎて、最大のバージョン%1にも入りきりません。\n"
                         "あと%2文字減らしてください。")
       .arg(MaxWindowVersion)
       .arg(remove);
@@ -290,19 +424,49 @@ void TForm1::BtnQRClick() {
   if (Memo1->toPlainText().isEmpty())
     return;
   const std::optional<TMemoText> text = MemoText(true);
-  if (!text)
-    return;
-  const std::int32_t version =
-      text->Charset == qr::chsShiftJIS ? VersionForText(text->Bytes) : Utf8Version(text->Bytes);
-  if (!ApplyText(version, *text))
-    return;
+  if (text && MakeText(*text))
+    Remember();
+}
+
+bool TForm1::MakeText(const TMemoText& text) {
+  FLiveTimer.stop(); // the text is made now
+  LabelStatus->hide();
+  const std::int32_t version = VersionToMake(text);
+  if (!ApplyText(version, text))
+    return false;
   FLengthVersion = static_cast<std::uint8_t>(version);
   ShowVersion(version);
   ShowSymbolControls(true);
+  return true;
+}
+
+// While the memo's text is made in UTF-8 (the user said so for it), only the
+// make button, which asks again, changes the character set: the component
+// would otherwise draw its last text anew in the other one.
+void TForm1::LiveMake() {
+  const QString memo = Memo1->toPlainText();
+  if (memo.isEmpty() || FCharset != qr::chsShiftJIS || QRCode1.Charset() != qr::chsShiftJIS)
+    return;
+  std::string bytes;
+  try {
+    bytes = qr::Utf8ToShiftJis(memo.toStdString());
+  } catch (const qr::EConversionError&) {
+    return; // the make button asks whether to use UTF-8
+  }
+  const bool alreadyMade = FControlsShown && bytes == FMadeText;
+  if (alreadyMade || IsTextTooLong(bytes))
+    return;
+  const TMemoText text{std::move(bytes), qr::chsShiftJIS};
+  if (TFitProbe(QRCode1, LevelH).SmallestVersion(text.Bytes, MaxWindowVersion) != 0)
+    MakeText(text);
 }
 
 void TForm1::RBtnClick() {
   Memo1->setFocus();
+  // A size the user chose for a text is the next run's first size; Clear's
+  // return to 2倍 on an empty memo is not a choice.
+  if (!Memo1->toPlainText().isEmpty())
+    FMemory->SetPxmag(RadioButton1->isChecked() ? 1 : RadioButton2->isChecked() ? 2 : 3);
   ApplySettings(static_cast<std::uint8_t>(FVersion));
 }
 
@@ -313,10 +477,14 @@ void TForm1::BtnUpDnClick(bool up) {
     ShowVersion(next);
 }
 
-// The program's folder, as the name has always proposed; an installed
+// The folder of the last save while it is there and writable; else the
+// program's folder, as the name has always proposed; an installed
 // program's folder is not writable, so the user's pictures folder then,
 // made if it does not exist yet; where that cannot be made, the home folder.
 QString TForm1::SaveFolder() const {
+  if (const QString last = FMemory->SaveFolder();
+      !last.isEmpty() && QFileInfo(last).isDir() && QFileInfo(last).isWritable())
+    return last;
   const QString program = FServices.ProgramFolder();
   if (QFileInfo(program).isWritable())
     return program;
@@ -336,47 +504,69 @@ void TForm1::BtnSaveClick() {
   const QString chosen = FServices.AskSaveName(this, QString::fromStdString(proposed));
   if (chosen.isEmpty())
     return;
+  FMemory->SetSaveFolder(QFileInfo(chosen).absolutePath());
   const QString headline = QStringLiteral("%1 に保存できませんでした。").arg(chosen);
   const std::optional<TSaveFormat> format = SaveFormatOfName(chosen);
   if (!format) {
-    FServices.MessageBox(this,
-                         headline + QStringLiteral("\n保存できるのは .bmp、.png、.svg、.emf "
-                                                   "のファイルです。"),
-                         QStringLiteral("保存"));
+    FServices.MessageBox(this, headline + QStringLiteral("\n保存できるのは .bmp、.png、.svg、.emf、"
+                                                         ".pdf のファイルです。"));
     return;
   }
   try {
     if (!FSymbolMade)
       throw std::logic_error("there is no symbol to save");
     WriteSymbolFile(QRCode1, *format, QFile::encodeName(chosen).toStdString());
+    Remember();
   } catch (const std::exception& e) {
-    ShowFailure(headline, e, QStringLiteral("ファイルを書き込めませんでした。"),
-                QStringLiteral("保存"));
+    ShowFailure(headline, e, QStringLiteral("ファイルを書き込めませんでした。"));
   }
 }
 
 void TForm1::BtnPRTClick() {
   Memo1->setFocus();
-  const std::unique_ptr<QPrinter> printer = FServices.DefaultPrinter();
-  if (!printer) {
-    FServices.MessageBox(this, QStringLiteral("プリンタがインストールされていません。"),
-                         QStringLiteral("印刷"));
+  const qr::TBitmap* bitmap = QRCode1.Picture().AsBitmap();
+  if (!FSymbolMade || bitmap == nullptr)
+    return;
+  switch (FServices.PrintState()) {
+  case TPrintState::ServiceDown:
+    FServices.MessageBox(this, QStringLiteral("印刷サービス (CUPS) が動いていないため、プリンタを"
+                                              "使えません。\n印刷サービスを起動してから、もう一度"
+                                              "印刷してください。"));
+    return;
+  case TPrintState::NoPrinter:
+    FServices.MessageBox(this, QStringLiteral("プリンタがインストールされていません。"));
+    return;
+  case TPrintState::Ready:
+    PrintSymbol(*bitmap);
     return;
   }
-  const qr::TBitmap* bitmap = QRCode1.Picture().AsBitmap();
+}
+
+// The dialog's preview draws the page as the print does.
+void TForm1::PrintSymbol(const qr::TBitmap& bitmap) {
+  const std::unique_ptr<QPrinter> printer =
+      FServices.AskPrinter(this, [&bitmap](QPrinter& page) { qr::PrintBitmap(page, bitmap); });
+  if (!printer)
+    return;
   try {
-    if (!FSymbolMade || bitmap == nullptr)
-      throw std::logic_error("there is no symbol to print");
-    qr::PrintBitmap(*printer, *bitmap);
+    qr::PrintBitmap(*printer, bitmap);
+    Remember();
+    LabelStatus->setText(QStringLiteral("印刷を「%1」に送りました (%2部)。")
+                             .arg(printer->printerName().isEmpty() ? printer->outputFileName()
+                                                                   : printer->printerName())
+                             .arg(printer->copyCount()));
+    LabelStatus->show();
   } catch (const std::exception& e) {
     ShowFailure(QStringLiteral("印刷できませんでした。"), e,
-                QStringLiteral("プリンタで印刷を始められませんでした。"), QStringLiteral("印刷"));
+                QStringLiteral("プリンタで印刷を始められませんでした。"));
   }
 }
 
 void TForm1::BtnClearClick() {
   Memo1->setFocus();
-  Memo1->clear();
+  ReplaceMemoText(QString()); // undo brings the text back
+  FLiveTimer.stop();
+  LabelStatus->hide();
   ShowSymbolControls(false);
   RadioButton2->setChecked(true); // runs RBtnClick when it changes, which stops at the empty memo
   FLengthVersion = 0;
@@ -387,24 +577,44 @@ void TForm1::BtnAppCloseClick() {
   close();
 }
 
-// The window has no frame to drag, so its background moves it: through the
-// window manager where there is one, else by following the pointer.
+// The window has no frame to drag, so its background moves it. Only a move
+// with the button held, after a press on the background, drags: a click
+// leaves the window where it is. Under X11 the window follows the pointer
+// itself, so the drag ends exactly where the button is let go; Wayland lets
+// no window place itself, so there the compositor runs the move.
 void TForm1::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton)
     return QWidget::mousePressEvent(event);
-  FDragging = windowHandle() == nullptr || !windowHandle()->startSystemMove();
-  FDragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+  FPressed = true;
+  FDragging = false;
+  FPressAt = event->globalPosition().toPoint();
+  FDragOffset = FPressAt - pos();
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event) {
-  if (!FDragging || (event->buttons() & Qt::LeftButton) == 0)
+  if (!FPressed || (event->buttons() & Qt::LeftButton) == 0) {
+    FPressed = FDragging = false; // the release went elsewhere
     return QWidget::mouseMoveEvent(event);
-  move(event->globalPosition().toPoint() - FDragOffset);
+  }
+  const QPoint at = event->globalPosition().toPoint();
+  if (!FDragging && (at - FPressAt).manhattanLength() < QApplication::startDragDistance())
+    return;
+  if (!FDragging && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    FPressed = false;
+    if (windowHandle() != nullptr)
+      windowHandle()->startSystemMove();
+    return;
+  }
+  FDragging = true;
+  move(at - FDragOffset);
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton)
-    FDragging = false;
+  if (event->button() == Qt::LeftButton) {
+    if (FDragging)
+      FMemory->Moved(pos());
+    FPressed = FDragging = false;
+  }
   QWidget::mouseReleaseEvent(event);
 }
 

@@ -3,8 +3,10 @@
 // as a bitmap file, print it, clear or close.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,6 +17,7 @@
 
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 
@@ -25,6 +28,7 @@ class TImageView;
 namespace qrapp {
 
 class TMemo;
+class TWindowMemory;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -50,6 +54,9 @@ public:
   TMemo* Memo1;
   // In the symbol's place when the last make drew nothing: why, and what to do.
   QLabel* LabelNoSymbol;
+  // The symbol's size on paper, and what became of the last print.
+  QLabel* LabelSizeMm;
+  QLabel* LabelStatus;
 
 private:
   qr::TMemoryGraphicsFactory FGraphics;
@@ -77,12 +84,23 @@ public:
   // Puts the symbol on the clipboard as a picture (the symbol's context
   // menu, or Ctrl+C when no text is selected in the memo).
   void CopySymbol();
-  // Puts the text of the QR Code in picture into the memo (a picture
+  // Puts the text of the QR Code in picture into the memo at the cursor, in
+  // place of the selection, as one step that undo takes back (a picture
   // dropped on the window or pasted into the memo); says why not otherwise.
   void TakePicture(const QImage& picture);
+  // Esc: clears a window that holds a text or a symbol, else closes it.
+  void EscapePressed();
+  // The memo's context menu: its own text commands, then the window's.
+  std::unique_ptr<QMenu> MemoMenu();
+  // Makes the memo's text after a pause in typing when it fits a symbol;
+  // never asks anything.
+  void LiveMake();
+  // The pause after the last key before LiveMake runs.
+  static constexpr int LivePauseMs = 600;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -93,6 +111,10 @@ protected:
 private:
   void ConnectHandlers();
   void AddCopyCommand();
+  void AddKeyboardCommands();
+  void RememberedPlaceAndSize();
+  void Remember();
+  void ReplaceMemoText(const QString& text);
   bool SymbolOnShow() const;
   void ShowVersion(std::int32_t version);
   // The memo's text as the data bytes of a make, in the character set they use.
@@ -101,26 +123,34 @@ private:
     qr::TCharset Charset;
   };
   std::optional<TMemoText> MemoText(bool newMake);
-  std::int32_t Utf8Version(const std::string& text);
+  std::int32_t VersionToMake(const TMemoText& text);
+  bool MakeText(const TMemoText& text);
   bool ApplyText(std::int32_t version, const TMemoText& text);
+  void ShowSizeMm();
   void ShowMadeSymbolOnly();
   QString NoSymbolReason();
   QString SaveFolder() const;
-  void ShowFailure(const QString& headline, const std::exception& failure, const QString& otherwise,
-                   const QString& caption);
+  void ShowFailure(const QString& headline, const std::exception& failure,
+                   const QString& otherwise);
+  void PrintSymbol(const qr::TBitmap& bitmap);
 
   TFormServices FServices;
+  QTimer FLiveTimer; // restarted by each change of the memo's text
+  std::unique_ptr<TWindowMemory> FMemory;
   std::uint8_t FLengthVersion = 0;
   std::int32_t FVersion = 1; // shown in LabelVerNum
   std::string FMadeText;     // the data bytes of the last make
+  QString FMadeMemoText;     // the memo's text at the last make
   // The memo's character set since the last make: UTF-8 once the user chose it
   // for a text with no Shift_JIS form, until the next make or Clear.
   qr::TCharset FCharset = qr::chsShiftJIS;
   bool FControlsShown = false; // the state after a make, until Clear
   bool FSymbolMade = false;    // the last make drew the memo's text
-  // Only a move the window makes itself follows the pointer; a move the
-  // window manager runs (startSystemMove) ends without the window's help.
+  // A press on the background, then a move with the button held, drags the
+  // window; a press and release without a move is only a click.
+  bool FPressed = false;
   bool FDragging = false;
+  QPoint FPressAt;
   QPoint FDragOffset;
 };
 

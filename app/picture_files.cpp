@@ -6,6 +6,7 @@
 #include "bmp_file.h"
 #include "emf_file.h"
 #include "png_file.h"
+#include "print_writer.h"
 #include "recorded_metafile.h"
 #include "svg_file.h"
 
@@ -17,6 +18,7 @@ constexpr TSaveFormatInfo Formats[] = {
     {TSaveFormat::Png, "png", u8"PNG 画像"},
     {TSaveFormat::Svg, "svg", u8"SVG 画像"},
     {TSaveFormat::Emf, "emf", u8"拡張メタファイル"},
+    {TSaveFormat::Pdf, "pdf", u8"PDF 文書"},
 };
 
 const qr::TBitmap& SymbolBitmap(const qr::TQRCode& code) {
@@ -39,6 +41,9 @@ void WriteRecording(qr::TQRCode& code, TSaveFormat format, const std::string& pa
     throw std::logic_error("the symbol could not be recorded");
   if (format == TSaveFormat::Svg)
     qr::WriteSvgFile(*recording, path);
+  else if (format == TSaveFormat::Pdf)
+    qrread::WritePageFile(*recording, path, qrread::TPrintKind::Pdf, qr::TBackground::Keep,
+                          qr::TResolution{});
   else
     qr::WriteEmfFile(*recording, path);
 }
@@ -73,6 +78,7 @@ void WriteSymbolFile(qr::TQRCode& code, TSaveFormat format, const std::string& p
     break;
   case TSaveFormat::Svg:
   case TSaveFormat::Emf:
+  case TSaveFormat::Pdf:
     WriteRecording(code, format, path);
     break;
   }

@@ -11,7 +11,7 @@
 
 namespace qrapp {
 
-enum class TSaveFormat : std::uint8_t { Bmp, Png, Svg, Emf };
+enum class TSaveFormat : std::uint8_t { Bmp, Png, Svg, Emf, Pdf };
 
 struct TSaveFormatInfo {
   TSaveFormat Format;
@@ -28,8 +28,9 @@ std::optional<TSaveFormat> SaveFormatOfName(const QString& path);
 
 // Writes the symbol of code to path with the project's writers, at the
 // picture's physical size (one pixel is 1/96 inch): BMP and PNG from its
-// bitmap, SVG and EMF from a recording of the same symbol, after which code
-// draws its bitmap again. An existing file is replaced only once the new one is
+// bitmap, SVG, EMF and PDF (the print module the command line writes PDF
+// with, its texts in embedded fonts) from a recording of the same symbol,
+// after which code draws its bitmap again. An existing file is replaced only once the new one is
 // complete. Throws std::runtime_error (std::system_error with the system's
 // reason) when the file cannot be written.
 void WriteSymbolFile(qr::TQRCode& code, TSaveFormat format, const std::string& path);

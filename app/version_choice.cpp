@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "character_classes.h"
+#include "version_tables.h"
 
 namespace qrapp {
 namespace {
@@ -82,6 +83,11 @@ TTextKind KindOfText(std::string_view text) {
 
 std::int32_t TextLimit(TTextKind kind) {
   return BoundsOf(kind).back();
+}
+
+std::int32_t ByteTextLimit() {
+  constexpr int levelH = 3;
+  return qr::VersionSpecs()[MaxWindowVersion].Levels[levelH].MaxChars[qr::miByte];
 }
 
 std::uint8_t VersionForText(std::string_view text) {

@@ -23,6 +23,10 @@ inline constexpr std::int32_t MaxDigits = 468;
 inline constexpr std::int32_t MaxSingleByte = 259;
 inline constexpr std::int32_t MaxOther = 120;
 inline constexpr std::int32_t MaxWindowVersion = 14;
+// The single-byte limit holds for capitals, digits and the few symbols of the
+// alphanumeric mode; other single-byte text (lowercase letters, most URLs) is
+// bytes, of which the highest version holds this many at level H.
+std::int32_t ByteTextLimit();
 
 bool IsDigitsOnly(std::string_view text);
 std::int32_t CharacterCount(std::string_view text);

@@ -1,186 +1,32 @@
 #include "print_file.h"
 
-#include <cstdint>
-#include <ostream>
 #include <stdexcept>
-#include <vector>
 
-#include "atomic_file.h"
 #include "cli_errors.h"
 #include "cli_limits.h"
-#include "font_engine.h"
-#include "loaded_module.h"
-#include "print/print_module.h"
-#include "sjis.h"
+#include "read_error.h"
 
 namespace qrcli {
-namespace {
-
-constexpr const char* PrintModulePurpose = "print module for .pdf and .eps files";
-
-qrmaker_print_function PrintEntry() {
-  static const auto entry = reinterpret_cast<qrmaker_print_function>(
-      qrread::ModuleEntry(PrintModuleName, PrintEntryName, PrintModulePurpose));
-  return entry;
-}
-
-qrmaker_render_pdf_function RenderPdfEntry() {
-  static const auto entry = reinterpret_cast<qrmaker_render_pdf_function>(
-      qrread::ModuleEntry(PrintModuleName, RenderPdfEntryName, PrintModulePurpose));
-  return entry;
-}
-
-void KeepGrey(void* context, const unsigned char* grey, int width, int height) {
-  auto& page = *static_cast<TGreyPage*>(context);
-  page = {width, height, {grey, grey + std::size_t(width) * std::size_t(height)}};
-}
-
-unsigned Rgb(qr::TColor c) {
-  return unsigned(qr::RedOf(c)) << 16 | unsigned(qr::GreenOf(c)) << 8 | qr::BlueOf(c);
-}
-
-// A text line cut where the face that draws its characters changes, so that
-// characters the chosen face lacks come from the face the bitmap drew them in.
-// A character no face has is left out, as the bitmap leaves it blank.
-struct TTextRuns {
-  std::vector<std::string> Utf8;
-  std::vector<std::string> Files;
-};
-
-TTextRuns RunsOf(const qr::TTextLine& line, qr::TFontEngine& fonts) {
-  TTextRuns runs;
-  for (char32_t c : line.Text) {
-    const std::string file = fonts.FaceFileFor(line.Font, c);
-    if (file.empty())
-      continue;
-    if (runs.Files.empty() || runs.Files.back() != file) {
-      runs.Files.push_back(file);
-      runs.Utf8.emplace_back();
-    }
-    runs.Utf8.back() += qr::CodePointsToUtf8(std::u32string(1, c));
-  }
-  return runs;
-}
-
-// One item of the picture as the module's C item; the object owns what the
-// item points to.
-class TPrintItem {
-public:
-  TPrintItem(const qr::TVectorItem& item, qr::TFontEngine& fonts) {
-    if (item.IsText)
-      SetText(item.Line, fonts);
-    else if (!item.Area.Rects.empty())
-      SetArea(item.Area);
-  }
-  // Nothing to draw: an empty area, or a text no face draws.
-  bool Empty() const { return FItem.rect_count == 0 && FItem.run_count == 0; }
-  const qrmaker_print_item& Item() const { return FItem; }
-
-private:
-  void SetArea(const qr::TFilledArea& area) {
-    const qr::TAreaGrid grid = qr::GridOf(area.Rects);
-    for (const qr::TRect& r : area.Rects) {
-      FRects.push_back({(r.Left - grid.Left) / grid.Step, (r.Top - grid.Top) / grid.Step,
-                        (r.Right - grid.Left) / grid.Step, (r.Bottom - grid.Top) / grid.Step});
-    }
-    FItem = {Rgb(area.Color),
-             FRects.data(),
-             FRects.size(),
-             grid.Left,
-             grid.Top,
-             grid.Step,
-             qr::IsOneRowHigh(area) ? 1 : 0,
-             0,
-             0,
-             0,
-             nullptr,
-             0};
-  }
-  void SetText(const qr::TTextLine& line, qr::TFontEngine& fonts) {
-    FRuns = RunsOf(line, fonts);
-    for (std::size_t k = 0; k < FRuns.Utf8.size(); ++k)
-      FCRuns.push_back({FRuns.Utf8[k].c_str(), FRuns.Files[k].c_str(), 0});
-    FItem = {Rgb(line.Font.Color),
-             nullptr,
-             0,
-             0,
-             0,
-             1,
-             0,
-             line.X,
-             line.Y + line.Ascent,
-             double(qr::FontPixelHeight(line.Font)),
-             FCRuns.data(),
-             FCRuns.size()};
-  }
-
-  qrmaker_print_item FItem{};
-  std::vector<qrmaker_print_rect> FRects;
-  TTextRuns FRuns;
-  std::vector<qrmaker_print_run> FCRuns;
-};
-
-// What the module pulls the items from.
-struct TPrintSource {
-  const qr::TRecordedMetafile& Metafile;
-  qr::TBackground Background;
-};
-
-void GiveItems(void* context, qrmaker_print_draw draw, void* drawContext) {
-  const auto& source = *static_cast<const TPrintSource*>(context);
-  qr::ForEachVectorItem(source.Metafile, source.Background, [&](const qr::TVectorItem& item) {
-    const TPrintItem printItem(item, source.Metafile.Fonts());
-    if (!printItem.Empty())
-      draw(drawContext, &printItem.Item());
-  });
-}
-
-int WriteBytes(void* context, const unsigned char* data, unsigned length) {
-  auto& out = *static_cast<std::ostream*>(context);
-  out.write(reinterpret_cast<const char*>(data), length);
-  return out ? 0 : -1;
-}
-
-void WritePrint(std::ostream& out, const qr::TRecordedMetafile& metafile, TPrintKind kind,
-                qr::TBackground background, qr::TResolution resolution) {
-  const qr::TVectorPage page = qr::VectorPageOf(metafile);
-  TPrintSource source{metafile, background};
-  const qrmaker_print_function print = PrintEntry();
-  char error[256] = "";
-  const int kindCode = kind == TPrintKind::Pdf ? qrmaker_print_pdf : qrmaker_print_eps;
-  if (print(kindCode, page.Width, page.Height, resolution.Points(1), GiveItems, &source, WriteBytes,
-            &out, error, sizeof error) != 0)
-    throw std::runtime_error(error);
-}
-
-} // namespace
 
 void WritePrintFile(const qr::TRecordedMetafile& metafile, const std::string& path, TPrintKind kind,
                     qr::TBackground background, qr::TResolution resolution) {
-  // Loaded first, so that a missing module is reported as itself.
-  PrintEntry();
   try {
-    qr::WriteProducedFile(
-        path, [&](std::ostream& out) { WritePrint(out, metafile, kind, background, resolution); });
+    qrread::WritePageFile(metafile, path, kind, background, resolution);
+  } catch (const qrread::EReadError&) {
+    throw; // the module could not be loaded: reported as such
   } catch (const std::runtime_error& e) {
     throw EInputError(e.what());
   }
 }
 
 TGreyPage RenderPdfFile(const std::string& path, double pixelsPerPoint) {
-  const qrmaker_render_pdf_function render = RenderPdfEntry();
-  std::vector<std::uint8_t> pdf;
   try {
-    pdf = qr::ReadWholeFile(path);
+    return qrread::RenderPdfPage(path, pixelsPerPoint, MaxPicturePixels);
+  } catch (const qrread::EReadError&) {
+    throw;
   } catch (const std::runtime_error& e) {
     throw EInputError(e.what());
   }
-  TGreyPage page;
-  char error[256] = "";
-  if (render(pdf.data(), pdf.size(), pixelsPerPoint, MaxPicturePixels, KeepGrey, &page, error,
-             sizeof error) != 0)
-    throw EInputError("cannot render " + path + ": " + error);
-  return page;
 }
 
 } // namespace qrcli

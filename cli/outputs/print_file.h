@@ -1,35 +1,24 @@
-// PDF and EPS files of a recorded picture, drawn by the print module (cairo):
-// the page is the picture at its resolution, each filled area one path, each
-// comment real text in the faces the picture's texts were measured in.
+// PDF and EPS files for the command line: the shared print writer, its
+// failures as the command line's input errors.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "print_resolution.h"
-#include "recorded_metafile.h"
-#include "vector_picture.h"
+#include "print_writer.h"
 
 namespace qrcli {
 
-enum class TPrintKind { Pdf, Eps };
+using qrread::TGreyPage;
+using qrread::TPrintKind;
 
 // Replaces path only after a complete write; throws EInputError naming the
 // path and the reason (or when the print module cannot be loaded).
 void WritePrintFile(const qr::TRecordedMetafile& metafile, const std::string& path, TPrintKind kind,
                     qr::TBackground background, qr::TResolution resolution);
 
-// A page as grey, width x height bytes row by row.
-struct TGreyPage {
-  int Width = 0;
-  int Height = 0;
-  std::vector<std::uint8_t> Grey;
-};
-
-// The first page of the PDF file as a viewer shows it (poppler), over
-// white, pixelsPerPoint pixels per point. Throws EInputError when the file
-// cannot be read or rendered.
+// The first page of the PDF file as a viewer shows it, over white,
+// pixelsPerPoint pixels per point. Throws EInputError when the file cannot be
+// read or rendered.
 TGreyPage RenderPdfFile(const std::string& path, double pixelsPerPoint);
 
 } // namespace qrcli

@@ -9,6 +9,7 @@
 #include "cli_options.h"
 #include "cli_run.h"
 #include "clipboard_watch.h"
+#include "display_start.h"
 #include "memory_graphics_factory.h"
 #include "qrcode.h"
 #include "qt_clipboard.h"
@@ -52,7 +53,12 @@ int WatchClipboard(const std::vector<std::string>& args, std::ostream& out, std:
   int qtArgc = 1;
   char qtName[] = "qrmaker-cli";
   char* qtArgv[] = {qtName, nullptr};
+  auto start = std::make_unique<qr::TDisplayStart>(
+      std::string(ProgramName) + ": cannot connect to the display " + qr::DisplayName() +
+          " to watch its clipboard",
+      exitBadInput);
   QGuiApplication app(qtArgc, qtArgv);
+  start.reset();
 
   qr::TQtClipboard clipboard(
       [&err](const std::string& message) { err << ProgramName << ": " << message << '\n'; });

@@ -77,8 +77,10 @@ private slots:
     QCOMPARE(Form->size(), QSize(562, 548));
     QCOMPARE(Form->pos(), QPoint(212, 102));
     QVERIFY(Form->windowFlags().testFlag(Qt::FramelessWindowHint));
-    QCOMPARE(Form->LabelQRSZ->text(),
-             QStringLiteral("上限 : 数字だけなら468文字､英数だったら259文字、日本語は120文字"));
+    QCOMPARE(
+        Form->LabelQRSZ->text(),
+        QStringLiteral("上限 : 数字だけなら468文字､英大文字と数字は259文字、ほかの半角は194文字、"
+                       "日本語は120文字"));
     QCOMPARE(Form->LabelVerNum->text(), QStringLiteral("1"));
     QVERIFY(Form->RadioButton2->isChecked());
     QCOMPARE(Form->LengthVersion(), 0);
@@ -92,7 +94,7 @@ private slots:
     QCOMPARE(q.Width(), 58);
     QCOMPARE(q.Height(), 58);
     QCOMPARE(DecodeSymbol(*Form).Bytes, std::string("Error"));
-    // Tab order: the memo, the size buttons, the arrows, Make, Clear, Save, Print, Close.
+    // Tab order: the memo, Make, the size buttons, the arrows, Clear, Save, Print, Close.
     QWidget* w = Form->Memo1;
     QStringList order;
     do {
@@ -101,8 +103,8 @@ private slots:
       w = w->nextInFocusChain();
     } while (w != Form->Memo1);
     QCOMPARE(order,
-             (QStringList{"Memo1", "RadioButton1", "RadioButton2", "RadioButton3", "BtnUpDn0",
-                          "BtnUpDn1", "BtnQR", "BtnClear", "BtnSave", "BtnPRT", "BtnAppClose"}));
+             (QStringList{"Memo1", "BtnQR", "RadioButton1", "RadioButton2", "RadioButton3",
+                          "BtnUpDn0", "BtnUpDn1", "BtnClear", "BtnSave", "BtnPRT", "BtnAppClose"}));
   }
 
   void makeWithEmptyMemoDoesNothing() {
@@ -116,7 +118,6 @@ private slots:
     Make(QString(469, QLatin1Char('9')));
     QCOMPARE(Desktop.Messages.size(), 1);
     QCOMPARE(Desktop.Messages[0].Text, QStringLiteral("文字多すぎ"));
-    QCOMPARE(Desktop.Messages[0].Caption, QStringLiteral("NG"));
     ExpectInputState();
     QCOMPARE(Runs, 0);
     QCOMPARE(Form->QRCode1.Code(), std::string("Error"));
@@ -139,11 +140,14 @@ private slots:
     QCOMPARE(read.EcLevel, std::string("H"));
   }
 
-  // Version 4 at level H holds 34 bytes: the make fails, and the symbol of
-  // the earlier text ("Error") must not stay on show for this one.
+  // A text edited after the make so that the shown version cannot hold it
+  // (version 4 at level H holds 34 bytes): the symbol of the earlier text
+  // must not stay on show for this one.
   void textTheVersionCannotHoldShowsNoSymbolUntilStepped() {
     const QString text(35, QLatin1Char('q'));
-    Make(text);
+    Make(QString(21, 'Q')); // version 4 by its length
+    Type(text);
+    QTest::mouseClick(Form->RadioButton3, Qt::LeftButton);
     QCOMPARE(Form->LabelVerNum->text(), QStringLiteral("4"));
     QVERIFY(!Form->QRCode1.SymbolDisped());
     QVERIFY(!Form->QRCode1.Visible());
@@ -247,7 +251,9 @@ private slots:
 
   // The line in the symbol's place says why there is no symbol.
   void noSymbolLineSaysUpRaisesTheVersion() {
-    Make(QString(35, QLatin1Char('q'))); // version 4 holds 34 bytes
+    Make(QString(21, 'Q'));
+    Type(QString(35, QLatin1Char('q'))); // version 4 holds 34 bytes
+    QTest::mouseClick(Form->RadioButton1, Qt::LeftButton);
     QVERIFY(Shown(Form->LabelNoSymbol));
     QVERIFY2(Form->LabelNoSymbol->text().contains(QStringLiteral("↑")),
              qPrintable(Form->LabelNoSymbol->text()));
@@ -426,7 +432,9 @@ private slots:
   }
 
   void noCopyWhileTheSymbolIsNotShown() {
-    Make(QString(35, QLatin1Char('q'))); // the version cannot hold it: no symbol on show
+    Make(QString(21, 'Q'));
+    Type(QString(35, QLatin1Char('q'))); // version 4 cannot hold it: no symbol on show
+    QTest::mouseClick(Form->RadioButton1, Qt::LeftButton);
     QGuiApplication::clipboard()->setText("before");
     Form->Memo1->setFocus();
     Form->Memo1->moveCursor(QTextCursor::End);

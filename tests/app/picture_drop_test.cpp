@@ -117,6 +117,7 @@ private slots:
     QFETCH(QString, text);
     QFETCH(QString, message);
     Form->Memo1->setPlainText(QStringLiteral("before"));
+    Form->Memo1->selectAll(); // the picture's text takes the selection's place
     Paste(picture);
     if (message.isEmpty()) {
       QVERIFY2(Desktop.Messages.isEmpty(), qPrintable(Desktop.Messages.value(0).Text));
@@ -128,6 +129,30 @@ private slots:
       QVERIFY2(Desktop.Messages.front().Text.contains(message),
                qPrintable(Desktop.Messages.front().Text));
     }
+  }
+
+  // The text goes in at the cursor, or in place of the selection, and one
+  // undo takes each paste back whole.
+  void PasteInsertsAtTheCursorAndUndoTakesItBack() {
+    const QImage picture = Picture({"PASTED"});
+    Form->Memo1->setPlainText(QStringLiteral("before after"));
+    QTextCursor cursor = Form->Memo1->textCursor();
+    cursor.setPosition(7); // "before |after"
+    Form->Memo1->setTextCursor(cursor);
+    Paste(picture);
+    QCOMPARE(Form->Memo1->toPlainText(), QStringLiteral("before PASTEDafter"));
+    QCOMPARE(Form->Memo1->textCursor().position(), 13); // after the text put in
+    cursor = Form->Memo1->textCursor();
+    cursor.setPosition(13);
+    cursor.setPosition(18, QTextCursor::KeepAnchor); // "after"
+    Form->Memo1->setTextCursor(cursor);
+    Paste(picture);
+    QCOMPARE(Form->Memo1->toPlainText(), QStringLiteral("before PASTEDPASTED"));
+    QTest::keyClick(Form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Form->Memo1->toPlainText(), QStringLiteral("before PASTEDafter"));
+    QTest::keyClick(Form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Form->Memo1->toPlainText(), QStringLiteral("before after"));
+    QVERIFY(Desktop.Messages.isEmpty());
   }
 
   // A picture file dropped on the window itself, beside the memo.

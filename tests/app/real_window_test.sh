@@ -2,8 +2,9 @@
 # The real maker window on a real X server with a window manager (openbox)
 # and a PDF printer queue (cups-pdf), each started here and stopped at the end:
 # type into the memo, click the Make button, read the symbol on the screen
-# with zbar as a phone would; drag the window by its background and check
-# that it stays where it was let go; print, and read the printed page at
+# with zbar as a phone would; click the background quickly and check that the
+# window stays put; drag it by its background and check that it stays where
+# it was let go; print through the print dialog, and read the printed page at
 # 300 dpi, checking that the symbol has the size it has on the screen;
 # last, paste a text with no Shift_JIS form, accept the offer of UTF-8 and
 # read that symbol back.
@@ -49,6 +50,8 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/display")"
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The window remembers its place and folders here, not in the user's settings.
+export XDG_CONFIG_HOME=$work/config
 openbox > /dev/null 2>&1 &
 pids+=($!)
 
@@ -99,7 +102,7 @@ before=$(ls "$pdf_folder")
 pids+=($!)
 window=""
 for _ in $(seq 100); do
-  window=$(xdotool search --name '^Form1$' 2> /dev/null | head -1) && [ -n "$window" ] && break
+  window=$(xdotool search --name '^QRコード作成$' 2> /dev/null | head -1) && [ -n "$window" ] && break
   sleep 0.1
 done
 [ -n "$window" ] || { echo "the window did not appear"; exit 1; }
@@ -115,9 +118,23 @@ sleep 1
 import -window root -crop "562x548+$X+$Y" +repage "$shot"
 expect_zbar "$shot" "$text" "the window"
 
-# ---- drag the window by its white background -----------------------------------
+# ---- quick clicks on the white background leave the window in place -----------
 x0=$X
 y0=$Y
+for click in $(seq 15); do
+  xdotool mousemove $((x0 + 300)) $((y0 + 450)) click 1
+  # Were the window stuck to the pointer after the click, it would follow this move.
+  xdotool mousemove $((x0 + 200)) $((y0 + 350))
+  sleep 0.15
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  if [ "$X" -ne "$x0" ] || [ "$Y" -ne "$y0" ]; then
+    echo "after click $click of 15 on the background the window moved by ($((X - x0)), $((Y - y0)))"
+    exit 1
+  fi
+done
+echo "15 quick clicks on the background left the window at ($X, $Y)"
+
+# ---- drag the window by its white background -----------------------------------
 xdotool mousemove $((X + 300)) $((Y + 450)) mousedown 1
 for step in 1 2 3 4 5 6; do
   xdotool mousemove $((X + 300 + 20 * step)) $((Y + 450 + 10 * step))
@@ -133,8 +150,17 @@ if [ $((X - x0)) -lt 115 ] || [ $((X - x0)) -gt 125 ] ||
 fi
 echo "the window ended where it was dragged: moved by ($((X - x0)), $((Y - y0)))"
 
-# ---- print through the CUPS PDF queue -----------------------------------------
+# ---- print through the print dialog and the CUPS PDF queue ------------------
 xdotool mousemove $((X + 515)) $((Y + 127)) click 1 # Print (475, 112, 80 x 30)
+dialog=""
+for _ in $(seq 100); do
+  dialog=$(xdotool search --name '^印刷 - QRコード作成$' 2> /dev/null | head -1) && [ -n "$dialog" ] && break
+  sleep 0.1
+done
+[ -n "$dialog" ] || { echo "the print dialog did not appear"; exit 1; }
+sleep 1 # the preview is drawn
+[ -n "${DIALOG_SHOT:-}" ] && import -window root "$DIALOG_SHOT"
+xdotool key Return # 印刷, the default button
 for _ in $(seq 150); do
   pdf=$(comm -13 <(echo "$before") <(ls "$pdf_folder") | head -1)
   [ -n "$pdf" ] && pdf=$pdf_folder/$pdf && break

@@ -202,6 +202,39 @@ private slots:
     QCOMPARE(DecodeSymbol(*Form).Bytes, std::string("SAVE AS 42"));
   }
 
+  // A PDF page through the command line's print module: the picture's own
+  // size (one pixel 1/96 inch, so 0.75 pt), and read back from a rendering at
+  // 96 dpi, pixel for pixel the picture.
+  void saveAsPdfHasThePicturesSizeAndDecodes() {
+    QTemporaryDir dir;
+    Desktop.SaveAs = dir.filePath("saved.pdf");
+    NewForm();
+    Make(QStringLiteral("PDF の保存 https://example.com/"));
+    QTest::mouseClick(Form->RadioButton3, Qt::LeftButton);
+    QTest::mouseClick(Form->BtnSave, Qt::LeftButton);
+    QVERIFY2(Desktop.Messages.isEmpty(),
+             qPrintable(Desktop.Messages.isEmpty() ? "" : Desktop.Messages[0].Text));
+    const int width = Form->QRCode1.Width();
+    QProcess info;
+    info.start("pdfinfo", {Desktop.SaveAs});
+    QVERIFY(info.waitForFinished(30000) && info.exitCode() == 0);
+    const QRegularExpressionMatch size =
+        QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")
+            .match(QString::fromLatin1(info.readAllStandardOutput()));
+    QVERIFY(size.hasMatch());
+    QCOMPARE(size.captured(1).toDouble(), width * 0.75);
+    QCOMPARE(size.captured(2).toDouble(), Form->QRCode1.Height() * 0.75);
+    QProcess render;
+    render.start("pdftoppm",
+                 {"-r", "96", "-png", "-singlefile", Desktop.SaveAs, dir.filePath("rendered")});
+    QVERIFY(render.waitForFinished(60000) && render.exitCode() == 0);
+    const QImage page(dir.filePath("rendered.png"));
+    QCOMPARE(page.width(), width);
+    QCOMPARE(QByteArray::fromStdString(DecodeImage(page).Bytes),
+             qrtest::ShiftJis(QStringLiteral("PDF の保存 https://example.com/")));
+    QVERIFY(Form->QRCode1.Picture().AsBitmap() != nullptr);
+  }
+
   void saveWithAnUnknownEndingSaysWhichExist() {
     QTemporaryDir dir;
     Desktop.SaveAs = dir.filePath("saved.jpg");
@@ -302,6 +335,7 @@ private slots:
   }
 
   void printWithoutAPrinterSaysSo() {
+    Desktop.PrintState = qrapp::TPrintState::NoPrinter;
     Make("ABCDE");
     QTest::mouseClick(Form->BtnPRT, Qt::LeftButton);
     QCOMPARE(Desktop.Messages.size(), 1);

@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QList>
 #include <QPrinter>
+#include <QSettings>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "main_window.h"
@@ -17,19 +19,25 @@
 namespace qrtest {
 
 struct TMessage {
-  QString Text, Caption;
+  QString Text;
 };
 
 // Stands in for the desktop: records message boxes, answers the save
-// dialog, the yes/no questions and the printer as the test says, and tells a
-// fixed time and fixed folders.
+// dialog, the yes/no questions and the print dialog as the test says, keeps
+// the window's memory in a settings file of its own, and tells a fixed time
+// and fixed folders.
 struct TFakeDesktop {
   QList<TMessage> Messages;
   QList<TMessage> Questions;
   bool Answer = false; // the answer to every yes/no question
   QList<QString> Proposed;
   QString SaveAs;  // empty: the user cancels
-  QString PdfFile; // empty: no printer installed
+  QString PdfFile; // the print dialog's choice: a PDF file; empty: the user cancels
+  qrapp::TPrintState PrintState = qrapp::TPrintState::Ready;
+  int PrintDialogs = 0; // print dialogs shown
+  // A settings file for this desktop alone; a copy of the desktop shares it.
+  std::shared_ptr<QTemporaryDir> SettingsDir = std::make_shared<QTemporaryDir>();
+  QString SettingsFile() const { return SettingsDir->filePath("qrmaker.ini"); }
   QString ProgramFolder = QDir::tempPath();
   QString PicturesFolder = QDir::tempPath();
   QString HomeFolder = QDir::homePath();
@@ -37,24 +45,28 @@ struct TFakeDesktop {
 
   qrapp::TFormServices Services() {
     qrapp::TFormServices s;
-    s.MessageBox = [this](QWidget*, const QString& text, const QString& caption) {
-      Messages.push_back({text, caption});
-    };
-    s.AskYesNo = [this](QWidget*, const QString& text, const QString& caption) {
-      Questions.push_back({text, caption});
+    s.MessageBox = [this](QWidget*, const QString& text) { Messages.push_back({text}); };
+    s.AskYesNo = [this](QWidget*, const QString& text) {
+      Questions.push_back({text});
       return Answer;
     };
     s.AskSaveName = [this](QWidget*, const QString& proposed) {
       Proposed.push_back(proposed);
       return SaveAs;
     };
-    s.DefaultPrinter = [this]() -> std::unique_ptr<QPrinter> {
+    s.PrintState = [this] { return PrintState; };
+    s.AskPrinter = [this](QWidget*,
+                          const std::function<void(QPrinter&)>&) -> std::unique_ptr<QPrinter> {
+      ++PrintDialogs;
       if (PdfFile.isEmpty())
         return nullptr;
       auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
       printer->setOutputFormat(QPrinter::PdfFormat);
       printer->setOutputFileName(PdfFile);
       return printer;
+    };
+    s.Settings = [this] {
+      return std::make_unique<QSettings>(SettingsFile(), QSettings::IniFormat);
     };
     s.Now = [this] { return Now; };
     s.ProgramFolder = [this] { return ProgramFolder; };

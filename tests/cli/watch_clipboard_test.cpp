@@ -163,5 +163,15 @@ TEST(WatchClipboard, DataOfItsOwnOrNoDesktopIsRefused) {
   EXPECT_EQ(WEXITSTATUS(status), 2);
 }
 
+// A display that is named but not there is told in one line of our own, with
+// the usage exit status, not Qt's abort and its advice to reinstall.
+TEST(WatchClipboard, ADisplayThatIsNotThereIsOneLineAndExitTwo) {
+  const qrtest::TCommandOutput run = qrtest::CommandOutput(
+      std::string("env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:7391 '") + QRMAKER_CLI_PATH +
+      "' --watch-clipboard 2>&1 >/dev/null; echo \"exit=$?\"");
+  EXPECT_EQ(run.Out, "qrmaker-cli: cannot connect to the display :7391 to watch its clipboard\n"
+                     "exit=2\n");
+}
+
 } // namespace
 } // namespace qrclitest
