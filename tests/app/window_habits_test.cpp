@@ -254,8 +254,9 @@ private slots:
       entries << a->text();
     QCOMPARE(entries, (QStringList{"THIRD", "SECOND TEXT", "REMEMBER ME"}));
     // Only its owner may read the file of remembered texts.
-    QCOMPARE(QFile::permissions(Desktop.SettingsFile()) & 0x0777,
-             QFile::ReadOwner | QFile::WriteOwner);
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFile::permissions(Desktop.SettingsFile()) & others, QFile::Permissions());
     Form->Memo1->setPlainText("typed");
     history->actions()[2]->trigger();
     QCOMPARE(Form->Memo1->toPlainText(), QStringLiteral("REMEMBER ME"));
