@@ -9,21 +9,74 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "print_module.h"
 
 namespace {
 
+// Where cairo's bytes go. An EPS header is held back until it is complete
+// and its box replaced (see EpsBoxLines).
 struct TSink {
   qrmaker_print_sink Sink;
   void* Context;
+  bool HoldHeader = false;
+  double WidthPoints = 0, HeightPoints = 0;
+  std::string Header;
 };
 
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6f", value);
+  std::string number = text;
+  number.erase(number.find_last_not_of('0') + 1);
+  if (number.back() == '.')
+    number.pop_back();
+  return number;
+}
+
+// cairo gives an EPS the ink's box rounded out to whole points, its page
+// rounded up to whole points with the picture at the top. The box becomes
+// the picture's page, in whole points for readers that know no other and
+// exactly beside it, so that a reader cropping to the box adds no
+// unpainted strip.
+std::string EpsBoxLines(double width, double height) {
+  const double pageTop = std::ceil(height); // where cairo puts the picture's top
+  const double bottom = pageTop - height;
+  return "%%BoundingBox: 0 " + Number(std::floor(bottom)) + ' ' + Number(std::ceil(width)) + ' ' +
+         Number(pageTop) + "\n%%HiResBoundingBox: 0 " + Number(bottom) + ' ' + Number(width) + ' ' +
+         Number(pageTop) + '\n';
+}
+
+bool Send(const TSink& sink, const std::string& bytes) {
+  return sink.Sink(sink.Context, reinterpret_cast<const unsigned char*>(bytes.data()),
+                   unsigned(bytes.size())) == 0;
+}
+
+// Holds the header until its end, then sends it with the box replaced.
+bool HoldEpsHeader(TSink& sink, const unsigned char* data, unsigned int length) {
+  sink.Header.append(reinterpret_cast<const char*>(data), length);
+  const std::size_t end = sink.Header.find("%%EndComments\n");
+  if (end == std::string::npos)
+    return true;
+  const std::size_t box = sink.Header.find("%%BoundingBox:");
+  if (box < end) {
+    const std::size_t lineEnd = sink.Header.find('\n', box) + 1;
+    sink.Header.replace(box, lineEnd - box, EpsBoxLines(sink.WidthPoints, sink.HeightPoints));
+  }
+  sink.HoldHeader = false;
+  const bool sent = Send(sink, sink.Header);
+  sink.Header.clear();
+  return sent;
+}
+
 cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
-  const auto* sink = static_cast<const TSink*>(closure);
-  return sink->Sink(sink->Context, data, length) == 0 ? CAIRO_STATUS_SUCCESS
-                                                      : CAIRO_STATUS_WRITE_ERROR;
+  auto* sink = static_cast<TSink*>(closure);
+  const bool written = sink->HoldHeader ? HoldEpsHeader(*sink, data, length)
+                                        : sink->Sink(sink->Context, data, length) == 0;
+  return written ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 void SetColour(cairo_t* cr, unsigned rgb) {
@@ -86,6 +139,9 @@ void ShowText(cairo_t* cr, const qrmaker_print_item& item) {
 cairo_surface_t* Surface(int kind, double width, double height, TSink& sink) {
   if (kind == qrmaker_print_pdf)
     return cairo_pdf_surface_create_for_stream(Write, &sink, width, height);
+  sink.HoldHeader = true;
+  sink.WidthPoints = width;
+  sink.HeightPoints = height;
   cairo_surface_t* surface = cairo_ps_surface_create_for_stream(Write, &sink, width, height);
   cairo_ps_surface_set_eps(surface, 1);
   return surface;
@@ -110,7 +166,7 @@ extern "C" __attribute__((visibility("default"))) int
 qrmaker_print(int kind, int width, int height, double points_per_pixel, qrmaker_print_source source,
               void* source_context, qrmaker_print_sink sink, void* context, char* error,
               std::size_t error_size) {
-  TSink closure{sink, context};
+  TSink closure{sink, context, false, 0, 0, {}};
   cairo_surface_t* surface =
       Surface(kind, width * points_per_pixel, height * points_per_pixel, closure);
   cairo_t* cr = cairo_create(surface);
@@ -121,6 +177,9 @@ qrmaker_print(int kind, int width, int height, double points_per_pixel, qrmaker_
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS)
     status = cairo_surface_status(surface);
+  // A header that never ended is sent as it is.
+  if (status == CAIRO_STATUS_SUCCESS && !closure.Header.empty() && !Send(closure, closure.Header))
+    status = CAIRO_STATUS_WRITE_ERROR;
   cairo_surface_destroy(surface);
   return status == CAIRO_STATUS_SUCCESS ? 0 : Fail(status, error, error_size);
 }

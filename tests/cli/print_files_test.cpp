@@ -293,7 +293,10 @@ TEST(PrintFiles, NoLightPixelsInsideDarkModulesAtScalesThatAreNotWholeNumbers) {
       SCOPED_TRACE(std::string(reader.Name) + " " + reader.Extension + " at " +
                    std::to_string(zoom));
       const TGreyImage shown = Rasterise(reader, path, zoom);
-      EXPECT_NEAR(shown.Width, zoom * side, 1) << "the size rounded either way";
+      // emf2svg takes right - left of the EMF's inclusive bounds as the
+      // width: one pixel of the quiet zone short.
+      const double shownSide = reader.Command == Emf2svg ? side - 1 : side;
+      EXPECT_NEAR(shown.Width, zoom * shownSide, 1) << "the size rounded either way";
       EXPECT_EQ(LightPixelsInsideDarkModules(shown, grids[0], zoom), 0);
     }
   }
