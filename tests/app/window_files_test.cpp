@@ -110,7 +110,8 @@ private slots:
     QVERIFY(QRegularExpression("/QR[0-9]{12}\\.bmp$").match(Desktop.Proposed[0]).hasMatch());
     QVERIFY(Desktop.Messages.isEmpty());
     const auto saved = qr::ReadBmpFile(Desktop.SaveAs.toStdString());
-    QCOMPARE(saved->PixelFormat(), qr::TPixelFormat::pf32bit);
+    // The picture is drawn at 32 bits; the file holds its two colours in one.
+    QCOMPARE(saved->PixelFormat(), qr::TPixelFormat::pf1bit);
     QCOMPARE(saved->Width(), 58);
     QCOMPARE(DecodeImage(qr::ToQImage(*saved)).Bytes, std::string("ABCDE"));
   }
