@@ -9,10 +9,12 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "area_path.h"
 #include "print_module.h"
 
 namespace {
@@ -113,6 +115,73 @@ void FillArea(cairo_t* cr, const qrmaker_print_item& item) {
   cairo_restore(cr);
 }
 
+// An EPS page's area as an EPS of its own that cairo places as it is: the
+// runs written by our own path writer, not one printf'd coordinate at a
+// time. Grid units, y down inside the area's box of width x height.
+std::string AreaEps(const qrmaker_print_item& item, const qrmaker_print_rect& box) {
+  const int width = box.right - box.left, height = box.bottom - box.top;
+  std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 ";
+  qrprint::AppendInt(eps, width);
+  eps += ' ';
+  qrprint::AppendInt(eps, height);
+  eps += "\n%%EndComments\n4 dict begin\n"
+         "/R { 4 2 roll moveto 1 index 0 rlineto 0 exch rlineto neg 0 rlineto closepath }"
+         " bind def\n[1 0 0 -1 ";
+  qrprint::AppendInt(eps, -box.left);
+  eps += ' ';
+  qrprint::AppendInt(eps, height + box.top);
+  eps += "] concat\n";
+  for (int shift : {16, 8, 0}) {
+    qrprint::AppendReal(eps, ((item.rgb >> shift) & 0xFF) / 255.0);
+    eps += ' ';
+  }
+  eps += "setrgbcolor newpath\n";
+  qrprint::ForEachAreaRect(
+      item, [&eps](const qrmaker_print_rect& r) { qrprint::AppendRect(eps, r, " R\n"); });
+  eps += "fill end\n";
+  return eps;
+}
+
+qrmaker_print_rect BoxOf(const qrmaker_print_item& item) {
+  qrmaker_print_rect box = item.rects[0];
+  for (std::size_t i = 1; i < item.rect_count; ++i) {
+    const qrmaker_print_rect& r = item.rects[i];
+    box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+           std::max(box.bottom, r.bottom)};
+  }
+  return box;
+}
+
+void FreeString(void* text) {
+  delete static_cast<std::string*>(text);
+}
+
+// The area painted as an image whose EPS form cairo embeds: one pixel of
+// image stretched over the area's box, which the EPS's box fills.
+void EmbedArea(cairo_t* cr, const qrmaker_print_item& item) {
+  const qrmaker_print_rect box = BoxOf(item);
+  auto* eps = new std::string(AreaEps(item, box));
+  const std::string params = "bbox=[0 0 " + std::to_string(box.right - box.left) + ' ' +
+                             std::to_string(box.bottom - box.top) + ']';
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  cairo_surface_set_mime_data(image, CAIRO_MIME_TYPE_EPS,
+                              reinterpret_cast<const unsigned char*>(eps->data()), eps->size(),
+                              FreeString, eps);
+  auto* paramsCopy = new std::string(params);
+  cairo_surface_set_mime_data(image, CAIRO_MIME_TYPE_EPS_PARAMS,
+                              reinterpret_cast<const unsigned char*>(paramsCopy->data()),
+                              paramsCopy->size(), FreeString, paramsCopy);
+  cairo_save(cr);
+  cairo_translate(cr, item.grid_left + double(box.left) * item.grid_step,
+                  item.grid_top + double(box.top) * item.grid_step);
+  cairo_scale(cr, double(box.right - box.left) * item.grid_step,
+              double(box.bottom - box.top) * item.grid_step);
+  cairo_set_source_surface(cr, image, 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(image);
+}
+
 // The face of one file, as fontconfig names it.
 cairo_font_face_t* FaceOfFile(const char* file, int index) {
   FcPattern* pattern = FcPatternCreate();
@@ -149,10 +218,12 @@ cairo_surface_t* Surface(int kind, double width, double height, TSink& sink) {
 
 void Draw(void* context, const qrmaker_print_item* item) {
   auto* cr = static_cast<cairo_t*>(context);
-  if (item->run_count == 0)
-    FillArea(cr, *item);
-  else
+  if (item->run_count > 0)
     ShowText(cr, *item);
+  else if (cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_PS)
+    EmbedArea(cr, *item);
+  else
+    FillArea(cr, *item);
 }
 
 int Fail(cairo_status_t status, char* error, std::size_t size) {

@@ -70,7 +70,7 @@ std::uint32_t Le(const std::string& bytes, std::size_t at, int size) {
 // A BMP file takes the smallest depth that holds its colours: a symbol in
 // any two colours is 1 bit a pixel (a 740 x 740 symbol was 2.19 MB at 32
 // bits), anti-aliased comments bring greys that a palette holds. Each file
-// is read by ImageMagick and by our own reader, and the symbol decodes.
+// is read by ImageMagick and by our own readers, and the symbol decodes.
 TEST(PictureOutput, BmpTakesTheSmallestDepthThatHoldsItsColours) {
   const struct {
     std::vector<std::string> Args;
@@ -101,6 +101,7 @@ TEST(PictureOutput, BmpTakesTheSmallestDepthThatHoldsItsColours) {
     EXPECT_EQ(qrtest::CommandOutput("identify -format '%w %h' '" + file.string() + "'").Out,
               std::to_string(width) + " " + std::to_string(height));
     EXPECT_EQ(DecodeFile(file).Bytes, "smallest depth");
+    EXPECT_EQ(RunInProcess({"--read", file.string()}).Out, "smallest depth") << "--read";
   }
 }
 
