@@ -87,6 +87,15 @@ inline void AppendRect(std::string& out, const qrmaker_print_rect& r, const char
   out += op;
 }
 
+// A colour 0xRRGGBB as three numbers from 0 to 1, then op.
+inline void AppendColour(std::string& out, unsigned rgb, const char* op) {
+  for (int shift : {16, 8, 0}) {
+    AppendReal(out, ((rgb >> shift) & 0xFF) / 255.0);
+    out += ' ';
+  }
+  out += op;
+}
+
 // The area's rectangles, merged as ForEachMergedRect does; rectangles out
 // of row order are put in order first.
 template <typename TEach> void ForEachAreaRect(const qrmaker_print_item& item, TEach each) {

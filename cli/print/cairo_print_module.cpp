@@ -131,11 +131,7 @@ std::string AreaEps(const qrmaker_print_item& item, const qrmaker_print_rect& bo
   eps += ' ';
   qrprint::AppendInt(eps, height + box.top);
   eps += "] concat\n";
-  for (int shift : {16, 8, 0}) {
-    qrprint::AppendReal(eps, ((item.rgb >> shift) & 0xFF) / 255.0);
-    eps += ' ';
-  }
-  eps += "setrgbcolor newpath\n";
+  qrprint::AppendColour(eps, item.rgb, "setrgbcolor newpath\n");
   qrprint::ForEachAreaRect(
       item, [&eps](const qrmaker_print_rect& r) { qrprint::AppendRect(eps, r, " R\n"); });
   eps += "fill end\n";

@@ -6,7 +6,8 @@
 // symbol. Runs of one span in rows that follow each other become one
 // rectangle, and every area is one path filled with the nonzero rule, so
 // its rectangles meet without seams. Pages with text go through cairo
-// (qrmaker_print), which embeds the faces.
+// (qrmaker_print), which embeds the faces; there an EPS's areas are made
+// by the same helpers (area_path.h).
 #include <zlib.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 
 namespace {
 
+using qrprint::AppendColour;
 using qrprint::AppendInt;
 using qrprint::AppendReal;
 using qrprint::AppendRect;
@@ -97,14 +99,6 @@ private:
   z_stream FZ{};
   Bytef FBuffer[1 << 16];
 };
-
-void AppendColour(std::string& out, unsigned rgb, const char* op) {
-  for (int shift : {16, 8, 0}) {
-    AppendReal(out, ((rgb >> shift) & 0xFF) / 255.0);
-    out += ' ';
-  }
-  out += op;
-}
 
 void AppendGrid(std::string& out, const qrmaker_print_item& item, const char* op) {
   AppendInt(out, item.grid_step);
