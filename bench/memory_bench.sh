@@ -3,7 +3,8 @@
 # largest pictures it accepts, in every output format:
 #   - the largest sheet: 7,000,000 digits in 1024 independent symbols of
 #     version 40 at one pixel per module (2960 x 11840 pixels, about eight
-#     million module runs), as PNG, BMP, PBM, SVG, EMF, WMF, PDF and EPS;
+#     million module runs), as PNG, BMP, PBM, SVG, EMF, WMF, PDF and EPS,
+#     and as PDF and EPS without the piece numbers (--numbering none);
 #   - the largest bitmap for each way of drawing it (plain, turned,
 #     transparent, both): version 40 symbols at 3 pixels per module, as many
 #     as the bitmap limit for that drawing accepts.
@@ -77,6 +78,12 @@ row() {
 
 for format in png bmp pbm svg emf wmf pdf eps; do
   row "1024 × version 40, 2960 × 11840" "$format" -i "$work/digits.txt" --count 1024 --mode plus --pxmag 1
+done
+# Without the piece numbers the sheet has no text, and PDF and EPS are
+# written by the print module's own writer instead of cairo.
+for format in pdf eps; do
+  row "1024 × version 40, --numbering none" "$format" -i "$work/digits.txt" --count 1024 \
+    --mode plus --pxmag 1 --numbering none
 done
 for drawing in "" "--angle 90" "--transparent" "--angle 90 --transparent"; do
   read -r -a options <<< "$drawing"

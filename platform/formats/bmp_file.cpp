@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "atomic_file.h"
+#include "bitmap_rows.h"
+#include "bmp_form.h"
 #include "pixel_codec.h"
 
 namespace qr {
@@ -48,23 +50,17 @@ TPixelFormat FormatOfBits(std::uint32_t bits) {
   }
 }
 
-const TPalette& PaletteToWrite(const TBitmap& bitmap, int bits) {
-  const TPalette& own = bitmap.Palette();
-  return own.empty() || own.size() > (std::size_t(1) << bits) ? DefaultPalette(bits) : own;
-}
-
 } // namespace
 
 void WriteBmp(std::ostream& stream, const TBitmap& bitmap, TResolution resolution) {
   if (bitmap.Empty())
     throw std::invalid_argument("an empty bitmap has no BMP form");
-  const int bits = StoredBitsPerPixel(bitmap.PixelFormat());
-  const TPalette noPalette;
-  const TPalette& palette = bits <= 8 ? PaletteToWrite(bitmap, bits) : noPalette;
-  const std::size_t stride = RowStride(bitmap.Width(), bits);
-  const std::size_t usedBytes = (std::size_t(bitmap.Width()) * std::size_t(bits) + 7) / 8;
-  const std::size_t imageSize = stride * std::size_t(bitmap.Height());
-  const std::size_t offset = kFileHeaderSize + kInfoHeaderSize + 4 * palette.size();
+  const int width = bitmap.Width(), height = bitmap.Height();
+  const TArgbRows rows = BitmapRows(bitmap);
+  const TBmpForm form = ChooseBmpForm(width, height, rows);
+  const std::size_t stride = RowStride(width, form.Bits);
+  const std::size_t imageSize = stride * std::size_t(height);
+  const std::size_t offset = kFileHeaderSize + kInfoHeaderSize + 4 * form.Palette.size();
 
   std::vector<std::uint8_t> out;
   out.reserve(offset);
@@ -74,28 +70,31 @@ void WriteBmp(std::ostream& stream, const TBitmap& bitmap, TResolution resolutio
   Put32(out, 0); // reserved
   Put32(out, std::uint32_t(offset));
   Put32(out, kInfoHeaderSize);
-  Put32(out, std::uint32_t(bitmap.Width()));
-  Put32(out, std::uint32_t(bitmap.Height())); // positive: bottom-up rows
-  Put16(out, 1);                              // planes
-  Put16(out, std::uint32_t(bits));
+  Put32(out, std::uint32_t(width));
+  Put32(out, std::uint32_t(height)); // positive: bottom-up rows
+  Put16(out, 1);                     // planes
+  Put16(out, std::uint32_t(form.Bits));
   Put32(out, 0); // BI_RGB
   Put32(out, std::uint32_t(imageSize));
   Put32(out, resolution.PixelsPerMetre());
   Put32(out, resolution.PixelsPerMetre());
-  Put32(out, std::uint32_t(palette.size()));
+  Put32(out, std::uint32_t(form.Palette.size()));
   Put32(out, 0); // all colours important
-  for (TColor c : palette) {
-    out.push_back(BlueOf(c));
-    out.push_back(GreenOf(c));
-    out.push_back(RedOf(c));
+  for (TArgb c : form.Palette) {
+    out.push_back(std::uint8_t(c));
+    out.push_back(std::uint8_t(c >> 8));
+    out.push_back(std::uint8_t(c >> 16));
     out.push_back(0);
   }
   stream.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
-  // The rows go out one by one: the file is never whole in memory.
-  const std::string padding(stride - usedBytes, '\0');
-  for (int y = bitmap.Height() - 1; y >= 0; --y) {
-    stream.write(reinterpret_cast<const char*>(bitmap.ScanLine(y)), std::streamsize(usedBytes));
-    stream.write(padding.data(), std::streamsize(padding.size()));
+  // The rows go out one by one, packed in the chosen depth: the file is
+  // never whole in memory.
+  std::vector<TArgb> pixels(static_cast<std::size_t>(width));
+  std::vector<std::uint8_t> packed(stride, 0);
+  for (int y = height - 1; y >= 0; --y) {
+    rows(y, pixels.data());
+    form.PackRow(pixels.data(), width, packed.data());
+    stream.write(reinterpret_cast<const char*>(packed.data()), std::streamsize(stride));
   }
 }
 

@@ -14,10 +14,11 @@
 
 namespace qr {
 
-// The bitmap in its own pixel format (pfDevice and pfCustom as 24 bits),
-// with its palette, rows bottom-up, the resolution in pixels per metre. 16
-// bits is 5-5-5 as BI_RGB defines it. Throws std::invalid_argument for an
-// empty bitmap. WriteBmp writes the file into out a row at a time.
+// The bitmap in the smallest depth that holds its colours exactly
+// (bmp_form.h: 1 bit for two colours, a 4- or 8-bit palette, else 24 bits),
+// rows bottom-up, the resolution in pixels per metre. Throws
+// std::invalid_argument for an empty bitmap. WriteBmp writes the file into
+// out a row at a time.
 void WriteBmp(std::ostream& out, const TBitmap& bitmap, TResolution resolution);
 std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap, TResolution resolution = {});
 

@@ -120,6 +120,12 @@ bool FitsShort(const TRect& r) {
   return std::min(r.Left, r.Top) >= low && std::max(r.Right, r.Bottom) <= high;
 }
 
+// A metafile's bounds name their last pixel: the box of the pixels from
+// (Left, Top) up to but not including (Right, Bottom).
+void InclusiveBox(TEmfRecords& emf, const TRect& r) {
+  emf.Box(r.Left, r.Top, r.Right - 1, r.Bottom - 1);
+}
+
 // Every rectangle a polygon of four corners, in 16-bit points where they fit.
 void PolyPolygon(TEmfRecords& emf, const std::vector<TRect>& rects) {
   const bool shortPoints = std::ranges::all_of(rects, FitsShort);
@@ -129,7 +135,7 @@ void PolyPolygon(TEmfRecords& emf, const std::vector<TRect>& rects) {
               std::max(bounds.Right, r.Right), std::max(bounds.Bottom, r.Bottom)};
   }
   emf.Begin(shortPoints ? emrPolyPolygon16 : emrPolyPolygon);
-  emf.Box(bounds.Left, bounds.Top, bounds.Right, bounds.Bottom);
+  InclusiveBox(emf, bounds);
   emf.U32(std::uint32_t(rects.size()));
   emf.U32(std::uint32_t(rects.size() * 4));
   for (std::size_t i = 0; i < rects.size(); ++i)
@@ -251,20 +257,20 @@ int HundredthsOfMillimetre(TResolution resolution, int pixels) {
   return int(std::lround(resolution.Millimetres(pixels) * 100));
 }
 
-// The header. The bounds are the whole picture in pixels, their right and
-// bottom the picture's width and height (readers such as emf2svg take
-// right - left as the width); the frame is the same in hundredths of a
-// millimetre. The reference device is 100 inches of the picture's
-// resolution, so readers that size the picture by the device and the bounds
-// get the size the frame gives.
+// The header. The bounds are the whole picture in pixels and the frame the
+// same in hundredths of a millimetre, both inclusive: they name the last
+// pixel and the last hundredth inside the picture, as GDI and LibreOffice
+// read them (a width is right - left + 1). The reference device is 100
+// inches of the picture's resolution, so readers that size the picture by
+// the device and the bounds get the size the frame gives.
 void WriteHeader(TEmfRecords& emf, TVectorPage page, TResolution resolution, std::uint64_t bytes,
                  std::uint32_t records) {
   const auto pixels = std::uint32_t(std::lround(resolution.PixelsPerInch * DeviceInches));
   const auto millimetres = std::uint32_t(std::lround(MillimetresPerInch * DeviceInches));
   emf.Begin(emrHeader);
-  emf.Box(0, 0, page.Width, page.Height);
-  emf.Box(0, 0, HundredthsOfMillimetre(resolution, page.Width),
-          HundredthsOfMillimetre(resolution, page.Height));
+  InclusiveBox(emf, {0, 0, page.Width, page.Height});
+  InclusiveBox(emf, {0, 0, HundredthsOfMillimetre(resolution, page.Width),
+                     HundredthsOfMillimetre(resolution, page.Height)});
   emf.U32(Signature);
   emf.U32(0x10000); // version
   emf.U32(std::uint32_t(bytes));

@@ -1,6 +1,7 @@
 #include "svg_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <numeric>
 #include <sstream>
@@ -138,9 +139,15 @@ std::string FontFamilies(const TFont& font) {
   return families;
 }
 
-// A length on paper: to the micrometre, which is finer than any printer.
+// A length on paper, rounded down to the nanometre and a little under the
+// picture's pixels: renderers that round a size up to whole pixels (rsvg,
+// which parses it in single precision) then draw exactly the picture's
+// pixels, never a last unpainted column.
 std::string Millimetres(TResolution resolution, int pixels) {
-  return DecimalText(resolution.Millimetres(pixels), 3) + "mm";
+  constexpr double decimals = 1e6;
+  const double under = std::max(1e-4, pixels * 2.5e-7); // beyond single precision's error
+  const double mm = std::floor(resolution.Millimetres(pixels - under) * decimals) / decimals;
+  return DecimalText(mm, 6) + "mm";
 }
 
 void WriteText(std::ostream& out, const TTextLine& line) {

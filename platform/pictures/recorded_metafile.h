@@ -36,6 +36,7 @@ public:
   bool empty() const { return FOps.empty(); }
   TMetafileOp operator[](std::size_t i) const;
   bool IsFill(std::size_t i) const { return FOps[i].Text < 0; }
+  std::size_t TextCount() const { return FTexts.size(); }
   // A fill's rectangle and brush without building a TMetafileOp.
   const TRect& FillRect(std::size_t i) const { return FOps[i].Rect; }
   TColor FillColor(std::size_t i) const { return FOps[i].Color; }

@@ -61,6 +61,12 @@ int qrmaker_print(int kind, int width, int height, double points_per_pixel,
 typedef int (*qrmaker_print_function)(int, int, int, double, qrmaker_print_source, void*,
                                       qrmaker_print_sink, void*, char*, std::size_t);
 
+// As qrmaker_print, for a page of filled areas only (no text items), written
+// without cairo: much faster for sheets of many large symbols.
+int qrmaker_print_paths(int kind, int width, int height, double points_per_pixel,
+                        qrmaker_print_source source, void* source_context, qrmaker_print_sink sink,
+                        void* context, char* error, std::size_t error_size);
+
 // Receives the first page of a PDF as grey, width x height bytes row by row.
 typedef void (*qrmaker_grey_sink)(void* context, const unsigned char* grey, int width, int height);
 
@@ -78,4 +84,5 @@ typedef int (*qrmaker_render_pdf_function)(const unsigned char*, std::size_t, do
 // the program's own folder), beside the reader module.
 inline constexpr const char* PrintModuleName = "qrmaker-cairo-print.so";
 inline constexpr const char* PrintEntryName = "qrmaker_print";
+inline constexpr const char* PrintPathsEntryName = "qrmaker_print_paths";
 inline constexpr const char* RenderPdfEntryName = "qrmaker_render_pdf";

@@ -22,6 +22,14 @@ qrmaker_print_function PrintEntry() {
   return entry;
 }
 
+// A page without text needs none of cairo's fonts: the module's own writer
+// draws it many times faster.
+qrmaker_print_function PrintPathsEntry() {
+  static const auto entry = reinterpret_cast<qrmaker_print_function>(
+      ModuleEntry(PrintModuleName, PrintPathsEntryName, PrintModulePurpose));
+  return entry;
+}
+
 qrmaker_render_pdf_function RenderPdfEntry() {
   static const auto entry = reinterpret_cast<qrmaker_render_pdf_function>(
       ModuleEntry(PrintModuleName, RenderPdfEntryName, PrintModulePurpose));
@@ -77,6 +85,7 @@ public:
 private:
   void SetArea(const qr::TFilledArea& area) {
     const qr::TAreaGrid grid = qr::GridOf(area.Rects);
+    FRects.reserve(area.Rects.size()); // a sheet's one area may be millions of runs
     for (const qr::TRect& r : area.Rects) {
       FRects.push_back({(r.Left - grid.Left) / grid.Step, (r.Top - grid.Top) / grid.Step,
                         (r.Right - grid.Left) / grid.Step, (r.Bottom - grid.Top) / grid.Step});
@@ -143,7 +152,8 @@ void WritePrint(std::ostream& out, const qr::TRecordedMetafile& metafile, TPrint
                 qr::TBackground background, qr::TResolution resolution) {
   const qr::TVectorPage page = qr::VectorPageOf(metafile);
   TPrintSource source{metafile, background};
-  const qrmaker_print_function print = PrintEntry();
+  const qrmaker_print_function print =
+      metafile.Ops().TextCount() == 0 ? PrintPathsEntry() : PrintEntry();
   char error[256] = "";
   const int kindCode = kind == TPrintKind::Pdf ? qrmaker_print_pdf : qrmaker_print_eps;
   if (print(kindCode, page.Width, page.Height, resolution.Points(1), GiveItems, &source, WriteBytes,

@@ -111,7 +111,8 @@ private slots:
     QVERIFY(QRegularExpression("/QR[0-9]{12}\\.bmp$").match(Desktop.Proposed[0]).hasMatch());
     QVERIFY(Desktop.Messages.isEmpty());
     const auto saved = qr::ReadBmpFile(Desktop.SaveAs.toStdString());
-    QCOMPARE(saved->PixelFormat(), qr::TPixelFormat::pf32bit);
+    // The picture is drawn at 32 bits; the file holds its two colours in one.
+    QCOMPARE(saved->PixelFormat(), qr::TPixelFormat::pf1bit);
     QCOMPARE(saved->Width(), 58);
     QCOMPARE(DecodeImage(qr::ToQImage(*saved)).Bytes, std::string("ABCDE"));
   }
@@ -193,9 +194,11 @@ private slots:
     }
     QCOMPARE(read.Bytes, std::string("SAVE AS 42"));
     // The picture's own size, version 2 at 3x; the vector readers' rasters may
-    // round the far edge up by a pixel.
+    // round the far edge up by a pixel, and emf2svg takes right - left of the
+    // EMF's inclusive bounds as the width, one pixel short.
+    const int least = Form->QRCode1.Width() - (suffix == "emf" ? 1 : 0);
     QVERIFY2(
-        width >= Form->QRCode1.Width() && width <= Form->QRCode1.Width() + 1,
+        width >= least && width <= Form->QRCode1.Width() + 1,
         qPrintable(QString("%1 pixels wide, expected %2").arg(width).arg(Form->QRCode1.Width())));
     // The window shows the bitmap again after a vector file.
     QVERIFY(Form->QRCode1.Picture().AsBitmap() != nullptr);

@@ -7,6 +7,7 @@
 #include "cli_test_support.h"
 #include "font_engine.h"
 #include "png_file.h"
+#include "shell_command.h"
 
 namespace qrclitest {
 namespace {
@@ -56,6 +57,51 @@ TEST(PictureOutput, EachFormatIsWrittenAndScans) {
     ASSERT_EQ(symbols.size(), 1u);
     EXPECT_EQ(symbols[0].Bytes, "picture test");
     EXPECT_EQ(symbols[0].EcLevel, "M");
+  }
+}
+
+std::uint32_t Le(const std::string& bytes, std::size_t at, int size) {
+  std::uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i)
+    value = value << 8 | std::uint8_t(bytes[at + std::size_t(i)]);
+  return value;
+}
+
+// A BMP file takes the smallest depth that holds its colours: a symbol in
+// any two colours is 1 bit a pixel (a 740 x 740 symbol was 2.19 MB at 32
+// bits), anti-aliased comments bring greys that a palette holds. Each file
+// is read by ImageMagick and by our own readers, and the symbol decodes.
+TEST(PictureOutput, BmpTakesTheSmallestDepthThatHoldsItsColours) {
+  const struct {
+    std::vector<std::string> Args;
+    std::uint32_t LeastBits, MostBits;
+  } cases[] = {
+      {{"-v", "40", "--pxmag", "4"}, 1, 1},
+      {{"--color", "1F3A93", "--back", "FFF3C0"}, 1, 1},
+      {{"--transparent"}, 1, 1}, // a BMP shows white where nothing is drawn
+      {{"--comment-down", "Lot 7", "--space-down", "20"}, 4, 8},
+  };
+  TTempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args[0]);
+    const fs::path file = dir / "depth.bmp";
+    std::vector<std::string> args = {"--pxmag", "3", "-o", file.string()};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    args.push_back("smallest depth");
+    const TRun run = RunInProcess(args);
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    const std::string bytes = FileContents(file);
+    ASSERT_GT(bytes.size(), 54u);
+    const std::uint32_t bits = Le(bytes, 28, 2);
+    EXPECT_GE(bits, c.LeastBits);
+    EXPECT_LE(bits, c.MostBits);
+    const std::uint32_t width = Le(bytes, 18, 4), height = Le(bytes, 22, 4);
+    const std::size_t stride = (std::size_t(width) * bits + 31) / 32 * 4;
+    EXPECT_EQ(bytes.size(), Le(bytes, 10, 4) + stride * height);
+    EXPECT_EQ(qrtest::CommandOutput("identify -format '%w %h' '" + file.string() + "'").Out,
+              std::to_string(width) + " " + std::to_string(height));
+    EXPECT_EQ(DecodeFile(file).Bytes, "smallest depth");
+    EXPECT_EQ(RunInProcess({"--read", file.string()}).Out, "smallest depth") << "--read";
   }
 }
 

@@ -51,10 +51,11 @@ double ReportedWidthMm(const std::string& path) {
   if (ext == ".wmf") // the placeable header: the box and the units per inch
     return (std::uint8_t(bytes[10]) | std::uint8_t(bytes[11]) << 8) /
            double(std::uint8_t(bytes[14]) | std::uint8_t(bytes[15]) << 8) * MmPerInch;
-  // EMF: the frame, which must agree with the bounds on the reference device.
-  const double frameMm = (Little32(bytes, 32) - Little32(bytes, 24)) / 100.0;
-  const double boundsMm = (Little32(bytes, 16) - Little32(bytes, 8)) * double(Little32(bytes, 80)) /
-                          Little32(bytes, 72);
+  // EMF: the frame, which must agree with the bounds on the reference device;
+  // both name their last hundredth and pixel.
+  const double frameMm = (Little32(bytes, 32) - Little32(bytes, 24) + 1) / 100.0;
+  const double boundsMm = (Little32(bytes, 16) - Little32(bytes, 8) + 1) *
+                          double(Little32(bytes, 80)) / Little32(bytes, 72);
   EXPECT_NEAR(boundsMm, frameMm, 0.02) << "the bounds on the device and the frame of " << path;
   return frameMm;
 }
@@ -292,7 +293,10 @@ TEST(PrintFiles, NoLightPixelsInsideDarkModulesAtScalesThatAreNotWholeNumbers) {
       SCOPED_TRACE(std::string(reader.Name) + " " + reader.Extension + " at " +
                    std::to_string(zoom));
       const TGreyImage shown = Rasterise(reader, path, zoom);
-      EXPECT_NEAR(shown.Width, zoom * side, 1) << "the size rounded either way";
+      // emf2svg takes right - left of the EMF's inclusive bounds as the
+      // width: one pixel of the quiet zone short.
+      const double shownSide = reader.Command == Emf2svg ? side - 1 : side;
+      EXPECT_NEAR(shown.Width, zoom * shownSide, 1) << "the size rounded either way";
       EXPECT_EQ(LightPixelsInsideDarkModules(shown, grids[0], zoom), 0);
     }
   }

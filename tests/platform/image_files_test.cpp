@@ -5,12 +5,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "atomic_file.h"
 #include "bmp_file.h"
 #include "file_contents.h"
 #include "pixel_codec.h"
 #include "png_file.h"
+#include "shell_command.h"
 #include "temp_dir.h"
 
 namespace qr {
@@ -57,17 +59,18 @@ std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24;
 }
 
+// Whatever the bitmap's own format, the file holds its pixels in the
+// smallest depth for their colours: the samples have two colours (1 bit) or
+// five (4 bits).
 class BmpRoundTrip : public ImageFiles, public testing::WithParamInterface<TPixelFormat> {};
 
-TEST_P(BmpRoundTrip, ReadsBackThePixelsFormatAndPalette) {
+TEST_P(BmpRoundTrip, ReadsBackThePixelsInTheSmallestDepth) {
   const auto original = Sample(GetParam());
   const std::string path = PathOf("picture.bmp");
   WriteBmpFile(*original, path);
   const auto read = ReadBmpFile(path);
-  const TPixelFormat expected =
-      GetParam() == TPixelFormat::pfDevice ? TPixelFormat::pf24bit : GetParam();
-  EXPECT_EQ(read->PixelFormat(), expected);
-  EXPECT_EQ(read->Palette(), original->Palette());
+  EXPECT_EQ(read->PixelFormat(),
+            GetParam() == TPixelFormat::pf1bit ? TPixelFormat::pf1bit : TPixelFormat::pf4bit);
   ExpectSamePixels(*original, *read);
   EXPECT_EQ(FilesInDir(), std::vector<std::string>{"picture.bmp"});
 }
@@ -78,36 +81,70 @@ INSTANTIATE_TEST_SUITE_P(Formats, BmpRoundTrip,
                                          TPixelFormat::pf24bit, TPixelFormat::pf32bit,
                                          TPixelFormat::pfDevice));
 
+// A 32-bit bitmap of the given number of colours, three rows: in the top
+// row column x has colour x (black and white alternate when
+// blackAndWhite), the rows below have them the other way round.
+std::unique_ptr<TMemoryBitmap> ColouredColumns(int colours, bool blackAndWhite) {
+  auto bitmap = std::make_unique<TMemoryBitmap>(colours, 3, TPixelFormat::pf32bit);
+  auto colour = [&](int i) {
+    return blackAndWhite ? (i % 2 ? clWhite : clBlack)
+                         : RGBColor(std::uint8_t(i & 0xFF), std::uint8_t(i >> 8), 77);
+  };
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < colours; ++x)
+      bitmap->SetPixel(x, y, colour(y == 0 ? x : colours - 1 - x));
+  return bitmap;
+}
+
 // Checked against the file layout itself, so a writer and reader that were
-// wrong in the same way would not pass.
-TEST(BmpLayout, HeadersAndBottomUpRowsAsWindowsWritesThem) {
+// wrong in the same way would not pass; and read by ImageMagick.
+TEST_F(ImageFiles, BmpDepthIsTheSmallestThatHoldsTheColours) {
   const struct {
-    TPixelFormat pf;
-    std::uint32_t bits, paletteSize;
-  } cases[] = {{TPixelFormat::pf1bit, 1, 2},   {TPixelFormat::pf4bit, 4, 16},
-               {TPixelFormat::pf8bit, 8, 256}, {TPixelFormat::pf16bit, 16, 0},
-               {TPixelFormat::pf24bit, 24, 0}, {TPixelFormat::pf32bit, 32, 0}};
+    const char* Name;
+    int Colours;
+    bool BlackAndWhite;
+    std::uint32_t Bits;
+  } cases[] = {
+      {"black and white", 2, true, 1},     {"two colours", 2, false, 1},
+      {"five colours", 5, false, 4},       {"sixteen colours", 16, false, 4},
+      {"seventeen colours", 17, false, 8}, {"256 colours", 256, false, 8},
+      {"257 colours", 257, false, 24},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.bits);
-    TMemoryBitmap bitmap(5, 3, c.pf);
-    bitmap.SetPixel(0, 2, clBlack); // bottom-left pixel: first in the file
+    SCOPED_TRACE(c.Name);
+    const auto made = ColouredColumns(c.Colours, c.BlackAndWhite);
+    const TMemoryBitmap& bitmap = *made;
     const auto bytes = EncodeBmp(bitmap);
-    const std::size_t stride = RowStride(5, int(c.bits));
-    const std::size_t offset = 14 + 40 + 4 * c.paletteSize;
+    const std::uint32_t paletteSize = c.Bits <= 8 ? std::uint32_t(c.Colours) : 0;
+    const std::size_t stride = RowStride(c.Colours, int(c.Bits));
+    const std::size_t offset = 14 + 40 + 4 * paletteSize;
     ASSERT_EQ(bytes.size(), offset + 3 * stride);
     EXPECT_EQ(bytes[0], 'B');
     EXPECT_EQ(bytes[1], 'M');
     EXPECT_EQ(Le32(bytes, 2), bytes.size());
     EXPECT_EQ(Le32(bytes, 10), offset);
     EXPECT_EQ(Le32(bytes, 14), 40u);
-    EXPECT_EQ(Le32(bytes, 18), 5u);
+    EXPECT_EQ(Le32(bytes, 18), std::uint32_t(c.Colours));
     EXPECT_EQ(Le32(bytes, 22), 3u); // positive: bottom-up
-    EXPECT_EQ(bytes[28], c.bits);
+    EXPECT_EQ(bytes[28], c.Bits);
     EXPECT_EQ(Le32(bytes, 30), 0u); // BI_RGB
-    EXPECT_EQ(Le32(bytes, 46), c.paletteSize);
-    EXPECT_EQ(ReadPixelColor(bytes.data() + offset, 0, int(c.bits), bitmap.Palette()), clBlack);
-    EXPECT_EQ(ReadPixelColor(bytes.data() + offset + 2 * stride, 0, int(c.bits), bitmap.Palette()),
-              clWhite);
+    EXPECT_EQ(Le32(bytes, 46), paletteSize);
+    const auto read = DecodeBmp(bytes);
+    ExpectSamePixels(bitmap, *read);
+
+    const std::string path = PathOf("depth.bmp");
+    WriteBmpFile(bitmap, path);
+    const TColor second = bitmap.Pixel(1, 0);
+    const std::string expected = std::to_string(c.Colours) + " 3 " + std::to_string(c.Colours) +
+                                 " " + std::to_string(RedOf(second)) + "," +
+                                 std::to_string(GreenOf(second)) + "," +
+                                 std::to_string(BlueOf(second));
+    EXPECT_EQ(
+        qrtest::CommandOutput("identify -format '%w %h %k ' '" + path + "' && convert '" + path +
+                              "' -format '%[fx:int(255*p{1,0}.r+0.5)],"
+                              "%[fx:int(255*p{1,0}.g+0.5)],%[fx:int(255*p{1,0}.b+0.5)]' info:")
+            .Out,
+        expected);
   }
 }
 
@@ -118,7 +155,9 @@ TEST(BmpLayout, TopDownFilesAreReadTheRightWayUp) {
   // Negate the height and swap the two rows to make the same picture top-down.
   const std::uint32_t minusTwo = std::uint32_t(-2);
   std::memcpy(bytes.data() + 22, &minusTwo, 4);
-  std::swap_ranges(bytes.begin() + 54, bytes.begin() + 54 + 12, bytes.begin() + 54 + 12);
+  const std::size_t offset = Le32(bytes, 10), stride = (bytes.size() - offset) / 2;
+  const auto first = bytes.begin() + std::ptrdiff_t(offset);
+  std::swap_ranges(first, first + std::ptrdiff_t(stride), first + std::ptrdiff_t(stride));
   const auto read = DecodeBmp(bytes);
   EXPECT_EQ(read->Height(), 2);
   EXPECT_EQ(read->Pixel(0, 0), RGBColor(255, 0, 0));

@@ -2,6 +2,8 @@
 // have (emf2svg-conv, wmf2svg, rsvg-convert), rasterised and read back by zxing-cpp.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -14,6 +16,7 @@
 #include "sjis.h"
 #include "svg_file.h"
 #include "temp_dir.h"
+#include "vector_picture.h"
 #include "vector_readers.h"
 #include "wmf_file.h"
 
@@ -200,6 +203,45 @@ TEST_F(VectorFiles, WmfHasThePlaceableHeaderAndTheAnisotropicMappingMode) {
   EXPECT_EQ(word(22 + 18 + 18 + 4), 0x020C);
   EXPECT_EQ(word(22 + 18 + 18 + 6), picture.Height() - 1);
   EXPECT_EQ(word(22 + 18 + 18 + 8), picture.Width() - 1);
+}
+
+// EMF boxes are inclusive: the header's bounds and frame and each polygon
+// record's bounds name the last pixel (or hundredth of a millimetre) inside.
+TEST_F(VectorFiles, EmfBoundsNameTheirLastPixel) {
+  Q->SetCode("bounds");
+  const qr::TRecordedMetafile& picture = Picture();
+  const qr::TVectorPage page = qr::VectorPageOf(picture);
+  const std::vector<std::uint8_t> emf = qr::EncodeEmf(picture);
+  auto i32 = [&](std::size_t at) {
+    return std::int32_t(emf[at] | emf[at + 1] << 8 | emf[at + 2] << 16 |
+                        std::uint32_t(emf[at + 3]) << 24);
+  };
+  auto i16 = [&](std::size_t at) { return std::int16_t(emf[at] | emf[at + 1] << 8); };
+  auto box = [&](std::size_t at) {
+    return std::vector<int>{i32(at), i32(at + 4), i32(at + 8), i32(at + 12)};
+  };
+  EXPECT_EQ(box(8), (std::vector<int>{0, 0, page.Width - 1, page.Height - 1}));
+  const int frameRight = int(std::lround(page.Width * 2540.0 / 96)) - 1;
+  const int frameBottom = int(std::lround(page.Height * 2540.0 / 96)) - 1;
+  EXPECT_EQ(box(24), (std::vector<int>{0, 0, frameRight, frameBottom}));
+  int polygons = 0;
+  for (std::size_t at = 0; at + 8 <= emf.size(); at += std::size_t(i32(at + 4))) {
+    if (i32(at) != 91) // EMR_POLYPOLYGON16
+      continue;
+    ++polygons;
+    const std::size_t count = std::size_t(i32(at + 24)), points = std::size_t(i32(at + 28));
+    const std::size_t first = at + 32 + 4 * count;
+    int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    for (std::size_t p = 0; p < points; ++p) {
+      left = std::min<int>(left, i16(first + 4 * p));
+      right = std::max<int>(right, i16(first + 4 * p));
+      top = std::min<int>(top, i16(first + 4 * p + 2));
+      bottom = std::max<int>(bottom, i16(first + 4 * p + 2));
+    }
+    // The corners lie on the pixels' edges: the last pixel is one before.
+    EXPECT_EQ(box(at + 8), (std::vector<int>{left, top, right - 1, bottom - 1}));
+  }
+  EXPECT_GE(polygons, 2) << "the background and the dark modules";
 }
 
 TEST_F(VectorFiles, EmptyOrOversizedPicturesAreRefusedAndAnExistingFileStays) {
