@@ -1,6 +1,6 @@
 #include "series_assembly.h"
 
-#include "symbol_reader.h"
+#include "symbol_search.h"
 
 #include <algorithm>
 #include <map>
@@ -11,8 +11,7 @@ namespace qrread {
 std::vector<TFoundSymbol> FindSymbols(const TGreyPicture& picture, const std::string& source,
                                       int maxSymbols) {
   std::vector<TFoundSymbol> found;
-  for (const TReadSymbol& r :
-       ReadGrey(picture.Pixels, picture.Width, picture.Height, false, maxSymbols)) {
+  for (const TReadSymbol& r : SearchSymbols(picture, maxSymbols)) {
     // The structured append parity comes as decimal text: 0..255.
     int parity = -1;
     if (r.SequenceIndex >= 0 && !r.SequenceId.empty() &&

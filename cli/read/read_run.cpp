@@ -8,8 +8,8 @@
 
 #include "atomic_file.h"
 #include "cli_errors.h"
-#include "data_input.h"
 #include "image_input.h"
+#include "picture_bytes.h"
 #include "read_error.h"
 #include "series_assembly.h"
 #include "symbol_reader.h"
@@ -20,19 +20,13 @@ namespace {
 
 // Symbols on one sheet: as many as the maker puts on one.
 constexpr int MaxSymbolsPerPicture = 1024;
-// A picture file larger than this is no picture --read takes.
-constexpr std::int64_t MaxPictureFileBytes = 512LL << 20;
 
 const std::string Program = std::string(ProgramName) + ": ";
 
-std::vector<std::uint8_t> PictureBytes(const std::string& name, std::istream& in) {
-  const std::string bytes = ReadDataFile(name, in, MaxPictureFileBytes);
-  return {bytes.begin(), bytes.end()};
-}
-
-// The symbols of one picture, in the reader's order.
+// The symbols of one picture, in the reader's order. The file's bytes are
+// let go once decoded, before the reader's own memory is asked for.
 std::vector<qrread::TFoundSymbol> FindSymbols(const std::string& name, std::istream& in) {
-  const qrread::TGreyPicture picture = qrread::DecodePicture(PictureBytes(name, in));
+  const qrread::TGreyPicture picture = qrread::DecodePicture(ReadPictureFile(name, in));
   return qrread::FindSymbols(picture, name, MaxSymbolsPerPicture);
 }
 
@@ -82,6 +76,40 @@ std::string SplitName(const qrread::TRecord& r, std::size_t number) {
   return "symbol-" + std::to_string(number) + ".bin";
 }
 
+// Whether the record is written: a whole one always, the rest with --partial.
+bool Written(const TCliOptions& options, const qrread::TRecord& r) {
+  return r.Complete() || options.Partial;
+}
+
+// The reason a file could not be written, without the path its message may
+// already name.
+std::string WriteFailure(const std::exception& e) {
+  if (const auto* system = dynamic_cast<const std::system_error*>(&e))
+    return system->code().message();
+  return e.what();
+}
+
+// Writes each record to its own file in the folder; a file that cannot be
+// written is named and the others are still tried. exitBadInput when one failed.
+int WriteSplit(const TCliOptions& options, const std::vector<qrread::TRecord>& records,
+               std::ostream& err) {
+  int status = exitMade;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (!Written(options, records[i]))
+      continue;
+    const std::string path = *options.SplitFolder + "/" + SplitName(records[i], i + 1);
+    const std::string& bytes = records[i].Bytes;
+    try {
+      qr::WriteFileAtomically(path,
+                              {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    } catch (const std::runtime_error& e) {
+      err << Program << "cannot write " << path << ": " << WriteFailure(e) << '\n';
+      status = exitBadInput;
+    }
+  }
+  return status;
+}
+
 // Reports each incomplete record; exitCheckFailed when there is one.
 int ReportProblems(const TCliOptions& options, const std::vector<qrread::TRecord>& records,
                    std::ostream& err) {
@@ -92,8 +120,7 @@ int ReportProblems(const TCliOptions& options, const std::vector<qrread::TRecord
     err << Program << (records.size() > 1 ? "series " + std::to_string(i + 1) + ": " : "")
         << records[i].Problem()
         << (options.Partial ? "; what was found is written"
-                            : "; nothing written (--partial "
-                              "writes what was found)")
+                            : "; not written (--partial writes what was found)")
         << '\n';
     status = exitCheckFailed;
   }
@@ -122,24 +149,22 @@ int Run(const TCliOptions& options, std::istream& in, std::ostream& out, std::os
   }
   const std::vector<qrread::TRecord> records = qrread::Assemble(found);
   const int problems = ReportProblems(options, records, err);
-  const bool writable = problems == exitMade || options.Partial;
+  // Whole records are written whatever else failed; the numbers stay those
+  // of every record found, so the problems above name the same ones.
+  const bool anyWritten =
+      std::ranges::any_of(records, [&](const qrread::TRecord& r) { return Written(options, r); });
   if (options.SplitFolder) {
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      if (records[i].Complete() || options.Partial) {
-        const std::string& bytes = records[i].Bytes;
-        qr::WriteFileAtomically(
-            *options.SplitFolder + "/" + SplitName(records[i], i + 1),
-            {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-      }
-    }
-  } else if (records.size() == 1 && writable) {
+    status = std::max(status, WriteSplit(options, records, err));
+  } else if (records.size() == 1 && anyWritten) {
     Deliver(options, out, ShownData(records[0], outIsTerminal && !options.OutputFile));
     if (options.Info)
       WriteRecordInfo(err, records[0], 1);
-  } else if (writable) {
+  } else if (anyWritten) {
     // Several records: each framed by its lines, its Length bytes and a line end.
     std::string stream;
     for (std::size_t i = 0; i < records.size(); ++i) {
+      if (!Written(options, records[i]))
+        continue;
       std::ostringstream head;
       WriteRecordInfo(head, records[i], i + 1);
       stream += head.str() + records[i].Bytes + "\n";

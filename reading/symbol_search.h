@@ -1,0 +1,22 @@
+// Every symbol of a picture, however many a sheet holds. The reader returns
+// only a few symbols a call, so once it returns that many, what it found is
+// painted out and the rest of the picture is read again window by window.
+#pragma once
+
+#include <vector>
+
+#include "grey_picture.h"
+#include "symbol_reader.h"
+
+namespace qrread {
+
+// Up to maxSymbols symbols of the picture. A picture with fewer symbols than
+// the reader returns at once is read once, as a single ReadGrey. Throws
+// EReadError when the reader module cannot be loaded or a read fails.
+std::vector<TReadSymbol> SearchSymbols(const TGreyPicture& picture, int maxSymbols);
+
+// Paints the symbol's quadrilateral (and a little around it) white, so that
+// a later read of the picture does not find it again.
+void PaintOut(TGreyPicture& picture, const TReadSymbol& symbol);
+
+} // namespace qrread
