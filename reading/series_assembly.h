@@ -3,6 +3,7 @@
 // read in, and every other symbol on its own.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct TFoundSymbol {
   int SequenceSize = -1;
   int Parity = -1;
   std::string Source; // the picture it was found in
+  // x and y of its corners in that picture (top left, top right, bottom
+  // right, bottom left), all 0 when not known.
+  std::array<int, 8> Corners{};
 };
 
 // What the symbols give back: a whole series, a single symbol, or a series
@@ -43,9 +47,11 @@ struct TRecord {
 
 struct TGreyPicture;
 
-// Every symbol the reader finds in the picture (at most maxSymbols), in its
-// order, each marked as found in source. Throws EReadError when the reader
-// module cannot be loaded or the read fails.
+// Every symbol the reader finds in the picture (at most maxSymbols), in
+// reading order, each marked as found in source. A photo is read in passes
+// (photo_passes.h) until no series it holds misses a piece; a clean sheet
+// takes one. Throws EReadError when the reader module cannot be loaded or
+// the read fails.
 std::vector<TFoundSymbol> FindSymbols(const TGreyPicture& picture, const std::string& source,
                                       int maxSymbols);
 

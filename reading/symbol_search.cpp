@@ -81,9 +81,10 @@ TPoint Centre(const TReadSymbol& s) {
   return centre;
 }
 
-// Sorts the symbols as a sheet is read: row by row from the top, each row
-// from the left. Symbols whose centres lie within half a symbol of the row's
-// first one, top to bottom, share its row.
+} // namespace
+
+// Symbols whose centres lie within half a symbol of the row's first one, top
+// to bottom, share its row.
 void SortInReadingOrder(std::vector<TReadSymbol>& symbols) {
   std::ranges::sort(symbols, {}, [](const TReadSymbol& s) { return Centre(s).Y; });
   for (auto row = symbols.begin(); row != symbols.end();) {
@@ -95,8 +96,6 @@ void SortInReadingOrder(std::vector<TReadSymbol>& symbols) {
     row = end;
   }
 }
-
-} // namespace
 
 void PaintOut(TGreyPicture& picture, const TReadSymbol& symbol) {
   std::array<TPoint, 4> c = CornersOf(symbol);

@@ -19,4 +19,8 @@ std::vector<TReadSymbol> SearchSymbols(const TGreyPicture& picture, int maxSymbo
 // a later read of the picture does not find it again.
 void PaintOut(TGreyPicture& picture, const TReadSymbol& symbol);
 
+// Sorts the symbols as a sheet is read: row by row from the top, each row
+// from the left.
+void SortInReadingOrder(std::vector<TReadSymbol>& symbols);
+
 } // namespace qrread
