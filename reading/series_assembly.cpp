@@ -1,6 +1,7 @@
 #include "series_assembly.h"
 
 #include "photo_passes.h"
+#include "piece_places.h"
 
 #include <algorithm>
 #include <map>
@@ -91,6 +92,7 @@ struct TSeries {
     }
     for (const char c : r.Bytes)
       parity ^= std::uint8_t(c);
+    r.Places = MissingPlaces(Pieces, r.Missing);
     // A series with pieces missing cannot be held to its parity.
     r.ParityMatches = !r.Missing.empty() || parity == Parity;
     return r;

@@ -25,6 +25,14 @@ struct TFoundSymbol {
   std::array<int, 8> Corners{};
 };
 
+// Where a missing piece of a series should lie on its sheet.
+struct TPiecePlace {
+  int Piece = 0;      // 1-based
+  int Row = 0;        // 1-based, of the sheet's grid
+  int Column = 0;     // 1-based
+  std::string Source; // the picture whose found pieces placed it
+};
+
 // What the symbols give back: a whole series, a single symbol, or a series
 // with pieces missing or in conflict.
 struct TRecord {
@@ -32,11 +40,12 @@ struct TRecord {
   std::string Text;  // the same as the reader decoded it
   bool HasEci = false;
   std::string EcLevel;
-  int Count = 1;                // symbols of the series, 1 for a single symbol
-  int Parity = -1;              // the series' parity, -1 for a single symbol
-  std::vector<int> Missing;     // 1-based pieces not found
-  std::vector<int> Conflicting; // 1-based pieces found twice with different data
-  bool ParityMatches = true;    // the XOR of the joined bytes is the parity
+  int Count = 1;                   // symbols of the series, 1 for a single symbol
+  int Parity = -1;                 // the series' parity, -1 for a single symbol
+  std::vector<int> Missing;        // 1-based pieces not found
+  std::vector<TPiecePlace> Places; // of the missing pieces, where the found ones tell
+  std::vector<int> Conflicting;    // 1-based pieces found twice with different data
+  bool ParityMatches = true;       // the XOR of the joined bytes is the parity
 
   bool Series() const { return Parity >= 0; }
   bool Complete() const { return Missing.empty() && Conflicting.empty() && ParityMatches; }

@@ -11,6 +11,7 @@
 #include "image_input.h"
 #include "picture_bytes.h"
 #include "read_error.h"
+#include "record_text.h"
 #include "series_assembly.h"
 #include "symbol_reader.h"
 #include "usage_text.h"
@@ -42,23 +43,46 @@ std::string FoundPieces(const qrread::TRecord& r) {
   return list;
 }
 
-void WriteRecordInfo(std::ostream& out, const qrread::TRecord& r, std::size_t number) {
+// The missing pieces, each with its place on the sheet where the pieces
+// found around it tell: "2 (row 1, column 2 of sheet.jpg), 5".
+std::string MissingPieces(const qrread::TRecord& r) {
+  std::string list;
+  for (const int piece : r.Missing) {
+    list += (list.empty() ? "" : ", ") + std::to_string(piece);
+    const auto place = std::ranges::find(r.Places, piece, &qrread::TPiecePlace::Piece);
+    if (place != r.Places.end())
+      list += " (row " + std::to_string(place->Row) + ", column " + std::to_string(place->Column) +
+              " of " + place->Source + ")";
+  }
+  return list;
+}
+
+// What a record gives: its bytes, or with --text its text.
+std::string RecordData(const TCliOptions& options, const qrread::TRecord& r) {
+  return options.ReadText ? qrread::RecordText(r) : r.Bytes;
+}
+
+// length: of the data written, bytes or text.
+void WriteRecordInfo(std::ostream& out, const qrread::TRecord& r, std::size_t number,
+                     std::size_t length) {
   out << "Series=" << number << '\n'
       << "Index=" << FoundPieces(r) << '\n'
       << "Count=" << r.Count << '\n'
       << "Parity=" << r.Parity << '\n'
       << "Eclevel=" << r.EcLevel << '\n'
       << "Charset=" << (r.HasEci ? "eci" : "none") << '\n'
-      << "Length=" << r.Bytes.size() << '\n';
+      << "Length=" << length << '\n';
+  if (!r.Missing.empty())
+    out << "Missing=" << MissingPieces(r) << '\n';
 }
 
-// A terminal shows text: the characters the reader decoded (by the ECI's
-// character set, or else its guess) and a line end. Anywhere else the data
-// goes out as the bytes that were encoded, exactly.
-std::string ShownData(const qrread::TRecord& r, bool asText) {
-  if (!asText)
-    return r.Bytes;
-  return r.Text.ends_with('\n') ? r.Text : r.Text + '\n';
+// A terminal shows text (RecordText) and a line end, --text the text alone.
+// Anywhere else the data goes out as the bytes that were encoded, exactly.
+std::string ShownData(const TCliOptions& options, const qrread::TRecord& r, bool toTerminal) {
+  if (!toTerminal)
+    return RecordData(options, r);
+  const std::string text = qrread::RecordText(r);
+  return text.ends_with('\n') ? text : text + '\n';
 }
 
 void Deliver(const TCliOptions& options, std::ostream& out, const std::string& bytes) {
@@ -98,7 +122,7 @@ int WriteSplit(const TCliOptions& options, const std::vector<qrread::TRecord>& r
     if (!Written(options, records[i]))
       continue;
     const std::string path = *options.SplitFolder + "/" + SplitName(records[i], i + 1);
-    const std::string& bytes = records[i].Bytes;
+    const std::string bytes = RecordData(options, records[i]);
     try {
       qr::WriteFileAtomically(path,
                               {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
@@ -156,18 +180,19 @@ int Run(const TCliOptions& options, std::istream& in, std::ostream& out, std::os
   if (options.SplitFolder) {
     status = std::max(status, WriteSplit(options, records, err));
   } else if (records.size() == 1 && anyWritten) {
-    Deliver(options, out, ShownData(records[0], outIsTerminal && !options.OutputFile));
+    Deliver(options, out, ShownData(options, records[0], outIsTerminal && !options.OutputFile));
     if (options.Info)
-      WriteRecordInfo(err, records[0], 1);
+      WriteRecordInfo(err, records[0], 1, RecordData(options, records[0]).size());
   } else if (anyWritten) {
     // Several records: each framed by its lines, its Length bytes and a line end.
     std::string stream;
     for (std::size_t i = 0; i < records.size(); ++i) {
       if (!Written(options, records[i]))
         continue;
+      const std::string data = RecordData(options, records[i]);
       std::ostringstream head;
-      WriteRecordInfo(head, records[i], i + 1);
-      stream += head.str() + records[i].Bytes + "\n";
+      WriteRecordInfo(head, records[i], i + 1, data.size());
+      stream += head.str() + data + "\n";
     }
     Deliver(options, out, stream);
   }
