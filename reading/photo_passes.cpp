@@ -12,9 +12,9 @@ namespace qrread {
 // Smaller scales first: blur, noise and JPEG blocks shrink with the picture
 // while the modules stay wide enough; then our own thresholds for uneven light.
 const std::vector<TPass> PhotoPasses = {
-    {1.0, TThreshold::Reader}, {0.75, TThreshold::Reader}, {0.5, TThreshold::Reader},
-    {1.0, TThreshold::Global}, {0.35, TThreshold::Reader}, {0.6, TThreshold::Reader},
-    {0.75, TThreshold::Wide},  {0.5, TThreshold::Global},
+    {1.0, TThreshold::Reader},       {0.75, TThreshold::Reader}, {0.5, TThreshold::Reader},
+    {1.0, TThreshold::Reader, true}, {1.0, TThreshold::Global},  {0.35, TThreshold::Reader},
+    {0.6, TThreshold::Reader},       {0.75, TThreshold::Wide},   {0.5, TThreshold::Global},
 };
 
 namespace {
@@ -82,6 +82,19 @@ TReadSymbol ScaledBack(TReadSymbol s, double scale) {
   return s;
 }
 
+// The symbols of a pass's picture: in windows two symbols wide (as large as
+// the largest found so far, else half the picture's shorter side), or whole.
+std::vector<TReadSymbol> ReadPass(TGreyPicture& seen, const TPass& pass, double scale,
+                                  const std::vector<TReadSymbol>& found, int maxSymbols) {
+  if (!pass.Windows)
+    return SearchSymbols(seen, maxSymbols);
+  int side = 0;
+  for (const TReadSymbol& s : found)
+    side = std::max(side, int(SymbolSide(s) * scale));
+  const int window = side > 0 ? 2 * side : std::min(seen.Width, seen.Height) / 2;
+  return SearchWindows(seen, window, window, std::max(1, window / 2), maxSymbols);
+}
+
 } // namespace
 
 TGreyPicture Shrunk(const TGreyPicture& p, double factor) {
@@ -134,13 +147,15 @@ SearchPhoto(const TGreyPicture& picture, int maxSymbols,
     PaintOut(rest, s);
   for (std::size_t k = 1; k < PhotoPasses.size() && int(found.size()) < maxSymbols; ++k) {
     const TPass& pass = PhotoPasses[k];
-    const TGreyPicture seen =
+    TGreyPicture seen =
         Thresholded(pass.Scale < 1 ? Shrunk(rest, pass.Scale) : rest, pass.Threshold);
-    std::vector<TReadSymbol> more = SearchSymbols(seen, maxSymbols - int(found.size()));
+    const double scale = double(seen.Width) / picture.Width;
+    std::vector<TReadSymbol> more =
+        ReadPass(seen, pass, scale, found, maxSymbols - int(found.size()));
     if (more.empty())
       continue;
     for (TReadSymbol& s : more) {
-      s = ScaledBack(s, double(seen.Width) / picture.Width);
+      s = ScaledBack(s, scale);
       PaintOut(rest, s);
       found.push_back(std::move(s));
     }

@@ -22,6 +22,10 @@ enum class TThreshold {
 struct TPass {
   double Scale = 1; // of the picture's own size
   TThreshold Threshold = TThreshold::Reader;
+  // Read in windows about two symbols wide, half overlapping: the reader
+  // pairs finder patterns of one symbol, not of neighbours that a tilt makes
+  // look alike.
+  bool Windows = false;
 };
 
 // The passes in order: the first is a plain read, which is all a clean sheet needs.

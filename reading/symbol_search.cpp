@@ -18,14 +18,17 @@ std::array<TPoint, 4> CornersOf(const TReadSymbol& s) {
   return corners;
 }
 
-// The longest edge of the symbol's quadrilateral, in pixels.
-int Side(const TReadSymbol& s) {
+} // namespace
+
+int SymbolSide(const TReadSymbol& s) {
   const std::array<TPoint, 4> c = CornersOf(s);
   double side = 0;
   for (std::size_t k = 0; k < 4; ++k)
     side = std::max(side, std::hypot(c[(k + 1) % 4].X - c[k].X, c[(k + 1) % 4].Y - c[k].Y));
   return int(std::ceil(side));
 }
+
+namespace {
 
 // Whether p lies inside the convex quadrilateral c, whichever way round its
 // corners go.
@@ -88,7 +91,7 @@ TPoint Centre(const TReadSymbol& s) {
 void SortInReadingOrder(std::vector<TReadSymbol>& symbols) {
   std::ranges::sort(symbols, {}, [](const TReadSymbol& s) { return Centre(s).Y; });
   for (auto row = symbols.begin(); row != symbols.end();) {
-    const double limit = Centre(*row).Y + Side(*row) / 2.0;
+    const double limit = Centre(*row).Y + SymbolSide(*row) / 2.0;
     const auto end =
         std::find_if(row, symbols.end(), [&](const TReadSymbol& s) { return Centre(s).Y > limit; });
     std::sort(row, end,
@@ -120,26 +123,11 @@ void PaintOut(TGreyPicture& picture, const TReadSymbol& symbol) {
   }
 }
 
-std::vector<TReadSymbol> SearchSymbols(const TGreyPicture& picture, int maxSymbols) {
-  std::vector<TReadSymbol> found =
-      ReadGrey(picture.Pixels, picture.Width, picture.Height, false, maxSymbols);
-  if (int(found.size()) < ReaderSymbolsAtOnce || int(found.size()) >= maxSymbols) {
-    SortInReadingOrder(found);
-    return found;
-  }
-  TGreyPicture rest = picture;
-  int side = 1;
-  for (const TReadSymbol& s : found) {
-    PaintOut(rest, s);
-    side = std::max(side, Side(s));
-  }
-  // Windows every two symbols, each wide enough to hold a whole symbol with
-  // room around it wherever one lies: a few symbols each, fewer than the
-  // reader returns at once, and few finder patterns to pair (which is what
-  // makes a read of a crowded sheet slow).
-  const int step = 2 * side;
-  const int width = std::min(rest.Width, step + side + side / 2);
-  const int height = std::min(rest.Height, step + side + side / 2);
+std::vector<TReadSymbol> SearchWindows(TGreyPicture& rest, int width, int height, int step,
+                                       int maxSymbols) {
+  std::vector<TReadSymbol> found;
+  width = std::min(width, rest.Width);
+  height = std::min(height, rest.Height);
   for (const int top : Origins(rest.Height, height, step)) {
     for (const int left : Origins(rest.Width, width, step)) {
       for (bool more = true; more && int(found.size()) < maxSymbols;) {
@@ -152,6 +140,32 @@ std::vector<TReadSymbol> SearchSymbols(const TGreyPicture& picture, int maxSymbo
       }
     }
   }
+  return found;
+}
+
+std::vector<TReadSymbol> SearchSymbols(const TGreyPicture& picture, int maxSymbols) {
+  std::vector<TReadSymbol> found =
+      ReadGrey(picture.Pixels, picture.Width, picture.Height, false, maxSymbols);
+  if (int(found.size()) < ReaderSymbolsAtOnce || int(found.size()) >= maxSymbols) {
+    SortInReadingOrder(found);
+    return found;
+  }
+  TGreyPicture rest = picture;
+  int side = 1;
+  for (const TReadSymbol& s : found) {
+    PaintOut(rest, s);
+    side = std::max(side, SymbolSide(s));
+  }
+  // Windows every two symbols, each wide enough to hold a whole symbol with
+  // room around it wherever one lies: a few symbols each, fewer than the
+  // reader returns at once, and few finder patterns to pair (which is what
+  // makes a read of a crowded sheet slow).
+  const int step = 2 * side;
+  const int width = std::min(rest.Width, step + side + side / 2);
+  const int height = std::min(rest.Height, step + side + side / 2);
+  const std::vector<TReadSymbol> more =
+      SearchWindows(rest, width, height, step, maxSymbols - int(found.size()));
+  found.insert(found.end(), more.begin(), more.end());
   SortInReadingOrder(found);
   return found;
 }
