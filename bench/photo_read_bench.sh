@@ -26,7 +26,7 @@ tilt="-virtual-pixel white -distort Perspective 0,0,78,56,784,0,745,0,0,672,0,67
 photo() { # name operations...
   name=$1
   shift
-  convert "$work/sheet.png" -background white "$@" "$work/$name"
+  convert -seed 1 "$work/sheet.png" -background white "$@" "$work/$name"
 }
 photo clean.png
 for a in 1 2 5 7 10 15 30 45; do photo "turned$a.png" -rotate "$a"; done

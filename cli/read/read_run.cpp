@@ -70,10 +70,11 @@ void WriteRecordInfo(std::ostream& out, const qrread::TRecord& r, std::size_t nu
       << "Count=" << r.Count << '\n'
       << "Parity=" << r.Parity << '\n'
       << "Eclevel=" << r.EcLevel << '\n'
-      << "Charset=" << (r.HasEci ? "eci" : "none") << '\n'
-      << "Length=" << length << '\n';
+      << "Charset=" << (r.HasEci ? "eci" : "none") << '\n';
+  // Before Length=, which the data follows in framed records.
   if (!r.Missing.empty())
     out << "Missing=" << MissingPieces(r) << '\n';
+  out << "Length=" << length << '\n';
 }
 
 // A terminal shows text (RecordText) and a line end, --text the text alone.

@@ -46,7 +46,8 @@ protected:
   // The sheet through ImageMagick's convert with these operations.
   static fs::path Photo(const std::string& name, const std::string& operations) {
     const fs::path photo = *Dir / name;
-    const std::string command = "convert '" + (*Dir / "sheet.png").string() +
+    // A fixed seed: the same noise on every run.
+    const std::string command = "convert -seed 1 '" + (*Dir / "sheet.png").string() +
                                 "' -background white " + operations + " '" + photo.string() + "'";
     EXPECT_EQ(qrtest::RunCommand(command), 0) << command;
     return photo;
@@ -74,7 +75,8 @@ TEST_F(PhotoRead, EveryPieceOfTurnedTiltedBlurredAndDimPhotos) {
   struct TCase {
     const char* Name;
     std::string Operations;
-    int LeastPieces; // what zbar or zxing-cpp read, where it is less than all
+    int LeastPieces; // 12: the series rebuilt; else what --read reads now, where zbar
+                     // and zxing-cpp read none
   };
   const TCase cases[] = {
       {"clean", "", 12},
@@ -92,13 +94,13 @@ TEST_F(PhotoRead, EveryPieceOfTurnedTiltedBlurredAndDimPhotos) {
       {"uneven light", "\\( -size 784x672 gradient:white-gray40 \\) -compose multiply -composite",
        12},
       {"blur 1.5", "-blur 0x1.5", 12},
-      {"perspective", Tilt, 2},
+      {"perspective", Tilt, 12},
       {"turned, blurred, noisy and JPEG",
        "-rotate 7 -blur 0x1 -attenuate 0.3 +noise Gaussian "
        "-quality 50",
        12},
       {"all at once",
-       "-rotate 7 " + Tilt + " -blur 0x1.5 -attenuate 0.5 +noise Gaussian -quality 40", 1},
+       "-rotate 7 " + Tilt + " -blur 0x1.5 -attenuate 0.5 +noise Gaussian -quality 40", 8},
   };
   const std::string data = KanjiData();
   int index = 0;
