@@ -22,9 +22,8 @@ int main() {
                          .setTryHarder(true)
                          .setMaxNumberOfSymbols(255);
   int valid = 0;
-  for (const ZXing::Result& r :
-       ZXing::ReadBarcodes(ZXing::ImageView(grey.data(), width, height, ZXing::ImageFormat::Lum),
-                           hints))
+  for (const ZXing::Result& r : ZXing::ReadBarcodes(
+           ZXing::ImageView(grey.data(), width, height, ZXing::ImageFormat::Lum), hints))
     valid += r.isValid() ? 1 : 0;
   std::printf("%d\n", valid);
   return 0;
