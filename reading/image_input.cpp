@@ -1,12 +1,12 @@
 #include "image_input.h"
 
 #include <algorithm>
-#include <stdexcept>
+#include <new>
 #include <string_view>
 
-#include "bmp_file.h"
+#include "bmp_grey.h"
 #include "netpbm_decoder.h"
-#include "png_file.h"
+#include "png_grey.h"
 #include "read_error.h"
 #include "symbol_reader.h"
 
@@ -19,28 +19,20 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view magic) {
                     [](char m, std::uint8_t b) { return std::uint8_t(m) == b; });
 }
 
-TGreyPicture CheckedGrey(const qr::TBitmap& bitmap) {
-  if (std::int64_t(bitmap.Width()) * bitmap.Height() > MaxReadPixels)
-    throw EReadError("a picture of more than " + std::to_string(MaxReadPixels) + " pixels");
-  return GreyOf(bitmap);
-}
-
 } // namespace
 
 TGreyPicture DecodePicture(std::span<const std::uint8_t> bytes) {
   try {
     if (StartsWith(bytes, "\x89PNG\r\n\x1a\n"))
-      return CheckedGrey(*qr::DecodePng(bytes));
+      return DecodePngGrey(bytes);
     if (StartsWith(bytes, "BM"))
-      return CheckedGrey(*qr::DecodeBmp(bytes));
+      return DecodeBmpGrey(bytes);
     if (StartsWith(bytes, "\xFF\xD8\xFF"))
       return DecodeJpeg(bytes);
     if (bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6')
       return DecodeNetpbm(bytes);
-  } catch (const EReadError&) {
-    throw;
-  } catch (const std::runtime_error& e) {
-    throw EReadError(e.what()); // the PNG and BMP readers' own words
+  } catch (const std::bad_alloc&) {
+    throw EReadError("not enough memory for the picture");
   }
   throw EReadError("not a picture --read knows (PNG, BMP, JPEG, PBM, PGM or PPM)");
 }

@@ -1,6 +1,7 @@
 #include "series_assembly.h"
 
-#include "symbol_reader.h"
+#include "photo_passes.h"
+#include "piece_places.h"
 
 #include <algorithm>
 #include <map>
@@ -8,21 +9,35 @@
 
 namespace qrread {
 
+namespace {
+
+TFoundSymbol Found(const TReadSymbol& r, const std::string& source) {
+  // The structured append parity comes as decimal text: 0..255.
+  int parity = -1;
+  if (r.SequenceIndex >= 0 && !r.SequenceId.empty() &&
+      r.SequenceId.find_first_not_of("0123456789") == std::string::npos && r.SequenceId.size() <= 3)
+    parity = std::stoi(r.SequenceId);
+  return {r.Bytes,        r.Text, r.HasEci, r.EcLevel, r.SequenceIndex,
+          r.SequenceSize, parity, source,   r.Corners};
+}
+
+std::vector<TFoundSymbol> AllFound(const std::vector<TReadSymbol>& read,
+                                   const std::string& source) {
+  std::vector<TFoundSymbol> found;
+  for (const TReadSymbol& r : read)
+    found.push_back(Found(r, source));
+  return found;
+}
+
+} // namespace
+
 std::vector<TFoundSymbol> FindSymbols(const TGreyPicture& picture, const std::string& source,
                                       int maxSymbols) {
-  std::vector<TFoundSymbol> found;
-  for (const TReadSymbol& r :
-       ReadGrey(picture.Pixels, picture.Width, picture.Height, false, maxSymbols)) {
-    // The structured append parity comes as decimal text: 0..255.
-    int parity = -1;
-    if (r.SequenceIndex >= 0 && !r.SequenceId.empty() &&
-        r.SequenceId.find_first_not_of("0123456789") == std::string::npos &&
-        r.SequenceId.size() <= 3)
-      parity = std::stoi(r.SequenceId);
-    found.push_back(
-        {r.Bytes, r.Text, r.HasEci, r.EcLevel, r.SequenceIndex, r.SequenceSize, parity, source});
-  }
-  return found;
+  const auto nothingMissing = [&](const std::vector<TReadSymbol>& read) {
+    return std::ranges::none_of(Assemble(AllFound(read, source)),
+                                [](const TRecord& r) { return !r.Missing.empty(); });
+  };
+  return AllFound(SearchPhoto(picture, maxSymbols, nothingMissing), source);
 }
 namespace {
 
@@ -77,6 +92,7 @@ struct TSeries {
     }
     for (const char c : r.Bytes)
       parity ^= std::uint8_t(c);
+    r.Places = MissingPlaces(Pieces, r.Missing);
     // A series with pieces missing cannot be held to its parity.
     r.ParityMatches = !r.Missing.empty() || parity == Parity;
     return r;

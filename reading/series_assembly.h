@@ -3,6 +3,7 @@
 // read in, and every other symbol on its own.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,17 @@ struct TFoundSymbol {
   int SequenceSize = -1;
   int Parity = -1;
   std::string Source; // the picture it was found in
+  // x and y of its corners in that picture (top left, top right, bottom
+  // right, bottom left), all 0 when not known.
+  std::array<int, 8> Corners{};
+};
+
+// Where a missing piece of a series should lie on its sheet.
+struct TPiecePlace {
+  int Piece = 0;      // 1-based
+  int Row = 0;        // 1-based, of the sheet's grid
+  int Column = 0;     // 1-based
+  std::string Source; // the picture whose found pieces placed it
 };
 
 // What the symbols give back: a whole series, a single symbol, or a series
@@ -28,11 +40,12 @@ struct TRecord {
   std::string Text;  // the same as the reader decoded it
   bool HasEci = false;
   std::string EcLevel;
-  int Count = 1;                // symbols of the series, 1 for a single symbol
-  int Parity = -1;              // the series' parity, -1 for a single symbol
-  std::vector<int> Missing;     // 1-based pieces not found
-  std::vector<int> Conflicting; // 1-based pieces found twice with different data
-  bool ParityMatches = true;    // the XOR of the joined bytes is the parity
+  int Count = 1;                   // symbols of the series, 1 for a single symbol
+  int Parity = -1;                 // the series' parity, -1 for a single symbol
+  std::vector<int> Missing;        // 1-based pieces not found
+  std::vector<TPiecePlace> Places; // of the missing pieces, where the found ones tell
+  std::vector<int> Conflicting;    // 1-based pieces found twice with different data
+  bool ParityMatches = true;       // the XOR of the joined bytes is the parity
 
   bool Series() const { return Parity >= 0; }
   bool Complete() const { return Missing.empty() && Conflicting.empty() && ParityMatches; }
@@ -43,9 +56,11 @@ struct TRecord {
 
 struct TGreyPicture;
 
-// Every symbol the reader finds in the picture (at most maxSymbols), in its
-// order, each marked as found in source. Throws EReadError when the reader
-// module cannot be loaded or the read fails.
+// Every symbol the reader finds in the picture (at most maxSymbols), in
+// reading order, each marked as found in source. A photo is read in passes
+// (photo_passes.h) until no series it holds misses a piece; a clean sheet
+// takes one. Throws EReadError when the reader module cannot be loaded or
+// the read fails.
 std::vector<TFoundSymbol> FindSymbols(const TGreyPicture& picture, const std::string& source,
                                       int maxSymbols);
 

@@ -4,6 +4,9 @@
 #include "modules/reader_module.h"
 #include "read_error.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace qrread {
 namespace {
 
@@ -20,8 +23,10 @@ qrmaker_read_grey_function ReaderEntry() {
 void Collect(void* context, const qrmaker_read_symbol* symbol) {
   auto& read = *static_cast<std::vector<TReadSymbol>*>(context);
   const auto* bytes = reinterpret_cast<const char*>(symbol->bytes);
-  read.push_back({std::string(bytes, symbol->size), symbol->sequence_index, symbol->sequence_size,
-                  symbol->sequence_id, symbol->text, symbol->has_eci != 0, symbol->ec_level});
+  TReadSymbol& r = read.emplace_back(std::string(bytes, symbol->size), symbol->sequence_index,
+                                     symbol->sequence_size, symbol->sequence_id, symbol->text,
+                                     symbol->has_eci != 0, symbol->ec_level);
+  std::copy(std::begin(symbol->corners), std::end(symbol->corners), r.Corners.begin());
 }
 
 } // namespace

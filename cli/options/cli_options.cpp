@@ -133,8 +133,11 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
     return o;
   if (o.Read)
     return CheckRead(o, texts);
-  if (o.SplitFolder || o.Partial)
-    throw EUsageError(std::string(o.SplitFolder ? "--split" : "--partial") + " is for --read");
+  if (o.SplitFolder || o.Partial || o.ReadText)
+    throw EUsageError(std::string(o.SplitFolder ? "--split"
+                                  : o.Partial   ? "--partial"
+                                                : "--text") +
+                      " is for --read");
   TakeText(o, texts);
   CheckOutput(o);
   ResolveModuleSize(o);

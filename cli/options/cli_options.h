@@ -95,6 +95,7 @@ struct TCliOptions {
   std::vector<std::string> Images;        // "-" is standard input
   std::optional<std::string> SplitFolder; // one file per series or symbol
   bool Partial = false;                   // write an incomplete series' pieces too
+  bool ReadText = false;                  // --text: the data as UTF-8 text, not bytes
 
   // With neither, the symbols are drawn in the terminal.
   bool DrawsInTerminal() const { return !Pbm && !OutputFile && !Read; }

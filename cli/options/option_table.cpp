@@ -254,6 +254,10 @@ const std::vector<TOptionSpec>& Table() {
        "with --read, write what was found of a series with\npieces missing (the status is "
        "still 3)",
        [](O& o, const V&) { o.Partial = true; }},
+      {"", "text", 0, "", K::Flag, 0, 0, {},
+       "with --read, write the data as UTF-8 text (decoded\nfrom Shift_JIS, or from the character set "
+       "an ECI\nheader names) instead of the bytes",
+       [](O& o, const V&) { o.ReadText = true; }},
 
       {" ", "help", 'h', "", K::Flag, 0, 0, {}, "print this help",
        [](O& o, const V&) { o.Help = true; }},

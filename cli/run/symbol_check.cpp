@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "print_file.h"
 #include "print_size.h"
 #include "sjis.h"
+#include "symbol_search.h"
 
 namespace qrcli {
 namespace {
@@ -58,7 +60,7 @@ std::vector<qrread::TReadSymbol> ReadModuleGrid(const TModuleGrid& grid) {
 
 std::vector<qrread::TReadSymbol> ReadPicture(const qr::TBitmap& picture) {
   const qrread::TGreyPicture grey = qrread::GreyOf(picture);
-  return qrread::ReadGrey(grey.Pixels, grey.Width, grey.Height, false, MaxSymbolsInOnePicture);
+  return qrread::SearchSymbols(grey, MaxSymbolsInOnePicture);
 }
 
 std::string CompareSymbols(const std::vector<TExpectedSymbol>& expected,
@@ -99,9 +101,9 @@ std::string CheckPicture(const qr::TQRCode& code) {
 // The PDF as a viewer shows it, with modules of PdfModulePixels pixels.
 std::string CheckPdf(const TCliOptions& options, const qr::TQRCode& code) {
   const double modulePoints = OutputResolution(options).Points(code.Pxmag());
-  const TGreyPage page = RenderPdfFile(*options.OutputFile, PdfModulePixels / modulePoints);
-  return CompareSymbols(ExpectedSymbols(code), qrread::ReadGrey(page.Grey, page.Width, page.Height,
-                                                                false, MaxSymbolsInOnePicture));
+  TGreyPage page = RenderPdfFile(*options.OutputFile, PdfModulePixels / modulePoints);
+  const qrread::TGreyPicture grey{page.Width, page.Height, std::move(page.Grey)};
+  return CompareSymbols(ExpectedSymbols(code), qrread::SearchSymbols(grey, MaxSymbolsInOnePicture));
 }
 
 std::string CheckWrittenSymbols(const TCliOptions& options, qr::TQRCode& code) {

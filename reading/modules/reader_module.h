@@ -14,7 +14,9 @@ extern "C" {
 // One symbol read: its bytes, and its place in a structured append series
 // (-1 when it is not part of one). sequence_id is decimal text. text is the
 // content as UTF-8, decoded by the character set the symbol's ECI header
-// names (has_eci 1) or else by the reader's guess.
+// names (has_eci 1) or else by the reader's guess. corners: where the symbol
+// lies in the image, x and y of its top left, top right, bottom right and
+// bottom left corners as the symbol is read.
 struct qrmaker_read_symbol {
   const unsigned char* bytes;
   std::size_t size;
@@ -24,13 +26,15 @@ struct qrmaker_read_symbol {
   const char* text;
   int has_eci;
   const char* ec_level;
+  int corners[8];
 };
 
 typedef void (*qrmaker_symbol_found)(void* context, const qrmaker_read_symbol* symbol);
 
 // Reads the QR Code symbols in a grey image of width x height bytes, row by
 // row. pure: one unturned symbol drawn on a clean grid (a module matrix);
-// otherwise up to max_symbols symbols are searched for anywhere. Calls found
+// otherwise up to max_symbols symbols (1..255) are searched for anywhere,
+// though one call returns no more than the reader finds in one go. Calls found
 // for each valid symbol. 0 when the read ran, -1 when it failed.
 int qrmaker_read_grey(const unsigned char* grey, int width, int height, int pure, int max_symbols,
                       qrmaker_symbol_found found, void* context);

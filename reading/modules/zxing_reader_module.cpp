@@ -1,5 +1,7 @@
 #include <ZXing/ReadBarcode.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 
 #include "reader_module.h"
@@ -13,7 +15,9 @@ qrmaker_read_grey(const unsigned char* grey, int width, int height, int pure, in
     if (pure) {
       hints.setIsPure(true).setTryRotate(false).setBinarizer(ZXing::Binarizer::FixedThreshold);
     } else {
-      hints.setTryHarder(true).setMaxNumberOfSymbols(max_symbols);
+      // The reader counts symbols in 8 bits: 1024 would become none at all.
+      hints.setTryHarder(true).setMaxNumberOfSymbols(
+          static_cast<std::uint8_t>(std::clamp(max_symbols, 1, 255)));
     }
     const ZXing::ImageView view(grey, width, height, ZXing::ImageFormat::Lum);
     for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
@@ -23,9 +27,20 @@ qrmaker_read_grey(const unsigned char* grey, int width, int height, int pure, in
       const std::string id = result.sequenceId();
       const std::string text = result.text();
       const std::string level = result.ecLevel();
-      const qrmaker_read_symbol symbol{
-          bytes.data(), bytes.size(), result.sequenceIndex(),  result.sequenceSize(),
-          id.c_str(),   text.c_str(), result.hasECI() ? 1 : 0, level.c_str()};
+      qrmaker_read_symbol symbol{bytes.data(),
+                                 bytes.size(),
+                                 result.sequenceIndex(),
+                                 result.sequenceSize(),
+                                 id.c_str(),
+                                 text.c_str(),
+                                 result.hasECI() ? 1 : 0,
+                                 level.c_str(),
+                                 {}};
+      const ZXing::Position& at = result.position();
+      for (int k = 0; k < 4; ++k) {
+        symbol.corners[2 * k] = at[k].x;
+        symbol.corners[2 * k + 1] = at[k].y;
+      }
       found(context, &symbol);
     }
     return 0;

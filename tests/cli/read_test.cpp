@@ -151,7 +151,7 @@ TEST(Read, SeriesBackFromAnyOrderAndPiecesMissing) {
   const TRun missing = RunInProcess(ReadArgs(three));
   EXPECT_EQ(missing.Exit, 3);
   EXPECT_EQ(missing.Out, "");
-  EXPECT_EQ(missing.Err, "qrmaker-cli: missing 2 of 4; nothing written (--partial writes what was "
+  EXPECT_EQ(missing.Err, "qrmaker-cli: missing 2 of 4; not written (--partial writes what was "
                          "found)\n");
   const TRun partial = RunInProcess(ReadArgs(three, {"--partial", "-o", (dir / "part").string()}));
   EXPECT_EQ(partial.Exit, 3);
@@ -197,6 +197,100 @@ TEST(Read, PicturesThatCannotBeReadAreNamed) {
   EXPECT_EQ(RunInProcess({"--read"}).Exit, 2);
   EXPECT_EQ(RunInProcess({"--read", "x.png", "--pbm"}).Exit, 2);
   EXPECT_EQ(RunInProcess({"--split", "d", "text"}).Exit, 2);
+}
+
+// The data of each record of framed --read output, in order.
+std::vector<std::string> FramedData(const std::string& out) {
+  std::vector<std::string> data;
+  for (std::size_t at = 0; at < out.size();) {
+    const std::size_t length = out.find("Length=", at);
+    if (length == std::string::npos)
+      break;
+    const std::size_t start = out.find('\n', length) + 1;
+    const std::size_t size = std::stoul(out.substr(length + 7, start - length - 8));
+    data.push_back(out.substr(start, size));
+    at = start + size + 1;
+  }
+  return data;
+}
+
+// The reader returns only 16 symbols a call: a sheet of more is read in
+// several, and --check holds every sheet it accepts to all its symbols.
+TEST(Read, EverySymbolOfACrowdedSheetIsReadAndChecked) {
+  TTempDir dir;
+  std::string data;
+  for (int i = 0; i < 4000; ++i)
+    data += char('A' + i * 7 % 26);
+  WriteFile(dir / "data.txt", data);
+  for (const int count : {17, 40, 255}) {
+    SCOPED_TRACE(count);
+    const std::string sheet = (dir / ("sheet" + std::to_string(count) + ".png")).string();
+    const TRun made =
+        RunInProcess({"-i", (dir / "data.txt").string(), "--count", std::to_string(count), "--mode",
+                      "plus", "--check", "-o", sheet});
+    EXPECT_EQ(made.Exit, 0) << made.Err;
+    const TRun read = RunInProcess({"--read", sheet});
+    EXPECT_EQ(read.Exit, 0) << read.Err;
+    const std::vector<std::string> pieces = FramedData(read.Out);
+    EXPECT_EQ(pieces.size(), std::size_t(count));
+    std::string joined;
+    for (const std::string& piece : pieces)
+      joined += piece;
+    EXPECT_EQ(joined, data) << "the pieces in reading order give the data back";
+  }
+}
+
+TEST(Read, WholeRecordsAreWrittenBesideAnIncompleteSeries) {
+  TTempDir dir;
+  std::string data;
+  for (int i = 0; i < 600; ++i)
+    data += char(i * 7 % 256);
+  WriteFile(dir / "data.bin", data);
+  ASSERT_EQ(RunInProcess({"-i", (dir / "data.bin").string(), "--count", "4", "--column", "1",
+                          "--pxmag", "2", "-o", (dir / "sheet.png").string()})
+                .Exit,
+            0);
+  ASSERT_EQ(RunInProcess({"alone", "-o", (dir / "one.png").string()}).Exit, 0);
+  std::vector<fs::path> files{dir / "one.png"};
+  for (const fs::path& cell : CutCells(dir, dir / "sheet.png", 4, {1, 3, 4}))
+    files.push_back(cell);
+
+  const TRun run = RunInProcess(ReadArgs(files));
+  EXPECT_EQ(run.Exit, 3);
+  EXPECT_EQ(run.Out, "Series=1\nIndex=1\nCount=1\nParity=-1\nEclevel=L\nCharset=none\n"
+                     "Length=5\nalone\n");
+  EXPECT_EQ(run.Err, "qrmaker-cli: series 2: missing 2 of 4; not written (--partial writes what "
+                     "was found)\n");
+
+  const TRun partial = RunInProcess(ReadArgs(files, {"--partial"}));
+  EXPECT_EQ(partial.Exit, 3);
+  EXPECT_EQ(FramedData(partial.Out),
+            (std::vector<std::string>{"alone", data.substr(0, 150) + data.substr(300)}));
+}
+
+// Each record is tried on its own: a file that cannot be written is named
+// with its folder, and the others are still written.
+TEST(Read, SplitNamesEachFileItCannotWrite) {
+  TTempDir dir;
+  ASSERT_EQ(RunInProcess({"first series", "--count", "2", "-o", (dir / "a.png").string()}).Exit, 0);
+  ASSERT_EQ(RunInProcess({"alone", "-o", (dir / "b.png").string()}).Exit, 0);
+  const std::vector<fs::path> pictures{dir / "a.png", dir / "b.png"};
+
+  const std::string nosuch = (dir / "nosuch").string();
+  const TRun missing = RunInProcess(ReadArgs(pictures, {"--split", nosuch}));
+  EXPECT_EQ(missing.Exit, 2);
+  EXPECT_EQ(missing.Err, "qrmaker-cli: cannot write " + nosuch +
+                             "/series-1-of-2.bin: No such file or directory\n"
+                             "qrmaker-cli: cannot write " +
+                             nosuch + "/symbol-2.bin: No such file or directory\n");
+
+  fs::create_directories(dir / "split" / "series-1-of-2.bin"); // a folder in the file's way
+  const TRun blocked = RunInProcess(ReadArgs(pictures, {"--split", (dir / "split").string()}));
+  EXPECT_EQ(blocked.Exit, 2);
+  EXPECT_NE(blocked.Err.find("cannot write " + (dir / "split" / "series-1-of-2.bin").string()),
+            std::string::npos)
+      << blocked.Err;
+  EXPECT_EQ(FileContents(dir / "split" / "symbol-2.bin"), "alone");
 }
 
 } // namespace

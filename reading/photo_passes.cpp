@@ -1,0 +1,169 @@
+#include "photo_passes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "symbol_search.h"
+
+namespace qrread {
+
+// Smaller scales first: blur, noise and JPEG blocks shrink with the picture
+// while the modules stay wide enough; then our own thresholds for uneven light.
+const std::vector<TPass> PhotoPasses = {
+    {1.0, TThreshold::Reader},       {0.75, TThreshold::Reader}, {0.5, TThreshold::Reader},
+    {1.0, TThreshold::Reader, true}, {1.0, TThreshold::Global},  {0.35, TThreshold::Reader},
+    {0.6, TThreshold::Reader},       {0.75, TThreshold::Wide},   {0.5, TThreshold::Global},
+};
+
+namespace {
+
+// The level Otsu's method finds: the one that best parts the histogram in two.
+int OtsuLevel(const TGreyPicture& p) {
+  std::array<double, 256> histogram{};
+  for (const std::uint8_t v : p.Pixels)
+    ++histogram[v];
+  const double total = double(p.Pixels.size());
+  double sum = 0;
+  for (int v = 0; v < 256; ++v)
+    sum += v * histogram[std::size_t(v)];
+  double below = 0, belowSum = 0, best = -1;
+  int level = 128;
+  for (int v = 0; v < 256; ++v) {
+    below += histogram[std::size_t(v)];
+    belowSum += v * histogram[std::size_t(v)];
+    const double above = total - below;
+    if (below == 0 || above == 0)
+      continue;
+    const double meanBelow = belowSum / below, meanAbove = (sum - belowSum) / above;
+    const double between = below * above * (meanBelow - meanAbove) * (meanBelow - meanAbove);
+    if (between > best)
+      best = between, level = v;
+  }
+  return level;
+}
+
+// Each pixel against the mean of a square a sixteenth of the picture wide
+// around it, from a summed-area table.
+TGreyPicture WideThreshold(const TGreyPicture& p) {
+  const std::size_t w = std::size_t(p.Width), h = std::size_t(p.Height);
+  std::vector<std::uint64_t> sums((w + 1) * (h + 1), 0);
+  for (std::size_t y = 0; y < h; ++y) {
+    std::uint64_t row = 0;
+    for (std::size_t x = 0; x < w; ++x) {
+      row += p.Pixels[y * w + x];
+      sums[(y + 1) * (w + 1) + x + 1] = sums[y * (w + 1) + x + 1] + row;
+    }
+  }
+  const int radius = std::max(8, std::max(p.Width, p.Height) / 32);
+  TGreyPicture out{p.Width, p.Height, std::vector<std::uint8_t>(p.Pixels.size())};
+  for (int y = 0; y < p.Height; ++y) {
+    const auto y0 = std::size_t(std::max(0, y - radius)),
+               y1 = std::size_t(std::min(p.Height, y + radius + 1));
+    for (int x = 0; x < p.Width; ++x) {
+      const auto x0 = std::size_t(std::max(0, x - radius)),
+                 x1 = std::size_t(std::min(p.Width, x + radius + 1));
+      const std::uint64_t area = (x1 - x0) * (y1 - y0);
+      const std::uint64_t sum = sums[y1 * (w + 1) + x1] - sums[y0 * (w + 1) + x1] -
+                                sums[y1 * (w + 1) + x0] + sums[y0 * (w + 1) + x0];
+      const std::size_t at = std::size_t(y) * w + std::size_t(x);
+      // A little below the mean, so even paper does not break up into specks.
+      out.Pixels[at] = p.Pixels[at] * area + 8 * area < sum ? 0 : 255;
+    }
+  }
+  return out;
+}
+
+// The symbol's corners in a picture scale times the size of the one read.
+TReadSymbol ScaledBack(TReadSymbol s, double scale) {
+  for (int& c : s.Corners)
+    c = int(std::lround(c / scale));
+  return s;
+}
+
+// The symbols of a pass's picture: in windows two symbols wide (as large as
+// the largest found so far, else half the picture's shorter side), or whole.
+std::vector<TReadSymbol> ReadPass(TGreyPicture& seen, const TPass& pass, double scale,
+                                  const std::vector<TReadSymbol>& found, int maxSymbols) {
+  if (!pass.Windows)
+    return SearchSymbols(seen, maxSymbols);
+  int side = 0;
+  for (const TReadSymbol& s : found)
+    side = std::max(side, int(SymbolSide(s) * scale));
+  const int window = side > 0 ? 2 * side : std::min(seen.Width, seen.Height) / 2;
+  return SearchWindows(seen, window, window, std::max(1, window / 2), maxSymbols);
+}
+
+} // namespace
+
+TGreyPicture Shrunk(const TGreyPicture& p, double factor) {
+  const int width = std::max(1, int(std::lround(p.Width * factor)));
+  const int height = std::max(1, int(std::lround(p.Height * factor)));
+  TGreyPicture out{width, height, std::vector<std::uint8_t>(std::size_t(width) * height)};
+  for (int y = 0; y < height; ++y) {
+    const int y0 = int(std::int64_t(y) * p.Height / height);
+    const int y1 = std::max(y0 + 1, int(std::int64_t(y + 1) * p.Height / height));
+    for (int x = 0; x < width; ++x) {
+      const int x0 = int(std::int64_t(x) * p.Width / width);
+      const int x1 = std::max(x0 + 1, int(std::int64_t(x + 1) * p.Width / width));
+      std::uint32_t sum = 0;
+      for (int sy = y0; sy < y1; ++sy) {
+        const std::uint8_t* source = p.Pixels.data() + std::size_t(sy) * std::size_t(p.Width);
+        for (int sx = x0; sx < x1; ++sx)
+          sum += source[sx];
+      }
+      out.Pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
+          std::uint8_t(sum / std::uint32_t((y1 - y0) * (x1 - x0)));
+    }
+  }
+  return out;
+}
+
+TGreyPicture Thresholded(const TGreyPicture& p, TThreshold threshold) {
+  switch (threshold) {
+  case TThreshold::Reader:
+    return p;
+  case TThreshold::Wide:
+    return WideThreshold(p);
+  case TThreshold::Global:
+    break;
+  }
+  const int level = OtsuLevel(p);
+  TGreyPicture out{p.Width, p.Height, p.Pixels};
+  for (std::uint8_t& v : out.Pixels)
+    v = v <= level ? 0 : 255;
+  return out;
+}
+
+std::vector<TReadSymbol>
+SearchPhoto(const TGreyPicture& picture, int maxSymbols,
+            const std::function<bool(const std::vector<TReadSymbol>&)>& enough) {
+  std::vector<TReadSymbol> found = SearchSymbols(picture, maxSymbols);
+  if (!found.empty() && enough(found))
+    return found;
+  TGreyPicture rest = picture;
+  for (const TReadSymbol& s : found)
+    PaintOut(rest, s);
+  for (std::size_t k = 1; k < PhotoPasses.size() && int(found.size()) < maxSymbols; ++k) {
+    const TPass& pass = PhotoPasses[k];
+    TGreyPicture seen =
+        Thresholded(pass.Scale < 1 ? Shrunk(rest, pass.Scale) : rest, pass.Threshold);
+    const double scale = double(seen.Width) / picture.Width;
+    std::vector<TReadSymbol> more =
+        ReadPass(seen, pass, scale, found, maxSymbols - int(found.size()));
+    if (more.empty())
+      continue;
+    for (TReadSymbol& s : more) {
+      s = ScaledBack(s, scale);
+      PaintOut(rest, s);
+      found.push_back(std::move(s));
+    }
+    if (enough(found))
+      break;
+  }
+  SortInReadingOrder(found);
+  return found;
+}
+
+} // namespace qrread

@@ -1,0 +1,48 @@
+// Reading a photo of a sheet in several passes, as a phone's reader does:
+// the picture at its own size and smaller, with the reader's own local
+// threshold and with ones of ours, the symbols found in a pass painted out
+// before the next. The passes stop as soon as the caller has all it needs.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "grey_picture.h"
+#include "symbol_reader.h"
+
+namespace qrread {
+
+// How dark is told from light before the reader sees the picture.
+enum class TThreshold {
+  Reader, // the reader's own, local to each block
+  Global, // one level for the whole picture (Otsu's)
+  Wide,   // the mean of a wide neighbourhood: for light that changes across the sheet
+};
+
+struct TPass {
+  double Scale = 1; // of the picture's own size
+  TThreshold Threshold = TThreshold::Reader;
+  // Read in windows about two symbols wide, half overlapping: the reader
+  // pairs finder patterns of one symbol, not of neighbours that a tilt makes
+  // look alike.
+  bool Windows = false;
+};
+
+// The passes in order: the first is a plain read, which is all a clean sheet needs.
+extern const std::vector<TPass> PhotoPasses;
+
+// The symbols of the picture, corners in its coordinates: pass after pass
+// until enough(found so far) says nothing is missing or the passes run out.
+// enough is asked after every pass that found something.
+std::vector<TReadSymbol>
+SearchPhoto(const TGreyPicture& picture, int maxSymbols,
+            const std::function<bool(const std::vector<TReadSymbol>&)>& enough);
+
+// The picture made smaller by the factor (0 < factor <= 1), each pixel the
+// mean of those it covers.
+TGreyPicture Shrunk(const TGreyPicture& picture, double factor);
+
+// The picture in black and white by the threshold.
+TGreyPicture Thresholded(const TGreyPicture& picture, TThreshold threshold);
+
+} // namespace qrread

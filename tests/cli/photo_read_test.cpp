@@ -1,0 +1,201 @@
+// --read of photos of a printed sheet, made from a clean 12-piece series
+// sheet with ImageMagick: turned, tilted, blurred, dim, noisy, JPEG and
+// their combinations; a sheet with pieces cut out names them and their
+// places; --text gives the data as UTF-8.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "cli_test_support.h"
+#include "piece_places.h"
+#include "shell_command.h"
+#include "sjis.h"
+
+namespace qrclitest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// 1500 bytes of Shift_JIS kanji: 750 characters, kanji mode in every piece.
+std::string KanjiData() {
+  std::string sjis;
+  for (int i = 0; sjis.size() < 1500; ++i) {
+    const int lead = 0x88 + i * 7 % 8, trail = 0x9F + i * 13 % 90;
+    sjis += char(lead);
+    sjis += char(trail);
+  }
+  return sjis;
+}
+
+class PhotoRead : public testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    Dir = new TTempDir;
+    WriteFile(*Dir / "data.sjis", KanjiData());
+    const TRun made =
+        RunInProcess({"-i", (*Dir / "data.sjis").string(), "--count", "12", "-v", "6", "-l", "L",
+                      "--pxmag", "4", "--column", "4", "-o", (*Dir / "sheet.png").string()});
+    ASSERT_EQ(made.Exit, 0) << made.Err;
+  }
+  static void TearDownTestSuite() { delete Dir; }
+
+  // The sheet through ImageMagick's convert with these operations.
+  static fs::path Photo(const std::string& name, const std::string& operations) {
+    const fs::path photo = *Dir / name;
+    // A fixed seed: the same noise on every run.
+    const std::string command = "convert -seed 1 '" + (*Dir / "sheet.png").string() +
+                                "' -background white " + operations + " '" + photo.string() + "'";
+    EXPECT_EQ(qrtest::RunCommand(command), 0) << command;
+    return photo;
+  }
+
+  static TTempDir* Dir;
+};
+TTempDir* PhotoRead::Dir = nullptr;
+
+// The pieces --read --partial --info found (its Index= line), as a count.
+int PiecesRead(const TRun& run) {
+  const std::string index = InfoValue(run, "Index");
+  if (index == "(missing)")
+    return 0;
+  if (const std::size_t dash = index.find('-'); dash != std::string::npos)
+    return std::stoi(index.substr(dash + 1)) - std::stoi(index.substr(0, dash)) + 1;
+  return int(std::count(index.begin(), index.end(), ',')) + 1;
+}
+
+// The sheet is 784 x 672 pixels, 4 x 3 cells.
+const std::string Tilt = "-virtual-pixel white -distort Perspective "
+                         "'0,0 78,56 784,0 745,0 0,672 0,672 784,672 784,588'";
+
+TEST_F(PhotoRead, EveryPieceOfTurnedTiltedBlurredAndDimPhotos) {
+  struct TCase {
+    const char* Name;
+    std::string Operations;
+    int LeastPieces; // 12: the series rebuilt; else what --read reads now, where zbar
+                     // and zxing-cpp read none
+  };
+  const TCase cases[] = {
+      {"clean", "", 12},
+      {"turned 1", "-rotate 1", 12},
+      {"turned 2", "-rotate 2", 12},
+      {"turned 5", "-rotate 5", 12},
+      {"turned 7", "-rotate 7", 12},
+      {"turned 10", "-rotate 10", 12},
+      {"turned 15", "-rotate 15", 12},
+      {"turned 30", "-rotate 30", 12},
+      {"turned 45", "-rotate 45", 12},
+      {"noise", "-attenuate 0.5 +noise Gaussian", 12},
+      {"jpeg 40", "-quality 40", 12},
+      {"half size", "-resize 50%", 12},
+      {"uneven light", "\\( -size 784x672 gradient:white-gray40 \\) -compose multiply -composite",
+       12},
+      {"blur 1.5", "-blur 0x1.5", 12},
+      {"perspective", Tilt, 12},
+      {"turned, blurred, noisy and JPEG",
+       "-rotate 7 -blur 0x1 -attenuate 0.3 +noise Gaussian "
+       "-quality 50",
+       12},
+      {"all at once",
+       "-rotate 7 " + Tilt + " -blur 0x1.5 -attenuate 0.5 +noise Gaussian -quality 40", 8},
+  };
+  const std::string data = KanjiData();
+  int index = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const bool jpeg = c.Operations.find("-quality") != std::string::npos;
+    const fs::path photo =
+        Photo("photo" + std::to_string(index++) + (jpeg ? ".jpg" : ".png"), c.Operations);
+    const TRun partial = RunInProcess(
+        {"--read", photo.string(), "--partial", "--info", "-o", (*Dir / "partial.bin").string()});
+    EXPECT_GE(PiecesRead(partial), c.LeastPieces) << partial.Err;
+    if (c.LeastPieces == 12) {
+      const TRun whole = RunInProcess({"--read", photo.string()});
+      EXPECT_EQ(whole.Exit, 0) << whole.Err;
+      EXPECT_TRUE(whole.Out == data) << "the series rebuilt";
+    }
+  }
+}
+
+TEST_F(PhotoRead, PiecesCutOutAreNamedWithTheirPlaces) {
+  const std::string cut = "-fill white -draw 'rectangle 196,224 392,448' "
+                          "-draw 'rectangle 0,448 195,672'";
+  for (const char* turn : {"", "-rotate 3 "}) {
+    SCOPED_TRACE(turn);
+    const fs::path photo = Photo("cut.png", cut + " " + turn);
+    const TRun run = RunInProcess(
+        {"--read", photo.string(), "--partial", "--info", "-o", (*Dir / "part.bin").string()});
+    EXPECT_EQ(run.Exit, 3);
+    EXPECT_EQ(InfoValue(run, "Missing"), "6 (row 2, column 2 of " + photo.string() +
+                                             "), 9 (row 3, column 1 of " + photo.string() + ")");
+  }
+}
+
+TEST_F(PhotoRead, TextIsWrittenAsUtf8) {
+  const fs::path sheet = *Dir / "sheet.png";
+  const TRun text = RunInProcess({"--read", sheet.string(), "--text"});
+  EXPECT_EQ(text.Exit, 0) << text.Err;
+  EXPECT_EQ(text.Out, qr::ShiftJisToUtf8(KanjiData()));
+  EXPECT_EQ(RunInProcess({"--read", sheet.string()}).Out, KanjiData()) << "bytes by default";
+
+  ASSERT_EQ(
+      RunInProcess({"naïve café", "--charset", "utf8", "-o", (*Dir / "utf8.png").string()}).Exit,
+      0);
+  EXPECT_EQ(RunInProcess({"--read", "--text", (*Dir / "utf8.png").string()}).Out, "naïve café");
+  EXPECT_EQ(RunInProcess({"--text", "x"}).Exit, 2) << "--text is for --read";
+}
+
+// Grids of found pieces with pieces missing, as a sheet lays them out in
+// rows of `columns`, turned by an angle: each missing piece's row and column.
+TEST(PiecePlaces, FittedToTheFoundPieces) {
+  struct TCase {
+    const char* Name;
+    int Count, Columns;
+    double Degrees;
+    std::vector<int> Missing; // 1-based
+  };
+  const TCase cases[] = {
+      {"4 columns", 12, 4, 0, {6, 9}},
+      {"4 columns turned 30 degrees", 12, 4, 30, {1, 12}},
+      {"one row", 5, 16, 0, {3}},
+      {"one column", 4, 1, 10, {2, 4}},
+      {"3 columns, the last row short", 8, 3, -20, {5, 7}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const double turn = c.Degrees * std::acos(-1.0) / 180, cosine = std::cos(turn),
+                 sine = std::sin(turn);
+    const double side = 100, cell = 130;
+    std::vector<std::optional<qrread::TFoundSymbol>> pieces(std::size_t(c.Count));
+    for (int k = 0; k < c.Count; ++k) {
+      if (std::find(c.Missing.begin(), c.Missing.end(), k + 1) != c.Missing.end())
+        continue;
+      qrread::TFoundSymbol s;
+      s.SequenceIndex = k;
+      s.Source = "photo";
+      const double left = 50 + (k % c.Columns) * cell, top = 40 + (k / c.Columns) * cell;
+      const double corners[4][2] = {
+          {left, top}, {left + side, top}, {left + side, top + side}, {left, top + side}};
+      for (int p = 0; p < 4; ++p) {
+        s.Corners[std::size_t(2 * p)] =
+            int(std::lround(corners[p][0] * cosine - corners[p][1] * sine + 300));
+        s.Corners[std::size_t(2 * p + 1)] =
+            int(std::lround(corners[p][0] * sine + corners[p][1] * cosine));
+      }
+      pieces[std::size_t(k)] = s;
+    }
+    const std::vector<qrread::TPiecePlace> places = qrread::MissingPlaces(pieces, c.Missing);
+    ASSERT_EQ(places.size(), c.Missing.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      EXPECT_EQ(places[i].Piece, c.Missing[i]);
+      EXPECT_EQ(places[i].Row, (c.Missing[i] - 1) / c.Columns + 1) << c.Missing[i];
+      EXPECT_EQ(places[i].Column, (c.Missing[i] - 1) % c.Columns + 1) << c.Missing[i];
+    }
+  }
+}
+
+} // namespace
+} // namespace qrclitest
