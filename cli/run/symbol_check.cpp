@@ -6,6 +6,7 @@
 #include "print_file.h"
 #include "print_size.h"
 #include "sjis.h"
+#include "styled_check.h"
 
 namespace qrcli {
 namespace {
@@ -107,6 +108,8 @@ std::string CheckPdf(const TCliOptions& options, const qr::TQRCode& code) {
 std::string CheckWrittenSymbols(const TCliOptions& options, qr::TQRCode& code) {
   if (!options.OutputFile || code.Count() > MaxSymbolsInOnePicture)
     return CheckModuleGrids(code);
+  if (!code.DrawingStyle().IsPlain())
+    return CheckStyledPicture(options, code);
   switch (options.OutputFormat) {
   case TPictureFormat::Bmp:
   case TPictureFormat::Png:
