@@ -12,9 +12,11 @@ namespace {
 // Box edges a hair inside a module boundary do not touch the next module.
 constexpr double EdgeTolerance = 1e-9;
 
+// Readers locate and sample the symbol by these; zbar misreads a symbol
+// whose alignment pattern lies under a logo, whole or in part, and reads
+// the same symbol when the pattern is left alone.
 bool IsPattern(TModuleRole role) {
-  return role == TModuleRole::Finder || role == TModuleRole::Timing ||
-         role == TModuleRole::Format || role == TModuleRole::Version;
+  return role != TModuleRole::Data && role != TModuleRole::Remainder;
 }
 
 TLogoArea WithPercent(double aspect, int margin, int percent) {

@@ -5,7 +5,8 @@
 // solid area in the middle does not spread evenly over them: one block can
 // lose more than the level's share suggests. A logo is accepted only when
 // every block keeps at least half of the errors it can correct, for dirt and
-// wear, and when no finder, timing, format or version module is covered.
+// wear, and when no finder, timing, alignment, format or version module is
+// covered.
 #pragma once
 
 #include <functional>
@@ -43,7 +44,7 @@ struct TLogoFit {
   int WorstBlock = 0;          // the block that loses the largest share of what it corrects
   int WorstErased = 0;         // its codewords under the cleared modules
   int WorstCorrectable = 0;    // the errors it corrects
-  bool CoversPatterns = false; // a finder, timing, format or version module is cleared
+  bool CoversPatterns = false; // a finder, timing, alignment, format or version module is cleared
   bool Fits = false;
   // The worst block's use of what it corrects, 0..1 (or more).
   double WorstUse() const { return WorstCorrectable ? double(WorstErased) / WorstCorrectable : 1; }

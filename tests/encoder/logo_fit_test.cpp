@@ -58,7 +58,7 @@ TEST(LogoFit, ClearedModulesAreCentredAndGrowByTheMargin) {
 
 // Every version and level, sizes 5..40 %: the rule accepts exactly when the
 // block that loses most keeps half of what it corrects and no finder,
-// timing or format module is cleared, and a wider logo never fits where a
+// timing, alignment or format module is cleared, and a wider logo never fits where a
 // narrower one did not.
 TEST(LogoFit, AcceptsExactlyWhatLeavesEveryBlockHalfItsCorrection) {
   for (int v = qr::MinVersion; v <= qr::MaxVersion; ++v) {
@@ -110,7 +110,7 @@ TEST(LogoFit, RaisesTheLevelToHThenTheVersionThenNamesTheLargestSize) {
   const TCase cases[] = {
       {{0, qr::EclevelH, {0.10, 1, 1}}, 3, true, 4, qr::EclevelH},  // fits as asked
       {{0, qr::EclevelL, {0.20, 1, 1}}, 5, true, 6, qr::EclevelH},  // H first
-      {{0, qr::EclevelH, {0.30, 1, 1}}, 1, true, 0, qr::EclevelH},  // then larger versions
+      {{0, qr::EclevelH, {0.20, 1, 1}}, 1, true, 0, qr::EclevelH},  // then larger versions
       {{5, qr::EclevelL, {0.30, 1, 1}}, 1, false, 5, qr::EclevelH}, // a version given stays
       {{0, qr::EclevelH, {0.45, 1, 1}}, 1, false, 40, qr::EclevelH},
   };
