@@ -172,8 +172,8 @@ const std::vector<TOptionSpec>& Table() {
       {"", "check", 0, "", K::Flag, 0, 0, {},
        "read every symbol back with zxing-cpp (from the\npicture for .bmp and .png, else from the "
        "modules)\nand compare its bytes and structured append data;\na difference ends the run "
-       "with exit status 3. Styled symbols\nand logos are read from the picture as drawn, "
-       "clean\nand after wear: a blur of 0.25 module and grain of\n60 grey levels",
+       "with exit status 3.\nStyled symbols and logos are read from the picture\nas drawn, "
+       "clean and after wear: a blur of 0.25\nmodule and grain of 60 grey levels",
        [](O& o, const V&) { o.Check = true; }},
       {"", "terminal", 0, "STYLE", K::Choice, 0, 0,
        {{"ansi", int(TTerminalStyle::Ansi)}, {"plain", int(TTerminalStyle::Plain)}},
