@@ -1,8 +1,10 @@
 #include "logo_input.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 #include "atomic_file.h"
 #include "cli_errors.h"
@@ -76,6 +78,17 @@ qr::TLogoPicture Decode(const std::vector<std::uint8_t>& bytes) {
   throw std::runtime_error("not a PNG or JPEG picture");
 }
 
+// A logo file is a small picture; a huge file is refused before it is read.
+constexpr std::uintmax_t MaxLogoFileBytes = 64u << 20;
+
+void CheckFileSize(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > MaxLogoFileBytes)
+    throw std::runtime_error("a file of more than " + std::to_string(MaxLogoFileBytes >> 20) +
+                             " MB");
+}
+
 } // namespace
 
 void LoadLogo(TCliOptions& options) {
@@ -83,6 +96,7 @@ void LoadLogo(TCliOptions& options) {
     return;
   const std::string& path = *options.LogoFile;
   try {
+    CheckFileSize(path);
     auto logo = std::make_shared<qr::TLogoPicture>(Decode(qr::ReadWholeFile(path)));
     if (logo->Width == 0 || logo->Height == 0)
       throw std::runtime_error("an empty picture");
