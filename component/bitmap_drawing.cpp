@@ -45,6 +45,8 @@ void TQRCode::TextOutClipped(TCanvas& canvas, std::int64_t x, std::int64_t y, in
 
 // One rectangle per maximal run of dark modules in a row.
 void TQRCode::FillDarkModules(TCanvas& canvas) const {
+  if (!FDrawingStyle.IsPlain())
+    return FillStyledSymbol(canvas);
   const std::int64_t m = FPxmag;
   const int n = FEncoder.Side();
   const std::int64_t x0 = FCell.X + FSymbolSpaceLeft + 4 * m;

@@ -243,6 +243,11 @@ void TQRCode::SetBackColor(TColor value) {
   PaintSymbol();
 }
 
+void TQRCode::SetDrawingStyle(const TDrawingStyle& value) {
+  FDrawingStyle = value;
+  PaintSymbol();
+}
+
 void TQRCode::SetSymbolEnabled(bool value) {
   if (value == FSymbolEnabled)
     return;

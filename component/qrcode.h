@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "clipboard.h"
+#include "drawing_style.h"
 #include "graphics.h"
 #include "image.h"
 #include "qr_encoder.h"
@@ -184,6 +185,10 @@ public:
   void SetSymbolColor(TColor value);
   TColor BackColor() const { return FBackColor; }
   void SetBackColor(TColor value);
+  // Shapes, the finder patterns' colour and a logo (square modules and no
+  // logo by default); the symbol stays as made.
+  const TDrawingStyle& DrawingStyle() const { return FDrawingStyle; }
+  void SetDrawingStyle(const TDrawingStyle& value);
   TPictures SymbolPicture() const { return FSymbolPicture; }
   void SetSymbolPicture(TPictures value);
   bool SymbolEnabled() const { return FSymbolEnabled; }
@@ -275,6 +280,8 @@ private:
   // bitmap_drawing.cpp
   void DrawSymbolBitmap();
   void FillDarkModules(TCanvas& canvas) const;
+  // styled_drawing.cpp
+  void FillStyledSymbol(TCanvas& canvas) const;
   TCommentExtents MeasureComments(TCanvas& canvas) const;
   void WriteComments(TCanvas& canvas, const TCommentExtents& extents) const;
   // metafile_drawing.cpp
@@ -314,6 +321,7 @@ private:
   bool FTransparent = false;
   TColor FSymbolColor = clBlack;
   TColor FBackColor = clWhite;
+  TDrawingStyle FDrawingStyle;
   TPictures FSymbolPicture = picBMP;
   bool FSymbolEnabled = true;
   bool FSymbolDebug = false;

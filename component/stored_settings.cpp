@@ -104,7 +104,8 @@ TStoredProperty Enum(std::string name, Get get, Set set, std::vector<std::string
             const E v = std::invoke(get, c);
             if (def && v == *def)
               return std::nullopt;
-            return static_cast<size_t>(v) < names.size() ? names[v] : std::to_string(int(v));
+            return static_cast<size_t>(v) < names.size() ? names[static_cast<size_t>(v)]
+                                                         : std::to_string(int(v));
           },
           [=](TQRCode& c, const std::string& v, const THandlerTable&) {
             for (size_t i = 0; i < names.size(); ++i) {
@@ -190,6 +191,30 @@ TStoredProperty FontFlag(std::string attribute, bool TFont::*field) {
       std::move(attribute), field, [](const bool& b) { return b ? "True" : "False"; }, ParseBool);
 }
 
+// A field of the drawing style, read and written through the whole style.
+template <typename T> auto StyleGet(T TDrawingStyle::*field) {
+  return [field](const TQRCode& c) { return c.DrawingStyle().*field; };
+}
+template <typename T> auto StyleSet(T TDrawingStyle::*field) {
+  return [field](TQRCode& c, T v) {
+    TDrawingStyle style = c.DrawingStyle();
+    style.*field = v;
+    c.SetDrawingStyle(style);
+  };
+}
+
+// The finder patterns' own colour, stored only when one is given.
+TStoredProperty FinderColor() {
+  return {"FinderColor",
+          [](const TQRCode& c) -> std::optional<std::string> {
+            const std::optional<TColor> v = c.DrawingStyle().FinderColor;
+            return v ? std::optional<std::string>(Hex(*v)) : std::nullopt;
+          },
+          [](TQRCode& c, const std::string& v, const THandlerTable&) {
+            StyleSet (&TDrawingStyle::FinderColor)(c, ParseColor(v));
+          }};
+}
+
 const std::vector<TStoredProperty>& StoredProperties() {
   using C = TQRCode;
   static const std::vector<TStoredProperty> properties = {
@@ -249,6 +274,18 @@ const std::vector<TStoredProperty>& StoredProperties() {
       Bool("Transparent", &C::Transparent, &C::SetTransparent, std::nullopt),
       Color("SymbolColor", &C::SymbolColor, &C::SetSymbolColor, clBlack),
       Color("BackColor", &C::BackColor, &C::SetBackColor, clWhite),
+      // The style; the logo's picture is not a setting and is never stored.
+      Enum<TModuleShape>("ModuleShape", StyleGet(&TDrawingStyle::ModuleShape),
+                         StyleSet(&TDrawingStyle::ModuleShape), {"msSquare", "msDot", "msRounded"},
+                         TModuleShape::Square),
+      Enum<TFinderShape>("FinderShape", StyleGet(&TDrawingStyle::FinderShape),
+                         StyleSet(&TDrawingStyle::FinderShape), {"fsSquare", "fsRounded", "fsDot"},
+                         TFinderShape::Square),
+      FinderColor(),
+      Int("LogoPercent", StyleGet(&TDrawingStyle::LogoPercent),
+          StyleSet(&TDrawingStyle::LogoPercent), 0),
+      Int("LogoMargin", StyleGet(&TDrawingStyle::LogoMargin), StyleSet(&TDrawingStyle::LogoMargin),
+          0),
       Enum<TPictures>("SymbolPicture", &C::SymbolPicture, &C::SetSymbolPicture,
                       {"picBMP", "picEMF", "picWMF"}, picBMP),
       Bool("SymbolEnabled", &C::SymbolEnabled, &C::SetSymbolEnabled, true),

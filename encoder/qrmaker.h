@@ -17,10 +17,15 @@
 //   qr::TSymbol       an immutable symbol: side, modules, version, level,
 //                     mask, place in its series
 //   qr::EEncodeError  what every call throws, with the reason
+//   qr::FitLogo       whether a logo of a share of the width, cleared from
+//                     the middle of a version and level, leaves every
+//                     Reed-Solomon block half of what it corrects
+//                     (qr::ChooseLogoSymbol raises the level, then the version)
 //
 // The picture component (TQRCode, sheets with comments drawn into bitmaps
 // and files) has its own headers: qrcode.h with memory_graphics_factory.h
 // and png_file.h of qrmaker::platform.
 #pragma once
 
+#include "logo_fit.h"  // IWYU pragma: export
 #include "qr_symbol.h" // IWYU pragma: export

@@ -29,4 +29,12 @@ inline constexpr int MaxDpi = 10000;
 inline constexpr double MinModuleMm = 0.01;
 inline constexpr double MaxModuleMm = 100;
 
+// Styled symbols and logos: pixels per module when --pxmag is not given
+// (a logo and round shapes need room), the logo's default margin in modules
+// and largest default width in percent, and the largest logo picture read.
+inline constexpr int StyledPxmag = 8;
+inline constexpr int DefaultLogoMargin = 1;
+inline constexpr int DefaultLogoPercent = 25;
+inline constexpr std::int64_t MaxLogoPixels = 16'000'000;
+
 } // namespace qrcli

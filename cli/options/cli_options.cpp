@@ -146,6 +146,7 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
   CheckModeAndCount(o);
   CheckVectorOutput(o);
   CheckSymbology(o);
+  CheckStyle(o);
   return o;
 }
 

@@ -4,6 +4,7 @@
 // keeps the component's initial value, so the defaults live in one place.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,6 +90,18 @@ struct TCliOptions {
   std::optional<int> Top;
   std::optional<std::string> FontName; // UTF-8
   std::optional<int> FontSize;
+
+  // ---- style -----------------------------------------------------------------
+  std::optional<std::string> LogoFile;
+  std::optional<int> LogoPercent; // none: the largest that fits, at most DefaultLogoPercent
+  std::optional<int> LogoMargin;  // light modules around the logo; none: 1
+  std::optional<qr::TModuleShape> ModuleShape;
+  std::optional<qr::TFinderShape> FinderShape;
+  std::optional<qr::TColor> FinderColor;
+  // LogoFile decoded, once for a whole batch (see LoadLogo).
+  std::shared_ptr<const qr::TLogoPicture> Logo;
+  // Whether a style or logo changes how the symbols are drawn.
+  bool IsStyled() const { return LogoFile || ModuleShape || FinderShape || FinderColor; }
 
   // ---- reading back -----------------------------------------------------------
   bool Read = false;                      // read the symbols of Images, make none

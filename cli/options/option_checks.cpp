@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli_errors.h"
+#include "cli_limits.h"
 #include "output_names.h"
 #include "picture_formats.h"
 #include "print_resolution.h"
@@ -91,6 +92,28 @@ void CheckVectorOutput(const TCliOptions& options) {
                       VectorFormat(options.OutputFormat).Extension +
                       " output: vector pictures are never turned or mirrored");
   }
+}
+
+void CheckStyle(TCliOptions& o) {
+  if ((o.LogoPercent || o.LogoMargin) && !o.LogoFile)
+    throw EUsageError(std::string(o.LogoPercent ? "--logo-size" : "--logo-margin") +
+                      " sizes a --logo: give the logo too");
+  if (!o.IsStyled())
+    return;
+  if (o.Symbology && *o.Symbology != qr::TSymbology::Qr)
+    throw EUsageError("logos and styles are drawn on QR Code Model 2 symbols only");
+  if (!o.OutputFile || o.OutputFormat == TPictureFormat::Pbm)
+    throw EUsageError("logos and styles are drawn into a picture: give --output a .png, .bmp, "
+                      ".svg, .pdf, .eps, .emf or .wmf file");
+  const bool curved =
+      o.ModuleShape.value_or(qr::TModuleShape::Square) != qr::TModuleShape::Square ||
+      o.FinderShape.value_or(qr::TFinderShape::Square) != qr::TFinderShape::Square;
+  if (!o.Pxmag)
+    o.Pxmag = StyledPxmag;
+  else if (curved && *o.Pxmag < qr::MinStyledPxmag)
+    throw EUsageError("dots and rounded shapes need at least " +
+                      std::to_string(qr::MinStyledPxmag) +
+                      " pixels a module; give a larger --pxmag");
 }
 
 } // namespace qrcli

@@ -22,6 +22,12 @@ void CheckBatch(TCliOptions& options);
 // The data comes from the clipboard: throws EUsageError for TEXT or --input.
 void CheckClipboardWatch(const TCliOptions& options);
 
+// Styles and logos are drawn into a picture of a QR Code symbol: throws
+// EUsageError without one, for --logo-size or --logo-margin without --logo,
+// or for shaped modules of fewer pixels than a curve needs. Without
+// --pxmag, sets Pxmag to StyledPxmag.
+void CheckStyle(TCliOptions& options);
+
 // Vector pictures are never turned or mirrored: throws EUsageError for
 // --angle (other than 0) or --reverse with a vector output file.
 void CheckVectorOutput(const TCliOptions& options);

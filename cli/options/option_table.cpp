@@ -63,6 +63,20 @@ void PutFontSize(qr::TQRCode& code, const O& o) {
 
 using C = qr::TQRCode;
 
+// Shapes, the finder colour and the logo are one property of the component.
+void PutDrawingStyle(qr::TQRCode& code, const O& o) {
+  if (!o.IsStyled())
+    return;
+  qr::TDrawingStyle style;
+  style.ModuleShape = o.ModuleShape.value_or(qr::TModuleShape::Square);
+  style.FinderShape = o.FinderShape.value_or(qr::TFinderShape::Square);
+  style.FinderColor = o.FinderColor;
+  style.Logo = o.Logo;
+  style.LogoPercent = o.LogoPercent.value_or(0); // none: chosen once the symbol is known
+  style.LogoMargin = o.LogoMargin.value_or(DefaultLogoMargin);
+  code.SetDrawingStyle(style);
+}
+
 // One row per option; kept as rows rather than one field per line.
 // clang-format off
 const std::vector<TOptionSpec>& Table() {
@@ -158,7 +172,8 @@ const std::vector<TOptionSpec>& Table() {
       {"", "check", 0, "", K::Flag, 0, 0, {},
        "read every symbol back with zxing-cpp (from the\npicture for .bmp and .png, else from the "
        "modules)\nand compare its bytes and structured append data;\na difference ends the run "
-       "with exit status 3",
+       "with exit status 3.\nStyled symbols and logos are read from the picture\nas drawn, "
+       "clean and after wear: a blur of 0.25\nmodule and grain of 60 grey levels",
        [](O& o, const V&) { o.Check = true; }},
       {"", "terminal", 0, "STYLE", K::Choice, 0, 0,
        {{"ansi", int(TTerminalStyle::Ansi)}, {"plain", int(TTerminalStyle::Plain)}},
@@ -236,6 +251,36 @@ const std::vector<TOptionSpec>& Table() {
       {"", "font-size", 0, "N", K::Integer, 1, 500, {},
        "comment font size in points, {} (default 9)",
        [](O& o, const V& v) { o.FontSize = v.Number; }, PutFontSize},
+
+      {"Style (for --output a picture):", "module-shape", 0, "SHAPE", K::Choice, 0, 0,
+       {{"square", int(qr::TModuleShape::Square)}, {"dot", int(qr::TModuleShape::Dot)},
+        {"rounded", int(qr::TModuleShape::Rounded)}},
+       "{}: how data modules are drawn (dots\n80 % of the module; rounded rounds the outer\n"
+       "corners). Timing, alignment, format and version\nmodules stay square",
+       [](O& o, const V& v) { o.ModuleShape = static_cast<qr::TModuleShape>(v.Number); }, PutDrawingStyle},
+      {"", "finder-shape", 0, "SHAPE", K::Choice, 0, 0,
+       {{"square", int(qr::TFinderShape::Square)}, {"rounded", int(qr::TFinderShape::Rounded)},
+        {"dot", int(qr::TFinderShape::Dot)}},
+       "{}: how the three finder patterns are\ndrawn",
+       [](O& o, const V& v) { o.FinderShape = static_cast<qr::TFinderShape>(v.Number); }},
+      {"", "finder-color", 0, "RRGGBB", K::Colour, 0, 0, {},
+       "colour of the finder patterns (default --color)",
+       [](O& o, const V& v) { o.FinderColor = qr::TColor(v.Number); }},
+      {"", "logo", 0, "FILE", K::Text, 0, 0, {},
+       "a PNG or JPEG picture drawn in the middle; the\nmodules under it and its margin are "
+       "cleared. It is\naccepted only when every Reed-Solomon block keeps\nat least half of the "
+       "errors it corrects; else the\nlevel is raised to H, then the version, and then it\nis "
+       "refused naming the largest --logo-size that fits.\nStyled symbols need dark modules "
+       "on a light colour\nwith a contrast of at least 3:1; on a dark --back\nthe symbol gets a "
+       "white plate",
+       [](O& o, const V& v) { o.LogoFile = v.Text; }},
+      {"", "logo-size", 0, "PCT", K::Integer, 1, 60, {},
+       "the logo's width in percent of the symbol's, {}\n(default: the largest that fits, at "
+       "most 25)",
+       [](O& o, const V& v) { o.LogoPercent = v.Number; }},
+      {"", "logo-margin", 0, "N", K::Integer, 0, 8, {},
+       "light modules around the logo, {} (default 1)",
+       [](O& o, const V& v) { o.LogoMargin = v.Number; }},
 
       {"Reading back (qrmaker-cli --read IMAGE...):", "read", 0, "", K::Flag, 0, 0, {},
        "read every QR Code symbol in the pictures IMAGE...\n(PNG, BMP, JPEG, PBM, PGM or PPM; '-' "

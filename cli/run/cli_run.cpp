@@ -9,6 +9,7 @@
 #include "clipboard_watch.h"
 #include "data_input.h"
 #include "file_replacement.h"
+#include "logo_input.h"
 #include "memory_graphics_factory.h"
 #include "read/read_run.h"
 #include "symbol_run.h"
@@ -25,10 +26,18 @@ int Report(std::ostream& err, const std::string& message) {
   return exitBadInput;
 }
 
+// The logo is decoded once, before a batch or a symbol (see LoadLogo).
+TCliOptions WithLogo(const TCliOptions& options) {
+  TCliOptions loaded = options;
+  if (loaded.LogoFile && !loaded.Logo)
+    LoadLogo(loaded);
+  return loaded;
+}
+
 int MakeSymbolsOnce(const TCliOptions& options, const TSymbolData& data, std::ostream& out,
                     std::ostream& err) {
   qr::TMemoryGraphicsFactory graphics;
-  return MakeSymbols(options, data, graphics, out, {err, Program, ""});
+  return MakeSymbols(WithLogo(options), data, graphics, out, {err, Program, ""});
 }
 
 // Every write to standard output is checked: a failed one throws, and ends in exit 2.
@@ -60,7 +69,8 @@ int Run(const std::vector<std::string>& args, const TCliOptions& options, std::i
   if (options.Read)
     return RunRead(options, in, out, err, outIsTerminal);
   if (options.BatchFile)
-    return ReportingErrors(err, Program, [&] { return RunBatch(options, in, err, errIsTerminal); });
+    return ReportingErrors(err, Program,
+                           [&] { return RunBatch(WithLogo(options), in, err, errIsTerminal); });
   return ReportingErrors(err, Program,
                          [&] { return MakeSymbolsOnce(options, LoadData(options, in), out, err); });
 }

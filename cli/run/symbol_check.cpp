@@ -8,6 +8,7 @@
 #include "print_size.h"
 #include "sjis.h"
 #include "symbol_search.h"
+#include "styled_check.h"
 
 namespace qrcli {
 namespace {
@@ -109,6 +110,8 @@ std::string CheckPdf(const TCliOptions& options, const qr::TQRCode& code) {
 std::string CheckWrittenSymbols(const TCliOptions& options, qr::TQRCode& code) {
   if (!options.OutputFile || code.Count() > MaxSymbolsInOnePicture)
     return CheckModuleGrids(code);
+  if (!code.DrawingStyle().IsPlain())
+    return CheckStyledPicture(options, code);
   switch (options.OutputFormat) {
   case TPictureFormat::Bmp:
   case TPictureFormat::Png:

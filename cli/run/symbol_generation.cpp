@@ -3,6 +3,7 @@
 #include "data_input.h"
 #include "failure_reason.h"
 #include "option_table.h"
+#include "styled_symbol.h"
 
 namespace qrcli {
 
@@ -24,8 +25,10 @@ TGenerationResult GenerateSymbols(qr::TQRCode& code, const TCliOptions& options,
     code.SetVersion(smallest != 0 ? smallest : qr::MaxVersion);
     code.Prepare();
   }
-  if (code.SymbolDisped())
-    return {true, ""};
+  if (code.SymbolDisped()) {
+    std::string logoRefused = FitStyle(code, options);
+    return {logoRefused.empty(), std::move(logoRefused)};
+  }
   return {false, DescribeFailure(code, !options.Version)};
 }
 

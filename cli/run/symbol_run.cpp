@@ -8,6 +8,7 @@
 #include "netpbm_output.h"
 #include "picture_output.h"
 #include "print_size.h"
+#include "styled_symbol.h"
 #include "symbol_check.h"
 #include "symbol_generation.h"
 #include "terminal_drawing.h"
@@ -40,6 +41,7 @@ void WriteInfoBlock(const TMessages& messages, const TCliOptions& options,
     return;
   messages.Err << messages.InfoHead;
   WriteInfo(messages.Err, code);
+  WriteLogoInfo(messages.Err, code);
   WritePrintSizeInfo(messages.Err, code, options);
 }
 

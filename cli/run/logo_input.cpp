@@ -1,0 +1,109 @@
+#include "logo_input.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+
+#include "atomic_file.h"
+#include "cli_errors.h"
+#include "cli_limits.h"
+#include "image_input.h"
+#include "png_file.h"
+#include "read_error.h"
+
+namespace qrcli {
+namespace {
+
+bool StartsWith(const std::vector<std::uint8_t>& bytes, std::string_view magic) {
+  return bytes.size() >= magic.size() &&
+         std::equal(magic.begin(), magic.end(), bytes.begin(),
+                    [](char m, std::uint8_t b) { return std::uint8_t(m) == b; });
+}
+
+bool LooksLikeSvg(const std::vector<std::uint8_t>& bytes) {
+  const std::string_view head(reinterpret_cast<const char*>(bytes.data()),
+                              std::min<std::size_t>(bytes.size(), 512));
+  return head.find("<svg") != std::string_view::npos;
+}
+
+// The PNG header holds the size: refuse a huge logo before decoding it.
+void CheckPngHeader(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() < 24)
+    return; // the decoder names what is wrong
+  const auto at = [&](std::size_t i) {
+    return std::int64_t(bytes[i]) << 24 | std::int64_t(bytes[i + 1]) << 16 |
+           std::int64_t(bytes[i + 2]) << 8 | std::int64_t(bytes[i + 3]);
+  };
+  if (at(16) * at(20) > MaxLogoPixels)
+    throw std::runtime_error("a picture of more than " + std::to_string(MaxLogoPixels) + " pixels");
+}
+
+qr::TLogoPicture FromBitmap(qr::TBitmap& bitmap) {
+  bitmap.SetPixelFormat(qr::TPixelFormat::pf32bit);
+  qr::TLogoPicture logo{bitmap.Width(), bitmap.Height(), {}};
+  logo.Pixels.reserve(std::size_t(logo.Width) * std::size_t(logo.Height));
+  for (int y = 0; y < logo.Height; ++y) {
+    const std::uint8_t* row = bitmap.ScanLine(y);
+    for (int x = 0; x < logo.Width; ++x)
+      logo.Pixels.push_back(qr::RGBColor(row[4 * x + 2], row[4 * x + 1], row[4 * x]));
+  }
+  return logo;
+}
+
+qr::TLogoPicture FromGrey(const qrread::TGreyPicture& grey) {
+  qr::TLogoPicture logo{grey.Width, grey.Height, {}};
+  logo.Pixels.reserve(grey.Pixels.size());
+  for (std::uint8_t g : grey.Pixels)
+    logo.Pixels.push_back(qr::RGBColor(g, g, g));
+  return logo;
+}
+
+qr::TLogoPicture Decode(const std::vector<std::uint8_t>& bytes) {
+  if (StartsWith(bytes, "\x89PNG\r\n\x1a\n")) {
+    CheckPngHeader(bytes);
+    return FromBitmap(*qr::DecodePng(bytes));
+  }
+  // JPEG through the reader's decoder, which gives grey.
+  if (StartsWith(bytes, "\xFF\xD8\xFF")) {
+    qrread::TGreyPicture grey = qrread::DecodePicture(bytes);
+    if (std::int64_t(grey.Width) * grey.Height > MaxLogoPixels)
+      throw std::runtime_error("a picture of more than " + std::to_string(MaxLogoPixels) +
+                               " pixels");
+    return FromGrey(grey);
+  }
+  if (LooksLikeSvg(bytes))
+    throw std::runtime_error("SVG logos are not read; give the logo as PNG or JPEG");
+  throw std::runtime_error("not a PNG or JPEG picture");
+}
+
+// A logo file is a small picture; a huge file is refused before it is read.
+constexpr std::uintmax_t MaxLogoFileBytes = 64u << 20;
+
+void CheckFileSize(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > MaxLogoFileBytes)
+    throw std::runtime_error("a file of more than " + std::to_string(MaxLogoFileBytes >> 20) +
+                             " MB");
+}
+
+} // namespace
+
+void LoadLogo(TCliOptions& options) {
+  if (!options.LogoFile)
+    return;
+  const std::string& path = *options.LogoFile;
+  try {
+    CheckFileSize(path);
+    auto logo = std::make_shared<qr::TLogoPicture>(Decode(qr::ReadWholeFile(path)));
+    if (logo->Width == 0 || logo->Height == 0)
+      throw std::runtime_error("an empty picture");
+    options.Logo = std::move(logo);
+  } catch (const std::runtime_error& e) {
+    throw EInputError("--logo " + path + ": " + e.what());
+  }
+}
+
+} // namespace qrcli

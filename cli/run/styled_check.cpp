@@ -1,0 +1,61 @@
+#include "styled_check.h"
+
+#include "cli_errors.h"
+#include "memory_bitmap.h"
+#include "picture_formats.h"
+#include "picture_wear.h"
+#include "print_file.h"
+#include "print_size.h"
+#include "recorded_metafile.h"
+#include "symbol_check.h"
+
+namespace qrcli {
+namespace {
+
+// Pixels per module when a PDF is rendered for reading.
+constexpr double PdfModulePixels = 6;
+
+struct TDrawnPicture {
+  qrread::TGreyPicture Grey;
+  double ModulePixels = 1;
+};
+
+TDrawnPicture DrawnPicture(const TCliOptions& options, const qr::TQRCode& code) {
+  if (options.OutputFormat == TPictureFormat::Pdf) {
+    const double modulePoints = OutputResolution(options).Points(code.Pxmag());
+    TGreyPage page = RenderPdfFile(*options.OutputFile, PdfModulePixels / modulePoints);
+    return {{page.Width, page.Height, std::move(page.Grey)}, PdfModulePixels};
+  }
+  if (const qr::TBitmap* bitmap = code.Picture().AsBitmap())
+    return {qrread::GreyOf(*bitmap), double(code.Pxmag())};
+  const auto* recording = dynamic_cast<const qr::TRecordedMetafile*>(code.Picture().Graphic());
+  if (recording == nullptr)
+    throw EInputError("there is no picture to read");
+  qr::TMemoryBitmap bitmap(recording->Width(), recording->Height(), qr::TPixelFormat::pf24bit);
+  bitmap.Canvas().BrushColor = qr::clWhite;
+  bitmap.Canvas().FillRect({0, 0, bitmap.Width(), bitmap.Height()});
+  recording->ReplayOnto(bitmap.Canvas());
+  return {qrread::GreyOf(bitmap), double(code.Pxmag())};
+}
+
+std::string Read(const qr::TQRCode& code, const qrread::TGreyPicture& grey) {
+  return CompareSymbols(
+      ExpectedSymbols(code),
+      qrread::ReadGrey(grey.Pixels, grey.Width, grey.Height, false, MaxSymbolsInOnePicture));
+}
+
+} // namespace
+
+std::string CheckStyledPicture(const TCliOptions& options, qr::TQRCode& code) {
+  const TDrawnPicture drawn = DrawnPicture(options, code);
+  if (std::string clean = Read(code, drawn.Grey); !clean.empty())
+    return clean;
+  const qrread::TWear wear = qrread::CheckWear;
+  const std::string worn = Read(code, qrread::Worn(drawn.Grey, wear, drawn.ModulePixels));
+  if (worn.empty())
+    return "";
+  return worn + " after simulated wear (blur of " + qr::DecimalText(wear.BlurModules, 2) +
+         " module, noise of " + std::to_string(wear.Noise) + " grey levels)";
+}
+
+} // namespace qrcli

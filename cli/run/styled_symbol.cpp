@@ -1,0 +1,108 @@
+#include "styled_symbol.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cli_errors.h"
+#include "cli_limits.h"
+#include "logo_fit.h"
+
+namespace qrcli {
+namespace {
+
+const char LevelNames[] = "LMQH";
+
+std::string SymbolName(int version, int eclevel) {
+  return std::to_string(version) + "-" + LevelNames[eclevel];
+}
+
+void CheckColours(const qr::TQRCode& code, const TCliOptions& options) {
+  const qr::TColor light = qr::LightColourOn(code.BackColor());
+  std::string problem = qr::ContrastProblem(code.SymbolColor(), light, "--color");
+  if (problem.empty() && options.FinderColor)
+    problem = qr::ContrastProblem(*options.FinderColor, light, "--finder-color");
+  if (!problem.empty())
+    throw EInputError(problem);
+}
+
+qr::TLogoArea AreaOf(const qr::TDrawingStyle& style, int percent) {
+  return {percent / 100.0, double(style.Logo->Height) / style.Logo->Width, style.LogoMargin};
+}
+
+// The largest width up to DefaultLogoPercent that fits the symbol the data
+// asks for, or, when that is small, the one at level H.
+int DefaultPercent(const qr::TDrawingStyle& style, int version, int eclevel, int versionAtH) {
+  const double aspect = double(style.Logo->Height) / style.Logo->Width;
+  int percent =
+      qr::LargestLogoPercent(qr::TCodewordMap(version), eclevel, aspect, style.LogoMargin);
+  constexpr int WorthRaising = 10;
+  if (percent < WorthRaising && versionAtH != 0)
+    percent = std::max(percent, qr::LargestLogoPercent(qr::TCodewordMap(versionAtH), qr::EclevelH,
+                                                       aspect, style.LogoMargin));
+  return std::clamp(percent, 1, DefaultLogoPercent);
+}
+
+std::string Refusal(int percent, const qr::TLogoChoice& choice) {
+  const qr::TLogoFit& fit = choice.Fit;
+  std::string why = "the logo at " + std::to_string(percent) + " % of the width does not fit: ";
+  if (fit.Version == 0)
+    return why + "the data fits no symbol";
+  why += "at " + SymbolName(fit.Version, fit.Eclevel);
+  why += fit.CoversPatterns
+             ? " it covers finder, timing, alignment or format modules"
+             : " a block would lose " + std::to_string(fit.WorstErased) + " of the " +
+                   std::to_string(fit.WorstCorrectable) + " codewords it corrects, more than half";
+  if (choice.LargestPercent == 0)
+    return why + "; no --logo-size fits";
+  return why + "; the largest --logo-size that fits is " + std::to_string(choice.LargestPercent) +
+         " (at " + SymbolName(choice.LargestVersion, qr::EclevelH) + ")";
+}
+
+} // namespace
+
+std::string FitStyle(qr::TQRCode& code, const TCliOptions& options) {
+  if (!options.IsStyled())
+    return "";
+  CheckColours(code, options);
+  qr::TDrawingStyle style = code.DrawingStyle();
+  if (!style.Logo)
+    return "";
+  const auto holds = [&code](int version, int eclevel) {
+    return code.AllPiecesFit({version, eclevel, code.Emode(), code.Segmentation()});
+  };
+  const int fixed = options.Version.value_or(0);
+  int versionAtH = fixed;
+  if (fixed == 0)
+    for (int v = qr::MinVersion; v <= qr::MaxVersion && versionAtH == 0; ++v)
+      versionAtH = holds(v, qr::EclevelH) ? v : 0;
+  const int percent = options.LogoPercent.value_or(
+      DefaultPercent(style, code.Version(), code.Eclevel(), versionAtH));
+  const qr::TLogoChoice choice =
+      qr::ChooseLogoSymbol({fixed, code.Eclevel(), AreaOf(style, percent)}, holds);
+  if (!choice.Found)
+    return Refusal(percent, choice);
+  style.LogoPercent = percent;
+  code.SetDrawingStyle(style);
+  if (choice.Fit.Eclevel != code.Eclevel() || choice.Fit.Version != code.Version()) {
+    code.SetEclevel(choice.Fit.Eclevel);
+    code.SetVersion(choice.Fit.Version);
+    code.Prepare();
+  }
+  return "";
+}
+
+void WriteLogoInfo(std::ostream& out, const qr::TQRCode& code) {
+  const qr::TDrawingStyle& style = code.DrawingStyle();
+  if (!style.HasLogo() || code.Version() < qr::MinVersion)
+    return;
+  const qr::TLogoFit fit =
+      qr::FitLogo(qr::TCodewordMap(code.Version()), code.Eclevel(), style.LogoArea());
+  const auto percent = [](double share) { return std::to_string(int(std::lround(share * 100))); };
+  out << "LogoSize=" << style.LogoPercent << "\n";
+  out << "LogoModules=" << percent(fit.ModuleShare) << "%\n";
+  out << "LogoWorstBlock=" << fit.WorstErased << "/" << fit.WorstCorrectable << "\n";
+  out << "LogoBlockUse=" << percent(fit.WorstUse()) << "%\n";
+  out << "LogoMarginLeft=" << fit.MarginLeft() << "\n";
+}
+
+} // namespace qrcli

@@ -1,0 +1,74 @@
+// How a symbol's modules are drawn: shapes, the finder patterns' colour and
+// a logo in the middle. A style changes the drawing only; the symbol, its
+// codewords and its modules stay what the encoder made.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "graphics.h"
+#include "logo_fit.h"
+
+namespace qr {
+
+enum class TModuleShape : std::uint8_t { Square, Dot, Rounded };
+enum class TFinderShape : std::uint8_t { Square, Rounded, Dot };
+
+// A logo's pixels, decoded once and shared by every symbol drawn with it.
+struct TLogoPicture {
+  int Width = 0, Height = 0;
+  std::vector<TColor> Pixels; // row by row, already over the light colour
+};
+
+struct TDrawingStyle {
+  TModuleShape ModuleShape = TModuleShape::Square;
+  TFinderShape FinderShape = TFinderShape::Square;
+  std::optional<TColor> FinderColor; // none: the symbol colour
+  std::shared_ptr<const TLogoPicture> Logo;
+  int LogoPercent = 0; // the logo's width in percent of the symbol's width
+  int LogoMargin = 0;  // light modules around the logo
+
+  bool HasLogo() const { return Logo && Logo->Width > 0 && Logo->Height > 0 && LogoPercent > 0; }
+  bool IsPlain() const {
+    return ModuleShape == TModuleShape::Square && FinderShape == TFinderShape::Square &&
+           !FinderColor && !HasLogo();
+  }
+  // The area the logo clears, for the block rule and the drawing alike.
+  TLogoArea LogoArea() const {
+    if (!HasLogo())
+      return {};
+    return {LogoPercent / 100.0, double(Logo->Height) / Logo->Width, LogoMargin};
+  }
+  bool operator==(const TDrawingStyle&) const = default;
+};
+
+// The smallest module, in pixels, that dots and rounded corners are drawn
+// in; below it a curve is a staircase of one or two pixels.
+inline constexpr int MinStyledPxmag = 4;
+// A dot's diameter in modules: large enough that a reader sampling the
+// module's middle, also a little off, still sees it dark.
+inline constexpr double DotDiameter = 0.8;
+
+// The contrast of two colours as the ratio of their relative luminances
+// (sRGB, plus 0.05 each): 1 for equal colours, 21 for black on white.
+double ContrastRatio(TColor a, TColor b);
+// Below this readers' cameras lose the modules in glare and shade.
+inline constexpr double MinContrastRatio = 3.0;
+// Whether a colour is dark: its relative luminance is below the middle grey's.
+// A styled symbol on a dark background gets a light plate (its quiet zone
+// and modules' ground), so that it reads as dark modules on light.
+bool IsDarkColour(TColor colour);
+inline constexpr TColor PlateColour = clWhite;
+// The light colour the modules of a styled symbol lie on.
+inline TColor LightColourOn(TColor background) {
+  return IsDarkColour(background) ? PlateColour : background;
+}
+
+// Empty when the colours read; else why not, with the ratio. Modules must
+// be darker than the light colour: many readers do not read inverted symbols.
+std::string ContrastProblem(TColor dark, TColor light, const std::string& darkName);
+
+} // namespace qr

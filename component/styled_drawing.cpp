@@ -1,0 +1,179 @@
+// Drawing a symbol in a style: shaped modules, shaped and coloured finder
+// patterns, a light plate on a dark background and a logo in the middle.
+//
+// Every shape is drawn as one filled span per pixel row, the only drawing
+// every picture of the component (bitmaps and recorded vector pictures)
+// takes; a pixel is inside when its middle is. Timing, alignment, format and
+// version modules keep their square shape, as readers look for them there.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "codeword_map.h"
+#include "drawing_style.h"
+#include "qrcode.h"
+
+namespace qr {
+namespace {
+
+// A rectangle in pixels (fractional) with a radius at each corner.
+struct TRoundedBox {
+  double Left, Top, Width, Height;
+  double TopLeft = 0, TopRight = 0, BottomLeft = 0, BottomRight = 0;
+};
+
+// How far a corner of radius r pulls the edge in at distance dy from the
+// corner's row.
+double CornerInset(double r, double dy) {
+  if (r <= 0 || dy >= r)
+    return 0;
+  const double d = r - dy;
+  return r - std::sqrt(std::max(0.0, r * r - d * d));
+}
+
+// The box's extent [left, right) at height y from its top, in pixels from its left.
+std::pair<double, double> SpanAt(const TRoundedBox& b, double y) {
+  const double fromBottom = b.Height - y;
+  const double left = std::max(CornerInset(b.TopLeft, y), CornerInset(b.BottomLeft, fromBottom));
+  const double right =
+      b.Width - std::max(CornerInset(b.TopRight, y), CornerInset(b.BottomRight, fromBottom));
+  return {left, right};
+}
+
+using TFillSpan = std::function<void(std::int64_t left, std::int64_t right, std::int64_t y)>;
+
+// Pixel x is in [from, to) when its middle x + 0.5 is.
+std::int64_t FirstPixel(double edge) {
+  return std::int64_t(std::ceil(edge - 0.5));
+}
+
+// The box, less the hole when given, row by row.
+void FillBox(const TRoundedBox& b, const TRoundedBox* hole, const TFillSpan& fill) {
+  const std::int64_t top = FirstPixel(b.Top), bottom = FirstPixel(b.Top + b.Height);
+  for (std::int64_t y = top; y < bottom; ++y) {
+    const double middle = double(y) + 0.5;
+    auto [l, r] = SpanAt(b, middle - b.Top);
+    const std::int64_t from = FirstPixel(b.Left + l), to = FirstPixel(b.Left + r);
+    if (hole == nullptr || middle < hole->Top || middle >= hole->Top + hole->Height) {
+      fill(from, to, y);
+      continue;
+    }
+    auto [hl, hr] = SpanAt(*hole, middle - hole->Top);
+    const std::int64_t holeFrom = FirstPixel(hole->Left + hl), holeTo = FirstPixel(hole->Left + hr);
+    fill(from, std::min(to, holeFrom), y);
+    fill(std::max(from, holeTo), to, y);
+  }
+}
+
+TRoundedBox AllRound(double left, double top, double size, double radius) {
+  return {left, top, size, size, radius, radius, radius, radius};
+}
+
+// One finder pattern at (x, y), its ring of 7 modules and its middle of 3.
+void DrawFinder(TFinderShape shape, double x, double y, double m, const TFillSpan& fill) {
+  const double ringRadius = shape == TFinderShape::Dot       ? 3.5 * m
+                            : shape == TFinderShape::Rounded ? 2 * m
+                                                             : 0;
+  const double holeRadius = shape == TFinderShape::Dot       ? 2.5 * m
+                            : shape == TFinderShape::Rounded ? 1.2 * m
+                                                             : 0;
+  const double middleRadius = shape == TFinderShape::Dot       ? 1.5 * m
+                              : shape == TFinderShape::Rounded ? 0.8 * m
+                                                               : 0;
+  const TRoundedBox ring = AllRound(x, y, 7 * m, ringRadius);
+  const TRoundedBox hole = AllRound(x + m, y + m, 5 * m, holeRadius);
+  FillBox(ring, &hole, fill);
+  FillBox(AllRound(x + 2 * m, y + 2 * m, 3 * m, middleRadius), nullptr, fill);
+}
+
+bool KeepsSquare(TModuleRole role) {
+  return role == TModuleRole::Timing || role == TModuleRole::Alignment ||
+         role == TModuleRole::Format || role == TModuleRole::Version;
+}
+
+// The logo's pixel under the middle of each picture pixel of its box, in
+// runs of one colour.
+void DrawLogo(const TLogoPicture& logo, double left, double top, double width, double height,
+              const std::function<void(std::int64_t, std::int64_t, std::int64_t, TColor)>& fill) {
+  const std::int64_t x0 = FirstPixel(left), x1 = FirstPixel(left + width);
+  const std::int64_t y0 = FirstPixel(top), y1 = FirstPixel(top + height);
+  const auto sourceIndex = [](double at, double origin, double extent, int size) {
+    return std::clamp(int((at - origin) / extent * size), 0, size - 1);
+  };
+  for (std::int64_t y = y0; y < y1; ++y) {
+    const int sy = sourceIndex(double(y) + 0.5, top, height, logo.Height);
+    const TColor* row = logo.Pixels.data() + std::size_t(sy) * std::size_t(logo.Width);
+    std::int64_t runStart = x0;
+    TColor runColour = row[sourceIndex(double(x0) + 0.5, left, width, logo.Width)];
+    for (std::int64_t x = x0 + 1; x <= x1; ++x) {
+      const TColor c =
+          x < x1 ? row[sourceIndex(double(x) + 0.5, left, width, logo.Width)] : ~runColour;
+      if (c == runColour)
+        continue;
+      fill(runStart, x, y, runColour);
+      runStart = x;
+      runColour = c;
+    }
+  }
+}
+
+} // namespace
+
+void TQRCode::FillStyledSymbol(TCanvas& canvas) const {
+  const double m = double(FPxmag);
+  const int n = FEncoder.Side();
+  const double x0 = double(FCell.X + FSymbolSpaceLeft) + 4 * m;
+  const double y0 = double(FCell.Y + FSymbolSpaceUp) + 4 * m;
+  const TCodewordMap map(FEncoder.Version());
+  const TModuleBox cleared = ClearedModulesOf(n, FDrawingStyle.LogoArea());
+  const TColor saved = canvas.BrushColor;
+  const TFillSpan fill = [&](std::int64_t left, std::int64_t right, std::int64_t y) {
+    if (left < right)
+      FillClipped(canvas, left, y, right, y + 1);
+  };
+  const auto dark = [&](int x, int y) { return FEncoder.IsDark(y, x) && !cleared.Contains(x, y); };
+
+  if (IsDarkColour(FBackColor)) {
+    canvas.BrushColor = PlateColour;
+    FillBox(AllRound(x0 - 4 * m, y0 - 4 * m, (n + 8) * m, 2 * m), nullptr, fill);
+  }
+  canvas.BrushColor = FDrawingStyle.FinderColor.value_or(FSymbolColor);
+  for (const auto& [fx, fy] : {std::pair{0, 0}, {n - 7, 0}, {0, n - 7}})
+    DrawFinder(FDrawingStyle.FinderShape, x0 + fx * m, y0 + fy * m, m, fill);
+
+  canvas.BrushColor = FSymbolColor;
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      const TModuleRole role = map.Role(x, y);
+      if (role == TModuleRole::Finder || !dark(x, y))
+        continue;
+      const double left = x0 + x * m, top = y0 + y * m;
+      if (KeepsSquare(role) || FDrawingStyle.ModuleShape == TModuleShape::Square) {
+        FillBox({left, top, m, m}, nullptr, fill);
+      } else if (FDrawingStyle.ModuleShape == TModuleShape::Dot) {
+        const double d = DotDiameter * m;
+        FillBox(AllRound(left + (m - d) / 2, top + (m - d) / 2, d, d / 2), nullptr, fill);
+      } else {
+        // A corner is round where neither module beside it along the edges is dark.
+        const auto round = [&](int dx, int dy) {
+          return !dark(x + dx, y) && !dark(x, y + dy) ? m / 2 : 0;
+        };
+        FillBox({left, top, m, m, round(-1, -1), round(1, -1), round(-1, 1), round(1, 1)}, nullptr,
+                fill);
+      }
+    }
+  }
+
+  if (FDrawingStyle.HasLogo()) {
+    const TLogoBox box = LogoBoxOf(n, FDrawingStyle.LogoArea());
+    DrawLogo(*FDrawingStyle.Logo, x0 + box.Left * m, y0 + box.Top * m, box.Width * m,
+             box.Height * m,
+             [&](std::int64_t left, std::int64_t right, std::int64_t y, TColor colour) {
+               canvas.BrushColor = colour;
+               FillClipped(canvas, left, y, right, y + 1);
+             });
+  }
+  canvas.BrushColor = saved;
+}
+
+} // namespace qr

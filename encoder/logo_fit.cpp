@@ -1,0 +1,142 @@
+#include "logo_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "qr_symbol.h"
+
+namespace qr {
+namespace {
+
+// Box edges a hair inside a module boundary do not touch the next module.
+constexpr double EdgeTolerance = 1e-9;
+
+// Readers locate and sample the symbol by these; zbar misreads a symbol
+// whose alignment pattern lies under a logo, whole or in part, and reads
+// the same symbol when the pattern is left alone.
+bool IsPattern(TModuleRole role) {
+  return role != TModuleRole::Data && role != TModuleRole::Remainder;
+}
+
+TLogoArea WithPercent(double aspect, int margin, int percent) {
+  return {percent / 100.0, aspect, margin};
+}
+
+int SmallestHolding(int from, int eclevel, const TDataHolds& holds) {
+  for (int v = std::max(from, MinVersion); v <= MaxVersion; ++v)
+    if (holds(v, eclevel))
+      return v;
+  return 0;
+}
+
+} // namespace
+
+TLogoBox LogoBoxOf(int side, const TLogoArea& area) {
+  const double width = area.WidthShare * side;
+  const double height = width * area.Aspect;
+  return {(side - width) / 2, (side - height) / 2, width, height};
+}
+
+TModuleBox ClearedModulesOf(int side, const TLogoArea& area) {
+  if (area.WidthShare <= 0)
+    return {};
+  const TLogoBox box = LogoBoxOf(side, area);
+  const auto low = [&](double edge) {
+    return std::clamp(int(std::floor(edge - area.Margin + EdgeTolerance)), 0, side);
+  };
+  const auto high = [&](double edge) {
+    return std::clamp(int(std::ceil(edge + area.Margin - EdgeTolerance)), 0, side);
+  };
+  return {low(box.Left), low(box.Top), high(box.Left + box.Width), high(box.Top + box.Height)};
+}
+
+TLogoFit FitLogo(const TCodewordMap& map, int eclevel, const TLogoArea& area) {
+  const TVersionSpec& spec = VersionSpecs()[std::size_t(map.Version())];
+  const int side = map.Side();
+  const TModuleBox cleared = ClearedModulesOf(side, area);
+  TLogoFit fit;
+  fit.Version = map.Version();
+  fit.Eclevel = eclevel;
+  fit.ClearedModules = cleared.Count();
+  fit.ModuleShare = double(fit.ClearedModules) / (double(side) * side);
+
+  // A codeword counts once however many of its modules are cleared.
+  std::vector<bool> touched(std::size_t(spec.TotalCodewords), false);
+  for (int y = cleared.Top; y < cleared.Bottom; ++y) {
+    for (int x = cleared.Left; x < cleared.Right; ++x) {
+      fit.CoversPatterns = fit.CoversPatterns || IsPattern(map.Role(x, y));
+      if (const int n = map.Codeword(x, y); n >= 0)
+        touched[std::size_t(n)] = true;
+    }
+  }
+  std::vector<int> erased(std::size_t(BlockCount(spec, eclevel)), 0);
+  for (int n = 0; n < spec.TotalCodewords; ++n)
+    if (touched[std::size_t(n)])
+      ++erased[std::size_t(CodewordSource(spec, eclevel, n).Block)];
+
+  bool blocksKeepHalf = true;
+  for (int b = 0; b < int(erased.size()); ++b) {
+    const int correctable = BlockCorrectable(spec, eclevel, b);
+    const int lost = erased[std::size_t(b)];
+    blocksKeepHalf = blocksKeepHalf && 2 * lost <= correctable;
+    // Compared as fractions lost / correctable without dividing.
+    if (b == 0 || lost * fit.WorstCorrectable > fit.WorstErased * correctable) {
+      fit.WorstBlock = b;
+      fit.WorstErased = lost;
+      fit.WorstCorrectable = correctable;
+    }
+  }
+  fit.Fits = blocksKeepHalf && !fit.CoversPatterns;
+  return fit;
+}
+
+int LargestLogoPercent(const TCodewordMap& map, int eclevel, double aspect, int margin) {
+  int lo = 0, hi = 100; // lo fits (0 trivially), every width above hi fails
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (FitLogo(map, eclevel, WithPercent(aspect, margin, mid)).Fits)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return lo;
+}
+
+TLogoChoice ChooseLogoSymbol(const TLogoRequest& request, const TDataHolds& holds) {
+  TLogoChoice choice;
+  const auto tryOne = [&](int version, int eclevel) {
+    const TCodewordMap map(version);
+    choice.Fit = FitLogo(map, eclevel, request.Area);
+    if (choice.Fit.Fits) {
+      choice.Found = true;
+      return true;
+    }
+    const int largest = LargestLogoPercent(map, eclevel, request.Area.Aspect, request.Area.Margin);
+    if (largest > choice.LargestPercent) {
+      choice.LargestPercent = largest;
+      choice.LargestVersion = version;
+    }
+    return false;
+  };
+
+  const bool fixed = request.Version != 0;
+  const int asked = fixed ? request.Version : SmallestHolding(MinVersion, request.Eclevel, holds);
+  if (asked == 0)
+    return choice; // the data fits no symbol at all
+  if (tryOne(asked, request.Eclevel))
+    return choice;
+  // Level H first: it is there for this use, and often keeps the version.
+  int first = fixed ? (holds(asked, EclevelH) ? asked : 0) : SmallestHolding(1, EclevelH, holds);
+  if (request.Eclevel == EclevelH)
+    first = fixed ? 0 : asked + 1;
+  if (first == 0 || first > MaxVersion)
+    return choice;
+  const int last = fixed ? first : MaxVersion;
+  for (int v = first; v <= last; ++v)
+    if (tryOne(v, EclevelH))
+      return choice;
+  return choice;
+}
+
+} // namespace qr

@@ -1,0 +1,81 @@
+// Whether a logo in the middle of a symbol leaves it readable.
+//
+// The modules under a logo are cleared, so every codeword they carry may
+// read wrong. Codewords are interleaved over the Reed-Solomon blocks, and a
+// solid area in the middle does not spread evenly over them: one block can
+// lose more than the level's share suggests. A logo is accepted only when
+// every block keeps at least half of the errors it can correct, for dirt and
+// wear, and when no finder, timing, alignment, format or version module is
+// covered.
+#pragma once
+
+#include <functional>
+
+#include "codeword_map.h"
+
+namespace qr {
+
+struct TLogoArea {
+  double WidthShare = 0; // the logo's width over the symbol's width, 0..1
+  double Aspect = 1;     // the logo's height over its width
+  int Margin = 0;        // light modules around the logo, cleared with it
+};
+
+// The logo's box in modules from the symbol's top-left corner, centred.
+struct TLogoBox {
+  double Left = 0, Top = 0, Width = 0, Height = 0;
+};
+TLogoBox LogoBoxOf(int side, const TLogoArea& area);
+
+// The modules cleared: every module that the logo's box, grown by the
+// margin, touches. Right and Bottom are excluded; empty for no logo.
+struct TModuleBox {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
+  int Count() const { return Right > Left && Bottom > Top ? (Right - Left) * (Bottom - Top) : 0; }
+};
+TModuleBox ClearedModulesOf(int side, const TLogoArea& area);
+
+// What clearing the modules does to one version and level.
+struct TLogoFit {
+  int Version = 0, Eclevel = 0;
+  int ClearedModules = 0;
+  double ModuleShare = 0;      // cleared modules over all modules of the symbol
+  int WorstBlock = 0;          // the block that loses the largest share of what it corrects
+  int WorstErased = 0;         // its codewords under the cleared modules
+  int WorstCorrectable = 0;    // the errors it corrects
+  bool CoversPatterns = false; // a finder, timing, alignment, format or version module is cleared
+  bool Fits = false;
+  // The worst block's use of what it corrects, 0..1 (or more).
+  double WorstUse() const { return WorstCorrectable ? double(WorstErased) / WorstCorrectable : 1; }
+  // Codewords the worst block still corrects for dirt and wear.
+  int MarginLeft() const { return WorstCorrectable - WorstErased; }
+};
+TLogoFit FitLogo(const TCodewordMap& map, int eclevel, const TLogoArea& area);
+
+// The largest logo width in whole percent (1..100) that fits the map's
+// version at eclevel; 0 when none does. A wider logo clears a superset of
+// the modules, so every smaller width fits too.
+int LargestLogoPercent(const TCodewordMap& map, int eclevel, double aspect, int margin);
+
+// The symbol a logo is put on. The asked version and level come first;
+// when the logo does not fit them, the level is raised to H, then the
+// version (unless it was given) up to 40. holds(version, eclevel) tells
+// whether the data fits a symbol; Version 0 asks for the smallest.
+struct TLogoRequest {
+  int Version = 0;
+  int Eclevel = 0;
+  TLogoArea Area;
+};
+struct TLogoChoice {
+  bool Found = false;
+  TLogoFit Fit; // of the symbol chosen, or of the last one tried
+  // When none fits: the largest width in whole percent that some version
+  // tried at level H would take, and that version (0 when none would).
+  int LargestPercent = 0;
+  int LargestVersion = 0;
+};
+using TDataHolds = std::function<bool(int version, int eclevel)>;
+TLogoChoice ChooseLogoSymbol(const TLogoRequest& request, const TDataHolds& holds);
+
+} // namespace qr

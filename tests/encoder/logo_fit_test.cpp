@@ -1,0 +1,142 @@
+// The block rule for logos: which modules a logo clears, how many codewords
+// of each block they carry, and the order in which a symbol is enlarged.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "logo_fit.h"
+#include "qr_symbol.h"
+
+namespace {
+
+std::string Name(int version, int level) {
+  return std::to_string(version) + "-" + "LMQH"[level];
+}
+
+// The codewords under the cleared box counted block by block the long way:
+// every module, then the block of each distinct codeword.
+int MostLostInABlock(int version, int level, const qr::TLogoArea& area) {
+  const qr::TCodewordMap map(version);
+  const qr::TVersionSpec& spec = qr::VersionSpecs()[std::size_t(version)];
+  const qr::TModuleBox box = qr::ClearedModulesOf(map.Side(), area);
+  std::set<int> codewords;
+  for (int y = 0; y < map.Side(); ++y)
+    for (int x = 0; x < map.Side(); ++x)
+      if (box.Contains(x, y) && map.Codeword(x, y) >= 0)
+        codewords.insert(map.Codeword(x, y));
+  std::vector<int> lost(std::size_t(qr::BlockCount(spec, level)), 0);
+  for (int n : codewords)
+    ++lost[std::size_t(qr::CodewordSource(spec, level, n).Block)];
+  return *std::max_element(lost.begin(), lost.end());
+}
+
+TEST(LogoFit, ClearedModulesAreCentredAndGrowByTheMargin) {
+  struct TCase {
+    int Side;
+    double Share, Aspect;
+    int Margin;
+    qr::TModuleBox Expected;
+  };
+  const TCase cases[] = {
+      {21, 0, 1, 2, {0, 0, 0, 0}},          // no logo clears nothing, margin or not
+      {21, 3.0 / 21, 1, 0, {9, 9, 12, 12}}, // three modules exactly on the grid
+      {21, 3.0 / 21, 1, 1, {8, 8, 13, 13}},
+      {25, 0.2, 1, 0, {10, 10, 15, 15}},   // 5 modules from 10 to 15
+      {25, 0.21, 1, 0, {9, 9, 16, 16}},    // a hair wider touches the next modules
+      {25, 0.2, 0.5, 0, {10, 11, 15, 14}}, // a wide logo clears fewer rows
+      {21, 1.0, 1, 3, {0, 0, 21, 21}},     // never beyond the symbol
+  };
+  for (const TCase& c : cases) {
+    const qr::TModuleBox box = qr::ClearedModulesOf(c.Side, {c.Share, c.Aspect, c.Margin});
+    EXPECT_EQ(box.Left, c.Expected.Left) << c.Share;
+    EXPECT_EQ(box.Top, c.Expected.Top) << c.Share;
+    EXPECT_EQ(box.Right, c.Expected.Right) << c.Share;
+    EXPECT_EQ(box.Bottom, c.Expected.Bottom) << c.Share;
+  }
+}
+
+// Every version and level, sizes 5..40 %: the rule accepts exactly when the
+// block that loses most keeps half of what it corrects and no finder,
+// timing, alignment or format module is cleared, and a wider logo never fits where a
+// narrower one did not.
+TEST(LogoFit, AcceptsExactlyWhatLeavesEveryBlockHalfItsCorrection) {
+  for (int v = qr::MinVersion; v <= qr::MaxVersion; ++v) {
+    const qr::TCodewordMap map(v);
+    for (int level = qr::EclevelL; level <= qr::EclevelH; ++level) {
+      bool fitBefore = true;
+      for (int percent = 5; percent <= 40; percent += 5) {
+        SCOPED_TRACE(Name(v, level) + " at " + std::to_string(percent) + " %");
+        const qr::TLogoArea area{percent / 100.0, 1, 1};
+        const qr::TLogoFit fit = qr::FitLogo(map, level, area);
+        EXPECT_EQ(fit.WorstErased, MostLostInABlock(v, level, area));
+        const bool halfKept = 2 * fit.WorstErased <= fit.WorstCorrectable;
+        EXPECT_EQ(fit.Fits, halfKept && !fit.CoversPatterns);
+        EXPECT_FALSE(fit.Fits && !fitBefore) << "fits where a narrower logo did not";
+        fitBefore = fit.Fits;
+      }
+      const int largest = qr::LargestLogoPercent(map, level, 1, 1);
+      if (largest > 0) {
+        EXPECT_TRUE(qr::FitLogo(map, level, {largest / 100.0, 1, 1}).Fits) << Name(v, level);
+      }
+      EXPECT_FALSE(qr::FitLogo(map, level, {(largest + 1) / 100.0, 1, 1}).Fits) << Name(v, level);
+    }
+  }
+}
+
+// The level's nominal share of the modules allows this logo: 30 % of the
+// width of 5-M clears 12 % of the modules, under M's 15 %. But its codewords
+// do not fall evenly on the blocks, and one block gets more wrong codewords
+// than it corrects at all.
+TEST(LogoFit, RefusesWhatTheNominalShareWouldAllow) {
+  const qr::TLogoArea area{0.30, 1, 0};
+  const qr::TLogoFit fit = qr::FitLogo(qr::TCodewordMap(5), qr::EclevelM, area);
+  EXPECT_LT(fit.ModuleShare, 0.15);
+  EXPECT_FALSE(fit.CoversPatterns);
+  EXPECT_GT(fit.WorstErased, fit.WorstCorrectable);
+  EXPECT_FALSE(fit.Fits);
+}
+
+TEST(LogoFit, RaisesTheLevelToHThenTheVersionThenNamesTheLargestSize) {
+  const auto holdsFrom = [](int smallest) {
+    return [smallest](int version, int level) { return version >= smallest + (level == 3); };
+  };
+  struct TCase {
+    qr::TLogoRequest Request;
+    int Smallest; // the data's smallest version at L, M and Q; one more at H
+    bool Found;
+    int Version, Level;
+  };
+  const TCase cases[] = {
+      {{0, qr::EclevelH, {0.10, 1, 1}}, 3, true, 4, qr::EclevelH},  // fits as asked
+      {{0, qr::EclevelL, {0.20, 1, 1}}, 5, true, 6, qr::EclevelH},  // H first
+      {{0, qr::EclevelH, {0.20, 1, 1}}, 1, true, 0, qr::EclevelH},  // then larger versions
+      {{5, qr::EclevelL, {0.30, 1, 1}}, 1, false, 5, qr::EclevelH}, // a version given stays
+      {{0, qr::EclevelH, {0.45, 1, 1}}, 1, false, 40, qr::EclevelH},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.Request.Area.WidthShare * 100)) + " % from " +
+                 Name(c.Request.Version, c.Request.Eclevel));
+    const qr::TLogoChoice choice = qr::ChooseLogoSymbol(c.Request, holdsFrom(c.Smallest));
+    ASSERT_EQ(choice.Found, c.Found);
+    EXPECT_EQ(choice.Fit.Eclevel, c.Level);
+    if (c.Version != 0) {
+      EXPECT_EQ(choice.Fit.Version, c.Version);
+    }
+    if (c.Found) {
+      EXPECT_TRUE(choice.Fit.Fits);
+      // No smaller version at H would have taken it.
+      for (int v = c.Smallest + 1; v < choice.Fit.Version; ++v)
+        EXPECT_FALSE(qr::FitLogo(qr::TCodewordMap(v), qr::EclevelH, c.Request.Area).Fits) << v;
+      continue;
+    }
+    // The size named fits the version named, and one more does not fit any tried.
+    ASSERT_GT(choice.LargestPercent, 0);
+    const qr::TCodewordMap named(choice.LargestVersion);
+    EXPECT_TRUE(qr::FitLogo(named, qr::EclevelH, {choice.LargestPercent / 100.0, 1, 1}).Fits);
+    EXPECT_FALSE(
+        qr::FitLogo(named, qr::EclevelH, {(choice.LargestPercent + 1) / 100.0, 1, 1}).Fits);
+  }
+}
+
+} // namespace
