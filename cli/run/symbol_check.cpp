@@ -7,8 +7,8 @@
 #include "print_file.h"
 #include "print_size.h"
 #include "sjis.h"
-#include "symbol_search.h"
 #include "styled_check.h"
+#include "symbol_search.h"
 
 namespace qrcli {
 namespace {
