@@ -99,6 +99,8 @@ std::optional<TMail> MailtoOf(std::string_view text) {
     return std::nullopt;
   text.remove_prefix(7);
   const auto question = std::min(text.find('?'), text.size());
+  if (std::string decoded; !PercentDecoded(text.substr(0, question), decoded))
+    return std::nullopt;
   TMail m{.To = DecodedAddresses(text.substr(0, question))};
   std::string_view query = text.substr(std::min(question + 1, text.size()));
   while (!query.empty()) {
