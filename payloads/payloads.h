@@ -39,7 +39,7 @@ private:
 // ---- Wi-Fi: WIFI:T:WPA;S:ssid;P:password;H:true;; ----------------------------
 struct TWifi {
   std::string Ssid{};     // required, 1..32 bytes
-  std::string Password{}; // WPA 8..63 characters or 64 hex digits; WEP 5 or 13, or 10 or 26 hex
+  std::string Password{}; // none for an open network
   std::string Security{}; // WPA, WEP or nopass; empty: WPA with a password, else nopass
   bool Hidden = false;    // the network does not announce its name
 };

@@ -1,6 +1,5 @@
 // WIFI:T:WPA;S:ssid;P:password;H:true;;
 #include <algorithm>
-#include <cctype>
 
 #include "payload_checks.h"
 #include "payload_grammars.h"
@@ -14,23 +13,11 @@ constexpr std::size_t MaxSsidBytes = 32;
 
 constexpr std::string_view HiddenNames[] = {"false", "true"};
 
-bool AllHex(std::string_view text) {
-  return std::ranges::all_of(text,
-                             [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-}
-
-// The key lengths a network of that security accepts.
+// A password's length is the network's business: readers join with what
+// they are given, so only an open network's password is refused.
 void CheckPassword(const std::string& security, const std::string& password) {
-  const std::size_t n = password.size();
-  if (security == "nopass") {
-    if (n != 0)
-      throw EPayloadError("password", "an open network (type nopass) takes no password");
-  } else if (security == "WEP") {
-    if (!(n == 5 || n == 13 || ((n == 10 || n == 26) && AllHex(password))))
-      throw EPayloadError("password", "a WEP key is 5 or 13 characters, or 10 or 26 hex digits");
-  } else if (!((n >= 8 && n <= 63) || (n == 64 && AllHex(password)))) {
-    throw EPayloadError("password", "a WPA password is 8 to 63 characters, or 64 hex digits");
-  }
+  if (security == "nopass" && !password.empty())
+    throw EPayloadError("password", "an open network (type nopass) takes no password");
 }
 
 std::string SecurityOf(const TWifi& wifi) {

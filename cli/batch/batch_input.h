@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "payloads.h"
+
 namespace qrcli {
 
 struct TBatchLine {
@@ -23,6 +25,7 @@ struct TBatchLine {
   std::optional<std::string> CommentUp; // drawn above it
   std::string OutputFile;               // the file the line writes
   std::string Error;                    // why the line cannot be made, when it cannot
+  qr::payload::TFields PayloadFields;   // with --payload, the row's fields (Text is then empty)
 };
 
 // The bytes of a line longer than 3 bytes of UTF-8 for each data byte the

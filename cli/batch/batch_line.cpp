@@ -5,6 +5,7 @@
 
 #include "cli_errors.h"
 #include "data_input.h"
+#include "payload_options.h"
 #include "symbol_run.h"
 #include "usage_text.h"
 
@@ -25,7 +26,10 @@ int MakeLine(const TCliOptions& options, const TBatchLine& line, qr::TGraphicsFa
   }
   if (!line.Error.empty())
     throw EInputError(line.Error);
-  const TSymbolData data = TextData(line.Text, options.Charset, "text");
+  const TSymbolData data =
+      TextData(options.BatchPayload ? PayloadOfColumns(*options.BatchPayload, line.PayloadFields)
+                                    : line.Text,
+               options.Charset, "text");
   TCliOptions lineOptions = options;
   lineOptions.OutputFile = line.OutputFile;
   if (line.Comment)

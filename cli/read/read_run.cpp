@@ -10,6 +10,7 @@
 #include "cli_errors.h"
 #include "data_input.h"
 #include "image_input.h"
+#include "payload_info.h"
 #include "read_error.h"
 #include "series_assembly.h"
 #include "symbol_reader.h"
@@ -134,8 +135,10 @@ int Run(const TCliOptions& options, std::istream& in, std::ostream& out, std::os
     }
   } else if (records.size() == 1 && writable) {
     Deliver(options, out, ShownData(records[0], outIsTerminal && !options.OutputFile));
-    if (options.Info)
+    if (options.Info) {
       WriteRecordInfo(err, records[0], 1);
+      WritePayloadInfo(err, records[0].Text);
+    }
   } else if (writable) {
     // Several records: each framed by its lines, its Length bytes and a line end.
     std::string stream;

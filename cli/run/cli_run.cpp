@@ -9,6 +9,7 @@
 #include "clipboard_watch.h"
 #include "data_input.h"
 #include "memory_graphics_factory.h"
+#include "payload_info.h"
 #include "read/read_run.h"
 #include "symbol_run.h"
 #include "usage_text.h"
@@ -58,8 +59,12 @@ int Run(const std::vector<std::string>& args, const TCliOptions& options, std::i
     return RunRead(options, in, out, err, outIsTerminal);
   if (options.BatchFile)
     return ReportingErrors(err, Program, [&] { return RunBatch(options, in, err, errIsTerminal); });
-  return ReportingErrors(err, Program,
-                         [&] { return MakeSymbolsOnce(options, LoadData(options, in), out, err); });
+  return ReportingErrors(err, Program, [&] {
+    const int status = MakeSymbolsOnce(options, LoadData(options, in), out, err);
+    if (options.Info && !options.InputFile)
+      WritePayloadInfo(err, MadeText(options));
+    return status;
+  });
 }
 
 } // namespace

@@ -16,10 +16,7 @@ struct TBadCase {
 // clang-format off
 const TBadCase BadCases[] = {
     {"wifi", {}, "ssid"},
-    {"wifi", {{"ssid", "x"}, {"password", "short"}}, "password"},
-    {"wifi", {{"ssid", "x"}, {"password", std::string(64, 'g')}}, "password"}, // 64 characters must be hex
     {"wifi", {{"ssid", "x"}, {"password", "12345678"}, {"type", "WPA4"}}, "type"},
-    {"wifi", {{"ssid", "x"}, {"password", "1234"}, {"type", "WEP"}}, "password"},
     {"wifi", {{"ssid", "x"}, {"password", "12345678"}, {"type", "nopass"}}, "password"},
     {"wifi", {{"ssid", "two\nlines"}}, "ssid"},
     {"wifi", {{"ssid", std::string(33, 's')}}, "ssid"},
@@ -87,7 +84,6 @@ TEST(PayloadErrors, TheLimitsThemselvesAreWritten) {
   EXPECT_NO_THROW(PayloadText("geo", {{"latitude", "-90"}, {"longitude", "180.000"}}));
   EXPECT_NO_THROW(
       PayloadText("wifi", {{"ssid", std::string(32, 's')}, {"password", std::string(63, 'p')}}));
-  EXPECT_NO_THROW(PayloadText("wifi", {{"ssid", "s"}, {"password", std::string(64, 'a')}}));
   EXPECT_NO_THROW(PayloadText(
       "event", {{"title", "x"}, {"start", "2025-07-01T10:00"}, {"end", "2025-07-01T10:00"}}));
   EXPECT_NO_THROW(
