@@ -27,8 +27,7 @@ int MakeLine(const TCliOptions& options, const TBatchLine& line, qr::TGraphicsFa
   if (!line.Error.empty())
     throw EInputError(line.Error);
   const TSymbolData data =
-      TextData(options.BatchPayload ? PayloadOfColumns(*options.BatchPayload, line.PayloadFields)
-                                    : line.Text,
+      TextData(options.BatchPayload ? PayloadOfColumns(options, line.PayloadFields) : line.Text,
                options.Charset, "text");
   TCliOptions lineOptions = options;
   lineOptions.OutputFile = line.OutputFile;

@@ -57,7 +57,10 @@ void CheckPayloadOptions(const TCliOptions& o) {
   }
   if (!o.PayloadKind)
     return;
-  if (o.Text || o.InputFile || o.BatchFile || o.WatchClipboard || o.Binary)
+  if (o.BatchPayload && o.BatchPayload != o.PayloadKind)
+    throw EUsageError(PayloadOptionName(*o.PayloadKind, o.PayloadFields.front().Name) +
+                      " is not a field of --payload " + *o.BatchPayload);
+  if (o.Text || o.InputFile || (o.BatchFile && !o.BatchPayload) || o.WatchClipboard || o.Binary)
     throw EUsageError(PayloadOptionName(*o.PayloadKind, o.PayloadFields.front().Name) +
                       " makes the data: no TEXT, --input, --batch, --watch-clipboard or --binary "
                       "beside it");
@@ -72,9 +75,13 @@ std::string PayloadOfOptions(const TCliOptions& options) {
                      });
 }
 
-std::string PayloadOfColumns(std::string_view kind, const qr::payload::TFields& fields) {
-  return NamingField([&] { return qr::payload::PayloadText(kind, fields); },
-                     [](const std::string& field) { return "column '" + field + "'"; });
+std::string PayloadOfColumns(const TCliOptions& options, const qr::payload::TFields& columns) {
+  // The options' fields are every row's, before the row's own.
+  qr::payload::TFields fields = options.PayloadFields;
+  fields.insert(fields.end(), columns.begin(), columns.end());
+  return NamingField(
+      [&] { return qr::payload::PayloadText(options.BatchPayload.value_or(""), fields); },
+      [](const std::string& field) { return "column '" + field + "'"; });
 }
 
 } // namespace qrcli

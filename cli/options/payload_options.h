@@ -30,7 +30,9 @@ void CheckPayloadOptions(const TCliOptions& options);
 // whose field is the option (--wifi-password) that cannot be written.
 std::string PayloadOfOptions(const TCliOptions& options);
 
-// A --batch row's payload; the error's field is the column ("column 'tel'").
-std::string PayloadOfColumns(std::string_view kind, const qr::payload::TFields& fields);
+// A --batch row's payload of the --payload kind: the fields its payload
+// options give every row, then the row's columns. The error's field is the
+// column ("column 'tel'").
+std::string PayloadOfColumns(const TCliOptions& options, const qr::payload::TFields& columns);
 
 } // namespace qrcli
