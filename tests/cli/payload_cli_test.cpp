@@ -3,10 +3,13 @@
 // that cannot be written end with exit 1 naming the option or column.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "cli_errors.h"
 #include "cli_test_support.h"
+#include "option_table.h"
+#include "payload_options.h"
 #include "shell_command.h"
 
 namespace qrclitest {
@@ -96,6 +99,19 @@ TEST(PayloadCli, EachPayloadsOptionsGiveItsText) {
     EXPECT_EQ(InfoValue(run, "Charset"), c.Charset);
     EXPECT_EQ(DecodeFile(png).Text, c.Text);
     ExpectZbarReads(png, c.Text);
+  }
+}
+
+// Every field of every payload has its option, which the errors name.
+TEST(PayloadCli, EveryFieldHasTheOptionErrorsName) {
+  for (const qr::payload::TKindInfo& kind : qr::payload::PayloadKinds()) {
+    for (const qr::payload::TFieldInfo& field : kind.Fields) {
+      const std::string name = qrcli::PayloadOptionName(kind.Kind, field.Name);
+      SCOPED_TRACE(name);
+      const auto table = qrcli::OptionTable();
+      EXPECT_TRUE(std::ranges::any_of(
+          table, [&](const qrcli::TOptionSpec& o) { return "--" + std::string(o.Long) == name; }));
+    }
   }
 }
 
