@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "payloads.h"
+
 namespace qrcli {
 
 struct TBatchLine {
@@ -24,6 +26,7 @@ struct TBatchLine {
   std::string OutputFile;               // the file the line writes
   std::string Error;                    // why the line cannot be made, when it cannot
   std::string Warning;                  // what the user should know of a line still made
+  qr::payload::TFields PayloadFields;   // with --payload, the row's fields (Text is then empty)
 };
 
 // The bytes of a line longer than 3 bytes of UTF-8 for each data byte the

@@ -5,6 +5,7 @@
 
 #include "cli_errors.h"
 #include "data_input.h"
+#include "payload_options.h"
 #include "symbol_run.h"
 #include "usage_text.h"
 
@@ -27,7 +28,9 @@ int MakeLine(const TCliOptions& options, const TBatchLine& line, qr::TGraphicsFa
     throw EInputError(line.Error);
   if (!line.Warning.empty())
     err << Prefix(line) << "warning: " << line.Warning << '\n';
-  const TSymbolData data = TextData(line.Text, options.Charset, "text");
+  const TSymbolData data =
+      TextData(options.BatchPayload ? PayloadOfColumns(options, line.PayloadFields) : line.Text,
+               options.Charset, "text");
   TCliOptions lineOptions = options;
   lineOptions.OutputFile = line.OutputFile;
   if (line.Comment)

@@ -62,8 +62,21 @@ std::string ExtraCellsWarning(const std::vector<std::string>& fields, std::size_
 } // namespace
 
 TBatchRecordReader::TBatchRecordReader(TBatchReader& lines, std::optional<TTextEncoding> encoding,
-                                       TBatchFormat format, std::string pattern)
-    : FLines(lines), FDecoder(encoding), FFormat(format), FPattern(std::move(pattern)) {}
+                                       TBatchFormat format, std::string pattern,
+                                       std::optional<std::string> payload)
+    : FLines(lines), FDecoder(encoding), FFormat(format), FPattern(std::move(pattern)),
+      FPayload(std::move(payload)) {}
+
+// A column named after a field of the payload gives that field (a field that
+// may repeat, such as tel, may have several columns).
+bool TBatchRecordReader::TakePayloadColumn(const std::string& name, std::size_t column) {
+  const qr::payload::TKindInfo* kind = FPayload ? qr::payload::FindKind(*FPayload) : nullptr;
+  if (kind == nullptr ||
+      std::ranges::find(kind->Fields, name, &qr::payload::TFieldInfo::Name) == kind->Fields.end())
+    return false;
+  FPayloadColumns.emplace_back(name, int(column));
+  return true;
+}
 
 // The next line of the file as UTF-8; one that does not decode carries its error.
 std::optional<TBatchLine> TBatchRecordReader::NextDecoded() {
@@ -119,6 +132,8 @@ void TBatchRecordReader::ReadHeader() {
   FHeaderCells = fields->size();
   for (std::size_t i = 0; i < fields->size(); ++i) {
     const std::string name = ColumnName((*fields)[i]);
+    if (TakePayloadColumn(name, i))
+      continue;
     int* column = name == "text"         ? &FColumns.Text
                   : name == "comment"    ? &FColumns.Comment
                   : name == "comment-up" ? &FColumns.CommentUp
@@ -130,7 +145,11 @@ void TBatchRecordReader::ReadHeader() {
       throw EInputError(where + "the header row names the column '" + name + "' twice");
     *column = int(i);
   }
-  if (FColumns.Text < 0) {
+  if (FPayload && FPayloadColumns.empty()) {
+    throw EInputError(where + "the header row names no field of the " + *FPayload +
+                      " payload (see --payload in --help)");
+  }
+  if (FColumns.Text < 0 && !FPayload) {
     throw EInputError(where + "the header row names no text column (the columns read are text, "
                               "comment, comment-up and name)");
   }
@@ -141,7 +160,11 @@ void TBatchRecordReader::TakeFields(TBatchLine& record, const std::vector<std::s
   record.Comment = NonEmpty(Cell(fields, FColumns.Comment));
   record.CommentUp = NonEmpty(Cell(fields, FColumns.CommentUp));
   record.Warning = ExtraCellsWarning(fields, FHeaderCells, SeparatorOf(FFormat));
-  if (record.Text.empty()) {
+  for (const auto& [field, column] : FPayloadColumns) {
+    if (std::string value = Cell(fields, column); !value.empty())
+      record.PayloadFields.push_back({field, std::move(value)});
+  }
+  if (record.Text.empty() && !FPayload) {
     record.Error = "the text column is empty";
     return;
   }

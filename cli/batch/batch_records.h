@@ -17,8 +17,10 @@ namespace qrcli {
 class TBatchRecordReader {
 public:
   // pattern: the --output name pattern of the lines' files.
+  // payload: the kind whose fields the table's columns give, with --payload.
   TBatchRecordReader(TBatchReader& lines, std::optional<TTextEncoding> encoding,
-                     TBatchFormat format, std::string pattern);
+                     TBatchFormat format, std::string pattern,
+                     std::optional<std::string> payload = std::nullopt);
 
   // The next record, numbered by the line it starts on; nullopt at the end.
   // A record that cannot be made carries its Error. Throws EInputError for
@@ -39,6 +41,7 @@ private:
   bool JoinQuotedLines(TBatchLine& record, std::optional<std::vector<std::string>>& fields);
   void TakeFields(TBatchLine& record, const std::vector<std::string>& fields);
   void ClaimFile(TBatchLine& record);
+  bool TakePayloadColumn(const std::string& name, std::size_t column);
 
   TBatchReader& FLines;
   TBatchTextDecoder FDecoder;
@@ -47,6 +50,9 @@ private:
   bool FHeaderRead = false;
   TColumns FColumns;
   std::size_t FHeaderCells = 0;
+  // With a payload: each column that gives one of its fields, with the field's name.
+  std::optional<std::string> FPayload;
+  std::vector<std::pair<std::string, int>> FPayloadColumns;
   // The line that writes each named file, so that no two write the same one.
   std::unordered_map<std::string, std::int64_t> FFiles;
 };

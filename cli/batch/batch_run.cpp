@@ -100,7 +100,7 @@ int RunBatch(const TCliOptions& options, std::istream& standardInput, std::ostre
       EncodingOfFile(*options.BatchFile, standardInput, limit);
   TBatchReader lines(*options.BatchFile, standardInput, limit);
   TBatchRecordReader records(lines, encoding, options.BatchFormat.value_or(TBatchFormat::Lines),
-                             *options.OutputFile);
+                             *options.OutputFile, options.BatchPayload);
   TLineSource source(records);
   TBatchProgress progress(err, errIsTerminal, lines.Size());
   TOrderedReport report(err, progress);

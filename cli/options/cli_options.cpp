@@ -9,6 +9,7 @@
 #include "option_checks.h"
 #include "option_table.h"
 #include "output_names.h"
+#include "payload_options.h"
 
 namespace qrcli {
 namespace {
@@ -79,6 +80,8 @@ void CheckOutput(TCliOptions& o) {
 }
 
 void CheckData(const TCliOptions& o) {
+  if (o.PayloadKind)
+    return; // the payload options make the data
   if (o.Text && o.InputFile)
     throw EUsageError("give either TEXT or --input, not both");
   if (!o.Text && !o.InputFile)
@@ -139,6 +142,7 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
                                                 : "--text") +
                       " is for --read");
   TakeText(o, texts);
+  CheckPayloadOptions(o);
   CheckOutput(o);
   ResolveModuleSize(o);
   if (!o.BatchFile)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compact_symbol.h"
+#include "payloads.h"
 #include "qrcode.h"
 
 namespace qrcli {
@@ -43,6 +44,11 @@ struct TCliOptions {
   std::optional<std::string> BatchFile;    // a set of symbols per line; "-" is standard input
   std::optional<int> Jobs;                 // threads of a batch; none: one per core
   std::optional<TBatchFormat> BatchFormat; // none: Lines
+  // A payload made from options (see payload_options.h): its kind and fields, or
+  // with BatchPayload the kind whose fields a --batch table's columns give.
+  std::optional<std::string> PayloadKind;
+  qr::payload::TFields PayloadFields;
+  std::optional<std::string> BatchPayload;
 
   // ---- symbol ----------------------------------------------------------------
   std::optional<qr::TSymbology> Symbology; // none: Model 2

@@ -9,6 +9,7 @@
 #include "atomic_file.h"
 #include "cli_errors.h"
 #include "image_input.h"
+#include "payload_info.h"
 #include "picture_bytes.h"
 #include "read_error.h"
 #include "record_text.h"
@@ -182,8 +183,10 @@ int Run(const TCliOptions& options, std::istream& in, std::ostream& out, std::os
     status = std::max(status, WriteSplit(options, records, err));
   } else if (records.size() == 1 && anyWritten) {
     Deliver(options, out, ShownData(options, records[0], outIsTerminal && !options.OutputFile));
-    if (options.Info)
+    if (options.Info) {
       WriteRecordInfo(err, records[0], 1, RecordData(options, records[0]).size());
+      WritePayloadInfo(err, records[0].Text);
+    }
   } else if (anyWritten) {
     // Several records: each framed by its lines, its Length bytes and a line end.
     std::string stream;

@@ -11,6 +11,7 @@
 #include "file_replacement.h"
 #include "logo_input.h"
 #include "memory_graphics_factory.h"
+#include "payload_info.h"
 #include "read/read_run.h"
 #include "symbol_run.h"
 #include "usage_text.h"
@@ -71,8 +72,12 @@ int Run(const std::vector<std::string>& args, const TCliOptions& options, std::i
   if (options.BatchFile)
     return ReportingErrors(err, Program,
                            [&] { return RunBatch(WithLogo(options), in, err, errIsTerminal); });
-  return ReportingErrors(err, Program,
-                         [&] { return MakeSymbolsOnce(options, LoadData(options, in), out, err); });
+  return ReportingErrors(err, Program, [&] {
+    const int status = MakeSymbolsOnce(options, LoadData(options, in), out, err);
+    if (options.Info && !options.InputFile)
+      WritePayloadInfo(err, MadeText(options));
+    return status;
+  });
 }
 
 } // namespace

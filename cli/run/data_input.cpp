@@ -7,6 +7,7 @@
 
 #include "cli_errors.h"
 #include "cli_limits.h"
+#include "payload_options.h"
 #include "sjis.h"
 #include "text_forms.h"
 
@@ -81,12 +82,17 @@ std::string ReadDataFile(const std::string& path, std::istream& standardInput, s
   return bytes;
 }
 
+std::string MadeText(const TCliOptions& options) {
+  return options.PayloadKind ? PayloadOfOptions(options) : options.Text.value_or("");
+}
+
 TSymbolData LoadData(const TCliOptions& options, std::istream& standardInput) {
   // Escaped input shrinks when read; its data is checked again once expanded.
   const std::int64_t limit = options.Binary ? MaxEscapedInputBytes : MaxDataBytes;
   TSymbolData data;
   if (!options.InputFile) {
-    data = TextData(options.Text.value_or(""), options.Charset, "TEXT");
+    data =
+        TextData(MadeText(options), options.Charset, options.PayloadKind ? "the payload" : "TEXT");
   } else if (options.Charset == TCharsetChoice::Utf8) {
     data.Bytes = ReadDataFile(*options.InputFile, standardInput, limit);
     data.Charset = qr::chsUTF8;

@@ -30,6 +30,10 @@ TSymbolData TextData(const std::string& utf8, std::optional<TCharsetChoice> char
 // longer than limit.
 std::string ReadDataFile(const std::string& path, std::istream& standardInput, std::int64_t limit);
 
+// The UTF-8 text of a run without --input: TEXT, or the payload the payload
+// options give (qr::payload::EPayloadError naming the option that cannot be written).
+std::string MadeText(const TCliOptions& options);
+
 // The data the options name: TextData of TEXT, or the file's bytes as they
 // are (marked UTF-8 only with --charset utf8, and then checked to be UTF-8
 // unless they hold tilde escapes).

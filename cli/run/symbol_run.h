@@ -35,7 +35,8 @@ int MakeSymbols(const TCliOptions& options, const TSymbolData& data, qr::TGraphi
                 std::ostream& out, const TMessages& messages);
 
 // Runs make; every error that input can cause ends with a message (after
-// prefix) and exit 2. A write error of standard output is thrown on.
+// prefix) and exit 2, or 1 for payload fields that cannot be written. A write error of standard
+// output is thrown on.
 template <typename Make>
 int ReportingErrors(std::ostream& err, const std::string& prefix, Make make) {
   const auto report = [&](const std::string& message) {
@@ -46,6 +47,9 @@ int ReportingErrors(std::ostream& err, const std::string& prefix, Make make) {
     return make();
   } catch (const EInputError& e) {
     return report(e.what());
+  } catch (const qr::payload::EPayloadError& e) {
+    report(e.what()); // the payload's fields: no symbol can be made of them
+    return int(exitNotMade);
   } catch (const qrread::EReadError& e) {
     return report(e.what()); // the reader module cannot be loaded, or a read failed
   } catch (const qr::EQRSheetSizeError& e) {

@@ -1,0 +1,107 @@
+// Each payload's exact text from its fields, and the fields its text reads back as.
+#include <gtest/gtest.h>
+
+#include "payload_cases.h"
+#include "payload_grammars.h"
+#include "payloads.h"
+
+namespace {
+
+using namespace qr::payload;
+
+TEST(PayloadText, EachCaseGivesItsTextAndReadsBackAsItsFields) {
+  for (const qrtest::TPayloadCase& c : qrtest::PayloadCases()) {
+    SCOPED_TRACE(c.Label);
+    EXPECT_EQ(PayloadText(c.Kind, c.Given), c.Text);
+    const std::optional<TPayload> read = ParsePayload(c.Text);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->Kind, c.Kind);
+    EXPECT_EQ(read->Fields, c.ReadBack.empty() ? c.Given : c.ReadBack);
+  }
+}
+
+TEST(PayloadText, TheFunctionsOfEachPayloadWriteWhatTheFieldsDo) {
+  EXPECT_EQ(WifiText({.Ssid = "Office 5G", .Password = "p;a:ss\"word"}),
+            PayloadText("wifi", {{"ssid", "Office 5G"}, {"password", "p;a:ss\"word"}}));
+  EXPECT_EQ(
+      ContactText({.Name = "山田,太郎", .Tel = {"03-1234-5678"}, .Format = TContactFormat::Mecard}),
+      "MECARD:N:山田,太郎;TEL:03-1234-5678;;");
+  EXPECT_EQ(MailText({.To = {"a@b.jp"}, .Subject = "x y"}), "mailto:a@b.jp?subject=x%20y");
+  EXPECT_EQ(SmsText({.Number = "110"}), "SMSTO:110:");
+  EXPECT_EQ(TelText("110"), "tel:110");
+  EXPECT_EQ(GeoText({.Latitude = "0", .Longitude = "-180"}), "geo:0,-180");
+  EXPECT_EQ(UrlText("HTTPS://example.com"), "HTTPS://example.com");
+  EXPECT_EQ(EventText({.Title = "x", .Start = "2024-02-29"}),
+            "BEGIN:VEVENT\r\nSUMMARY:x\r\nDTSTART;VALUE=DATE:20240229\r\nEND:VEVENT\r\n");
+}
+
+// Long values fold before 75 bytes a line and never inside a character;
+// unfolded they are the value again.
+TEST(PayloadText, ContentLinesFoldBetweenCharactersAndUnfoldToTheValue) {
+  const std::string note = "会議の議題: " + std::string(40, 'x') + " 🎉🎉🎉 " + std::string(120, 'y') +
+                           " 日本語の長いメモ、改行なし。" + std::string(30, 'z');
+  const std::string text = PayloadText("contact", {{"name", "N"}, {"note", note}});
+  std::size_t start = 0;
+  int lines = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos;
+       start = end + 2, ++lines) {
+    const std::string line = text.substr(start, end - start);
+    EXPECT_LE(line.size(), 75u) << line;
+    if (end + 2 < text.size() && text[end + 2] == ' ') { // the next line continues this one
+      EXPECT_NE(static_cast<unsigned char>(text[end + 3]) & 0xC0, 0x80)
+          << "folded inside a character";
+    }
+  }
+  EXPECT_GT(lines, 8); // the note took several lines
+  const std::optional<TPayload> read = ParsePayload(text);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->Fields[1], (TField{"note", note}));
+}
+
+// Payloads as other makers write them read back too.
+TEST(PayloadText, OtherMakersFormsReadBack) {
+  struct TCase {
+    std::string Text, Kind;
+    TFields Fields;
+  };
+  const TCase cases[] = {
+      {"WIFI:S:Office;;", "wifi", {{"ssid", "Office"}}},
+      {"WIFI:S:My\\;Net;T:WPA;P:secret\\\\;H:true;",
+       "wifi",
+       {{"ssid", "My;Net"}, {"password", "secret\\"}, {"type", "WPA"}, {"hidden", "true"}}},
+      {"MECARD:N:Doe,John;MEMO:hi;;",
+       "contact",
+       {{"name", "Doe,John"}, {"note", "hi"}, {"format", "mecard"}}},
+      {"BEGIN:VCARD\nVERSION:3.0\nFN:Anna Smith\nTEL;TYPE=cell:+1 555\nNOTE:very long no\r\n "
+       "te\nEND:VCARD",
+       "contact",
+       {{"name", "Anna Smith"},
+        {"tel", "+1 555"},
+        {"note", "very long note"},
+        {"format", "vcard3"}}},
+      {"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nSUMMARY:Party\r\nDTSTART:"
+       "20250101T180000Z\r\n"
+       "END:VEVENT\r\nEND:VCALENDAR\r\n",
+       "event",
+       {{"title", "Party"}, {"start", "2025-01-01T18:00Z"}}},
+      {"MAILTO:?to=a%40b.jp&subject=Hi%21&body=a%0Ab",
+       "mail",
+       {{"to", "a@b.jp"}, {"subject", "Hi!"}, {"body", "a\nb"}, {"format", "mailto"}}},
+      {"smsto:12345", "sms", {{"number", "12345"}}},
+      {"geo:35.1,139.2;u=30?z=15", "geo", {{"latitude", "35.1"}, {"longitude", "139.2"}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    const std::optional<TPayload> read = ParsePayload(c.Text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, (TPayload{c.Kind, c.Fields}));
+  }
+}
+
+TEST(PayloadText, OtherTextIsNoPayload) {
+  for (const std::string_view text : {"", "hello", "WIFI", "ftp://example.com", "mailto:a%2",
+                                      "www.example.com", "WIFI:S\\:x;", "geo"})
+    EXPECT_FALSE(ParsePayload(text).has_value()) << text;
+}
+
+} // namespace
