@@ -24,6 +24,7 @@
 #include "memo.h"
 #include "picture_files.h"
 #include "picture_text.h"
+#include "qr_symbol.h"
 #include "qt_printing.h"
 #include "save_name.h"
 #include "sjis.h"
@@ -32,8 +33,6 @@
 
 namespace qrapp {
 namespace {
-
-constexpr std::int32_t LevelH = 3;
 
 QString StoredSettingsOfQRCode1() {
   QFile file(QStringLiteral(":/qrcode1.settings"));
@@ -208,7 +207,8 @@ std::optional<TForm1::TMemoText> TForm1::MemoText(bool newMake) {
 std::int32_t TForm1::Utf8Version(const std::string& text) {
   if (QRCode1.Charset() != qr::chsUTF8)
     QRCode1.SetCharset(qr::chsUTF8);
-  const std::int32_t version = TFitProbe(QRCode1, LevelH).SmallestVersion(text, MaxWindowVersion);
+  const std::int32_t version =
+      TFitProbe(QRCode1, qr::EclevelH).SmallestVersion(text, MaxWindowVersion);
   return version == 0 ? MaxWindowVersion : version;
 }
 
@@ -231,7 +231,7 @@ bool TForm1::ApplyText(std::int32_t version, const TMemoText& text) {
   // Each write regenerates: the first three redraw the previous text, the last one the new text.
   QRCode1.SetVersion(version);
   QRCode1.SetPxmag(pxmag);
-  QRCode1.SetEclevel(LevelH);
+  QRCode1.SetEclevel(qr::EclevelH);
   if (QRCode1.Charset() != text.Charset)
     QRCode1.SetCharset(text.Charset);
   QRCode1.SetCode(text.Bytes);
@@ -265,7 +265,7 @@ QString TForm1::NoSymbolReason() {
   if (QRCode1.AllPiecesFit(MaxWindowVersion))
     return QStringLiteral("このバージョンには入りきりません。↑でバージョンを上げてください。");
   const std::int32_t remove =
-      TFitProbe(QRCode1, LevelH).CharactersOver(FMadeText, MaxWindowVersion);
+      TFitProbe(QRCode1, qr::EclevelH).CharactersOver(FMadeText, MaxWindowVersion);
   return QStringLiteral("この文字列はこのウィンドウで作れる大きさ (バージョン%1) に入りきりません。"
                         "あと%2文字減らしてください。")
       .arg(MaxWindowVersion)
