@@ -62,6 +62,15 @@ inline bool AllDigits(const std::uint8_t* b, int n) {
   return wrong == 0;
 }
 
+// Whether all n bytes at b are alphanumeric characters: the value table
+// holds -1 for the others, so one negative value among them shows in the or.
+inline bool AllAlphanumeric(const std::uint8_t* b, int n) {
+  int values = 0;
+  for (int i = 0; i < n; ++i)
+    values |= AlnumValue[b[i]];
+  return values >= 0;
+}
+
 // Bytes that cannot lead (bit 0) or end (bit 1) a two-byte Kanji character.
 constexpr std::array<std::uint8_t, 256> MakeKanjiByteFaults() {
   std::array<std::uint8_t, 256> t{};
@@ -208,6 +217,8 @@ bool WritableIn(std::span<const std::uint8_t> piece, int m) {
   const int n = static_cast<int>(piece.size());
   if (m == miNumeric) // the longest pieces: checked a word at a time
     return AllDigits(piece.data(), n);
+  if (m == miAlphanumeric)
+    return AllAlphanumeric(piece.data(), n);
   if (m == miKanji)
     return AllKanjiPairs(piece.data(), n);
   return FirstUnwritableByte(piece, m) == 0;
@@ -227,7 +238,8 @@ TSegments FixedSegment(std::span<const std::uint8_t> piece, const TDataChoice& c
 
 // Characters are gathered into groups of up to 56 bits before each
 // write, so long segments cost one store per five to seven characters.
-void PutCharacters(TBitCursor& out, int m, const std::uint8_t* b, int n) {
+[[gnu::always_inline]] inline void PutCharacters(TBitCursor& out, int m, const std::uint8_t* b,
+                                                 int n) {
   switch (m) {
   case miNumeric: {
     int i = 0;

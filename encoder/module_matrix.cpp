@@ -3,6 +3,8 @@
 #include "module_matrix.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace qr {
 
@@ -37,6 +39,22 @@ inline void DepositBits(std::uint64_t* words, int k, std::uint64_t bits) {
   const int offset = k & 63;
   words[k >> 6] |= bits << offset;
   words[(k >> 6) + 1] |= (bits >> 1) >> (63 - offset);
+}
+
+// Eight bytes as one word, byte k in bits 8k..8k+7. The stream and the
+// codewords are separate arrays, so each word is loaded whole, never
+// byte by byte for fear that the last store changed them.
+inline std::uint64_t LoadLittleEndian(const std::uint8_t* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  } else {
+    std::uint64_t w = 0;
+    for (int b = 0; b < 8; ++b)
+      w |= std::uint64_t{p[b]} << (8 * b);
+    return w;
+  }
 }
 
 // The bits of each byte in reverse order.
@@ -102,13 +120,10 @@ void PlaceCodewords(const TSymbolLayout& layout, std::span<const std::uint8_t> c
 
   // The codeword bits as a stream, bit 7 of codeword 0 first.
   std::uint64_t* stream = work.StreamWords.data();
+  const std::uint8_t* bytes = codewords.data();
   const int streamWords = (total + 7) / 8;
-  for (int i = 0; i < streamWords; ++i) {
-    std::uint64_t w = 0;
-    for (int b = 0; b < 8; ++b)
-      w |= std::uint64_t{codewords[std::size_t(8 * i + b)]} << (8 * b);
-    stream[i] = ReverseByteBits(w);
-  }
+  for (int i = 0; i < streamWords; ++i)
+    stream[i] = ReverseByteBits(LoadLittleEndian(bytes + 8 * i));
   stream[streamWords] = 0;
 
   // Each run of bits to its walk positions; what no run reaches stays light.

@@ -62,19 +62,22 @@ std::string ShowByte(std::uint8_t b) {
   return text;
 }
 
-// A fixed mode that cannot write the data at all, whatever the version:
-// Kanji mode under an ECI other than Shift_JIS's, or a byte the mode has no
-// character for.
-void CheckModeWrites(std::span<const std::uint8_t> data, const TSymbolOptions& o) {
-  if (o.Mode < 0)
-    return;
-  const std::string mode(ModeName(o.Mode));
+// Why data does not fit: a fixed mode that cannot write it at all, whatever
+// the version (Kanji mode under an ECI other than Shift_JIS's, or a byte the
+// mode has no character for), or else its length. Asked only once a build
+// has failed, so that a symbol that fits pays for no second look at its data.
+[[noreturn]] void Refuse(std::span<const std::uint8_t> data, const TSymbolOptions& o,
+                         const std::string& tooLong) {
   if (o.Mode == miKanji && o.Eci != NoEci && o.Eci != EciShiftJis)
     throw EEncodeError("Kanji mode writes Shift_JIS characters only, not data under ECI " +
                        std::to_string(o.Eci));
-  if (const std::size_t at = FirstUnwritableByte(data, o.Mode); at != 0)
-    throw EEncodeError(mode + " mode cannot write byte " + std::to_string(at) + " of the data (" +
-                       ShowByte(data[at - 1]) + ")");
+  if (o.Mode >= 0) {
+    if (const std::size_t at = FirstUnwritableByte(data, o.Mode); at != 0)
+      throw EEncodeError(std::string(ModeName(o.Mode)) + " mode cannot write byte " +
+                         std::to_string(at) + " of the data (" + ShowByte(data[at - 1]) + ")");
+  }
+  throw EEncodeError(tooLong +
+                     (o.Mode >= 0 ? " in " + std::string(ModeName(o.Mode)) + " mode" : ""));
 }
 
 // Loads and divides the data with the options; the version is left to the caller.
@@ -96,13 +99,12 @@ void Load(TQREncoder& e, std::span<const std::uint8_t> data, int count, bool str
 
 // The given version (whether it holds the data shows when the pieces are
 // built), or the smallest in which every piece fits.
-int ChooseVersion(TQREncoder& e, int wanted) {
-  if (wanted != 0)
-    return wanted;
+int ChooseVersion(TQREncoder& e, std::span<const std::uint8_t> data, const TSymbolOptions& o) {
+  if (o.Version != 0)
+    return o.Version;
   if (const int v = e.SmallestVersion(); v != 0)
     return v;
-  throw EEncodeError("the data does not fit even version " + SymbolName(MaxVersion, e.Eclevel()) +
-                     (e.Emode() >= 0 ? " in " + std::string(ModeName(e.Emode())) + " mode" : ""));
+  Refuse(data, o, "the data does not fit even version " + SymbolName(MaxVersion, e.Eclevel()));
 }
 
 // Builds every piece and hands each, still in the encoder, to take; a
@@ -111,17 +113,15 @@ template <typename Take>
 void Build(std::span<const std::uint8_t> data, int count, bool structuredAppend,
            const TSymbolOptions& o, Take take) {
   CheckOptions(o);
-  CheckModeWrites(data, o);
   TQREncoder& e = Encoder();
   Load(e, data, count, structuredAppend, o);
-  e.SetVersion(ChooseVersion(e, o.Version));
+  e.SetVersion(ChooseVersion(e, data, o));
   for (std::int32_t k = 1; k <= e.Count(); ++k) {
     if (!e.FillPiece(k) || !e.BuildSymbol()) {
-      throw EEncodeError(
-          (e.Count() > 1 ? "piece " + std::to_string(k) + " of the data"
-                         : std::string("the data")) +
-          " does not fit version " + SymbolName(e.Version(), e.Eclevel()) +
-          (e.Emode() >= 0 ? " in " + std::string(ModeName(e.Emode())) + " mode" : ""));
+      Refuse(data, o,
+             (e.Count() > 1 ? "piece " + std::to_string(k) + " of the data"
+                            : std::string("the data")) +
+                 " does not fit version " + SymbolName(e.Version(), e.Eclevel()));
     }
     take(e);
   }
