@@ -319,7 +319,6 @@ TSegments ChooseSegments(std::span<const std::uint8_t> piece, const TDataChoice&
 std::int32_t WriteBitStream(const TDataHeader& header, std::span<const std::uint8_t> piece,
                             std::span<const TSegment> segments, std::int32_t version,
                             std::span<std::uint8_t> out) {
-  std::fill(out.begin(), out.end(), 0);
   TBitCursor cursor{out.data(), 0, 0, 0};
   if (header.StructuredAppend) {
     // The structured append header: position, total and parity of the series.
@@ -343,28 +342,18 @@ std::int32_t WriteBitStream(const TDataHeader& header, std::span<const std::uint
 }
 
 void FinishCodewords(std::int32_t bits, std::int32_t dataCodewords, std::span<std::uint8_t> out) {
-  // The bits of the last, incomplete codeword are in place, left-aligned.
-  TBitCursor cursor{out.data(), bits / 8, bits % 8,
-                    std::uint64_t{out[std::size_t(bits / 8)]} << 56};
-  int a = dataCodewords * 8 - bits;
-  if (a < 4) {
-    cursor.Put(a, 0); // a shortened terminator
-    a = 0;
-  } else {
-    cursor.Put(4, 0);
-    a -= 4;
-  }
-  const int k = a % 8;
-  cursor.Put(k, 0);
-  a -= k;
-  // Pad codewords, seven at a time while they last.
-  constexpr std::uint64_t PadRun[2] = {0xEC11EC11EC11EC, 0x11EC11EC11EC11};
-  static_assert(PadRun[0] >> 48 == PadCodewords[0] && (PadRun[0] >> 40 & 0xFF) == PadCodewords[1]);
-  int i = 0;
-  for (; a >= 56; i += 7, a -= 56)
-    cursor.Put(56, PadRun[i % 2]);
-  for (; a >= 8; ++i, a -= 8)
-    cursor.Put(8, PadCodewords[i % 2]);
+  std::uint8_t* p = out.data();
+  // The terminator: four zero bits, or the fewer that are left; then zero
+  // bits to the end of its codeword. Only the bits written are kept.
+  const std::int32_t end = bits + std::min(dataCodewords * 8 - bits, 4);
+  if (bits % 8 != 0)
+    p[bits / 8] &= static_cast<std::uint8_t>(0xFF00 >> (bits % 8));
+  const std::int32_t first = (end + 7) / 8;
+  for (std::int32_t i = (bits + 7) / 8; i < first; ++i)
+    p[i] = 0;
+  // The pad codewords in turn to the last data codeword.
+  for (std::int32_t i = first, k = 0; i < dataCodewords; ++i, k ^= 1)
+    p[i] = PadCodewords[k];
 }
 
 } // namespace qr

@@ -63,15 +63,15 @@ TSegments OptimalSegments(std::span<const std::uint8_t> piece, const TDataChoice
 
 // Writes the header and the segments of piece from the first bit of out and
 // returns the bits written. out is the level's data codewords and eight
-// bytes more (the writer stores eight bytes at a time); it is cleared first,
-// and the segments must fit the data codewords.
+// bytes more (the writer stores eight bytes at a time), and the segments
+// must fit the data codewords.
 std::int32_t WriteBitStream(const TDataHeader& header, std::span<const std::uint8_t> piece,
                             std::span<const TSegment> segments, std::int32_t version,
                             std::span<std::uint8_t> out);
 
-// After bits written bits, the terminator (shortened where fewer than four
-// bits are left), zero bits to the codeword's end and the pad codewords
-// 0xEC 0x11 in turn, up to dataCodewords codewords.
+// After the first bits bits of out, the terminator (shortened where fewer
+// than four bits are left), zero bits to the codeword's end and the pad
+// codewords 0xEC 0x11 in turn, up to dataCodewords codewords.
 void FinishCodewords(std::int32_t bits, std::int32_t dataCodewords, std::span<std::uint8_t> out);
 
 } // namespace qr
