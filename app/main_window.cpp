@@ -32,6 +32,7 @@
 #include "picture_files.h"
 #include "picture_text.h"
 #include "print_resolution.h"
+#include "qr_symbol.h"
 #include "qt_printing.h"
 #include "save_name.h"
 #include "sjis.h"
@@ -41,8 +42,6 @@
 
 namespace qrapp {
 namespace {
-
-constexpr std::int32_t LevelH = 3;
 
 QString StoredSettingsOfQRCode1() {
   QFile file(QStringLiteral(":/qrcode1.settings"));
@@ -324,7 +323,7 @@ std::int32_t TForm1::VersionToMake(const TMemoText& text) {
   if (QRCode1.Charset() != text.Charset)
     QRCode1.SetCharset(text.Charset);
   const std::int32_t smallest =
-      TFitProbe(QRCode1, LevelH).SmallestVersion(text.Bytes, MaxWindowVersion);
+      TFitProbe(QRCode1, qr::EclevelH).SmallestVersion(text.Bytes, MaxWindowVersion);
   if (text.Charset == qr::chsUTF8)
     return smallest == 0 ? MaxWindowVersion : smallest;
   const std::int32_t byLength = VersionForText(text.Bytes);
@@ -350,7 +349,7 @@ bool TForm1::ApplyText(std::int32_t version, const TMemoText& text) {
   // Each write regenerates: the first three redraw the previous text, the last one the new text.
   QRCode1.SetVersion(version);
   QRCode1.SetPxmag(pxmag);
-  QRCode1.SetEclevel(LevelH);
+  QRCode1.SetEclevel(qr::EclevelH);
   if (QRCode1.Charset() != text.Charset)
     QRCode1.SetCharset(text.Charset);
   QRCode1.SetCode(text.Bytes);
@@ -399,7 +398,7 @@ QString TForm1::NoSymbolReason() {
   if (QRCode1.AllPiecesFit(MaxWindowVersion))
     return QStringLiteral("このバージョンには入りきりません。\n↑でバージョンを上げてください。");
   const std::int32_t remove =
-      TFitProbe(QRCode1, LevelH).CharactersOver(FMadeText, MaxWindowVersion);
+      TFitProbe(QRCode1, qr::EclevelH).CharactersOver(FMadeText, MaxWindowVersion);
   return QStringLiteral("長すぎて、最大のバージョン%1にも入りきりません。\n"
                         "あと%2文字減らしてください。")
       .arg(MaxWindowVersion)
@@ -457,7 +456,7 @@ void TForm1::LiveMake() {
   if (alreadyMade || IsTextTooLong(bytes))
     return;
   const TMemoText text{std::move(bytes), qr::chsShiftJIS};
-  if (TFitProbe(QRCode1, LevelH).SmallestVersion(text.Bytes, MaxWindowVersion) != 0)
+  if (TFitProbe(QRCode1, qr::EclevelH).SmallestVersion(text.Bytes, MaxWindowVersion) != 0)
     MakeText(text);
 }
 

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "encoder_probe.h"
+#include "encoder_work.h"
 #include "micro_encoder.h"
+#include "qr_encoder.h"
 #include "rmqr_encoder.h"
 
 namespace {
@@ -59,14 +60,14 @@ void Rmqr(benchmark::State& state, int size, int eclevel, int digits) {
 }
 
 void Model2(benchmark::State& state, int version, int eclevel, int digits) {
-  const auto e = std::make_unique<qr::TEncoderProbe>();
-  e->FVersion = version;
-  e->FEclevel = eclevel;
-  e->FSegmentation = qr::sgOptimal;
+  const auto e = std::make_unique<qr::TQREncoder>();
+  e->SetVersion(version);
+  e->SetEclevel(eclevel);
+  e->SetSegmentation(qr::sgOptimal);
   const std::vector<std::string> texts = Digits(digits);
   std::size_t next = 0;
   for (auto _ : state) {
-    e->FCode.assign(texts[next]);
+    e->SetCode(texts[next]);
     next = (next + 1) % texts.size();
     e->LoadCode();
     e->DivideData();
@@ -74,7 +75,7 @@ void Model2(benchmark::State& state, int version, int eclevel, int digits) {
     e->FillPiece(1);
     if (!e->BuildSymbol())
       state.SkipWithError("not built");
-    benchmark::DoNotOptimize(e->FDarkPlane.Lines);
+    benchmark::DoNotOptimize(e->Work().Symbol.Matrix.Dark.Lines);
     benchmark::ClobberMemory();
   }
 }

@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "encoder_probe.h"
+#include "qr_encoder.h"
 
 namespace {
 
@@ -30,24 +30,24 @@ std::string Random(int n) {
 }
 
 void EncodeData(benchmark::State& state, std::string text, qr::TSegmentation division) {
-  auto e = std::make_unique<qr::TEncoderProbe>();
-  e->FCode = std::move(text);
-  e->FVersion = 40;
-  e->FEclevel = 0;
-  e->FSegmentation = division;
+  auto e = std::make_unique<qr::TQREncoder>();
+  e->SetCode(std::move(text));
+  e->SetVersion(40);
+  e->SetEclevel(0);
+  e->SetSegmentation(division);
   e->LoadCode();
   e->DivideData();
   e->CheckParameters();
   e->FillPiece(1);
-  if (e->EncodeData() != 0) {
+  if (!e->DataFits()) {
     state.SkipWithError("the piece does not fit 40-L");
     return;
   }
   for (auto _ : state) {
-    benchmark::DoNotOptimize(e->EncodeData());
+    benchmark::DoNotOptimize(e->DataFits());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * e->FPieceLen);
+  state.SetBytesProcessed(state.iterations() * std::int64_t(e->PieceBytes(1).size()));
 }
 
 } // namespace

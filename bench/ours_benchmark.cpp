@@ -1,10 +1,11 @@
-// Our encoder: one TEncoderProbe made before the loop, so the loop allocates
+// Our encoder: one TQREncoder made before the loop, so the loop allocates
 // nothing; every iteration loads the next text and builds piece 1 as the
 // picture component does, scoring the masks with the given instructions.
 #include <memory>
 
-#include "encoder_probe.h"
+#include "encoder_work.h"
 #include "library_benchmarks.h"
+#include "qr_encoder.h"
 #include "qr_symbol.h"
 
 namespace qrbench {
@@ -23,7 +24,7 @@ int ModeIndex(TDataMode m) {
   }
 }
 
-bool BuildOnce(qr::TEncoderProbe& e) {
+bool BuildOnce(qr::TQREncoder& e) {
   e.LoadCode();
   e.DivideData();
   e.CheckParameters();
@@ -34,25 +35,25 @@ bool BuildOnce(qr::TEncoderProbe& e) {
 } // namespace
 
 void BuildWithOurs(benchmark::State& state, const TBenchCase& c, qr::TInstructionSet set) {
-  auto e = std::make_unique<qr::TEncoderProbe>();
-  e->FVersion = c.Version;
-  e->FEclevel = c.Eclevel;
-  e->FEmode = ModeIndex(c.Mode);
-  e->FMasktype = -1;
-  e->FInstructionSet = set;
+  auto e = std::make_unique<qr::TQREncoder>();
+  e->SetVersion(c.Version);
+  e->SetEclevel(c.Eclevel);
+  e->SetEmode(ModeIndex(c.Mode));
+  e->SetMasktype(-1);
+  e->SetInstructionSet(set);
   for (const std::string& text : c.Inputs) {
-    e->FCode = text;
-    if (!BuildOnce(*e) || e->FCount != 1 || e->Side() != SideOf(c.Version)) {
+    e->SetCode(text);
+    if (!BuildOnce(*e) || e->Count() != 1 || e->Side() != SideOf(c.Version)) {
       state.SkipWithError("our encoder did not build the symbol");
       return;
     }
   }
   size_t next = 0;
   for (auto _ : state) {
-    e->FCode.assign(c.Inputs[next]); // same length every time: no allocation
+    e->SetCode(c.Inputs[next]); // same length every time: no allocation
     next = (next + 1) % c.Inputs.size();
     BuildOnce(*e);
-    benchmark::DoNotOptimize(e->FDarkPlane.Lines);
+    benchmark::DoNotOptimize(e->Work().Symbol.Matrix.Dark.Lines);
     benchmark::ClobberMemory();
   }
 }
@@ -60,7 +61,7 @@ void BuildWithOurs(benchmark::State& state, const TBenchCase& c, qr::TInstructio
 void BuildWithValueApi(benchmark::State& state, const TBenchCase& c) {
   qr::TSymbolOptions options;
   options.Version = c.Version;
-  options.Eclevel = c.Eclevel;
+  options.Eclevel = static_cast<qr::TEclevel>(c.Eclevel);
   options.Mode = ModeIndex(c.Mode);
   const auto bytes = [](const std::string& text) {
     return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());

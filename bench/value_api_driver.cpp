@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "encoder_probe.h"
+#include "qr_encoder.h"
 #include "qr_symbol.h"
 #include "sample_text.h"
 
@@ -39,12 +39,12 @@ int main(int argc, char** argv) {
 
   qr::TSymbolOptions options;
   options.Version = version;
-  options.Eclevel = level;
+  options.Eclevel = static_cast<qr::TEclevel>(level);
   options.Mode = qr::miAlphanumeric;
-  auto e = std::make_unique<qr::TEncoderProbe>();
-  e->FVersion = version;
-  e->FEclevel = level;
-  e->FEmode = qr::miAlphanumeric;
+  auto e = std::make_unique<qr::TQREncoder>();
+  e->SetVersion(version);
+  e->SetEclevel(level);
+  e->SetEmode(qr::miAlphanumeric);
   long masks = 0;
   for (int i = 0; i < symbols; ++i) {
     const std::string& text = texts[std::size_t(i % 16)];
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
                    .Mask();
       continue;
     }
-    e->FCode.assign(text);
+    e->SetCode(text);
     e->LoadCode();
     e->DivideData();
     e->CheckParameters();

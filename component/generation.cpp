@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "comment_numbering.h"
+#include "qr_symbol.h"
 #include "qrcode.h"
 
 namespace qr {
@@ -25,7 +26,7 @@ bool Fits32(std::int64_t v) {
 // ---- sheet geometry ----------------------------------------------------------
 
 TSheetExtent TQRCode::SheetExtent() const {
-  const std::int64_t side = std::int64_t(FEncoder.Side() + 8) * FPxmag;
+  const std::int64_t side = std::int64_t(FEncoder.Side() + 2 * QuietZoneModules) * FPxmag;
   const std::int64_t column = Column() < 1 ? 1 : Column(); // kept in range by its setter
   const std::int64_t count = Count();
   TSheetExtent e;
@@ -37,11 +38,11 @@ TSheetExtent TQRCode::SheetExtent() const {
 }
 
 std::int32_t TQRCode::QuietZone() const {
-  return 4 * FPxmag;
+  return QuietZoneModules * FPxmag;
 }
 
 std::int32_t TQRCode::SymbolWidth() const {
-  return (FEncoder.Side() + 8) * FPxmag;
+  return (FEncoder.Side() + 2 * QuietZoneModules) * FPxmag;
 }
 
 std::int32_t TQRCode::SymbolWidthS() const {

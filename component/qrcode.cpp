@@ -55,7 +55,7 @@ void TQRCode::SetMode(TQRMode value) {
     FEncoder.SetCount(1);
     break;
   case qrConnect:
-    FEncoder.SetCount(std::clamp(count, 2, 16));
+    FEncoder.SetCount(std::clamp(count, 2, MaxConnectCount));
     break;
   case qrPlus:
     FEncoder.SetCount(std::clamp(count, 2, MaxCount));

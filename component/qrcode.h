@@ -139,8 +139,12 @@ public:
   void SetSymbolSpaceRight(std::int32_t value);
 
   // ---- symbol -------------------------------------------------------------
+  // Each write below takes only the values given with it; any other is
+  // ignored silently: nothing changes, nothing is drawn, nothing is raised.
+  // Version 1..40.
   std::int32_t Version() const { return FEncoder.Version(); }
   void SetVersion(std::int32_t value);
+  // Emode -1 (automatic) or a mode 0..3 (numeric, alphanumeric, byte, Kanji).
   std::int32_t Emode() const { return FEncoder.Emode(); }
   void SetEmode(std::int32_t value);
   std::int32_t EmodeR() const { return FEncoder.EmodeR(); }
@@ -148,8 +152,10 @@ public:
   // rule (initial value), or sgOptimal, the fewest bits for the version.
   TSegmentation Segmentation() const { return FEncoder.Segmentation(); }
   void SetSegmentation(TSegmentation value);
+  // Eclevel 0..3: qr::EclevelL, EclevelM, EclevelQ or EclevelH (qr_symbol.h).
   std::int32_t Eclevel() const { return FEncoder.Eclevel(); }
   void SetEclevel(std::int32_t value);
+  // Masktype -1 (the lowest penalty) or a pattern 0..7.
   std::int32_t Masktype() const { return FEncoder.Masktype(); }
   void SetMasktype(std::int32_t value);
   std::int32_t MasktypeR() const { return FEncoder.MasktypeR(); }
@@ -158,6 +164,7 @@ public:
   std::int32_t Pxmag() const { return FPxmag; }
   void SetPxmag(std::int32_t value);
   static constexpr std::int32_t MinPxmag = 1, MaxPxmag = 10;
+  // Angle 0, 90, 180 or 270 only.
   std::int32_t Angle() const { return FAngle; }
   void SetAngle(std::int32_t value);
   bool Reverse() const { return FReverse; }

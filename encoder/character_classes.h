@@ -115,6 +115,31 @@ constexpr bool IsAlphanumeric(std::uint8_t b) {
   return AlnumValue[b] >= 0;
 }
 
+// The cheapest mode of each byte as a segment's first byte: a digit, another
+// alphanumeric character, a possible Kanji lead byte, or any other byte.
+constexpr std::array<std::uint8_t, 256> MakeSegmentClasses() {
+  std::array<std::uint8_t, 256> t{};
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<std::uint8_t>(b);
+    t[b] = IsDigit(byte)          ? miNumeric
+           : IsAlphanumeric(byte) ? miAlphanumeric
+           : IsKanjiLead(byte)    ? miKanji
+                                  : miByte;
+  }
+  return t;
+}
+inline constexpr auto SegmentClasses = MakeSegmentClasses();
+
+// The class of the character at p of a piece of n bytes: its cheapest mode.
+// A Kanji character is a whole pair, and only where Kanji mode is allowed
+// (Shift_JIS data); any other lead byte is a byte.
+inline int SegmentClass(const std::uint8_t* piece, int p, int n, bool kanjiAllowed) {
+  const int c = SegmentClasses[piece[p]];
+  if (c != miKanji)
+    return c;
+  return kanjiAllowed && n - p >= 2 && IsKanjiPair(piece[p], piece[p + 1]) ? miKanji : miByte;
+}
+
 // 1-based position of the first byte (or two-byte character) of bytes that
 // mode (a TModeIndex) cannot write; 0 when it can write them all. Byte mode
 // writes any byte.

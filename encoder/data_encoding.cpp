@@ -1,44 +1,21 @@
-// Data encoding: the piece's bytes become the data codewords of one symbol.
+// Data encoding: segments, the bit stream, and the codewords of one piece.
 //
-// Segments are written in numeric, alphanumeric, 8-bit byte or Kanji mode;
-// in automatic mode NextSegment chooses them greedily with one run of
-// look-ahead, comparing exact bit lengths.
+// In automatic mode the rule division chooses segments greedily with one run
+// of look-ahead, comparing exact bit lengths; the fewest-bits division is in
+// optimal_encoding.cpp.
+#include "data_encoding.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "character_classes.h"
-#include "qr_encoder.h"
+#include "segment_rules.h"
 
 namespace qr {
 namespace {
 
 constexpr int ModeIndicator[4] = {1, 2, 4, 8};
 constexpr int StructuredAppendIndicator = 3;
-constexpr int EciIndicator = 7;
-constexpr int PadCodewords[2] = {0xEC, 0x11};
-
-// 0 digit, 1 other alphanumeric, 2 byte, 3 possible Kanji lead byte.
-constexpr std::array<std::uint8_t, 256> MakeCharClasses() {
-  std::array<std::uint8_t, 256> t{};
-  for (int b = 0; b < 256; ++b) {
-    if (b >= '0' && b <= '9') {
-      t[b] = miNumeric;
-    } else if (IsAlphanumeric(static_cast<std::uint8_t>(b))) {
-      t[b] = miAlphanumeric;
-    } else if (IsKanjiLead(static_cast<std::uint8_t>(b))) {
-      t[b] = miKanji;
-    } else {
-      t[b] = miByte;
-    }
-  }
-  return t;
-}
-constexpr auto CharClassTable = MakeCharClasses();
-
-constexpr int KanjiValue(std::uint8_t lead, std::uint8_t trail) {
-  const int v = lead <= 0x9F ? (lead - 0x81) * 0xC0 : (lead - 0xC1) * 0xC0;
-  return v + (trail - 0x40);
-}
 
 // Three digits as one 10-bit number.
 inline std::uint64_t Digits3(const std::uint8_t* b) {
@@ -85,6 +62,15 @@ inline bool AllDigits(const std::uint8_t* b, int n) {
   return wrong == 0;
 }
 
+// Whether all n bytes at b are alphanumeric characters: the value table
+// holds -1 for the others, so one negative value among them shows in the or.
+inline bool AllAlphanumeric(const std::uint8_t* b, int n) {
+  int values = 0;
+  for (int i = 0; i < n; ++i)
+    values |= AlnumValue[b[i]];
+  return values >= 0;
+}
+
 // Bytes that cannot lead (bit 0) or end (bit 1) a two-byte Kanji character.
 constexpr std::array<std::uint8_t, 256> MakeKanjiByteFaults() {
   std::array<std::uint8_t, 256> t{};
@@ -113,9 +99,7 @@ inline void StoreBigEndian(std::uint8_t* p, std::uint64_t v) {
     p[i] = static_cast<std::uint8_t>(v >> (56 - 8 * i));
 }
 
-// The bit writer's state, held in registers while a segment is written: kept
-// in the encoder's fields, every write would wait for the one before it to
-// store them and read them back.
+// The bit writer's state, held in registers while the stream is written.
 struct TBitCursor {
   std::uint8_t* Out;
   std::int32_t BytePos;
@@ -138,132 +122,124 @@ struct TBitCursor {
   }
 };
 
-} // namespace
-
-void TQREncoder::StartBitStream() {
-  // Every codeword of the level is written; the rest of the buffer is never read.
-  std::fill_n(FDataCodewords.begin(), Level().DataCodewords + 8, 0);
-  FBytePos = 0;
-  FBitCount = 0;
-  FBitBuffer = 0;
-  if (FMode == qrConnect) {
-    // The structured append header: position, total and parity of the series.
-    PutBits(4, StructuredAppendIndicator);
-    PutBits(4, FPieceNo - 1);
-    PutBits(4, FCount - 1);
-    PutBits(8, FParity);
-  }
-  if (FEci != NoEci)
-    PutEciHeader();
+// The bits of a segment of n bytes in mode m of a version with count lengths countBits.
+inline std::int32_t SegmentBits(const std::array<std::int32_t, 4>& countBits, int m, int n) {
+  return 4 + countBits[m] + CharacterBits(m, n);
 }
 
-// Mode 0111 and the designator in one, two or three bytes; the first byte's
-// leading bits (0, 10 or 110) tell the reader how many follow.
-void TQREncoder::PutEciHeader() {
-  PutBits(4, EciIndicator);
-  if (FEci < (1 << 7)) {
-    PutBits(8, static_cast<std::uint64_t>(FEci));
-  } else if (FEci < (1 << 14)) {
-    PutBits(16, 0x8000u | static_cast<std::uint64_t>(FEci));
-  } else {
-    PutBits(24, 0xC00000u | static_cast<std::uint64_t>(FEci));
-  }
-}
+// The rule division of one piece.
+class TRuleDivision {
+public:
+  TRuleDivision(std::span<const std::uint8_t> piece, bool kanjiAllowed,
+                const std::array<std::int32_t, 4>& countBits)
+      : FPiece(piece.data()), FLen(static_cast<int>(piece.size())), FKanji(kanjiAllowed),
+        FCountBits(countBits) {}
 
-// Appends the n low bits of value (n <= MaxPutBits); a store reaches at most
-// eight bytes past FBytePos, which FDataCodewords has room for.
-void TQREncoder::PutBits(int n, std::uint64_t value) {
-  TBitCursor cursor{FDataCodewords.data(), FBytePos, FBitCount, FBitBuffer};
-  cursor.Put(n, value);
-  FBytePos = cursor.BytePos;
-  FBitCount = cursor.BitCount;
-  FBitBuffer = cursor.Buffer;
-}
-
-std::int32_t TQREncoder::BitsLeft() const {
-  return (Level().DataCodewords - FBytePos) * 8 - FBitCount;
-}
-
-int TQREncoder::CharClass(int p, int remaining) const {
-  const int c = CharClassTable[FPiece[p]];
-  if (c != miKanji)
-    return c;
-  return KanjiAllowed() && remaining >= 2 && IsKanjiPair(FPiece[p], FPiece[p + 1]) ? miKanji
-                                                                                   : miByte;
-}
-
-std::int32_t TQREncoder::SegmentBits(int m, int n) const {
-  int data = 0;
-  switch (m) {
-  case miNumeric:
-    data = 10 * (n / 3) + (n % 3 == 1 ? 4 : n % 3 == 2 ? 7 : 0);
-    break;
-  case miAlphanumeric:
-    data = 11 * (n / 2) + (n % 2 == 1 ? 6 : 0);
-    break;
-  case miByte:
-    data = 8 * n;
-    break;
-  default:
-    data = 13 * (n / 2);
-    break;
-  }
-  return 4 + FVersionSpecs[FVersion].CountBits[m] + data;
-}
-
-// Consumes the run of class cls starting at p; returns its length in characters
-// (bytes for Kanji are counted by the caller through p).
-int TQREncoder::RunLength(int& p, int& remaining, int cls) const {
-  int chars = 0;
-  const int step = cls == miKanji ? 2 : 1;
-  while (remaining > 0 && CharClass(p, remaining) == cls) {
-    p += step;
-    remaining -= step;
-    ++chars;
-  }
-  return chars;
-}
-
-int TQREncoder::NextSegment(int p, int remaining, int& m) const {
-  if (remaining == 0)
-    return 0;
-  m = CharClass(p, remaining);
-  int n = 0;
-  for (;;) {
-    const int start = p;
-    RunLength(p, remaining, m);
-    n += p - start;
+  // The length in bytes of the segment starting at p, and its mode in m; 0 at the end.
+  int NextSegment(int p, int& m) const {
+    int remaining = FLen - p;
     if (remaining == 0)
-      return n;
-
-    const int c = CharClass(p, remaining);
-    if (m == miKanji || c == miKanji)
-      return n;
-    const int k = RunLength(p, remaining, c);
-    if (m > c) {
-      // A cheaper run: split it off only when that saves bits.
-      const bool enclosed = remaining > 0 && CharClass(p, remaining) == m;
-      const int split = SegmentBits(m, n) + SegmentBits(c, k) + (enclosed ? SegmentBits(m, 0) : 0);
-      if (split < SegmentBits(m, n + k))
+      return 0;
+    m = Class(p);
+    int n = 0;
+    for (;;) {
+      const int start = p;
+      Run(p, remaining, m);
+      n += p - start;
+      if (remaining == 0)
         return n;
-      n += k;
-      continue;
+
+      const int c = Class(p);
+      if (m == miKanji || c == miKanji)
+        return n;
+      const int k = Run(p, remaining, c);
+      if (m > c) {
+        // A cheaper run: split it off only when that saves bits.
+        const bool enclosed = remaining > 0 && Class(p) == m;
+        const int split = Bits(m, n) + Bits(c, k) + (enclosed ? Bits(m, 0) : 0);
+        if (split < Bits(m, n + k))
+          return n;
+        n += k;
+        continue;
+      }
+      // A dearer run: either end here or join it, without looking further.
+      if (Bits(m, n) + Bits(c, k) < Bits(c, n + k))
+        return n;
+      m = c;
+      return n + k;
     }
-    // A dearer run: either end here or join it, without looking further.
-    if (SegmentBits(m, n) + SegmentBits(c, k) < SegmentBits(c, n + k))
-      return n;
-    m = c;
-    return n + k;
   }
+
+  std::int32_t Bits(int m, int n) const { return SegmentBits(FCountBits, m, n); }
+
+private:
+  int Class(int p) const { return SegmentClass(FPiece, p, FLen, FKanji); }
+
+  // Consumes the run of class cls starting at p; returns its length in
+  // characters (bytes for Kanji are counted by the caller through p).
+  int Run(int& p, int& remaining, int cls) const {
+    int chars = 0;
+    const int step = cls == miKanji ? 2 : 1;
+    while (remaining > 0 && Class(p) == cls) {
+      p += step;
+      remaining -= step;
+      ++chars;
+    }
+    return chars;
+  }
+
+  const std::uint8_t* FPiece;
+  int FLen;
+  bool FKanji;
+  const std::array<std::int32_t, 4>& FCountBits;
+};
+
+TSegments RuleSegments(std::span<const std::uint8_t> piece, const TDataChoice& choice,
+                       std::int32_t bitLimit, TSegmentWork& work) {
+  const TRuleDivision division(piece, choice.KanjiAllowed,
+                               VersionSpecs()[choice.Version].CountBits);
+  const int len = static_cast<int>(piece.size());
+  TSegments out;
+  std::int32_t count = 0;
+  for (int p = 0; p < len && out.Bits <= bitLimit;) {
+    int m = 0;
+    const int n = division.NextSegment(p, m);
+    work.Rule[count++] = {m, p, n};
+    out.Bits += division.Bits(m, n);
+    p += n;
+  }
+  out.List = {work.Rule.data(), static_cast<std::size_t>(count)};
+  return out;
 }
 
-// Characters are gathered into groups of up to MaxPutBits bits before each
+// Whether every character of the piece can be written in mode m.
+bool WritableIn(std::span<const std::uint8_t> piece, int m) {
+  const int n = static_cast<int>(piece.size());
+  if (m == miNumeric) // the longest pieces: checked a word at a time
+    return AllDigits(piece.data(), n);
+  if (m == miAlphanumeric)
+    return AllAlphanumeric(piece.data(), n);
+  if (m == miKanji)
+    return AllKanjiPairs(piece.data(), n);
+  return FirstUnwritableByte(piece, m) == 0;
+}
+
+TSegments FixedSegment(std::span<const std::uint8_t> piece, const TDataChoice& choice,
+                       TSegmentWork& work) {
+  const int m = choice.Emode;
+  const int n = static_cast<int>(piece.size());
+  work.Rule[0] = {m, 0, n};
+  TSegments out;
+  out.List = {work.Rule.data(), 1};
+  out.Bits = SegmentBits(VersionSpecs()[choice.Version].CountBits, m, n);
+  out.Writable = (m != miKanji || choice.KanjiAllowed) && WritableIn(piece, m);
+  return out;
+}
+
+// Characters are gathered into groups of up to 56 bits before each
 // write, so long segments cost one store per five to seven characters.
-void TQREncoder::WriteSegment(int m, int p, int n) {
-  PutBits(4, ModeIndicator[m]);
-  PutBits(FVersionSpecs[FVersion].CountBits[m], m == miKanji ? n / 2 : n);
-  const std::uint8_t* b = FPiece.data() + p;
-  TBitCursor out{FDataCodewords.data(), FBytePos, FBitCount, FBitBuffer};
+[[gnu::always_inline]] inline void PutCharacters(TBitCursor& out, int m, const std::uint8_t* b,
+                                                 int n) {
   switch (m) {
   case miNumeric: {
     int i = 0;
@@ -322,73 +298,62 @@ void TQREncoder::WriteSegment(int m, int p, int n) {
     break;
   }
   }
-  FBytePos = out.BytePos;
-  FBitCount = out.BitCount;
-  FBitBuffer = out.Buffer;
 }
 
-void TQREncoder::FinishCodewords() {
-  int a = BitsLeft();
-  if (a < 4) {
-    PutBits(a, 0); // a shortened terminator
-    a = 0;
-  } else {
-    PutBits(4, 0);
-    a -= 4;
+} // namespace
+
+std::int32_t HeaderBits(const TDataHeader& header) {
+  return (header.StructuredAppend ? 20 : 0) +
+         (header.Eci != NoEci ? 4 + EciDesignatorBits(header.Eci) : 0);
+}
+
+TSegments ChooseSegments(std::span<const std::uint8_t> piece, const TDataChoice& choice,
+                         std::int32_t bitLimit, TSegmentWork& work) {
+  if (choice.Emode != -1)
+    return FixedSegment(piece, choice, work);
+  if (choice.Segmentation == sgOptimal)
+    return OptimalSegments(piece, choice, work.Optimal);
+  return RuleSegments(piece, choice, bitLimit, work);
+}
+
+std::int32_t WriteBitStream(const TDataHeader& header, std::span<const std::uint8_t> piece,
+                            std::span<const TSegment> segments, std::int32_t version,
+                            std::span<std::uint8_t> out) {
+  TBitCursor cursor{out.data(), 0, 0, 0};
+  if (header.StructuredAppend) {
+    // The structured append header: position, total and parity of the series.
+    cursor.Put(4, StructuredAppendIndicator);
+    cursor.Put(4, static_cast<std::uint64_t>(header.Index));
+    cursor.Put(4, static_cast<std::uint64_t>(header.Total - 1));
+    cursor.Put(8, static_cast<std::uint64_t>(header.Parity));
   }
-  const int k = a % 8;
-  PutBits(k, 0);
-  a -= k;
-  // Pad codewords, seven at a time while they last.
-  constexpr std::uint64_t PadRun[2] = {0xEC11EC11EC11EC, 0x11EC11EC11EC11};
-  int i = 0;
-  for (; a >= 56; i += 7, a -= 56)
-    PutBits(56, PadRun[i % 2]);
-  for (; a >= 8; ++i, a -= 8)
-    PutBits(8, static_cast<std::uint64_t>(PadCodewords[i % 2]));
-}
-
-std::int32_t TQREncoder::EncodeAutoMode() {
-  StartBitStream();
-  int mode = -1;
-  int p = 0;
-  for (;;) {
-    int m = 0;
-    const int n = NextSegment(p, FPieceLen - p, m);
-    if (n == 0)
-      break;
-    if (SegmentBits(m, n) > BitsLeft())
-      return -1;
-    WriteSegment(m, p, n);
-    p += n;
-    mode = m;
+  if (header.Eci != NoEci) {
+    cursor.Put(4, EciModeIndicator);
+    cursor.Put(EciDesignatorBits(header.Eci), EciDesignatorCode(header.Eci));
   }
-  FinishCodewords();
-  FEmodeR = mode;
-  return 0;
+  const auto& countBits = VersionSpecs()[version].CountBits;
+  for (const TSegment& s : segments) {
+    cursor.Put(4, ModeIndicator[s.Mode]);
+    cursor.Put(countBits[s.Mode],
+               static_cast<std::uint64_t>(s.Mode == miKanji ? s.Length / 2 : s.Length));
+    PutCharacters(cursor, s.Mode, piece.data() + s.Start, s.Length);
+  }
+  return cursor.BytePos * 8 + cursor.BitCount;
 }
 
-// Checks that every character of the piece can be written in mode m.
-bool TQREncoder::WriteFixedCharacters(int m) {
-  if (m == miNumeric) // the longest pieces: checked a word at a time
-    return AllDigits(FPiece.data(), FPieceLen);
-  if (m == miKanji)
-    return AllKanjiPairs(FPiece.data(), FPieceLen);
-  return FirstUnwritableByte({FPiece.data(), static_cast<std::size_t>(FPieceLen)}, m) == 0;
-}
-
-std::int32_t TQREncoder::EncodeFixedMode() {
-  const int m = FEmode;
-  StartBitStream();
-  if (SegmentBits(m, FPieceLen) > BitsLeft())
-    return -1;
-  if (m == miKanji && !KanjiAllowed())
-    return -1;
-  if (!WriteFixedCharacters(m))
-    return -1;
-  WriteSegment(m, 0, FPieceLen);
-  FinishCodewords();
-  return 0;
+void FinishCodewords(std::int32_t bits, std::int32_t dataCodewords, std::span<std::uint8_t> out) {
+  std::uint8_t* p = out.data();
+  // The terminator: four zero bits, or the fewer that are left; then zero
+  // bits to the end of its codeword. Only the bits written are kept.
+  const std::int32_t end = bits + std::min(dataCodewords * 8 - bits, 4);
+  if (bits % 8 != 0)
+    p[bits / 8] &= static_cast<std::uint8_t>(0xFF00 >> (bits % 8));
+  const std::int32_t first = (end + 7) / 8;
+  for (std::int32_t i = (bits + 7) / 8; i < first; ++i)
+    p[i] = 0;
+  // The pad codewords in turn to the last data codeword.
+  for (std::int32_t i = first, k = 0; i < dataCodewords; ++i, k ^= 1)
+    p[i] = PadCodewords[k];
 }
 
 } // namespace qr

@@ -2,11 +2,12 @@
 //
 // GF(256) with the field polynomial x^8 + x^4 + x^3 + x^2 + 1 (0x11D) and
 // generator polynomials with roots alpha^0 .. alpha^(n-1).
+#include "error_correction.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "galois_field.h"
-#include "qr_encoder.h"
 #include "reed_solomon.h"
 
 namespace qr {
@@ -55,22 +56,22 @@ void DivideBlocks([[maybe_unused]] TInstructionSet set, const std::uint8_t* data
   portable::DivideBlocks(data, d, e, count, rows, ecc);
 }
 
-void TQREncoder::MakeErrorCorrection() {
-  const TLevelSpec& level = Level();
-  const std::uint8_t* data = FDataCodewords.data();
-  std::uint8_t* ecc = FEccCodewords.data();
+void AddErrorCorrection(const TLevelSpec& level, std::span<const std::uint8_t> data,
+                        TInstructionSet set, std::span<std::uint8_t> ecc) {
+  const std::uint8_t* in = data.data();
+  std::uint8_t* out = ecc.data();
   for (int k = 0; k < level.KindCount; ++k) {
     const TBlockKind& kind = level.Kinds[k];
     const int d = kind.BlockDataCodewords;
     const int e = kind.BlockCodewords - d;
-    DivideBlocks(FInstructionSet, data, d, e, kind.BlockCount, ecc);
-    data += kind.BlockCount * d;
-    ecc += kind.BlockCount * e;
+    DivideBlocks(set, in, d, e, kind.BlockCount, out);
+    in += kind.BlockCount * d;
+    out += kind.BlockCount * e;
   }
 }
 
-void TQREncoder::InterleaveCodewords() {
-  const TLevelSpec& level = Level();
+void InterleaveBlocks(const TLevelSpec& level, std::span<const std::uint8_t> data,
+                      std::span<const std::uint8_t> ecc, std::span<std::uint8_t> codewords) {
   const TBlockKind& shortKind = level.Kinds[0];
   const TBlockKind& lastKind = level.Kinds[level.KindCount - 1];
   const int shortBlocks = shortKind.BlockCount;
@@ -81,24 +82,25 @@ void TQREncoder::InterleaveCodewords() {
 
   // Column j of the data: one codeword of every block; blocks of the shorter
   // kind have none in the last column.
+  std::uint8_t* out = codewords.data();
   int o = 0;
-  const std::uint8_t* longData = FDataCodewords.data() + shortBlocks * dShort;
+  const std::uint8_t* longData = data.data() + shortBlocks * dShort;
   for (int j = 0; j < dShort; ++j) {
     for (int b = 0; b < shortBlocks; ++b)
-      FCodewords[o++] = FDataCodewords[b * dShort + j];
+      out[o++] = data[std::size_t(b * dShort + j)];
     for (int b = shortBlocks; b < blocks; ++b)
-      FCodewords[o++] = longData[(b - shortBlocks) * dLast + j];
+      out[o++] = longData[(b - shortBlocks) * dLast + j];
   }
   for (int j = dShort; j < dLast; ++j) {
     for (int b = shortBlocks; b < blocks; ++b)
-      FCodewords[o++] = longData[(b - shortBlocks) * dLast + j];
+      out[o++] = longData[(b - shortBlocks) * dLast + j];
   }
   for (int j = 0; j < e; ++j) {
     for (int b = 0; b < blocks; ++b)
-      FCodewords[o++] = FEccCodewords[b * e + j];
+      out[o++] = ecc[std::size_t(b * e + j)];
   }
   // Placement reads whole eight-byte words; the bytes past the last codeword are zero.
-  std::fill_n(FCodewords.begin() + o, 8, 0);
+  std::fill_n(out + o, 8, 0);
 }
 
 } // namespace qr

@@ -1,9 +1,11 @@
-// Text to data bytes, division of the data into pieces, and the parameter check.
+// Text to data bytes, division of the data into pieces, and the division check.
+#include "input_data.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "character_classes.h"
-#include "qr_encoder.h"
 
 namespace qr {
 namespace {
@@ -39,14 +41,16 @@ std::int32_t FindChar(std::uint8_t ch, const std::string& s, std::int32_t start)
   return hit ? static_cast<std::int32_t>(static_cast<const char*>(hit) - s.data()) + 1 : 0;
 }
 
-// Expands '~hh..~' escapes of FCode into FData. False on a malformed escape.
-bool TQREncoder::ScanEscapes(std::int32_t& produced) {
-  const std::string& code = FCode;
+namespace {
+
+// Expands '~hh..~' escapes of code into data; the bytes produced, or -1 on a
+// malformed escape. binary is set when a byte is a control code.
+std::int32_t ScanEscapes(const std::string& code, std::uint8_t* data, bool& binary) {
   const auto length = static_cast<std::int32_t>(code.size());
   std::int32_t out = 0;
   std::int32_t pos = 1;
   auto copy = [&](std::int32_t from, std::int32_t count) { // 1-based from
-    std::memcpy(FData.data() + out, code.data() + from - 1, static_cast<size_t>(count));
+    std::memcpy(data + out, code.data() + from - 1, static_cast<size_t>(count));
     out += count;
   };
   while (pos <= length) {
@@ -57,48 +61,47 @@ bool TQREncoder::ScanEscapes(std::int32_t& produced) {
     }
     const std::int32_t close = FindChar(Tilde, code, open + 1);
     if (close == 0 || (close - open - 1) % 2 != 0)
-      return false;
+      return -1;
     copy(pos, open - pos);
     if (close == open + 1) {
-      FData[out++] = Tilde;
+      data[out++] = Tilde;
     } else {
       for (std::int32_t i = open + 1; i < close; i += 2) {
         const int hi = HexValue(code[i - 1]);
         const int lo = HexValue(code[i]);
         if (hi < 0 || lo < 0)
-          return false;
+          return -1;
         const auto byte = static_cast<std::uint8_t>(hi * 16 + lo);
         if (IsControlCode(byte))
-          FBinary = true;
-        FData[out++] = byte;
+          binary = true;
+        data[out++] = byte;
       }
     }
     pos = close + 1;
   }
-  produced = out;
-  return true;
+  return out;
 }
 
-std::int32_t TQREncoder::LoadCodeData() {
-  const auto length = static_cast<std::int32_t>(FCode.size());
-  FBinary = false;
-  FData.assign(static_cast<size_t>(length) + 4, 0);
+} // namespace
+
+TLoadedData LoadData(std::string_view code, bool binaryOperation, std::vector<std::uint8_t>& data) {
+  const auto length = static_cast<std::int32_t>(code.size());
+  data.assign(static_cast<size_t>(length) + 4, 0);
   if (length == 0)
-    return 0;
-  if (FBinaryOperation) {
-    std::int32_t produced = 0;
-    if (ScanEscapes(produced)) {
-      FData.resize(static_cast<size_t>(produced) + 4);
-      std::fill(FData.begin() + produced, FData.end(), 0);
-      return produced;
+    return {0, false, binaryOperation};
+  if (binaryOperation) {
+    bool binary = false;
+    const std::int32_t produced = ScanEscapes(std::string(code), data.data(), binary);
+    if (produced >= 0) {
+      data.resize(static_cast<size_t>(produced) + 4);
+      std::fill(data.begin() + produced, data.end(), 0);
+      return {produced, binary, true};
     }
     // A malformed escape: the whole text is taken literally.
-    FBinaryOperation = false;
-    FBinary = false;
   }
-  std::memcpy(FData.data(), FCode.data(), static_cast<size_t>(length));
-  std::fill(FData.begin() + length, FData.end(), 0);
-  return length;
+  std::memcpy(data.data(), code.data(), static_cast<size_t>(length));
+  std::fill(data.begin() + length, data.end(), 0);
+  return {length, false, false};
 }
 
 namespace {
@@ -109,7 +112,7 @@ namespace {
 // the run of lead bytes forward and the whole division reads the data once.
 class TTrailScanner {
 public:
-  TTrailScanner(const std::vector<std::uint8_t>& data, bool enabled)
+  TTrailScanner(std::span<const std::uint8_t> data, bool enabled)
       : FData(data), FEnabled(enabled) {}
 
   bool IsTrailByte(std::int32_t pos) {
@@ -121,7 +124,7 @@ public:
   }
 
 private:
-  const std::vector<std::uint8_t>& FData;
+  std::span<const std::uint8_t> FData;
   bool FEnabled;
   std::int32_t FNext = 0;  // the run below is of the bytes before this one
   std::int32_t FLeads = 0; // lead bytes right before FNext
@@ -131,7 +134,7 @@ private:
 // be split: at the first byte of the character pos falls in, or past its last
 // byte when that first byte is the piece's own first byte. Malformed data
 // (a longer run of continuation bytes) is divided where it falls.
-std::int32_t Utf8Boundary(const std::vector<std::uint8_t>& data, std::int32_t len, std::int32_t pos,
+std::int32_t Utf8Boundary(std::span<const std::uint8_t> data, std::int32_t len, std::int32_t pos,
                           std::int32_t pieceStart) {
   std::int32_t start = pos;
   while (start > pieceStart && start > pos - MaxUtf8Continuation && IsUtf8Continuation(data[start]))
@@ -147,113 +150,108 @@ std::int32_t Utf8Boundary(const std::vector<std::uint8_t>& data, std::int32_t le
 
 } // namespace
 
-void TQREncoder::DivideData() {
-  if (FLen < FCount)
-    FCount = FLen;
-  if (FCount < 1)
-    FCount = 1;
-  if (FCount > MaxCount)
-    FCount = MaxCount;
+TDivision DivideData(std::span<const std::uint8_t> data, std::int32_t len, std::int32_t count,
+                     TQRMode mode, TDivisionRules rules, TOffsets& offsets) {
+  count = std::clamp(std::min(count, len), 1, MaxCount);
 
   // Raise the chunk by one only when the last piece still gets a byte.
-  std::int32_t chunk = FLen / FCount;
-  if (chunk * FCount < FLen && FLen > (chunk + 1) * (FCount - 1))
+  std::int32_t chunk = len / count;
+  if (chunk * count < len && len > (chunk + 1) * (count - 1))
     ++chunk;
 
-  FOffsets[0] = 0;
+  offsets[0] = 0;
   std::int32_t i = 1;
-  std::int32_t pos = chunk;
-  const bool utf8 = FEci == EciUtf8;
-  TTrailScanner trail(FData, FDoubleByteRule && KanjiAllowed());
-  while (i < FCount && pos < FLen) {
-    if (utf8) {
-      pos = Utf8Boundary(FData, FLen, pos, FOffsets[i - 1]);
-      if (pos >= FLen)
+  TTrailScanner trail(data, rules.DoubleByte && !rules.Utf8);
+  for (; i < count; ++i) {
+    // Where the byte division puts the boundary: a move off a character is
+    // never carried on to the next one.
+    std::int32_t pos = static_cast<std::int32_t>(
+        std::max<std::int64_t>(std::int64_t{i} * chunk, offsets[i - 1] + 1));
+    if (pos >= len)
+      break;
+    if (rules.Utf8) {
+      pos = Utf8Boundary(data, len, pos, offsets[i - 1]);
+      if (pos >= len)
         break;
-    } else if (trail.IsTrailByte(pos) && InTrailBytes(FData[pos])) {
-      if (pos - 1 > FOffsets[i - 1]) {
+    } else if (trail.IsTrailByte(pos) && InTrailBytes(data[pos])) {
+      if (pos - 1 > offsets[i - 1]) {
         --pos; // the character goes to the next piece
-      } else if (pos + 1 >= FLen) {
+      } else if (pos + 1 >= len) {
         break;
       } else {
         ++pos; // the character stays in this piece
       }
     }
-    FOffsets[i] = pos;
-    ++i;
-    pos += chunk;
+    offsets[i] = pos;
   }
-  FOffsets[i] = FLen;
-  FCount = i;
+  offsets[i] = len;
 
-  if (FCount == 1) {
-    FMode = qrSingle;
-  } else if (FCount > 16) {
-    FMode = qrPlus;
-  } else if (FMode == qrSingle) {
-    FMode = qrConnect;
+  TDivision out{i, mode};
+  if (i == 1) {
+    out.Mode = qrSingle;
+  } else if (i > MaxConnectCount) {
+    out.Mode = qrPlus;
+  } else if (mode == qrSingle) {
+    out.Mode = qrConnect;
   }
+  return out;
 }
 
-void TQREncoder::CheckOffsets() const {
-  if (FLen == 0) {
-    if (FCount != 1)
-      Illegal("Count", FCount);
-    if (FMode != qrSingle)
-      Illegal("Mode", FMode);
-    if (FOffsets[0] != 0)
-      Illegal("Offset[0]", FOffsets[0]);
-    if (FOffsets[1] != 0)
-      Illegal("Offset[1]", FOffsets[1]);
+void CheckDivision(std::int32_t len, std::int32_t count, TQRMode mode, std::int32_t column,
+                   const TOffsets& offsets) {
+  if (len < 0)
+    Illegal("Len", len);
+  if (count < 1 || count > MaxCount)
+    Illegal("Count", count);
+  if (mode > qrPlus)
+    Illegal("Mode", mode);
+  if (column < 1 || column > MaxColumn)
+    Illegal("Column", column);
+  if (len == 0) {
+    if (count != 1)
+      Illegal("Count", count);
+    if (mode != qrSingle)
+      Illegal("Mode", mode);
+    if (offsets[0] != 0)
+      Illegal("Offset[0]", offsets[0]);
+    if (offsets[1] != 0)
+      Illegal("Offset[1]", offsets[1]);
     return;
   }
-  if (FLen < FCount)
-    Illegal("Count", FCount);
-  if (FMode == qrSingle && FCount != 1)
-    Illegal("Count", FCount);
-  if (FMode == qrConnect && (FCount < 2 || FCount > 16))
-    Illegal("Count", FCount);
-  if (FMode == qrPlus && (FCount < 2 || FCount > MaxCount))
-    Illegal("Count", FCount);
-  if (FOffsets[0] != 0)
-    Illegal("Offset[0]", FOffsets[0]);
-  if (FOffsets[FCount] != FLen)
-    Illegal("Offset[" + std::to_string(FCount) + "]", FOffsets[FCount]);
-  for (std::int32_t k = 1; k <= FCount; ++k) {
-    if (FOffsets[k] <= FOffsets[k - 1])
-      Illegal("Offset[" + std::to_string(k) + "]", FOffsets[k]);
+  if (len < count)
+    Illegal("Count", count);
+  if (mode == qrSingle && count != 1)
+    Illegal("Count", count);
+  if (mode == qrConnect && (count < 2 || count > MaxConnectCount))
+    Illegal("Count", count);
+  if (mode == qrPlus && (count < 2 || count > MaxCount))
+    Illegal("Count", count);
+  if (offsets[0] != 0)
+    Illegal("Offset[0]", offsets[0]);
+  if (offsets[count] != len)
+    Illegal("Offset[" + std::to_string(count) + "]", offsets[count]);
+  for (std::int32_t k = 1; k <= count; ++k) {
+    if (offsets[k] <= offsets[k - 1])
+      Illegal("Offset[" + std::to_string(k) + "]", offsets[k]);
   }
 }
 
-void TQREncoder::CheckParameters() {
-  if (FLen < 0)
-    Illegal("Len", FLen);
-  if (FCount < 1 || FCount > MaxCount)
-    Illegal("Count", FCount);
-  if (FMode > qrPlus)
-    Illegal("Mode", FMode);
-  if (FColumn < 1 || FColumn > MaxColumn)
-    Illegal("Column", FColumn);
-  CheckOffsets();
-  if (FMode == qrConnect && FLen / FCount <= MaxPieceBytes) {
-    std::uint8_t parity = 0;
-    for (std::int32_t i = 0; i < FLen; ++i)
-      parity ^= FData[i];
-    FParity = parity;
-  }
+std::uint8_t SeriesParity(std::span<const std::uint8_t> data) {
+  std::uint8_t parity = 0;
+  for (const std::uint8_t b : data)
+    parity ^= b;
+  return parity;
 }
 
-bool TQREncoder::FillPiece(std::int32_t k) {
-  FPieceNo = k;
-  FPieceLen = FOffsets[k] - FOffsets[k - 1];
-  if (FPieceLen > MaxPieceBytes)
-    return false;
-  // Offsets from a division of earlier, longer data (the data changed while
-  // nothing divided it again) must not read past the data.
-  if (FPieceLen < 0 || FOffsets[k - 1] < 0 || FOffsets[k] > FLen)
-    return false;
-  std::memcpy(FPiece.data(), FData.data() + FOffsets[k - 1], static_cast<size_t>(FPieceLen));
-  return true;
+std::span<const std::uint8_t> PieceOf(std::span<const std::uint8_t> data, std::int32_t len,
+                                      const TOffsets& offsets, std::int32_t k) {
+  if (k < 1 || k > MaxCount)
+    return {};
+  const std::int32_t begin = offsets[k - 1];
+  const std::int32_t end = offsets[k];
+  if (begin < 0 || end < begin || end > len)
+    return {};
+  return data.subspan(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
 }
 
 } // namespace qr

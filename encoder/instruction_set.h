@@ -5,14 +5,9 @@
 
 #include <vector>
 
-namespace qr {
+#include "encoder_settings.h"
 
-enum class TInstructionSet {
-  Portable, // plain C++: any processor
-  Avx2,     // x86-64 with AVX2
-  Avx512,   // x86-64 with AVX-512F and VPOPCNTQ
-  Avx512Bw, // x86-64 with AVX-512F and BW, without VPOPCNTQ
-};
+namespace qr {
 
 bool InstructionSetAvailable(TInstructionSet set);
 // The widest available set.

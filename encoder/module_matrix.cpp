@@ -1,23 +1,24 @@
 // The module matrix: function patterns and codeword placement, from the
 // layout of the current version (symbol_layout.cpp), built once per version.
-#include <algorithm>
+#include "module_matrix.h"
 
-#include "qr_encoder.h"
+#include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace qr {
 
-const TSymbolLayout& TQREncoder::Layout() {
-  if (FLayout->Version != FVersion)
-    BuildSymbolLayout(FVersionSpecs[FVersion], *FLayout);
-  return *FLayout;
+const TSymbolLayout& LayoutFor(std::int32_t version, TSymbolLayout& layout) {
+  if (layout.Version != version)
+    BuildSymbolLayout(VersionSpecs()[version], layout);
+  return layout;
 }
 
-void TQREncoder::PlaceFunctionPatterns() {
-  const TSymbolLayout& layout = Layout();
+void PlaceFunctionPatterns(const TSymbolLayout& layout, TModuleMatrix& matrix) {
   const int s = layout.Side;
-  FFunctionPlane.CopyLines(layout.Function, s);
-  FDarkPlane.CopyLines(layout.FunctionDark, s);
-  FDataPlane.ClearLines(s);
+  matrix.Function.CopyLines(layout.Function, s);
+  matrix.Dark.CopyLines(layout.FunctionDark, s);
+  matrix.Data.ClearLines(s);
 }
 
 namespace {
@@ -38,6 +39,22 @@ inline void DepositBits(std::uint64_t* words, int k, std::uint64_t bits) {
   const int offset = k & 63;
   words[k >> 6] |= bits << offset;
   words[(k >> 6) + 1] |= (bits >> 1) >> (63 - offset);
+}
+
+// Eight bytes as one word, byte k in bits 8k..8k+7. The stream and the
+// codewords are separate arrays, so each word is loaded whole, never
+// byte by byte for fear that the last store changed them.
+inline std::uint64_t LoadLittleEndian(const std::uint8_t* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  } else {
+    std::uint64_t w = 0;
+    for (int b = 0; b < 8; ++b)
+      w |= std::uint64_t{p[b]} << (8 * b);
+    return w;
+  }
 }
 
 // The bits of each byte in reverse order.
@@ -96,36 +113,34 @@ void SplitPairs(const TSymbolLayout& layout, const std::uint64_t* walk, TBitPlan
 
 } // namespace
 
-void TQREncoder::PlaceCodewords() {
-  const TSymbolLayout& layout = Layout();
+void PlaceCodewords(const TSymbolLayout& layout, std::span<const std::uint8_t> codewords,
+                    TPlacementWork& work, TBitPlane& data) {
   const int s = layout.Side;
-  const int total = FVersionSpecs[FVersion].TotalCodewords;
+  const int total = VersionSpecs()[layout.Version].TotalCodewords;
 
   // The codeword bits as a stream, bit 7 of codeword 0 first.
+  std::uint64_t* stream = work.StreamWords.data();
+  const std::uint8_t* bytes = codewords.data();
   const int streamWords = (total + 7) / 8;
-  for (int i = 0; i < streamWords; ++i) {
-    std::uint64_t w = 0;
-    for (int b = 0; b < 8; ++b)
-      w |= std::uint64_t{FCodewords[8 * i + b]} << (8 * b);
-    FStreamWords[i] = ReverseByteBits(w);
-  }
-  FStreamWords[streamWords] = 0;
+  for (int i = 0; i < streamWords; ++i)
+    stream[i] = ReverseByteBits(LoadLittleEndian(bytes + 8 * i));
+  stream[streamWords] = 0;
 
   // Each run of bits to its walk positions; what no run reaches stays light.
-  std::uint64_t* walk = FWalkWords.data();
+  std::uint64_t* walk = work.WalkWords.data();
   std::fill_n(walk, layout.PairCount * PairWords + 1, 0);
   for (int r = 0; r < layout.RunCount; ++r) {
     const TPlacementRun& run = layout.Runs[r];
-    DepositBits(walk, run.Target, TakeBits(FStreamWords.data(), run.Source, run.Length));
+    DepositBits(walk, run.Target, TakeBits(stream, run.Source, run.Length));
   }
 
   switch (WordsFor(s)) {
   case 1:
-    return SplitPairs<1>(layout, walk, FDataPlane);
+    return SplitPairs<1>(layout, walk, data);
   case 2:
-    return SplitPairs<2>(layout, walk, FDataPlane);
+    return SplitPairs<2>(layout, walk, data);
   default:
-    return SplitPairs<3>(layout, walk, FDataPlane);
+    return SplitPairs<3>(layout, walk, data);
   }
 }
 

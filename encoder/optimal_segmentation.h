@@ -16,14 +16,12 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
+#include "encoder_settings.h"
 #include "version_tables.h"
 
 namespace qr {
-
-// How automatic mode divides a piece: the rule with one run of look-ahead,
-// or the fewest bits.
-enum TSegmentation : std::uint8_t { sgRule, sgOptimal };
 
 // One segment: its mode index and its bytes in the piece. Left uninitialised
 // by default, so that the segmenter's room for thousands of them costs nothing
@@ -47,6 +45,10 @@ public:
 
   std::int32_t SegmentCount() const { return FSegmentCount; }
   const TSegment& Segment(std::int32_t i) const { return FSegments[i]; }
+  // The segments of the last division, in order.
+  std::span<const TSegment> Segments() const {
+    return {FSegments.data(), static_cast<std::size_t>(FSegmentCount)};
+  }
 
 private:
   // A state is the mode of the segment that ends at a character, and for

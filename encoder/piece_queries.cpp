@@ -1,20 +1,12 @@
-// Small questions about the pieces of the last division, for callers that
-// explain a result without reading the encoder's buffers.
+// Whether the pieces of the last division fit a choice of symbol, without
+// building one: only their data codewords are encoded, and the encoder's
+// settings, results and current piece stay as they were.
 #include <algorithm>
 
+#include "encoder_work.h"
 #include "qr_encoder.h"
 
 namespace qr {
-
-std::span<const std::uint8_t> TQREncoder::PieceBytes(std::int32_t k) const {
-  if (k < 1 || k > MaxCount)
-    return {};
-  const std::int32_t begin = FOffsets[k - 1];
-  const std::int32_t end = FOffsets[k];
-  if (begin < 0 || end < begin || end > FLen)
-    return {};
-  return {FData.data() + begin, static_cast<std::size_t>(end - begin)};
-}
 
 bool TQREncoder::PieceFits(std::int32_t k, std::int32_t version) {
   return PieceFits(k, {version, FEclevel, FEmode, FSegmentation});
@@ -23,21 +15,13 @@ bool TQREncoder::PieceFits(std::int32_t k, std::int32_t version) {
 bool TQREncoder::PieceFits(std::int32_t k, const TSymbolChoice& choice) {
   if (choice.Version < MinVersion || choice.Version > MaxVersion)
     return false;
-  const TSymbolChoice saved{FVersion, FEclevel, FEmode, FSegmentation};
-  const std::int32_t savedEmodeR = FEmodeR;
-  const std::int32_t savedPieceNo = FPieceNo;
-  FVersion = choice.Version;
-  FEclevel = choice.Eclevel;
-  FEmode = choice.Emode;
-  FSegmentation = choice.Segmentation;
-  const bool fits = FillPiece(k) && EncodeData() >= 0;
-  FVersion = saved.Version;
-  FEclevel = saved.Eclevel;
-  FEmode = saved.Emode;
-  FSegmentation = saved.Segmentation;
-  FEmodeR = savedEmodeR;
-  FPieceNo = savedPieceNo;
-  return fits;
+  TSymbolRequest request = Request();
+  if (!SoundPiece(k, request.Piece))
+    return false;
+  request.Data = {choice.Version, choice.Eclevel, choice.Emode, choice.Segmentation,
+                  KanjiAllowed()};
+  request.Header.Index = k - 1;
+  return EncodeData(request, FWork->Symbol).Fits;
 }
 
 bool TQREncoder::AllPiecesFit(std::int32_t version) {

@@ -3,10 +3,13 @@
 #include "qr_symbol.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "character_classes.h"
+#include "encoder_work.h"
 #include "qr_encoder.h"
+#include "symbol_names.h"
 
 namespace qr {
 
@@ -17,7 +20,7 @@ public:
     TSymbol s;
     s.FSide = e.Side();
     s.FVersion = e.Version();
-    s.FEclevel = e.Eclevel();
+    s.FEclevel = static_cast<TEclevel>(e.Eclevel());
     s.FMask = e.MasktypeR();
     s.FSequenceIndex = series ? e.PieceNo() - 1 : -1;
     s.FSequenceSize = series ? e.Count() : -1;
@@ -25,7 +28,7 @@ public:
     // The encoder's dark plane is stored by columns already: the lines the
     // symbol uses are copied as they are.
     static_assert(TSymbol::ColumnWords == PlaneWords);
-    const std::uint64_t* first = &e.FDarkPlane.Lines[0][0];
+    const std::uint64_t* first = &e.Work().Symbol.Matrix.Dark.Lines[0][0];
     s.FColumns.assign(first, first + std::size_t(s.FSide) * PlaneWords);
     return s;
   }
@@ -53,8 +56,28 @@ void CheckOptions(const TSymbolOptions& o) {
   CheckOption(o.Eci >= NoEci && o.Eci <= MaxEciDesignator, "ECI designator", o.Eci);
 }
 
-std::string SymbolName(int version, int eclevel) {
-  return std::to_string(version) + "-" + "LMQH"[eclevel];
+std::string ShowByte(std::uint8_t b) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", b);
+  return text;
+}
+
+// Why data does not fit: a fixed mode that cannot write it at all, whatever
+// the version (Kanji mode under an ECI other than Shift_JIS's, or a byte the
+// mode has no character for), or else its length. Asked only once a build
+// has failed, so that a symbol that fits pays for no second look at its data.
+[[noreturn]] void Refuse(std::span<const std::uint8_t> data, const TSymbolOptions& o,
+                         const std::string& tooLong) {
+  if (o.Mode == miKanji && o.Eci != NoEci && o.Eci != EciShiftJis)
+    throw EEncodeError("Kanji mode writes Shift_JIS characters only, not data under ECI " +
+                       std::to_string(o.Eci));
+  if (o.Mode >= 0) {
+    if (const std::size_t at = FirstUnwritableByte(data, o.Mode); at != 0)
+      throw EEncodeError(std::string(ModeName(o.Mode)) + " mode cannot write byte " +
+                         std::to_string(at) + " of the data (" + ShowByte(data[at - 1]) + ")");
+  }
+  throw EEncodeError(tooLong +
+                     (o.Mode >= 0 ? " in " + std::string(ModeName(o.Mode)) + " mode" : ""));
 }
 
 // Loads and divides the data with the options; the version is left to the caller.
@@ -76,13 +99,12 @@ void Load(TQREncoder& e, std::span<const std::uint8_t> data, int count, bool str
 
 // The given version (whether it holds the data shows when the pieces are
 // built), or the smallest in which every piece fits.
-int ChooseVersion(TQREncoder& e, int wanted) {
-  if (wanted != 0)
-    return wanted;
+int ChooseVersion(TQREncoder& e, std::span<const std::uint8_t> data, const TSymbolOptions& o) {
+  if (o.Version != 0)
+    return o.Version;
   if (const int v = e.SmallestVersion(); v != 0)
     return v;
-  throw EEncodeError("the data does not fit even version " + SymbolName(MaxVersion, e.Eclevel()) +
-                     (e.Emode() >= 0 ? " in the mode asked for, or the mode cannot write it" : ""));
+  Refuse(data, o, "the data does not fit even version " + SymbolName(MaxVersion, e.Eclevel()));
 }
 
 // Builds every piece and hands each, still in the encoder, to take; a
@@ -93,17 +115,20 @@ void Build(std::span<const std::uint8_t> data, int count, bool structuredAppend,
   CheckOptions(o);
   TQREncoder& e = Encoder();
   Load(e, data, count, structuredAppend, o);
-  e.SetVersion(ChooseVersion(e, o.Version));
+  e.SetVersion(ChooseVersion(e, data, o));
   for (std::int32_t k = 1; k <= e.Count(); ++k) {
     if (!e.FillPiece(k) || !e.BuildSymbol()) {
-      throw EEncodeError(
-          (e.Count() > 1 ? "piece " + std::to_string(k) + " of the data"
-                         : std::string("the data")) +
-          " does not fit version " + SymbolName(e.Version(), e.Eclevel()) +
-          (e.Emode() >= 0 ? " in the mode asked for, or the mode cannot write it" : ""));
+      Refuse(data, o,
+             (e.Count() > 1 ? "piece " + std::to_string(k) + " of the data"
+                            : std::string("the data")) +
+                 " does not fit version " + SymbolName(e.Version(), e.Eclevel()));
     }
     take(e);
   }
+}
+
+std::span<const std::uint8_t> BytesOf(std::string_view s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
 } // namespace
@@ -115,18 +140,22 @@ TSymbol EncodeBytes(std::span<const std::uint8_t> data, const TSymbolOptions& op
   return symbol;
 }
 
-TSymbol EncodeText(std::string_view utf8, int eclevel) {
+TSymbol EncodeBytes(std::string_view data, const TSymbolOptions& options) {
+  return EncodeBytes(BytesOf(data), options);
+}
+
+TSymbol EncodeText(std::string_view utf8, TEclevel eclevel) {
   if (FirstInvalidUtf8(utf8) != utf8.size())
     throw EEncodeError("the text is not UTF-8");
   TSymbolOptions options;
   options.Eclevel = eclevel;
   options.Eci = IsAscii(utf8) ? NoEci : EciUtf8;
-  return EncodeBytes({reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size()}, options);
+  return EncodeBytes(BytesOf(utf8), options);
 }
 
 std::vector<TSymbol> EncodeSeries(std::span<const std::uint8_t> data, int count,
                                   const TSymbolOptions& options, bool structuredAppend) {
-  const int most = structuredAppend ? 16 : MaxCount;
+  const int most = structuredAppend ? MaxConnectCount : MaxCount;
   if (count < 2 || count > most)
     throw EEncodeError(
         "a " + std::string(structuredAppend ? "structured append series" : "series") +
@@ -140,6 +169,11 @@ std::vector<TSymbol> EncodeSeries(std::span<const std::uint8_t> data, int count,
     symbols.push_back(TSymbolMaker::FromEncoder(e, e.Mode() == qrConnect));
   });
   return symbols;
+}
+
+std::vector<TSymbol> EncodeSeries(std::string_view data, int count, const TSymbolOptions& options,
+                                  bool structuredAppend) {
+  return EncodeSeries(BytesOf(data), count, options, structuredAppend);
 }
 
 } // namespace qr

@@ -7,10 +7,9 @@
 #include <array>
 #include <cstdint>
 
-namespace qr {
+#include "encoder_settings.h"
 
-// Mode index: the order of every per-mode array.
-enum TModeIndex : int { miNumeric = 0, miAlphanumeric = 1, miByte = 2, miKanji = 3 };
+namespace qr {
 
 // One kind of Reed-Solomon block: count x (c, k, r).
 struct TBlockKind {
@@ -39,12 +38,9 @@ struct TVersionSpec {
   std::array<std::int32_t, 7> AlignPos; // alignment centres, ascending, 0 beyond AlignCount
 };
 
-inline constexpr int MinVersion = 1;
-inline constexpr int MaxVersion = 40;
 inline constexpr int MaxSide = 177;
 
 // Largest buffers any version and level needs.
-inline constexpr int MaxPieceBytes = 7089;        // numeric capacity of 40-L
 inline constexpr int MaxDataCodewords = 2956;     // 40-L
 inline constexpr int MaxEccCodewords = 2430;      // 40-H: 81 blocks of 30
 inline constexpr int MaxTotalCodewords = 3706;    // version 40

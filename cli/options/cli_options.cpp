@@ -57,7 +57,7 @@ void CheckModeAndCount(const TCliOptions& o) {
     return;
   const int c = *o.Count;
   const bool fits = *o.Mode == qr::qrSingle    ? c == 1
-                    : *o.Mode == qr::qrConnect ? c >= 2 && c <= 16
+                    : *o.Mode == qr::qrConnect ? c >= 2 && c <= qr::MaxConnectCount
                                                : c >= 2;
   if (fits)
     return;

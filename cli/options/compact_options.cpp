@@ -5,6 +5,7 @@
 
 #include "cli_errors.h"
 #include "option_values.h"
+#include "symbol_names.h"
 
 namespace qrcli {
 namespace {
@@ -42,7 +43,7 @@ void CheckLevelAndMask(const TCliOptions& o) {
   if (o.Eclevel && micro && *o.Eclevel == qr::EclevelH)
     throw EUsageError("Micro QR has levels L, M and Q, not H");
   if (o.Eclevel && !micro && (*o.Eclevel == qr::EclevelL || *o.Eclevel == qr::EclevelQ))
-    throw EUsageError(std::string("rMQR has levels M and H, not ") + "LMQH"[*o.Eclevel]);
+    throw EUsageError(std::string("rMQR has levels M and H, not ") + qr::LevelLetter(*o.Eclevel));
   if (o.Masktype && *o.Masktype >= 0 && (!micro || *o.Masktype > 3))
     throw EUsageError(micro ? "Micro QR has masks 0 to 3" : "rMQR has one mask: --masktype auto");
 }

@@ -1,5 +1,7 @@
 #include "info_output.h"
 
+#include "symbol_names.h"
+
 namespace qrcli {
 namespace {
 
@@ -16,8 +18,7 @@ void WriteInfo(std::ostream& out, const qr::TQRCode& code) {
   static constexpr const char* ModeNames[] = {"single", "connect", "plus"};
   out << "Symbol=qr\n"
       << "Version=" << code.Version() << '\n'
-      << "Eclevel="
-      << "LMQH"[code.Eclevel()] << '\n'
+      << "Eclevel=" << qr::LevelLetter(code.Eclevel()) << '\n'
       << "EmodeR=" << code.EmodeR() << '\n'
       << "Segmentation=" << SegmentationName(code) << '\n'
       << "MasktypeR=" << code.MasktypeR() << '\n'

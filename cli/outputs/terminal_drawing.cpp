@@ -1,12 +1,12 @@
 #include "terminal_drawing.h"
 
+#include "qr_symbol.h"
+
 namespace qrcli {
 namespace {
 
 // Indexed by (upper dark) * 2 + (lower dark).
 constexpr const char* HalfBlocks[] = {" ", "\u2584", "\u2580", "\u2588"};
-
-constexpr int QuietModules = 4;
 
 // Select graphic rendition: foreground black or bright white, background likewise.
 constexpr const char* Foreground[] = {"97", "30"}; // indexed by dark
@@ -18,11 +18,12 @@ constexpr const char* ResetColours = "\x1b[0m";
 
 TModuleGrid SymbolGrid(const qr::TQREncoder& encoder) {
   const int n = encoder.Side();
-  const int size = n + 2 * QuietModules;
+  const int size = n + 2 * qr::QuietZoneModules;
   TModuleGrid grid(std::size_t(size), std::vector<bool>(std::size_t(size), false));
   for (int r = 0; r < n; ++r) {
     for (int c = 0; c < n; ++c)
-      grid[std::size_t(r + QuietModules)][std::size_t(c + QuietModules)] = encoder.IsDark(r, c);
+      grid[std::size_t(r + qr::QuietZoneModules)][std::size_t(c + qr::QuietZoneModules)] =
+          encoder.IsDark(r, c);
   }
   return grid;
 }

@@ -11,6 +11,7 @@
 #include "png_file.h"
 #include "print_size.h"
 #include "recorded_metafile.h"
+#include "symbol_names.h"
 #include "symbol_reader.h"
 #include "vector_output.h"
 
@@ -32,7 +33,7 @@ qr::TCompactSymbol Encode(const TCliOptions& options, const TSymbolData& data) {
   if (utf8 && o.Symbology == qr::TSymbology::Micro)
     throw qr::EEncodeError("Micro QR has no ECI header to mark UTF-8: give text that Shift_JIS "
                            "writes, or --symbol rmqr");
-  o.Eci = utf8 ? 26 : -1;
+  o.Eci = utf8 ? qr::EciUtf8 : qr::NoEci;
   o.Kanji = !utf8;
   return qr::EncodeCompact(Bytes(data.Bytes), o);
 }
@@ -124,7 +125,7 @@ void WriteCompactInfo(std::ostream& err, const qr::TCompactSymbol& s, const TSym
       << "Eclevel="
       << (s.Symbology() == qr::TSymbology::Micro && s.Version() == 1
               ? "detection"
-              : std::string(1, "LMQH"[s.Eclevel()]))
+              : std::string(1, qr::LevelLetter(s.Eclevel())))
       << '\n'
       << "MasktypeR=" << s.Mask() << '\n'
       << "Len=" << data.Bytes.size() << '\n'

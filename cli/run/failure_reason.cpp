@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "character_classes.h"
+#include "symbol_names.h"
 
 namespace qrcli {
 namespace {
-
-constexpr const char* ModeNames[] = {"numeric", "alphanumeric", "byte", "Kanji"};
 
 std::string ShowByte(unsigned char b) {
   char text[16];
@@ -18,10 +17,6 @@ std::string ShowByte(unsigned char b) {
     std::snprintf(text, sizeof text, "0x%02X", b);
   }
   return text;
-}
-
-std::string SymbolName(int version, int eclevel) {
-  return std::to_string(version) + "-" + "LMQH"[eclevel];
 }
 
 // The settings of the last run, as a choice to vary.
@@ -34,7 +29,7 @@ std::optional<std::string> LargerVersion(qr::TQRCode& code) {
   qr::TSymbolChoice c = Current(code);
   for (++c.Version; c.Version <= qr::MaxVersion; ++c.Version) {
     if (code.AllPiecesFit(c))
-      return SymbolName(c.Version, c.Eclevel);
+      return qr::SymbolName(c.Version, c.Eclevel);
   }
   return std::nullopt;
 }
@@ -44,7 +39,7 @@ std::optional<std::string> LowerLevel(qr::TQRCode& code) {
   qr::TSymbolChoice c = Current(code);
   for (--c.Eclevel; c.Eclevel >= 0; --c.Eclevel) {
     if (code.AllPiecesFit(c))
-      return SymbolName(c.Version, c.Eclevel);
+      return qr::SymbolName(c.Version, c.Eclevel);
   }
   return std::nullopt;
 }
@@ -58,7 +53,7 @@ std::optional<std::string> OtherMode(qr::TQRCode& code) {
   c.Segmentation = qr::sgOptimal;
   if (!code.AllPiecesFit(c))
     return std::nullopt;
-  return SymbolName(c.Version, c.Eclevel) + " with --emode optimal";
+  return qr::SymbolName(c.Version, c.Eclevel) + " with --emode optimal";
 }
 
 } // namespace
@@ -92,12 +87,13 @@ std::string DescribeFailure(qr::TQRCode& code, bool versionSearched) {
     return which + " cannot be written in Kanji mode, which holds only Shift_JIS text, not UTF-8";
   if (code.Emode() >= 0) {
     if (const std::size_t at = qr::FirstUnwritableByte(piece, code.Emode()); at > 0) {
-      return which + " cannot be written in " + ModeNames[code.Emode()] + " mode (byte " +
-             std::to_string(at) + " of the piece is " + ShowByte(piece[at - 1]) + ")";
+      return which + " cannot be written in " + std::string(qr::ModeName(code.Emode())) +
+             " mode (byte " + std::to_string(at) + " of the piece is " + ShowByte(piece[at - 1]) +
+             ")";
     }
   }
   return which + " does not fit " + (versionSearched ? "even version " : "version ") +
-         SymbolName(code.Version(), code.Eclevel()) + " (" + std::to_string(piece.size()) +
+         qr::SymbolName(code.Version(), code.Eclevel()) + " (" + std::to_string(piece.size()) +
          " bytes)" + FitAdvice(code, versionSearched);
 }
 

@@ -4,18 +4,10 @@
 
 #include "character_classes.h"
 #include "galois_field.h"
+#include "segment_rules.h"
 
 namespace qr {
 namespace {
-
-constexpr std::uint8_t PadCodewords[2] = {0xEC, 0x11};
-
-// The 13-bit value of a Shift_JIS Kanji pair: the code less 0x8140 (or
-// 0xC140), its high byte times 0xC0 plus its low byte.
-int KanjiValue(std::uint8_t lead, std::uint8_t trail) {
-  const int v = lead <= 0x9F ? (lead - 0x81) * 0xC0 : (lead - 0xC1) * 0xC0;
-  return v + (trail - 0x40);
-}
 
 // The generators of every degree up to 30 in log form, as galois_field.h
 // holds them: byte j is the exponent of the coefficient of x^(n-1-j).
@@ -47,17 +39,7 @@ void TCompactStream::Put(int n, std::uint32_t value) {
 }
 
 std::int32_t SegmentBits(const TCompactModes& modes, int m, int n) {
-  const int header = modes.IndicatorBits + modes.CountBits[m];
-  switch (m) {
-  case miNumeric:
-    return header + 10 * (n / 3) + (n % 3 == 0 ? 0 : n % 3 == 1 ? 4 : 7);
-  case miAlphanumeric:
-    return header + 11 * (n / 2) + 6 * (n % 2);
-  case miByte:
-    return header + 8 * n;
-  default:
-    return header + 13 * (n / 2);
-  }
+  return modes.IndicatorBits + modes.CountBits[m] + CharacterBits(m, n);
 }
 
 void TCompactStream::PutSegment(const TCompactModes& modes, int m,

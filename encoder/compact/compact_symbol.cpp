@@ -8,6 +8,7 @@
 
 #include "micro_encoder.h"
 #include "rmqr_encoder.h"
+#include "symbol_names.h"
 
 namespace qr {
 
@@ -49,7 +50,7 @@ void Require(bool ok, const std::string& message) {
 }
 
 std::string LevelName(int eclevel) {
-  return std::string(1, "LMQH"[eclevel]);
+  return std::string(1, LevelLetter(eclevel));
 }
 
 int MicroLevel(int eclevel) {

@@ -6,13 +6,14 @@
 
 #include <algorithm>
 
+#include "segment_rules.h"
+
 namespace qr {
 namespace {
 
 constexpr std::uint32_t FormatGenerator = 0x1F25; // BCH(18,6), as Model 2's version information
 constexpr std::uint32_t LeftFormatXor = 0x1FAB2;  // beside the finder pattern
 constexpr std::uint32_t RightFormatXor = 0x20A7B; // beside the sub-finder
-constexpr int EciIndicator = 7;
 
 // Six data bits (level, then size) and twelve check bits, unmasked.
 std::uint32_t FormatBits(int size, int eclevel) {
@@ -26,20 +27,14 @@ std::uint32_t FormatBits(int size, int eclevel) {
 }
 
 void PutEci(TCompactStream& stream, int eci) {
-  stream.Put(3, EciIndicator);
-  if (eci < 128) {
-    stream.Put(8, std::uint32_t(eci));
-  } else if (eci < 16384) {
-    stream.Put(16, 0x8000u | std::uint32_t(eci));
-  } else {
-    stream.Put(24, 0xC00000u | std::uint32_t(eci));
-  }
+  stream.Put(3, EciModeIndicator);
+  stream.Put(EciDesignatorBits(eci), EciDesignatorCode(eci));
 }
 
 } // namespace
 
 std::int32_t EciHeaderBits(int eci) {
-  return eci < 0 ? 0 : 3 + (eci < 128 ? 8 : eci < 16384 ? 16 : 24);
+  return eci < 0 ? 0 : 3 + EciDesignatorBits(eci);
 }
 
 bool TRmqrEncoder::Load(std::span<const std::uint8_t> data, bool kanji) {

@@ -3,23 +3,26 @@
 #include <cstring>
 
 #include "character_classes.h"
+#include "data_encoding.h"
 #include "encoder_fixture.h"
-#include "encoder_probe.h"
+#include "segment_rules.h"
 
 namespace {
 
 using qrtest::Bytes;
+using qrtest::EncodeDataOf;
 using qrtest::Hex;
-using qrtest::Prepared;
+using qrtest::RequestFor;
 
 // Reads the segments back out of the data codewords: "mode:count" per segment.
 class SegmentReader {
 public:
-  explicit SegmentReader(const qr::TEncoderProbe& e) : FE(e) {}
+  SegmentReader(const std::vector<std::uint8_t>& codewords, int version)
+      : FCodewords(codewords), FVersion(version) {}
 
   std::vector<std::string> Segments() {
-    const auto& countBits = FE.FVersionSpecs[FE.FVersion].CountBits;
-    const int total = FE.FVersionSpecs[FE.FVersion].Levels[FE.FEclevel].DataCodewords * 8;
+    const auto& countBits = qr::VersionSpecs()[FVersion].CountBits;
+    const int total = static_cast<int>(FCodewords.size()) * 8;
     std::vector<std::string> out;
     while (total - FPos >= 4) {
       const int indicator = Read(4);
@@ -59,44 +62,45 @@ private:
   int Read(int n) {
     int v = 0;
     for (int i = 0; i < n; ++i, ++FPos)
-      v = v << 1 | ((FE.FDataCodewords[FPos / 8] >> (7 - FPos % 8)) & 1);
+      v = v << 1 | ((FCodewords[std::size_t(FPos / 8)] >> (7 - FPos % 8)) & 1);
     return v;
   }
-  const qr::TEncoderProbe& FE;
+  const std::vector<std::uint8_t>& FCodewords;
+  int FVersion;
   int FPos = 0;
 };
 
 std::vector<std::string> AutoSegments(const std::string& text, int version = 1) {
-  auto e = Prepared(text, version);
-  EXPECT_EQ(e->EncodeAutoMode(), 0) << text;
-  return SegmentReader(*e).Segments();
+  const auto data = EncodeDataOf(RequestFor(text, version));
+  EXPECT_TRUE(data.Fits) << text;
+  return SegmentReader(data.Codewords, version).Segments();
 }
 
 using Segs = std::vector<std::string>;
 
 TEST(DataEncoding, NumericGoldenCodewords) {
   for (int emode : {-1, 0}) {
-    auto e = Prepared("01234567", 1, 1, emode);
-    ASSERT_EQ(emode == -1 ? e->EncodeAutoMode() : e->EncodeFixedMode(), 0);
-    EXPECT_EQ(Hex(e->FDataCodewords.data(), 16), "10 20 0C 56 61 80 EC 11 EC 11 EC 11 EC 11 EC 11");
+    const auto data = EncodeDataOf(RequestFor("01234567", 1, 1, emode));
+    ASSERT_TRUE(data.Fits);
+    EXPECT_EQ(Hex(data.Codewords, 16), "10 20 0C 56 61 80 EC 11 EC 11 EC 11 EC 11 EC 11");
   }
 }
 
 TEST(DataEncoding, AlphanumericGoldenCodewords) {
-  auto e = Prepared("AC-42");
-  ASSERT_EQ(e->EncodeAutoMode(), 0);
-  EXPECT_EQ(Hex(e->FDataCodewords.data(), 19),
-            "20 29 CE E7 21 00 EC 11 EC 11 EC 11 EC 11 EC 11 EC 11 EC");
-  EXPECT_EQ(e->FEmodeR, 1);
+  const auto data = EncodeDataOf(RequestFor("AC-42"));
+  ASSERT_TRUE(data.Fits);
+  EXPECT_EQ(Hex(data.Codewords, 19), "20 29 CE E7 21 00 EC 11 EC 11 EC 11 EC 11 EC 11 EC 11 EC");
+  EXPECT_EQ(data.LastMode, 1);
 }
 
 TEST(DataEncoding, FortyOneDigitsFillVersion1L) {
-  auto e = Prepared(std::string(41, '9'));
-  ASSERT_EQ(e->EncodeAutoMode(), 0);
-  EXPECT_EQ(Segs({"N:41"}), SegmentReader(*e).Segments());
-  EXPECT_NE(e->FDataCodewords[18], 0xEC);
-  EXPECT_NE(e->FDataCodewords[18], 0x11);
-  EXPECT_EQ(Prepared(std::string(42, '9'))->EncodeAutoMode(), -1);
+  const std::string digits(41, '9');
+  const auto data = EncodeDataOf(RequestFor(digits));
+  ASSERT_TRUE(data.Fits);
+  EXPECT_EQ(Segs({"N:41"}), SegmentReader(data.Codewords, 1).Segments());
+  EXPECT_NE(data.Codewords[18], 0xEC);
+  EXPECT_NE(data.Codewords[18], 0x11);
+  EXPECT_FALSE(EncodeDataOf(RequestFor(std::string(42, '9'))).Fits);
 }
 
 TEST(DataEncoding, AutomaticSegmentation) {
@@ -138,44 +142,36 @@ TEST(DataEncoding, KanjiValues) {
                         {Bytes({0xEB, 0xBF}), 0x1FFF},
                         {Bytes({0x81, 0x40}), 0x0000}};
   for (const Case& c : cases) {
-    auto e = Prepared(c.pair, 1, 0, 3);
-    ASSERT_EQ(e->EncodeFixedMode(), 0);
+    const auto lead = static_cast<std::uint8_t>(c.pair[0]),
+               trail = static_cast<std::uint8_t>(c.pair[1]);
+    EXPECT_EQ(qr::KanjiValue(lead, trail), c.value);
+    const auto data = EncodeDataOf(RequestFor(c.pair, 1, 0, 3));
+    ASSERT_TRUE(data.Fits);
     // mode 1000, count 00000001, then 13 bits of value
-    const int bits =
-        (e->FDataCodewords[1] & 0x0F) << 9 | e->FDataCodewords[2] << 1 | e->FDataCodewords[3] >> 7;
+    const std::vector<std::uint8_t>& w = data.Codewords;
+    const int bits = (w[1] & 0x0F) << 9 | w[2] << 1 | w[3] >> 7;
     EXPECT_EQ(bits, c.value);
   }
 }
 
 TEST(DataEncoding, EmptyPiece) {
-  auto e = Prepared("");
-  e->FEmodeR = 2;
-  ASSERT_EQ(e->EncodeAutoMode(), 0);
-  EXPECT_EQ(Hex(e->FDataCodewords.data(), 4), "00 EC 11 EC");
-  EXPECT_EQ(e->FEmodeR, -1);
-  EXPECT_EQ(e->FDataCodewords[18], 0x11);
+  const auto data = EncodeDataOf(RequestFor(""));
+  ASSERT_TRUE(data.Fits);
+  EXPECT_EQ(Hex(data.Codewords, 4), "00 EC 11 EC");
+  EXPECT_EQ(data.LastMode, -1);
+  EXPECT_EQ(data.Codewords[18], 0x11);
 
-  auto fixed = Prepared("", 1, 0, 2);
-  ASSERT_EQ(fixed->EncodeFixedMode(), 0);
-  EXPECT_EQ(SegmentReader(*fixed).Segments(), Segs({"B:0"}));
+  const auto fixed = EncodeDataOf(RequestFor("", 1, 0, 2));
+  ASSERT_TRUE(fixed.Fits);
+  EXPECT_EQ(SegmentReader(fixed.Codewords, 1).Segments(), Segs({"B:0"}));
 }
 
 TEST(DataEncoding, StructuredAppendHeader) {
-  auto e = std::make_unique<qr::TEncoderProbe>();
-  e->FCode = std::string(3 * 8, '0');
-  e->FVersion = 1;
-  e->FEclevel = 1;
-  e->LoadCode();
-  e->FCount = 3;
-  e->DivideData();
-  e->CheckParameters();
-  ASSERT_EQ(e->FMode, qr::qrConnect);
-  std::memcpy(e->FPiece.data(), "01234567", 8);
-  e->FPieceLen = 8;
-  e->FPieceNo = 2;
-  e->FParity = 0x40;
-  ASSERT_EQ(e->EncodeAutoMode(), 0);
-  EXPECT_EQ(Hex(e->FDataCodewords.data(), 11), "31 24 01 02 00 C5 66 18 00 EC 11");
+  qr::TSymbolRequest request = RequestFor("01234567", 1, 1);
+  request.Header = {true, 1, 3, 0x40, qr::NoEci}; // the second of three, parity 0x40
+  const auto data = EncodeDataOf(request);
+  ASSERT_TRUE(data.Fits);
+  EXPECT_EQ(Hex(data.Codewords, 11), "31 24 01 02 00 C5 66 18 00 EC 11");
 }
 
 TEST(DataEncoding, FixedModeRejectsWhatItCannotRepresent) {
@@ -196,10 +192,11 @@ TEST(DataEncoding, FixedModeRejectsWhatItCannotRepresent) {
       {std::string(18, 'x'), 2, -1},
   };
   for (const Case& c : cases) {
-    auto e = Prepared(c.text, 1, 0, c.emode);
-    e->FEmodeR = 7;
-    EXPECT_EQ(e->EncodeFixedMode(), c.result) << c.text;
-    EXPECT_EQ(e->FEmodeR, 7) << "fixed mode leaves EmodeR alone";
+    const auto data = EncodeDataOf(RequestFor(c.text, 1, 0, c.emode));
+    EXPECT_EQ(data.Fits, c.result == 0) << c.text;
+    if (data.Fits) {
+      EXPECT_EQ(data.LastMode, c.emode) << c.text;
+    }
   }
 }
 
@@ -211,9 +208,9 @@ TEST(DataEncoding, FixedNumericModeTakesDigitsOnly) {
     for (int b = 0; b < 256; ++b) {
       std::string text(17, '9');
       text[static_cast<std::size_t>(place)] = static_cast<char>(b);
-      auto e = Prepared(text, 1, 0, qr::miNumeric);
       const bool digit = b >= '0' && b <= '9';
-      EXPECT_EQ(e->EncodeFixedMode(), digit ? 0 : -1) << "byte " << b << " at " << place;
+      EXPECT_EQ(EncodeDataOf(RequestFor(text, 1, 0, qr::miNumeric)).Fits, digit)
+          << "byte " << b << " at " << place;
     }
   }
 }
@@ -225,24 +222,100 @@ TEST(DataEncoding, FixedKanjiModeTakesKanjiPairsOnly) {
   const int trails[] = {0x3F, 0x40, 0x7E, 0x7F, 0x80, 0xBF, 0xC0, 0xFC, 0xFD};
   for (int lead : leads) {
     for (int trail : trails) {
-      auto e = Prepared(Bytes({0x93, 0x5F, lead, trail}), 1, 0, qr::miKanji);
+      const std::string text = Bytes({0x93, 0x5F, lead, trail});
       const bool pair =
           qr::IsKanjiPair(static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(trail));
-      EXPECT_EQ(e->EncodeFixedMode(), pair ? 0 : -1) << std::hex << lead << " " << trail;
+      EXPECT_EQ(EncodeDataOf(RequestFor(text, 1, 0, qr::miKanji)).Fits, pair)
+          << std::hex << lead << " " << trail;
     }
   }
-  EXPECT_EQ(Prepared(Bytes({0x93, 0x5F, 0x93}), 1, 0, qr::miKanji)->EncodeFixedMode(), -1)
+  EXPECT_FALSE(EncodeDataOf(RequestFor(Bytes({0x93, 0x5F, 0x93}), 1, 0, qr::miKanji)).Fits)
       << "half a pair at the end";
 }
 
 TEST(DataEncoding, TheLastSegmentGivesEmodeR) {
-  auto e = Prepared("ab1234");
-  ASSERT_EQ(e->EncodeAutoMode(), 0);
-  EXPECT_EQ(e->FEmodeR, 0);
-  auto failing = Prepared(std::string(42, '1'));
-  failing->FEmodeR = 1;
-  EXPECT_EQ(failing->EncodeAutoMode(), -1);
-  EXPECT_EQ(failing->FEmodeR, 1);
+  EXPECT_EQ(EncodeDataOf(RequestFor("ab1234")).LastMode, 0);
+  // Through the component's encoder: a piece that does not fit leaves EmodeR alone.
+  auto e = qrtest::Prepared("ab1234");
+  ASSERT_TRUE(e->DataFits());
+  EXPECT_EQ(e->EmodeR(), 0);
+  e->SetCode(std::string(42, '1'));
+  e->LoadCode();
+  e->DivideData();
+  ASSERT_TRUE(e->FillPiece(1));
+  EXPECT_FALSE(e->DataFits());
+  EXPECT_EQ(e->EmodeR(), 0);
+  // A fixed mode is the mode every symbol is written in.
+  auto fixed = qrtest::Prepared("ab1234", 1, 0, qr::miByte);
+  ASSERT_TRUE(fixed->BuildSymbol());
+  EXPECT_EQ(fixed->EmodeR(), qr::miByte);
+}
+
+// The three steps one by one: the segments, their bit stream, the codewords.
+TEST(DataEncoding, StepsOneByOne) {
+  const auto work = qrtest::NewWork();
+  const std::string text = "AC-42";
+  const qr::TDataChoice choice{1, 0, -1, qr::sgRule, true};
+  const qr::TSegments segments =
+      qr::ChooseSegments(qrtest::BytesOf(text), choice, 19 * 8, work->Segments);
+  ASSERT_EQ(segments.List.size(), 1u);
+  EXPECT_EQ(segments.List[0].Mode, qr::miAlphanumeric);
+  EXPECT_EQ(segments.List[0].Length, 5);
+  EXPECT_EQ(segments.Bits, 4 + 9 + 2 * 11 + 6);
+  EXPECT_TRUE(segments.Writable);
+
+  std::uint8_t* out = work->DataCodewords.data();
+  const int bits = qr::WriteBitStream({}, qrtest::BytesOf(text), segments.List, 1, {out, 19 + 8});
+  EXPECT_EQ(bits, segments.Bits);
+  qr::FinishCodewords(bits, 19, work->DataCodewords);
+  EXPECT_EQ(Hex(out, 19), "20 29 CE E7 21 00 EC 11 EC 11 EC 11 EC 11 EC 11 EC 11 EC");
+}
+
+// The terminator is shortened where fewer than four bits are left, zero bits
+// end the codeword, and the pad codewords take turns to the end, also past a
+// run of seven.
+TEST(DataEncoding, TerminatorAndPadCodewords) {
+  struct Case {
+    int bits; // ones already written
+    int codewords;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0, 3, "00 EC 11"},
+      {4, 3, "F0 EC 11"},
+      {6, 2, "FC 00"},
+      {14, 2, "FF FC"}, // two bits of terminator
+      {16, 2, "FF FF"}, // full: none
+      {8, 12, "FF 00 EC 11 EC 11 EC 11 EC 11 EC 11"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> out(std::size_t(c.codewords) + 8, 0);
+    for (int i = 0; i < c.bits; ++i)
+      out[std::size_t(i / 8)] |= std::uint8_t(0x80 >> (i % 8));
+    qr::FinishCodewords(c.bits, c.codewords, out);
+    EXPECT_EQ(Hex(out.data(), c.codewords), c.expected) << c.bits << " bits";
+  }
+}
+
+// The structured append header takes 20 bits; the ECI header four and its
+// designator in one, two or three bytes.
+TEST(DataEncoding, HeaderBits) {
+  struct Case {
+    qr::TDataHeader header;
+    int bits;
+  };
+  const Case cases[] = {
+      {{}, 0},
+      {{true, 0, 2, 0, qr::NoEci}, 20},
+      {{false, 0, 1, 0, qr::EciUtf8}, 12},
+      {{false, 0, 1, 0, 127}, 12},
+      {{false, 0, 1, 0, 128}, 20},
+      {{false, 0, 1, 0, 16383}, 20},
+      {{false, 0, 1, 0, 16384}, 28},
+      {{true, 3, 16, 0xFF, qr::MaxEciDesignator}, 48},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(qr::HeaderBits(c.header), c.bits) << c.header.Eci;
 }
 
 } // namespace

@@ -3,12 +3,17 @@
 #include <random>
 
 #include "encoder_fixture.h"
-#include "encoder_probe.h"
+#include "error_correction.h"
 #include "galois_field.h"
+#include "instruction_set.h"
 
 namespace {
 
 using qrtest::Hex;
+
+const qr::TLevelSpec& LevelOf(int version, int eclevel) {
+  return qr::VersionSpecs()[version].Levels[eclevel];
+}
 
 // Polynomial arithmetic done the slow way, independent of the tables' use in the encoder.
 std::uint8_t Mul(std::uint8_t a, std::uint8_t b) {
@@ -48,24 +53,31 @@ TEST(GaloisField, GeneratorsHaveTheRightRoots) {
 }
 
 TEST(ErrorCorrection, GoldenVersion1M) {
-  auto e = qrtest::Prepared("01234567", 1, 1);
-  ASSERT_EQ(e->EncodeAutoMode(), 0);
-  e->MakeErrorCorrection();
-  EXPECT_EQ(Hex(e->FEccCodewords.data(), 10), "A5 24 D4 C1 ED 36 C7 87 2C 55");
-  e->InterleaveCodewords();
-  EXPECT_EQ(Hex(e->FCodewords.data(), 26),
-            "10 20 0C 56 61 80 EC 11 EC 11 EC 11 EC 11 EC 11 A5 24 D4 C1 ED 36 C7 87 2C 55");
+  const std::vector<std::uint8_t> data = {0x10, 0x20, 0x0C, 0x56, 0x61, 0x80, 0xEC, 0x11,
+                                          0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11};
+  const qr::TLevelSpec& level = LevelOf(1, 1);
+  ASSERT_EQ(level.DataCodewords, 16);
+  for (qr::TInstructionSet set : qr::AvailableInstructionSets()) {
+    std::vector<std::uint8_t> ecc(10, 0xAA), codewords(26 + 8, 0xAA);
+    qr::AddErrorCorrection(level, data, set, ecc);
+    EXPECT_EQ(Hex(ecc, 10), "A5 24 D4 C1 ED 36 C7 87 2C 55");
+    qr::InterleaveBlocks(level, data, ecc, codewords);
+    EXPECT_EQ(Hex(codewords, 26),
+              "10 20 0C 56 61 80 EC 11 EC 11 EC 11 EC 11 EC 11 A5 24 D4 C1 ED 36 C7 87 2C 55");
+    EXPECT_EQ(Hex(codewords.data() + 26, 8), "00 00 00 00 00 00 00 00")
+        << "zeros for whole-word reads";
+  }
 }
 
 TEST(ErrorCorrection, ZeroDataGivesZeroEcc) {
-  auto e = std::make_unique<qr::TEncoderProbe>();
-  e->FVersion = 5;
-  e->FEclevel = 2;
-  e->FDataCodewords.fill(0);
-  e->FEccCodewords.fill(0xAA);
-  e->MakeErrorCorrection();
-  for (int i = 0; i < 4 * 18; ++i)
-    ASSERT_EQ(e->FEccCodewords[i], 0);
+  const qr::TLevelSpec& level = LevelOf(5, 2);
+  const std::vector<std::uint8_t> data(std::size_t(level.DataCodewords), 0);
+  for (qr::TInstructionSet set : qr::AvailableInstructionSets()) {
+    std::vector<std::uint8_t> ecc(4 * 18, 0xAA);
+    qr::AddErrorCorrection(level, data, set, ecc);
+    for (int i = 0; i < 4 * 18; ++i)
+      ASSERT_EQ(ecc[std::size_t(i)], 0) << qr::InstructionSetName(set);
+  }
 }
 
 // The codeword sequence is a valid codeword of every block: data * x^e mod g = ecc,
@@ -73,19 +85,16 @@ TEST(ErrorCorrection, ZeroDataGivesZeroEcc) {
 // with the division of every instruction set.
 TEST(ErrorCorrection, EveryBlockIsACodewordAtEveryVersionAndLevel) {
   std::mt19937 rng(7);
-  auto e = std::make_unique<qr::TEncoderProbe>();
+  std::vector<std::uint8_t> data(qr::MaxDataCodewords), corrections(qr::MaxEccCodewords);
   for (qr::TInstructionSet set : qr::AvailableInstructionSets()) {
     SCOPED_TRACE(qr::InstructionSetName(set));
-    e->FInstructionSet = set;
     for (int v = 1; v <= 40; ++v) {
       for (int l = 0; l < 4; ++l) {
-        e->FVersion = v;
-        e->FEclevel = l;
-        const qr::TLevelSpec& level = e->FVersionSpecs[v].Levels[l];
+        const qr::TLevelSpec& level = LevelOf(v, l);
         for (int i = 0; i < level.DataCodewords; ++i)
-          e->FDataCodewords[i] = static_cast<std::uint8_t>(rng());
-        e->FDataCodewords[0] = 0; // a leading zero codeword
-        e->MakeErrorCorrection();
+          data[std::size_t(i)] = static_cast<std::uint8_t>(rng());
+        data[0] = 0; // a leading zero codeword
+        qr::AddErrorCorrection(level, data, set, corrections);
         int p = 0, q = 0;
         for (int k = 0; k < level.KindCount; ++k) {
           const qr::TBlockKind& kind = level.Kinds[k];
@@ -94,9 +103,9 @@ TEST(ErrorCorrection, EveryBlockIsACodewordAtEveryVersionAndLevel) {
             for (int root = 0; root < ecc; root += ecc - 1) {
               std::uint8_t value = 0;
               for (int i = 0; i < d; ++i)
-                value = Mul(value, qr::GF.Exp[root]) ^ e->FDataCodewords[p + i];
+                value = Mul(value, qr::GF.Exp[root]) ^ data[std::size_t(p + i)];
               for (int i = 0; i < ecc; ++i)
-                value = Mul(value, qr::GF.Exp[root]) ^ e->FEccCodewords[q + i];
+                value = Mul(value, qr::GF.Exp[root]) ^ corrections[std::size_t(q + i)];
               ASSERT_EQ(value, 0) << v << "-" << l << " block " << b;
             }
           }
@@ -107,20 +116,18 @@ TEST(ErrorCorrection, EveryBlockIsACodewordAtEveryVersionAndLevel) {
 }
 
 TEST(ErrorCorrection, InterleavingOfVersion5Q) {
-  auto e = std::make_unique<qr::TEncoderProbe>();
-  e->FVersion = 5;
-  e->FEclevel = 2;
+  std::vector<std::uint8_t> data(62), ecc(4 * 18), codewords(134 + 8);
   // Data codeword j of block b (0-based) is 16 * b + j; ECC codeword j of block b is 0x80 + 32 * b
   // + j.
   const int d[] = {15, 15, 16, 16};
   int p = 0;
   for (int b = 0; b < 4; ++b)
     for (int j = 0; j < d[b]; ++j)
-      e->FDataCodewords[p++] = static_cast<std::uint8_t>(16 * b + j);
+      data[std::size_t(p++)] = static_cast<std::uint8_t>(16 * b + j);
   for (int b = 0; b < 4; ++b)
     for (int j = 0; j < 18; ++j)
-      e->FEccCodewords[b * 18 + j] = static_cast<std::uint8_t>(0x80 + 32 * (b % 4) + j);
-  e->InterleaveCodewords();
+      ecc[std::size_t(b * 18 + j)] = static_cast<std::uint8_t>(0x80 + 32 * (b % 4) + j);
+  qr::InterleaveBlocks(LevelOf(5, 2), data, ecc, codewords);
   std::vector<int> expected;
   for (int j = 0; j < 16; ++j)
     for (int b = 0; b < 4; ++b)
@@ -131,9 +138,9 @@ TEST(ErrorCorrection, InterleavingOfVersion5Q) {
       expected.push_back((0x80 + 32 * b + j) & 0xFF);
   ASSERT_EQ(expected.size(), 134u);
   for (size_t i = 0; i < expected.size(); ++i)
-    ASSERT_EQ(e->FCodewords[i], expected[i]) << i;
+    ASSERT_EQ(codewords[i], expected[i]) << i;
   // Codeword 15 exists only in blocks 3 and 4, then the ECC columns start.
-  EXPECT_EQ(Hex(e->FCodewords.data() + 59, 4), "3E 2F 3F 80");
+  EXPECT_EQ(Hex(codewords.data() + 59, 4), "3E 2F 3F 80");
 }
 
 } // namespace

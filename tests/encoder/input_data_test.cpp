@@ -1,19 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 
+#include "character_classes.h"
 #include "encoder_fixture.h"
-#include "encoder_probe.h"
+#include "input_data.h"
 
 namespace {
 
-using qr::TEncoderProbe;
 using qrtest::Bytes;
-
-std::string DataOf(const TEncoderProbe& e) {
-  return std::string(e.FData.begin(), e.FData.begin() + e.FLen);
-}
+using qrtest::BytesOf;
 
 TEST(FindChar, PositionsAreOneBased) {
   EXPECT_EQ(qr::FindChar('~', "a~b~", 1), 2);
@@ -49,21 +47,42 @@ TEST(LoadCodeData, EscapesAndFailures) {
   };
   for (const EscapeCase& c : cases) {
     SCOPED_TRACE(c.code);
-    TEncoderProbe e;
-    e.FCode = c.code;
-    e.FBinaryOperation = c.binaryOperation;
+    std::vector<std::uint8_t> data(3, 0xAA);
+    const qr::TLoadedData loaded = qr::LoadData(c.code, c.binaryOperation, data);
+    EXPECT_EQ(std::string(data.begin(), data.begin() + loaded.Len), c.data);
+    EXPECT_EQ(loaded.Binary, c.binary);
+    EXPECT_EQ(loaded.BinaryOperation, c.operationAfter);
+    ASSERT_EQ(data.size(), c.data.size() + 4);
+    for (size_t i = c.data.size(); i < data.size(); ++i)
+      EXPECT_EQ(data[i], 0);
+    // The component's encoder keeps the same results.
+    qr::TQREncoder e;
+    e.SetCode(c.code);
+    e.SetBinaryOperation(c.binaryOperation);
     e.LoadCode();
-    EXPECT_EQ(DataOf(e), c.data);
-    EXPECT_EQ(e.FBinary, c.binary);
-    EXPECT_EQ(e.FBinaryOperation, c.operationAfter);
-    ASSERT_EQ(e.FData.size(), c.data.size() + 4);
-    for (size_t i = c.data.size(); i < e.FData.size(); ++i)
-      EXPECT_EQ(e.FData[i], 0);
+    EXPECT_EQ(e.Len(), loaded.Len);
+    EXPECT_EQ(e.Binary(), c.binary);
+    EXPECT_EQ(e.BinaryOperation(), c.operationAfter);
   }
 }
 
-std::vector<int> Offsets(const TEncoderProbe& e) {
-  return std::vector<int>(e.FOffsets.begin(), e.FOffsets.begin() + e.FCount + 1);
+// A division of data by the function alone, as the component's encoder makes it.
+struct TDivided {
+  qr::TDivision Division;
+  qr::TOffsets Offsets{};
+  std::vector<int> Used() const {
+    return std::vector<int>(Offsets.begin(), Offsets.begin() + Division.Count + 1);
+  }
+};
+
+TDivided Divide(const std::string& data, int count, qr::TQRMode mode = qr::qrSingle,
+                qr::TDivisionRules rules = {}) {
+  std::vector<std::uint8_t> bytes(data.begin(), data.end());
+  bytes.resize(bytes.size() + 4, 0);
+  TDivided out;
+  out.Division = qr::DivideData(bytes, static_cast<std::int32_t>(data.size()), count, mode, rules,
+                                out.Offsets);
+  return out;
 }
 
 struct DivisionCase {
@@ -92,48 +111,33 @@ TEST(DivideData, PieceSizes) {
   };
   for (const DivisionCase& c : cases) {
     SCOPED_TRACE(c.data + " / " + std::to_string(c.count));
-    TEncoderProbe e;
-    e.FCode = c.data;
-    e.LoadCode();
-    e.FCount = c.count;
-    e.FMode = c.mode;
-    e.DivideData();
-    EXPECT_EQ(Offsets(e), c.offsets);
-    EXPECT_EQ(e.FMode, c.modeAfter);
-    EXPECT_NO_THROW(e.CheckParameters());
+    const TDivided d = Divide(c.data, c.count, c.mode);
+    EXPECT_EQ(d.Used(), c.offsets);
+    EXPECT_EQ(d.Division.Mode, c.modeAfter);
+    EXPECT_NO_THROW(qr::CheckDivision(static_cast<std::int32_t>(c.data.size()), d.Division.Count,
+                                      d.Division.Mode, 16, d.Offsets));
   }
 }
 
 TEST(DivideData, ManyPiecesBecomePlusMode) {
-  TEncoderProbe e;
-  e.FCode = std::string(5000, '7');
-  e.LoadCode();
-  e.FCount = 1024;
-  e.DivideData();
-  EXPECT_EQ(e.FCount, 1024);
-  EXPECT_EQ(e.FMode, qr::qrPlus);
+  const TDivided d = Divide(std::string(5000, '7'), 1024);
+  EXPECT_EQ(d.Division.Count, 1024);
+  EXPECT_EQ(d.Division.Mode, qr::qrPlus);
   for (int k = 1; k < 1024; ++k)
-    ASSERT_EQ(e.FOffsets[k] - e.FOffsets[k - 1], 4) << k;
-  EXPECT_EQ(e.FOffsets[1024] - e.FOffsets[1023], 908);
+    ASSERT_EQ(d.Offsets[k] - d.Offsets[k - 1], 4) << k;
+  EXPECT_EQ(d.Offsets[1024] - d.Offsets[1023], 908);
 
-  e.FCount = 17;
-  e.FMode = qr::qrConnect;
-  e.DivideData();
-  EXPECT_EQ(e.FMode, qr::qrPlus);
+  EXPECT_EQ(Divide(std::string(5000, '7'), 17, qr::qrConnect).Division.Mode, qr::qrPlus);
 }
 
 TEST(DivideData, WithoutTheDoubleByteRuleNoBoundaryMoves) {
-  TEncoderProbe e;
-  e.FDoubleByteRule = false;
-  e.FCode = Bytes({'A', 'B', 0x82, 0xA0, 'C', 'D'});
-  e.LoadCode();
-  e.FCount = 2;
-  e.DivideData();
-  EXPECT_EQ(Offsets(e), (std::vector<int>{0, 3, 6}));
+  const std::string data = Bytes({'A', 'B', 0x82, 0xA0, 'C', 'D'});
+  EXPECT_EQ(Divide(data, 2, qr::qrSingle, {false, false}).Used(), (std::vector<int>{0, 3, 6}));
 }
 
 // The division as the rule states it, scanning back over the lead bytes at
-// every boundary: an independent oracle for the one-pass scan.
+// every boundary, each boundary taken from where the byte division puts it:
+// an independent oracle for the one-pass scan.
 std::vector<int> OracleOffsets(const std::string& data, int count) {
   const auto lead = [](unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
@@ -147,8 +151,10 @@ std::vector<int> OracleOffsets(const std::string& data, int count) {
   if (chunk * count < len && len > (chunk + 1) * (count - 1))
     ++chunk;
   std::vector<int> offsets = {0};
-  int pos = chunk;
-  while (static_cast<int>(offsets.size()) < count && pos < len) {
+  for (int k = 1; k < count; ++k) {
+    int pos = std::max(k * chunk, offsets.back() + 1);
+    if (pos >= len)
+      break;
     int leads = 0;
     for (int i = pos - 1; i >= 0 && lead(static_cast<unsigned char>(data[i])); --i)
       ++leads;
@@ -163,7 +169,6 @@ std::vector<int> OracleOffsets(const std::string& data, int count) {
       }
     }
     offsets.push_back(pos);
-    pos += chunk;
   }
   offsets.push_back(len);
   return offsets;
@@ -179,76 +184,82 @@ TEST(DivideData, OnePassScanAgreesWithTheRuleOnRandomShiftJisLikeData) {
     for (int i = 0; i < length; ++i)
       data += static_cast<char>(alphabet[std::uniform_int_distribution<int>(0, 10)(random)]);
     const int count = std::uniform_int_distribution<int>(1, 70)(random);
-    TEncoderProbe e;
-    e.FCode = data;
-    e.LoadCode();
-    e.FCount = count;
-    e.DivideData();
-    ASSERT_EQ(Offsets(e), OracleOffsets(data, count))
-        << qrtest::Hex(e.FData.data(), e.FLen) << " / " << count;
+    ASSERT_EQ(Divide(data, count).Used(), OracleOffsets(data, count))
+        << qrtest::Hex(BytesOf(data).data(), length) << " / " << count;
   }
 }
 
 TEST(PieceQueries, PieceBytesAndFitLeaveTheEncoderAsItWas) {
   auto e = qrtest::Prepared("0123456789ABCDEFGHIJ", 1, 3);
-  e->FCount = 2;
+  e->SetCount(2);
   e->DivideData();
   e->CheckParameters();
   const auto piece = e->PieceBytes(2);
   EXPECT_EQ(std::string(piece.begin(), piece.end()), "ABCDEFGHIJ");
   EXPECT_TRUE(e->PieceBytes(3).empty()) << "past the division";
-  e->FPieceNo = 1;
-  e->FEmodeR = 2;
+  ASSERT_TRUE(e->FillPiece(1));
+  ASSERT_TRUE(e->DataFits());
+  ASSERT_EQ(e->EmodeR(), qr::miNumeric);
   for (int v = 1; v <= 40; ++v) {
     const bool fits = e->PieceFits(2, v);
-    EXPECT_EQ(e->FVersion, 1);
-    EXPECT_EQ(e->FEmodeR, 2);
-    EXPECT_EQ(e->FPieceNo, 1);
+    EXPECT_EQ(e->Version(), 1);
+    EXPECT_EQ(e->EmodeR(), qr::miNumeric);
+    EXPECT_EQ(e->PieceNo(), 1);
     // The same answer as building the piece in that version.
     auto built = qrtest::Prepared("0123456789ABCDEFGHIJ", v, 3);
-    built->FCount = 2;
+    built->SetCount(2);
     built->DivideData();
     built->CheckParameters();
     built->FillPiece(2);
     EXPECT_EQ(fits, built->BuildSymbol()) << v;
   }
-  e->FEmode = qr::miNumeric;
+  ASSERT_TRUE(e->DataFits()) << "the current piece is still piece 1";
+  EXPECT_EQ(e->EmodeR(), qr::miNumeric);
+  e->SetEmode(qr::miNumeric);
   EXPECT_FALSE(e->PieceFits(2, 40)) << "letters in numeric mode";
   EXPECT_TRUE(e->PieceFits(1, 1));
 }
 
+// What CheckDivision reads.
+struct TDivisionState {
+  std::int32_t Len = 120;
+  std::int32_t Count = 3;
+  qr::TQRMode Mode = qr::qrConnect;
+  std::int32_t Column = 16;
+  qr::TOffsets Offsets{};
+  void Check() const { qr::CheckDivision(Len, Count, Mode, Column, Offsets); }
+};
+
 struct IllegalCase {
   const char* what;
-  void (*spoil)(TEncoderProbe&);
+  void (*spoil)(TDivisionState&);
   const char* message;
 };
 
 TEST(CheckParameters, NamesTheFirstBadParameter) {
   const IllegalCase cases[] = {
-      {"Len", [](TEncoderProbe& e) { e.FLen = -1; }, "Illegal Len : -1"},
-      {"Count low", [](TEncoderProbe& e) { e.FCount = 0; }, "Illegal Count : 0"},
-      {"Count high", [](TEncoderProbe& e) { e.FCount = 1025; }, "Illegal Count : 1025"},
-      {"Mode", [](TEncoderProbe& e) { e.FMode = static_cast<qr::TQRMode>(3); }, "Illegal Mode : 3"},
-      {"Column", [](TEncoderProbe& e) { e.FColumn = 0; }, "Illegal Column : 0"},
-      {"Column high", [](TEncoderProbe& e) { e.FColumn = 1025; }, "Illegal Column : 1025"},
-      {"Single with 2", [](TEncoderProbe& e) { e.FMode = qr::qrSingle; }, "Illegal Count : 3"},
-      {"Connect with 17", [](TEncoderProbe& e) { e.FCount = 17; }, "Illegal Count : 17"},
-      {"Offset 0", [](TEncoderProbe& e) { e.FOffsets[0] = 1; }, "Illegal Offset[0] : 1"},
-      {"Last offset", [](TEncoderProbe& e) { e.FOffsets[3] = 119; }, "Illegal Offset[3] : 119"},
-      {"Empty piece", [](TEncoderProbe& e) { e.FOffsets[2] = e.FOffsets[1]; },
+      {"Len", [](TDivisionState& e) { e.Len = -1; }, "Illegal Len : -1"},
+      {"Count low", [](TDivisionState& e) { e.Count = 0; }, "Illegal Count : 0"},
+      {"Count high", [](TDivisionState& e) { e.Count = 1025; }, "Illegal Count : 1025"},
+      {"Mode", [](TDivisionState& e) { e.Mode = static_cast<qr::TQRMode>(3); }, "Illegal Mode : 3"},
+      {"Column", [](TDivisionState& e) { e.Column = 0; }, "Illegal Column : 0"},
+      {"Column high", [](TDivisionState& e) { e.Column = 1025; }, "Illegal Column : 1025"},
+      {"Single with 2", [](TDivisionState& e) { e.Mode = qr::qrSingle; }, "Illegal Count : 3"},
+      {"Connect with 17", [](TDivisionState& e) { e.Count = 17; }, "Illegal Count : 17"},
+      {"Offset 0", [](TDivisionState& e) { e.Offsets[0] = 1; }, "Illegal Offset[0] : 1"},
+      {"Last offset", [](TDivisionState& e) { e.Offsets[3] = 119; }, "Illegal Offset[3] : 119"},
+      {"Empty piece", [](TDivisionState& e) { e.Offsets[2] = e.Offsets[1]; },
        "Illegal Offset[2] : 40"},
   };
   for (const IllegalCase& c : cases) {
     SCOPED_TRACE(c.what);
-    TEncoderProbe e;
-    e.FCode = std::string(120, 'x');
-    e.LoadCode();
-    e.FCount = 3;
-    e.DivideData();
-    ASSERT_EQ(Offsets(e), (std::vector<int>{0, 40, 80, 120}));
+    const TDivided d = Divide(std::string(120, 'x'), 3);
+    ASSERT_EQ(d.Used(), (std::vector<int>{0, 40, 80, 120}));
+    TDivisionState e;
+    e.Offsets = d.Offsets;
     c.spoil(e);
     try {
-      e.CheckParameters();
+      e.Check();
       ADD_FAILURE() << "no exception";
     } catch (const qr::EQRParameterError& error) {
       EXPECT_STREQ(error.what(), c.message);
@@ -257,16 +268,20 @@ TEST(CheckParameters, NamesTheFirstBadParameter) {
 }
 
 TEST(CheckParameters, EmptyDataNeedsOneSinglePiece) {
-  TEncoderProbe e;
-  e.LoadCode();
-  e.DivideData();
-  EXPECT_NO_THROW(e.CheckParameters());
-  e.FMode = qr::qrConnect;
-  EXPECT_THROW(e.CheckParameters(), qr::EQRParameterError);
-  e.FMode = qr::qrSingle;
-  e.FOffsets[1] = 5;
+  TDivisionState e;
+  e.Len = 0;
+  const TDivided d = Divide("", 1);
+  e.Count = d.Division.Count;
+  e.Mode = d.Division.Mode;
+  e.Offsets = d.Offsets;
+  EXPECT_NO_THROW(e.Check());
+  e.Mode = qr::qrConnect;
+  EXPECT_THROW(e.Check(), qr::EQRParameterError);
+  EXPECT_THROW(e.Check(), qr::EEncodeError) << "one error type below the one call";
+  e.Mode = qr::qrSingle;
+  e.Offsets[1] = 5;
   try {
-    e.CheckParameters();
+    e.Check();
     ADD_FAILURE();
   } catch (const qr::EQRParameterError& error) {
     EXPECT_STREQ(error.what(), "Illegal Offset[1] : 5");
@@ -274,21 +289,115 @@ TEST(CheckParameters, EmptyDataNeedsOneSinglePiece) {
 }
 
 TEST(CheckParameters, ParityIsTheXorOfAllDataInConnectModeOnly) {
-  TEncoderProbe e;
-  e.FCode = "ABC";
+  EXPECT_EQ(qr::SeriesParity(BytesOf("ABC")), 0x40);
+  qr::TQREncoder e;
+  e.SetCode("ABC");
   e.LoadCode();
-  e.FCount = 3;
+  e.SetCount(3);
   e.DivideData();
   e.CheckParameters();
-  EXPECT_EQ(e.FParity, 0x40);
+  EXPECT_EQ(e.Parity(), 0x40);
 
-  e.FCode = "ABCD";
+  e.SetCode("ABCD");
   e.LoadCode();
-  e.FCount = 4;
-  e.FMode = qr::qrPlus;
+  e.SetCount(4);
+  e.SetMode(qr::qrPlus);
   e.DivideData();
   e.CheckParameters();
-  EXPECT_EQ(e.FParity, 0x40) << "plus mode keeps the previous parity";
+  EXPECT_EQ(e.Parity(), 0x40) << "plus mode keeps the previous parity";
+}
+
+// Text divided between characters: every boundary at a character's start,
+// and every piece within a character of the plain byte division's piece, so
+// that the moves never add up on the last piece and whatever fits as bytes
+// fits as characters (within one character's bytes).
+TEST(DivideData, CharacterBoundariesStayNearTheByteDivision) {
+  const std::string utf8A = "\xE3\x81\x82";      // U+3042 in UTF-8
+  const std::string sjisA = Bytes({0x82, 0xA0}); // U+3042 in Shift_JIS
+  struct Case {
+    const char* what;
+    std::string character;
+    int characters;
+    int count;
+    qr::TDivisionRules rules;
+  };
+  const Case cases[] = {
+      {"UTF-8", utf8A, 15700, 2, {false, true}},
+      {"UTF-8", utf8A, 15700, 16, {false, true}},
+      {"UTF-8", utf8A, 15700, 1024, {false, true}},
+      {"UTF-8", utf8A, 1000, 1024, {false, true}},    // fewer characters than pieces
+      {"Shift_JIS", sjisA, 15701, 2, {true, false}},  // an odd chunk: the boundary moves
+      {"Shift_JIS", sjisA, 29045, 16, {true, false}}, // an odd chunk: every boundary moves
+      {"Shift_JIS", sjisA, 15700, 1024, {true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " x " + std::to_string(c.characters) + " / " +
+                 std::to_string(c.count));
+    std::string data;
+    for (int i = 0; i < c.characters; ++i)
+      data += c.character;
+    const int width = static_cast<int>(c.character.size());
+    const TDivided bytes = Divide(data, c.count, qr::qrSingle, {false, false});
+    const TDivided chars = Divide(data, c.count, qr::qrSingle, c.rules);
+    const int count = chars.Division.Count;
+    EXPECT_EQ(count, std::min(c.count, c.characters));
+    ASSERT_EQ(chars.Offsets[count], static_cast<int>(data.size()));
+    for (int k = 1; k <= count; ++k) {
+      ASSERT_EQ(chars.Offsets[k] % width, 0) << "boundary " << k << " inside a character";
+      const int piece = chars.Offsets[k] - chars.Offsets[k - 1];
+      const int plain = k <= bytes.Division.Count ? bytes.Offsets[k] - bytes.Offsets[k - 1] : 0;
+      ASSERT_GT(piece, 0) << k;
+      ASSERT_LE(std::abs(piece - plain), width - 1) << "piece " << k << " of " << count;
+    }
+  }
+}
+
+// Mixed UTF-8 text of one- to four-byte characters: no boundary inside a
+// character, and while pieces are at least a character long, no boundary
+// more than three bytes from the byte division's.
+TEST(DivideData, Utf8BoundariesOnRandomText) {
+  const std::string characters[] = {"a", "\xC3\xA9", "\xE3\x81\x82", "\xF0\x9F\x98\x80"};
+  std::mt19937 random(29);
+  for (int round = 0; round < 300; ++round) {
+    std::string data;
+    const int length = std::uniform_int_distribution<int>(1, 400)(random);
+    while (static_cast<int>(data.size()) < length)
+      data += characters[std::uniform_int_distribution<int>(0, 3)(random)];
+    const int longest = static_cast<int>(data.size()) / 4;
+    const int count = std::uniform_int_distribution<int>(1, std::max(1, longest))(random);
+    const TDivided bytes = Divide(data, count, qr::qrSingle, {false, false});
+    const TDivided chars = Divide(data, count, qr::qrSingle, {false, true});
+    for (int k = 1; k <= chars.Division.Count; ++k) {
+      const int at = chars.Offsets[k - 1];
+      ASSERT_FALSE(qr::IsUtf8Continuation(static_cast<std::uint8_t>(data[std::size_t(at)])))
+          << data.size() << " / " << count << " piece " << k;
+      if (k <= bytes.Division.Count) {
+        ASSERT_LE(std::abs(chars.Offsets[k] - bytes.Offsets[k]), 3);
+      }
+    }
+  }
+}
+
+// 15,700 three-byte characters in 16 symbols of version 40-L: as bytes each
+// piece takes at most 2,944 of the 2,949 bytes a symbol holds after its
+// headers, so as characters each must fit too, the last one included.
+TEST(DivideData, Utf8SeriesThatFitsAsBytesFitsAsCharacters) {
+  std::string text;
+  for (int i = 0; i < 15700; ++i)
+    text += "\xE3\x81\x82";
+  qr::TQREncoder e;
+  e.SetCode(text);
+  e.SetEci(qr::EciUtf8);
+  e.SetMode(qr::qrConnect);
+  e.SetCount(16);
+  e.SetVersion(40);
+  e.LoadCode();
+  e.DivideData();
+  e.CheckParameters();
+  ASSERT_EQ(e.Count(), 16);
+  for (int k = 1; k <= 16; ++k)
+    EXPECT_TRUE(e.PieceFits(k, 40))
+        << "piece " << k << " has " << e.PieceBytes(k).size() << " bytes";
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "encoder_fixture.h"
-#include "encoder_probe.h"
 #include "segment_stream.h"
 
 namespace {
@@ -118,14 +117,13 @@ int FixedModeBits(int m, const std::vector<TChar>& chars,
 
 // The stream written; Ok false when the text does not fit version-L.
 TReadStream Encoded(const std::string& text, int version, qr::TSegmentation division) {
-  auto e = Prepared(text, version);
-  e->FSegmentation = division;
-  if (e->EncodeData() != 0) {
+  const auto data = qrtest::EncodeDataOf(qrtest::RequestFor(text, version, 0, -1, division));
+  if (!data.Fits) {
     TReadStream none;
     none.Ok = false;
     return none;
   }
-  return ReadStream(*e);
+  return ReadStream(data.Codewords, version);
 }
 
 std::string S(std::initializer_list<int> bytes) {
@@ -171,32 +169,29 @@ const TCase Cases[] = {
 TEST(OptimalSegmentation, TableOfTexts) {
   for (const TCase& c : Cases) {
     SCOPED_TRACE(c.Name);
-    auto e = Prepared(c.Text, c.Version);
     const TReadStream s = Encoded(c.Text, c.Version, qr::sgOptimal);
     ASSERT_TRUE(s.Ok);
     EXPECT_EQ(s.Modes(), c.Modes);
     EXPECT_EQ(s.Bytes, c.Text);
     const std::vector<TChar> chars = Characters(c.Text);
     if (chars.size() <= MaxExhaustiveChars) {
-      EXPECT_EQ(s.Bits, ExhaustiveMinimum(chars, e->FVersionSpecs[c.Version].CountBits));
+      EXPECT_EQ(s.Bits, ExhaustiveMinimum(chars, qr::VersionSpecs()[c.Version].CountBits));
     }
   }
 }
 
 TEST(OptimalSegmentation, EmptyPieceWritesNoSegment) {
-  auto e = Prepared("", 1);
-  e->FSegmentation = qr::sgOptimal;
-  e->FEmodeR = 2;
-  ASSERT_EQ(e->EncodeData(), 0);
-  EXPECT_EQ(qrtest::Hex(e->FDataCodewords.data(), 4), "00 EC 11 EC");
-  EXPECT_EQ(e->FEmodeR, -1);
+  const auto data = qrtest::EncodeDataOf(qrtest::RequestFor("", 1, 0, -1, qr::sgOptimal));
+  ASSERT_TRUE(data.Fits);
+  EXPECT_EQ(qrtest::Hex(data.Codewords, 4), "00 EC 11 EC");
+  EXPECT_EQ(data.LastMode, -1);
 }
 
 TEST(OptimalSegmentation, EmodeRIsTheLastSegmentsMode) {
   auto e = Prepared("ab1234", 1);
-  e->FSegmentation = qr::sgOptimal;
-  ASSERT_EQ(e->EncodeData(), 0);
-  EXPECT_EQ(e->FEmodeR, qr::miNumeric);
+  e->SetSegmentation(qr::sgOptimal);
+  ASSERT_TRUE(e->DataFits());
+  EXPECT_EQ(e->EmodeR(), qr::miNumeric);
 }
 
 // Random short texts over every class, the awkward bytes included.
@@ -230,8 +225,7 @@ std::string RandomText(std::mt19937& rng, int chars) {
 // against the rule, every fixed mode that can write the text, and (when short)
 // the exhaustive minimum.
 void CheckAgainstEveryDivision(const std::string& text, int version, bool exhaustive) {
-  auto e = Prepared(text, version);
-  const auto& countBits = e->FVersionSpecs[version].CountBits;
+  const auto& countBits = qr::VersionSpecs()[version].CountBits;
   const std::vector<TChar> chars = Characters(text);
   const TReadStream optimal = Encoded(text, version, qr::sgOptimal);
   const TReadStream rule = Encoded(text, version, qr::sgRule);
@@ -283,32 +277,29 @@ TEST(OptimalSegmentation, FitsWhereTheRuleDoesNot) {
   // 24 bytes: 204 bits as bytes, 318 as the rule's six byte and six Kanji segments.
   for (int i = 0; i < 6; ++i)
     text += "ab" + Kan;
-  auto rule = Prepared(text, 2, 0); // 272 data bits
-  auto optimal = Prepared(text, 2, 0);
-  optimal->FSegmentation = qr::sgOptimal;
-  EXPECT_EQ(rule->EncodeData(), -1);
-  ASSERT_EQ(optimal->EncodeData(), 0);
-  EXPECT_EQ(ReadStream(*optimal).Modes(), "B:24");
+  EXPECT_FALSE(Encoded(text, 2, qr::sgRule).Ok); // 272 data bits
+  const TReadStream optimal = Encoded(text, 2, qr::sgOptimal);
+  ASSERT_TRUE(optimal.Ok);
+  EXPECT_EQ(optimal.Modes(), "B:24");
 }
 
 TEST(OptimalSegmentation, StructuredAppendHeaderIsUnchanged) {
   for (const qr::TSegmentation division : {qr::sgRule, qr::sgOptimal}) {
-    auto e = std::make_unique<qr::TEncoderProbe>();
-    e->FCode = "01234567ab1234";
-    e->FVersion = 1;
-    e->FEclevel = 1;
-    e->FMode = qr::qrConnect;
-    e->FCount = 3;
-    e->FSegmentation = division;
+    auto e = std::make_unique<qr::TQREncoder>();
+    e->SetCode("01234567ab1234");
+    e->SetVersion(1);
+    e->SetEclevel(1);
+    e->SetMode(qr::qrConnect);
+    e->SetCount(3);
+    e->SetSegmentation(division);
     e->LoadCode();
     e->DivideData();
     e->CheckParameters();
     ASSERT_TRUE(e->FillPiece(2));
-    e->FPieceNo = 2;
-    ASSERT_EQ(e->EncodeData(), 0);
+    ASSERT_TRUE(e->DataFits());
     // 0011, piece 1 (0-based), total 2 (count - 1), then the parity of all bytes.
-    EXPECT_EQ(qrtest::Hex(e->FDataCodewords.data(), 2),
-              "31 2" + std::string(1, "0123456789ABCDEF"[e->FParity >> 4]));
+    EXPECT_EQ(qrtest::Hex(e->Work().Symbol.DataCodewords.data(), 2),
+              "31 2" + std::string(1, "0123456789ABCDEF"[e->Parity() >> 4]));
     const TReadStream s = ReadStream(*e);
     ASSERT_FALSE(s.Segments.empty());
     EXPECT_EQ(s.Segments[0].Mode, -1);

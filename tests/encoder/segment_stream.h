@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "encoder_probe.h"
+#include <span>
+
+#include "encoder_work.h"
+#include "qr_encoder.h"
 
 namespace qrtest {
 
@@ -37,8 +40,9 @@ struct TReadStream {
 
 class TSegmentStreamReader {
 public:
-  explicit TSegmentStreamReader(const qr::TEncoderProbe& e)
-      : FE(e), FTotal(e.FVersionSpecs[e.FVersion].Levels[e.FEclevel].DataCodewords * 8) {}
+  // The data codewords of a symbol of version.
+  TSegmentStreamReader(std::span<const std::uint8_t> codewords, int version)
+      : FCodewords(codewords), FVersion(version), FTotal(static_cast<int>(codewords.size()) * 8) {}
 
   TReadStream Read() {
     TReadStream out;
@@ -63,7 +67,7 @@ public:
         out.Ok = false;
         return out;
       }
-      const int n = Take(FE.FVersionSpecs[FE.FVersion].CountBits[m]);
+      const int n = Take(qr::VersionSpecs()[FVersion].CountBits[m]);
       out.Segments.push_back({m, n});
       if (!Characters(m, n, out.Bytes)) {
         out.Ok = false;
@@ -117,19 +121,26 @@ private:
   int Take(int n) {
     int v = 0;
     for (int i = 0; i < n; ++i, ++FPos) {
-      const int bit = FPos < FTotal ? (FE.FDataCodewords[FPos / 8] >> (7 - FPos % 8)) & 1 : 0;
+      const int bit = FPos < FTotal ? (FCodewords[std::size_t(FPos / 8)] >> (7 - FPos % 8)) & 1 : 0;
       v = v << 1 | bit;
     }
     return v;
   }
 
-  const qr::TEncoderProbe& FE;
+  std::span<const std::uint8_t> FCodewords;
+  int FVersion;
   const int FTotal;
   int FPos = 0;
 };
 
-inline TReadStream ReadStream(const qr::TEncoderProbe& e) {
-  return TSegmentStreamReader(e).Read();
+inline TReadStream ReadStream(std::span<const std::uint8_t> codewords, int version) {
+  return TSegmentStreamReader(codewords, version).Read();
+}
+
+// The data codewords the encoder wrote last, at its version and level.
+inline TReadStream ReadStream(const qr::TQREncoder& e) {
+  const int n = qr::VersionSpecs()[e.Version()].Levels[e.Eclevel()].DataCodewords;
+  return ReadStream({e.Work().Symbol.DataCodewords.data(), std::size_t(n)}, e.Version());
 }
 
 } // namespace qrtest

@@ -3,15 +3,12 @@
 #include <numeric>
 
 #include "encoder_fixture.h"
-#include "encoder_probe.h"
+#include "version_tables.h"
 
 namespace {
 
-using qr::TEncoderProbe;
-
 const qr::TVersionSpecs& Tables() {
-  static const auto e = std::make_unique<TEncoderProbe>();
-  return e->FVersionSpecs;
+  return qr::VersionSpecs();
 }
 
 TEST(VersionTables, EntryZeroIsAllZeros) {
@@ -151,15 +148,15 @@ TEST(VersionTables, InvariantsHoldForEveryVersionAndLevel) {
 }
 
 TEST(VersionTables, CapacityFollowsModeAndCount) {
-  TEncoderProbe e;
+  qr::TQREncoder e;
   EXPECT_EQ(e.Capacity(), 25);
-  e.FCount = 3;
+  e.SetCount(3);
   EXPECT_EQ(e.Capacity(), 75);
-  e.FCount = 1;
-  e.FEmodeR = 0;
+  e.SetCount(1);
+  e.SetEmode(0);
   EXPECT_EQ(e.Capacity(), 41);
-  e.FEclevel = 3;
-  e.FEmodeR = 3;
+  e.SetEclevel(3);
+  e.SetEmode(3);
   EXPECT_EQ(e.Capacity(), 4);
 }
 

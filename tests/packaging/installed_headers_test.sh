@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Every header a staged install puts in include/qrmaker compiles on its own
 # with -Wall -Wextra -Werror -pedantic, and none declares a public F...
-# field: work state stays private to the classes that own it.
+# field: work state stays private to the classes that own it. Of the
+# encoder's headers only the one-call API and the component's encoder are
+# installed, never a stage's.
 # Usage: installed_headers_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -23,6 +25,21 @@ for header in "$include"/qrmaker/*.h; do
 done
 [ "$count" -gt 0 ] || { echo "no headers installed"; exit 1; }
 echo "$count installed headers compile on their own"
+
+source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+encoder_api="qrmaker.h qr_symbol.h encode_error.h qr_encoder.h encoder_settings.h version_tables.h codeword_map.h logo_fit.h"
+for header in "$source_dir"/encoder/*.h "$source_dir"/encoder/compact/*.h; do
+  name=$(basename "$header")
+  case " $encoder_api " in *" $name "*) continue ;; esac
+  if [ -e "$include/qrmaker/$name" ]; then
+    echo "the encoder's inner header $name is installed"
+    exit 1
+  fi
+done
+for name in $encoder_api; do
+  [ -e "$include/qrmaker/$name" ] || { echo "qrmaker/$name is not installed"; exit 1; }
+done
+echo "of the encoder, only its API is installed: $encoder_api"
 
 # Public members are what a class declares after "public:" or a struct
 # before any access label; a field is a declaration ending in ";" (or an

@@ -10,11 +10,13 @@
 #include <qrcodegen/qrcodegen.hpp>
 
 #include "character_classes.h"
-#include "encoder_probe.h"
+#include "encoder_work.h"
+#include "qr_encoder.h"
 #include "qrcodegen_compare.h"
 #include "sample_text.h"
 #include "symbol_builder.h"
 #include "symbol_reader.h"
+#include "version_tables.h"
 
 namespace {
 
@@ -53,12 +55,12 @@ class EciSingle : public testing::TestWithParam<TEciCase> {};
 // exactly as the standard writes it.
 TEST_P(EciSingle, SameSymbolAndCapacityAsQrcodegen) {
   const TEciCase c = GetParam();
-  auto e = std::make_unique<qr::TEncoderProbe>();
-  e->FEci = c.Designator;
+  auto e = std::make_unique<qr::TQREncoder>();
+  e->SetEci(c.Designator);
   for (const int v : {1, 2, 9, 10, 26, 27, 40}) {
     for (int l = 0; l < 4; ++l) {
       const int mask = (v + l + c.Designator) % 8;
-      const int room = e->FVersionSpecs[v].Levels[l].MaxChars[qr::miByte];
+      const int room = qr::VersionSpecs()[v].Levels[l].MaxChars[qr::miByte];
       const std::string text = qrtest::ByteText(room, static_cast<std::uint32_t>(v * 4 + l));
       const std::string fitting = qrtest::LongestFittingPrefix(*e, text, {v, l, qr::miByte, mask});
       SCOPED_TRACE("ECI " + std::to_string(c.Designator) + " at " + std::to_string(v) + "-" +
@@ -110,27 +112,28 @@ std::vector<std::uint8_t> SeriesCodewords(int index, int total, int parity,
 // header, so that each symbol reads alone as text.
 TEST(EciSeries, EveryPieceCarriesTheHeaderAndReadsAloneAsText) {
   for (const int designator : {26, 899, 16384}) {
-    auto e = std::make_unique<qr::TEncoderProbe>();
-    e->FCode = qrtest::Utf8Text(60, static_cast<std::uint32_t>(designator));
-    e->FEci = designator;
-    e->FMode = qr::qrConnect;
-    e->FCount = 3;
-    e->FVersion = 10;
-    e->FEclevel = 1;
-    e->FEmode = qr::miByte;
+    auto e = std::make_unique<qr::TQREncoder>();
+    e->SetCode(qrtest::Utf8Text(60, static_cast<std::uint32_t>(designator)));
+    e->SetEci(designator);
+    e->SetMode(qr::qrConnect);
+    e->SetCount(3);
+    e->SetVersion(10);
+    e->SetEclevel(1);
+    e->SetEmode(qr::miByte);
     e->LoadCode();
     e->DivideData();
     e->CheckParameters();
-    ASSERT_EQ(e->FCount, 3);
+    ASSERT_EQ(e->Count(), 3);
     for (int k = 1; k <= 3; ++k) {
       SCOPED_TRACE("ECI " + std::to_string(designator) + ", piece " + std::to_string(k));
       ASSERT_TRUE(e->FillPiece(k));
       ASSERT_TRUE(e->BuildSymbol());
-      const std::string piece(e->FPiece.begin(), e->FPiece.begin() + e->FPieceLen);
-      const int n = e->FVersionSpecs[10].Levels[1].DataCodewords;
+      const std::string piece(e->Work().Piece.begin(), e->Work().Piece.end());
+      const int n = qr::VersionSpecs()[10].Levels[1].DataCodewords;
       const std::vector<std::uint8_t> expected =
-          SeriesCodewords(k - 1, 3, e->FParity, EciAndBytes(designator, piece), 10, n);
-      EXPECT_EQ(std::vector<std::uint8_t>(e->FDataCodewords.begin(), e->FDataCodewords.begin() + n),
+          SeriesCodewords(k - 1, 3, e->Parity(), EciAndBytes(designator, piece), 10, n);
+      EXPECT_EQ(std::vector<std::uint8_t>(e->Work().Symbol.DataCodewords.begin(),
+                                          e->Work().Symbol.DataCodewords.begin() + n),
                 expected);
       const qrtest::TDecoded d = qrtest::DecodeSymbol(*e);
       ASSERT_TRUE(d.Valid) << d.Error;
@@ -153,42 +156,42 @@ bool IsWholeUtf8(const std::string& s) {
 // every piece, read alone, is the text of its bytes.
 TEST(EciSeries, Utf8DivisionNeverSplitsACharacter) {
   for (const int count : {2, 3, 7, 16, 40}) {
-    auto e = std::make_unique<qr::TEncoderProbe>();
-    e->FCode = qrtest::Utf8Text(150, static_cast<std::uint32_t>(count));
-    e->FEci = qr::EciUtf8;
-    e->FMode = count > 16 ? qr::qrPlus : qr::qrConnect;
-    e->FCount = count;
+    auto e = std::make_unique<qr::TQREncoder>();
+    e->SetCode(qrtest::Utf8Text(150, static_cast<std::uint32_t>(count)));
+    e->SetEci(qr::EciUtf8);
+    e->SetMode(count > 16 ? qr::qrPlus : qr::qrConnect);
+    e->SetCount(count);
     e->LoadCode();
     e->DivideData();
     e->CheckParameters();
     std::string joined;
-    for (int k = 1; k <= e->FCount; ++k) {
+    for (int k = 1; k <= e->Count(); ++k) {
       const auto piece = e->PieceBytes(k);
       const std::string bytes(piece.begin(), piece.end());
       SCOPED_TRACE("count " + std::to_string(count) + ", piece " + std::to_string(k));
       EXPECT_TRUE(IsWholeUtf8(bytes));
       joined += bytes;
     }
-    EXPECT_EQ(joined, e->FCode);
-    EXPECT_GE(e->FCount, count - 1); // a boundary moved past the end merges the last pieces
+    EXPECT_EQ(joined, e->Code());
+    EXPECT_GE(e->Count(), count - 1); // a boundary moved past the end merges the last pieces
   }
 }
 
 // Under UTF-8 the bytes of 日本語 look like Shift_JIS Kanji pairs; they must
 // be written in byte mode, or a reader would decode them as Shift_JIS.
 TEST(EciUtf8, NeverWritesKanjiMode) {
-  auto e = std::make_unique<qr::TEncoderProbe>();
-  e->FEci = qr::EciUtf8;
+  auto e = std::make_unique<qr::TQREncoder>();
+  e->SetEci(qr::EciUtf8);
   const std::string text = "日本語のテキスト 2026";
   for (const qr::TSegmentation division : {qr::sgRule, qr::sgOptimal}) {
-    e->FSegmentation = division;
+    e->SetSegmentation(division);
     ASSERT_TRUE(qrtest::BuildSingle(*e, text, {3, 1}));
     const qrtest::TDecoded d = qrtest::DecodeSymbol(*e);
     ASSERT_TRUE(d.Valid) << d.Error;
     EXPECT_EQ(d.Text, text);
   }
   EXPECT_FALSE(qrtest::BuildSingle(*e, "\x93\xfa\x96\x7b", {3, 1, qr::miKanji}));
-  e->FEci = qr::NoEci;
+  e->SetEci(qr::NoEci);
   EXPECT_TRUE(qrtest::BuildSingle(*e, "\x93\xfa\x96\x7b", {3, 1, qr::miKanji}));
 }
 

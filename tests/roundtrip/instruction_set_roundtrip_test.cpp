@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "encoder_probe.h"
+#include "instruction_set.h"
+#include "qr_encoder.h"
 #include "qrcodegen_compare.h"
 #include "sample_text.h"
 #include "symbol_builder.h"
 #include "symbol_reader.h"
+#include "version_tables.h"
 
 namespace {
 
@@ -38,16 +40,16 @@ int RandomLength(const qr::TLevelSpec& level, int emode, std::mt19937& rng) {
 }
 
 TEST(EveryInstructionSet, RandomDataOfEveryModeReadsBackAndMatchesQrcodegen) {
-  auto e = std::make_unique<qr::TEncoderProbe>();
-  auto portable = std::make_unique<qr::TEncoderProbe>();
-  portable->FInstructionSet = qr::TInstructionSet::Portable;
+  auto e = std::make_unique<qr::TQREncoder>();
+  auto portable = std::make_unique<qr::TQREncoder>();
+  portable->SetInstructionSet(qr::TInstructionSet::Portable);
   std::mt19937 rng(9);
   for (qr::TInstructionSet set : qr::AvailableInstructionSets()) {
-    e->FInstructionSet = set;
+    e->SetInstructionSet(set);
     for (int v = qr::MinVersion; v <= qr::MaxVersion; ++v) {
       const int l = v % 4;
       for (const TModeText& m : ModeTexts) {
-        const int n = RandomLength(e->FVersionSpecs[v].Levels[l], m.Emode, rng);
+        const int n = RandomLength(qr::VersionSpecs()[v].Levels[l], m.Emode, rng);
         const std::string text =
             qrtest::LongestFittingPrefix(*e, m.Text(n, rng()), {v, l, m.Emode});
         SCOPED_TRACE(std::string(qr::InstructionSetName(set)) + " " + std::to_string(v) + "-" +
@@ -59,7 +61,7 @@ TEST(EveryInstructionSet, RandomDataOfEveryModeReadsBackAndMatchesQrcodegen) {
         EXPECT_EQ(d.Bytes, text);
         EXPECT_EQ(qrtest::MatrixDifference(*e, qrtest::SameCodewordsByQrcodegen(*e)), "");
         ASSERT_TRUE(qrtest::BuildSingle(*portable, text, {v, l, m.Emode}));
-        EXPECT_EQ(e->FMasktypeR, portable->FMasktypeR);
+        EXPECT_EQ(e->MasktypeR(), portable->MasktypeR());
         EXPECT_EQ(qrtest::MatrixDifference(*e, qrtest::SameCodewordsByQrcodegen(*portable)), "");
       }
     }

@@ -4,14 +4,15 @@
 #include <memory>
 #include <string>
 
-#include "encoder_probe.h"
+#include "qr_encoder.h"
 #include "sample_text.h"
 #include "symbol_builder.h"
 #include "symbol_reader.h"
+#include "version_tables.h"
 
 namespace {
 
-void ExpectReadBack(const qr::TEncoderProbe& e, const std::string& text, int eclevel) {
+void ExpectReadBack(const qr::TQREncoder& e, const std::string& text, int eclevel) {
   const qrtest::TDecoded d = qrtest::DecodeSymbol(e);
   ASSERT_TRUE(d.Valid) << d.Error;
   EXPECT_EQ(d.Bytes, text);
@@ -22,11 +23,11 @@ void ExpectReadBack(const qr::TEncoderProbe& e, const std::string& text, int ecl
 constexpr int MaskVersions[] = {1, 6, 7, 23, 40};
 
 TEST(FixedMask, EveryPatternReadsBack) {
-  auto e = std::make_unique<qr::TEncoderProbe>();
+  auto e = std::make_unique<qr::TQREncoder>();
   for (const int v : MaskVersions) {
     for (int mask = 0; mask < 8; ++mask) {
       const int l = mask % 4;
-      const int n = e->FVersionSpecs[v].Levels[l].MaxChars[qr::miByte];
+      const int n = qr::VersionSpecs()[v].Levels[l].MaxChars[qr::miByte];
       const std::string text = qrtest::MixedText(n, static_cast<std::uint32_t>(mask));
       SCOPED_TRACE(std::to_string(v) + "-" + qrtest::LevelName(l) + " mask " +
                    std::to_string(mask));
@@ -53,7 +54,7 @@ TEST(FixedMode, EveryModeReadsBack) {
       {"Kanji as bytes", qr::miByte, qrtest::KanjiText(8, 5)},
       {"kanji", qr::miKanji, qrtest::KanjiText(10, 6)},
   };
-  auto e = std::make_unique<qr::TEncoderProbe>();
+  auto e = std::make_unique<qr::TQREncoder>();
   for (const TModeCase& c : cases) {
     for (const int v : {1, 9, 10, 26, 27, 40}) {
       SCOPED_TRACE(std::string(c.Name) + " at version " + std::to_string(v));

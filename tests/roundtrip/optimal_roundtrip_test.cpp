@@ -6,10 +6,11 @@
 #include <random>
 #include <string>
 
-#include "encoder_probe.h"
+#include "qr_encoder.h"
 #include "sample_text.h"
 #include "symbol_builder.h"
 #include "symbol_reader.h"
+#include "version_tables.h"
 
 namespace {
 
@@ -45,13 +46,13 @@ const TDataKind Kinds[] = {
 };
 
 TEST(OptimalRoundTrip, EveryKindOfDataReadsBack) {
-  auto e = std::make_unique<qr::TEncoderProbe>();
-  e->FSegmentation = qr::sgOptimal;
+  auto e = std::make_unique<qr::TQREncoder>();
+  e->SetSegmentation(qr::sgOptimal);
   std::uint32_t seed = 100;
   for (const TDataKind& kind : Kinds) {
     for (const int v : {1, 9, 10, 26, 27, 40}) {
       const int l = (v + static_cast<int>(seed)) % 4;
-      const int n = e->FVersionSpecs[v].Levels[l].MaxChars[qr::miNumeric] + 8;
+      const int n = qr::VersionSpecs()[v].Levels[l].MaxChars[qr::miNumeric] + 8;
       const std::string text = kind.Make(n, ++seed);
       SCOPED_TRACE(std::string(kind.Name) + " at " + std::to_string(v) + "-" +
                    qrtest::LevelName(l));
@@ -68,9 +69,9 @@ TEST(OptimalRoundTrip, EveryKindOfDataReadsBack) {
 TEST(OptimalRoundTrip, HoldsAtLeastWhatTheRuleHolds) {
   for (const TDataKind& kind : Kinds) {
     const std::string text = kind.Make(600, 7);
-    auto rule = std::make_unique<qr::TEncoderProbe>();
-    auto optimal = std::make_unique<qr::TEncoderProbe>();
-    optimal->FSegmentation = qr::sgOptimal;
+    auto rule = std::make_unique<qr::TQREncoder>();
+    auto optimal = std::make_unique<qr::TQREncoder>();
+    optimal->SetSegmentation(qr::sgOptimal);
     SCOPED_TRACE(kind.Name);
     const std::string byRule = qrtest::LongestFittingPrefix(*rule, text, {12, 1, -1, -1});
     const std::string byOptimal = qrtest::LongestFittingPrefix(*optimal, text, {12, 1, -1, -1});

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "encoder_work.h"
+
 namespace qrtest {
 
 using qrcodegen::QrCode;
@@ -12,7 +14,7 @@ QrCode::Ecc Ecc(int eclevel) {
   return levels[eclevel];
 }
 
-std::string MatrixDifference(const qr::TEncoderProbe& ours, const QrCode& theirs) {
+std::string MatrixDifference(const qr::TQREncoder& ours, const QrCode& theirs) {
   if (theirs.getSize() != ours.Side())
     return "side " + std::to_string(theirs.getSize());
   int count = 0;
@@ -29,11 +31,11 @@ std::string MatrixDifference(const qr::TEncoderProbe& ours, const QrCode& theirs
                     : std::to_string(count) + " modules differ, first at row,col" + first;
 }
 
-QrCode SameCodewordsByQrcodegen(const qr::TEncoderProbe& ours) {
-  const int n = ours.FVersionSpecs[ours.FVersion].Levels[ours.FEclevel].DataCodewords;
-  const std::vector<std::uint8_t> data(ours.FDataCodewords.begin(),
-                                       ours.FDataCodewords.begin() + n);
-  return QrCode(ours.FVersion, Ecc(ours.FEclevel), data, ours.FMasktypeR);
+QrCode SameCodewordsByQrcodegen(const qr::TQREncoder& ours) {
+  const int n = qr::VersionSpecs()[ours.Version()].Levels[ours.Eclevel()].DataCodewords;
+  const std::vector<std::uint8_t> data(ours.Work().Symbol.DataCodewords.begin(),
+                                       ours.Work().Symbol.DataCodewords.begin() + n);
+  return QrCode(ours.Version(), Ecc(ours.Eclevel()), data, ours.MasktypeR());
 }
 
 } // namespace qrtest

@@ -5,16 +5,16 @@
 
 #include <qrcodegen/qrcodegen.hpp>
 
-#include "encoder_probe.h"
+#include "qr_encoder.h"
 
 namespace qrtest {
 
 qrcodegen::QrCode::Ecc Ecc(int eclevel);
 
 // Empty when the matrices agree, else the count and the first few differing modules.
-std::string MatrixDifference(const qr::TEncoderProbe& ours, const qrcodegen::QrCode& theirs);
+std::string MatrixDifference(const qr::TQREncoder& ours, const qrcodegen::QrCode& theirs);
 
 // qrcodegen's symbol of our data codewords, at our version, level and applied mask.
-qrcodegen::QrCode SameCodewordsByQrcodegen(const qr::TEncoderProbe& ours);
+qrcodegen::QrCode SameCodewordsByQrcodegen(const qr::TQREncoder& ours);
 
 } // namespace qrtest

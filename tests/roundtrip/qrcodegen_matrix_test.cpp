@@ -13,10 +13,11 @@
 
 #include <qrcodegen/qrcodegen.hpp>
 
-#include "encoder_probe.h"
+#include "qr_encoder.h"
 #include "qrcodegen_compare.h"
 #include "sample_text.h"
 #include "symbol_builder.h"
+#include "version_tables.h"
 
 namespace {
 
@@ -51,10 +52,10 @@ QrSegment ByteSegment(const std::string& s) {
 }
 
 void CompareSingleSegments(const TSegmentKind& kind, const std::vector<int>& versions) {
-  auto e = std::make_unique<qr::TEncoderProbe>();
+  auto e = std::make_unique<qr::TQREncoder>();
   for (const int v : versions) {
     for (int l = 0; l < 4; ++l) {
-      const int capacity = e->FVersionSpecs[v].Levels[l].MaxChars[kind.Mode];
+      const int capacity = qr::VersionSpecs()[v].Levels[l].MaxChars[kind.Mode];
       for (int mask = 0; mask < 8; ++mask) {
         const std::string text =
             kind.Text(std::max(1, capacity - 3 * mask), static_cast<std::uint32_t>(v * 32 + mask));
@@ -92,13 +93,13 @@ TEST(SameSegmentsAsQrcodegen, NumericAndAlphanumericData) {
 // out by qrcodegen: the rest of the pipeline must agree for every version and
 // level, and the format information must name the mask actually applied.
 TEST(SameCodewordsAsQrcodegen, MixedDataWithOurMaskChoice) {
-  auto e = std::make_unique<qr::TEncoderProbe>();
+  auto e = std::make_unique<qr::TQREncoder>();
   for (int v = qr::MinVersion; v <= qr::MaxVersion; ++v) {
     for (int l = 0; l < 4; ++l) {
-      const int bound = e->FVersionSpecs[v].Levels[l].MaxChars[qr::miByte];
+      const int bound = qr::VersionSpecs()[v].Levels[l].MaxChars[qr::miByte];
       qrtest::LongestFittingPrefix(*e, qrtest::MixedText(bound, static_cast<std::uint32_t>(v)),
                                    {v, l});
-      SCOPED_TRACE(Label("mixed", v, l, e->FMasktypeR));
+      SCOPED_TRACE(Label("mixed", v, l, e->MasktypeR()));
       EXPECT_EQ(MatrixDifference(*e, qrtest::SameCodewordsByQrcodegen(*e)), "");
     }
   }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "encoder_probe.h"
+#include "qr_encoder.h"
 #include "sample_text.h"
 #include "symbol_reader.h"
 
@@ -41,21 +41,21 @@ class Series : public testing::TestWithParam<TSeriesCase> {};
 TEST_P(Series, EveryPieceReadsBackAndTheyJoinToTheData) {
   const TSeriesCase c = GetParam();
   const std::string text = qrtest::MixedText(c.Length, static_cast<std::uint32_t>(c.Count));
-  auto e = std::make_unique<qr::TEncoderProbe>();
-  e->FCode = text;
-  e->FMode = qr::qrConnect;
-  e->FCount = c.Count;
-  e->FVersion = c.Version;
-  e->FEclevel = c.Eclevel;
+  auto e = std::make_unique<qr::TQREncoder>();
+  e->SetCode(text);
+  e->SetMode(qr::qrConnect);
+  e->SetCount(c.Count);
+  e->SetVersion(c.Version);
+  e->SetEclevel(c.Eclevel);
   e->LoadCode();
   e->DivideData();
   e->CheckParameters();
-  ASSERT_EQ(e->FCount, c.Count);
-  ASSERT_EQ(e->FMode, c.Mode);
+  ASSERT_EQ(e->Count(), c.Count);
+  ASSERT_EQ(e->Mode(), c.Mode);
 
   const bool connected = c.Mode == qr::qrConnect;
   std::string joined;
-  for (int k = 1; k <= e->FCount; ++k) {
+  for (int k = 1; k <= e->Count(); ++k) {
     SCOPED_TRACE("piece " + std::to_string(k));
     ASSERT_TRUE(e->FillPiece(k));
     ASSERT_TRUE(e->BuildSymbol());

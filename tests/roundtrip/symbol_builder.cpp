@@ -22,23 +22,21 @@ std::vector<size_t> CharacterBoundaries(const std::string& text) {
 
 } // namespace
 
-bool BuildSingle(qr::TEncoderProbe& e, const std::string& text, const TSymbolSettings& s) {
-  e.FCode = text;
-  e.FMode = qr::qrSingle;
-  e.FCount = 1;
-  e.FVersion = s.Version;
-  e.FEclevel = s.Eclevel;
-  e.FEmode = s.Emode;
-  e.FMasktype = s.Masktype;
-  if (s.Masktype >= 0)
-    e.FMasktypeR = s.Masktype;
+bool BuildSingle(qr::TQREncoder& e, const std::string& text, const TSymbolSettings& s) {
+  e.SetCode(text);
+  e.SetMode(qr::qrSingle);
+  e.SetCount(1);
+  e.SetVersion(s.Version);
+  e.SetEclevel(s.Eclevel);
+  e.SetEmode(s.Emode);
+  e.SetMasktype(s.Masktype);
   e.LoadCode();
   e.DivideData();
   e.CheckParameters();
   return e.FillPiece(1) && e.BuildSymbol();
 }
 
-std::string LongestFittingPrefix(qr::TEncoderProbe& e, const std::string& text,
+std::string LongestFittingPrefix(qr::TQREncoder& e, const std::string& text,
                                  const TSymbolSettings& s) {
   // Bisect on whole characters; boundary lo always fits.
   const std::vector<size_t> bounds = CharacterBoundaries(text);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "encoder_probe.h"
+#include "qr_encoder.h"
 
 namespace qrtest {
 
@@ -15,13 +15,11 @@ struct TSymbolSettings {
 };
 
 // Loads text as a single symbol and builds piece 1; false when it does not fit.
-// A fixed mask is also recorded as the applied one, as the encoder's owner
-// does, since the format information is written from FMasktypeR.
-bool BuildSingle(qr::TEncoderProbe& e, const std::string& text, const TSymbolSettings& s);
+bool BuildSingle(qr::TQREncoder& e, const std::string& text, const TSymbolSettings& s);
 
 // The longest prefix of text (never splitting a two-byte character) that
 // BuildSingle accepts; the encoder is left holding that symbol.
-std::string LongestFittingPrefix(qr::TEncoderProbe& e, const std::string& text,
+std::string LongestFittingPrefix(qr::TQREncoder& e, const std::string& text,
                                  const TSymbolSettings& s);
 
 } // namespace qrtest

@@ -10,7 +10,7 @@ constexpr int QuietZone = 4;
 constexpr int PixelsPerModule = 3;
 
 // An 8-bit grey image of the matrix: dark 0, light 255.
-std::vector<std::uint8_t> Render(const qr::TEncoderProbe& e, int& width) {
+std::vector<std::uint8_t> Render(const qr::TQREncoder& e, int& width) {
   const int side = e.Side();
   width = (side + 2 * QuietZone) * PixelsPerModule;
   std::vector<std::uint8_t> image(static_cast<size_t>(width) * width, 255);
@@ -35,7 +35,7 @@ std::string LevelName(int eclevel) {
   return std::string(1, "LMQH"[eclevel]);
 }
 
-TDecoded DecodeSymbol(const qr::TEncoderProbe& e) {
+TDecoded DecodeSymbol(const qr::TQREncoder& e) {
   TGreyImage image;
   image.Pixels = Render(e, image.Width);
   image.Height = image.Width;

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "encoder_probe.h"
+#include "qr_encoder.h"
 #include "qr_symbol.h"
+#include "version_tables.h"
 #include "zxing_reader.h"
 
 namespace {
@@ -83,14 +84,25 @@ TEST(ValueApi, RefusalsSayWhy) {
   const TCase cases[] = {
       {std::string(30, 'a'), {1, qr::EclevelH, -1, -1, -1}, "the data does not fit version 1-H"},
       {std::string(3000, 'a'), {}, "the data does not fit even version 40-L"},
-      {"abc",
+      {std::string(7090, '1'),
        {0, qr::EclevelL, qr::miNumeric, -1, -1},
-       "the data does not fit even version 40-L in the mode asked for, or the mode cannot write "
-       "it"},
-      {"abc", {41, 0, -1, -1, -1}, "no such version: 41"},
-      {"abc", {0, 4, -1, -1, -1}, "no such error correction level: 4"},
-      {"abc", {0, 0, -1, 8, -1}, "no such mask: 8"},
-      {"abc", {0, 0, -1, -1, 1000000}, "no such ECI designator: 1000000"},
+       "the data does not fit even version 40-L in numeric mode"},
+      {"12a",
+       {0, qr::EclevelL, qr::miNumeric, -1, -1},
+       "numeric mode cannot write byte 3 of the data (0x61)"},
+      {"ab",
+       {0, qr::EclevelL, qr::miAlphanumeric, -1, -1},
+       "alphanumeric mode cannot write byte 1 of the data (0x61)"},
+      {"\x93\x5F\x93",
+       {0, qr::EclevelL, qr::miKanji, -1, -1},
+       "Kanji mode cannot write byte 3 of the data (0x93)"},
+      {"\xE3\x81\x82",
+       {0, qr::EclevelL, qr::miKanji, -1, 26},
+       "Kanji mode writes Shift_JIS characters only, not data under ECI 26"},
+      {"abc", {41, qr::EclevelL, -1, -1, -1}, "no such version: 41"},
+      {"abc", {0, qr::TEclevel(4), -1, -1, -1}, "no such error correction level: 4"},
+      {"abc", {0, qr::EclevelL, -1, 8, -1}, "no such mask: 8"},
+      {"abc", {0, qr::EclevelL, -1, -1, 1000000}, "no such ECI designator: 1000000"},
   };
   for (const TCase& c : cases) {
     try {
@@ -101,6 +113,8 @@ TEST(ValueApi, RefusalsSayWhy) {
     }
   }
   EXPECT_THROW(qr::EncodeText("a\xff"), qr::EEncodeError);
+  // The component's division check is an EEncodeError too.
+  EXPECT_THROW(throw qr::EQRParameterError("Illegal Count : 0"), qr::EEncodeError);
   EXPECT_THROW(qr::EncodeSeries(Bytes("abc"), 17), qr::EEncodeError);
   EXPECT_THROW(qr::EncodeSeries(Bytes("a"), 2), qr::EEncodeError);
 }
@@ -127,6 +141,50 @@ TEST(ValueApi, SeriesReadBackInPlace) {
   const std::vector<qr::TSymbol> plain = qr::EncodeSeries(Bytes(data), 20, {}, false);
   EXPECT_EQ(plain.size(), 20u);
   EXPECT_EQ(Decode(plain[19]).SequenceIndex, -1);
+}
+
+// A level is its own type: a number is never taken for one.
+template <typename TLevel>
+concept TakenAsLevel = requires(TLevel level) {
+  qr::EncodeText(std::string_view(), level);
+};
+static_assert(TakenAsLevel<qr::TEclevel>);
+static_assert(!TakenAsLevel<int>);
+
+// Bytes from a string, a string view or a span give the same symbol.
+TEST(ValueApi, BytesFromStringsAndSpans) {
+  const std::string data("\x00\x01 bytes \xFF", 11);
+  const std::vector<std::uint8_t> bytes(data.begin(), data.end());
+  const qr::TSymbol fromSpan = qr::EncodeBytes(bytes);
+  for (const qr::TSymbol& s :
+       {qr::EncodeBytes(data), qr::EncodeBytes(std::string_view(data)), qr::EncodeBytes("abc")}) {
+    EXPECT_GT(s.Side(), 0);
+  }
+  const qr::TSymbol fromString = qr::EncodeBytes(data);
+  ASSERT_EQ(fromString.Side(), fromSpan.Side());
+  for (int y = 0; y < fromSpan.Side(); ++y)
+    for (int x = 0; x < fromSpan.Side(); ++x)
+      ASSERT_EQ(fromString.Module(x, y), fromSpan.Module(x, y)) << x << "," << y;
+  EXPECT_EQ(Decode(fromString).Bytes, data);
+  EXPECT_EQ(qr::EncodeSeries(std::string(300, 'q'), 3).size(), 3u);
+}
+
+// A UTF-8 series divides between characters, and whatever fits as bytes
+// fits as characters: 15,700 three-byte characters in 16 symbols of 40-L.
+TEST(ValueApi, Utf8SeriesOfLargeSymbols) {
+  std::string text;
+  for (int i = 0; i < 15700; ++i)
+    text += "\xE3\x81\x82";
+  qr::TSymbolOptions options;
+  options.Version = 40;
+  options.Eci = 26;
+  const std::vector<qr::TSymbol> series = qr::EncodeSeries(text, 16, options);
+  ASSERT_EQ(series.size(), 16u);
+  for (const qr::TSymbol& s : {series.front(), series.back()}) {
+    const qrtest::TDecoded d = Decode(s);
+    ASSERT_TRUE(d.Valid) << d.Error;
+    EXPECT_EQ(d.Bytes.size() % 3, 0u) << "whole characters";
+  }
 }
 
 } // namespace

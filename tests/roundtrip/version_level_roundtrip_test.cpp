@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "encoder_probe.h"
+#include "qr_encoder.h"
 #include "sample_text.h"
 #include "symbol_builder.h"
 #include "symbol_reader.h"
+#include "version_tables.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::vector<TSample> CapacitySamples(const qr::TLevelSpec& level, int version,
   return samples;
 }
 
-void ExpectReadBack(const qr::TEncoderProbe& e, const std::string& text, int eclevel) {
+void ExpectReadBack(const qr::TQREncoder& e, const std::string& text, int eclevel) {
   const qrtest::TDecoded d = qrtest::DecodeSymbol(e);
   ASSERT_TRUE(d.Valid) << d.Error;
   EXPECT_EQ(d.Bytes, text);
@@ -44,13 +45,13 @@ void ExpectReadBack(const qr::TEncoderProbe& e, const std::string& text, int ecl
 
 class EveryVersion : public testing::TestWithParam<int> {
 protected:
-  std::unique_ptr<qr::TEncoderProbe> e = std::make_unique<qr::TEncoderProbe>();
+  std::unique_ptr<qr::TQREncoder> e = std::make_unique<qr::TQREncoder>();
 };
 
 TEST_P(EveryVersion, FixedModeDataAtCapacity) {
   const int v = GetParam();
   for (int l = 0; l < 4; ++l) {
-    for (const TSample& s : CapacitySamples(e->FVersionSpecs[v].Levels[l], v, true)) {
+    for (const TSample& s : CapacitySamples(qr::VersionSpecs()[v].Levels[l], v, true)) {
       SCOPED_TRACE(std::to_string(v) + "-" + qrtest::LevelName(l) + " " + s.Kind);
       ASSERT_TRUE(qrtest::BuildSingle(*e, s.Text, {v, l, s.Mode}));
       ExpectReadBack(*e, s.Text, l);
@@ -62,7 +63,7 @@ TEST_P(EveryVersion, FixedModeDataAtCapacity) {
 TEST_P(EveryVersion, AutomaticModeAtCapacity) {
   const int v = GetParam();
   for (int l = 0; l < 4; ++l) {
-    for (const TSample& s : CapacitySamples(e->FVersionSpecs[v].Levels[l], v, false)) {
+    for (const TSample& s : CapacitySamples(qr::VersionSpecs()[v].Levels[l], v, false)) {
       SCOPED_TRACE(std::to_string(v) + "-" + qrtest::LevelName(l) + " " + s.Kind);
       ASSERT_TRUE(qrtest::BuildSingle(*e, s.Text, {v, l}));
       ExpectReadBack(*e, s.Text, l);
@@ -77,7 +78,7 @@ TEST_P(EveryVersion, AutomaticModeAtCapacity) {
 TEST_P(EveryVersion, AlphanumericTextStartingWithADigit) {
   const int v = GetParam();
   for (int l = 0; l < 4; ++l) {
-    const int n = e->FVersionSpecs[v].Levels[l].MaxChars[qr::miAlphanumeric];
+    const int n = qr::VersionSpecs()[v].Levels[l].MaxChars[qr::miAlphanumeric];
     const std::string text = qrtest::LongestFittingPrefix(
         *e, std::string("1").append(qrtest::AlphanumericText(n - 1, static_cast<std::uint32_t>(v))),
         {v, l});
@@ -92,7 +93,7 @@ TEST_P(EveryVersion, MixedDataNearCapacity) {
   for (int l = 0; l < 4; ++l) {
     SCOPED_TRACE(std::to_string(v) + "-" + qrtest::LevelName(l));
     // Numeric capacity bounds what any mix of modes can hold.
-    const int bound = e->FVersionSpecs[v].Levels[l].MaxChars[qr::miNumeric];
+    const int bound = qr::VersionSpecs()[v].Levels[l].MaxChars[qr::miNumeric];
     const std::string text = qrtest::LongestFittingPrefix(
         *e, qrtest::MixedText(bound, static_cast<std::uint32_t>(v)), {v, l});
     ASSERT_FALSE(text.empty());

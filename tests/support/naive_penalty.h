@@ -4,11 +4,10 @@
 
 #include <cstdlib>
 
-#include "encoder_probe.h"
-
 namespace qrtest {
 
-inline int NaivePenalty(const qr::TEncoderProbe& e) {
+// m answers Side() and IsDark(row, column).
+template <typename TModules> int NaivePenalty(const TModules& e) {
   const int s = e.Side();
   auto dark = [&](int r, int c, bool transpose) {
     return transpose ? e.IsDark(c, r) : e.IsDark(r, c);
