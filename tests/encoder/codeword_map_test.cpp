@@ -117,7 +117,7 @@ TEST(CodewordMap, RealSymbolsReadBackAsValidBlocks) {
       SCOPED_TRACE(std::to_string(v) + "-" + "LMQH"[level]);
       qr::TSymbolOptions options;
       options.Version = v;
-      options.Eclevel = level;
+      options.Eclevel = qr::TEclevel(level);
       options.Mode = 2;
       options.Mask = (v + level) % 8;
       std::vector<std::uint8_t> data(text.begin(), text.begin() + (v <= 2 ? 5 : 20));
