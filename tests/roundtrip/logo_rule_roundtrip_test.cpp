@@ -84,7 +84,7 @@ std::set<std::string> ZbarTexts(const std::vector<std::filesystem::path>& files)
 qr::TSymbol Make(int version, int level, const std::string& text) {
   qr::TSymbolOptions options;
   options.Version = version;
-  options.Eclevel = level;
+  options.Eclevel = qr::TEclevel(level);
   return qr::EncodeBytes({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
                          options);
 }
