@@ -101,6 +101,7 @@ void TBatchRecordReader::ReadHeader() {
                   : name == "comment"    ? &FColumns.Comment
                   : name == "comment-up" ? &FColumns.CommentUp
                   : name == "name"       ? &FColumns.Name
+                  : name == "copies"     ? &FColumns.Copies
                                          : nullptr;
     if (column == nullptr)
       continue; // a column of the sheet's own
@@ -118,10 +119,13 @@ void TBatchRecordReader::TakeFields(TBatchLine& record, const std::vector<std::s
   record.Text = Cell(fields, FColumns.Text);
   record.Comment = NonEmpty(Cell(fields, FColumns.Comment));
   record.CommentUp = NonEmpty(Cell(fields, FColumns.CommentUp));
+  record.Copies = Cell(fields, FColumns.Copies);
   if (record.Text.empty()) {
     record.Error = "the text column is empty";
     return;
   }
+  if (FPattern.empty())
+    return;
   try {
     if (const std::string name = SafeFileName(Cell(fields, FColumns.Name)); !name.empty())
       record.OutputFile = FileOfName(FPattern, name);
@@ -132,6 +136,8 @@ void TBatchRecordReader::TakeFields(TBatchLine& record, const std::vector<std::s
 
 // Names the line's file; a named file that an earlier line writes is refused.
 void TBatchRecordReader::ClaimFile(TBatchLine& record) {
+  if (FPattern.empty())
+    return;
   if (record.OutputFile.empty())
     record.OutputFile = NameOfLine(FPattern, record.Number);
   if (FColumns.Name < 0 || !record.Error.empty())

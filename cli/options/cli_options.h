@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compact_symbol.h"
+#include "label_options.h"
 #include "qrcode.h"
 
 namespace qrcli {
@@ -94,6 +95,9 @@ struct TCliOptions {
   std::vector<std::string> Images;        // "-" is standard input
   std::optional<std::string> SplitFolder; // one file per series or symbol
   bool Partial = false;                   // write an incomplete series' pieces too
+
+  // ---- label sheets ------------------------------------------------------------
+  TLabelOptions Labels;
 
   // With neither, the symbols are drawn in the terminal.
   bool DrawsInTerminal() const { return !Pbm && !OutputFile && !Read; }

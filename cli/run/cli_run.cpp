@@ -8,6 +8,7 @@
 #include "cli_options.h"
 #include "clipboard_watch.h"
 #include "data_input.h"
+#include "label_run.h"
 #include "memory_graphics_factory.h"
 #include "read/read_run.h"
 #include "symbol_run.h"
@@ -56,6 +57,11 @@ int Run(const std::vector<std::string>& args, const TCliOptions& options, std::i
     return RunClipboardWatch(args, err);
   if (options.Read)
     return RunRead(options, in, out, err, outIsTerminal);
+  if (options.Labels.ListWord)
+    return ReportingErrors(err, Program, [&] { return RunLabelsList(options, out); });
+  if (options.Labels.Active())
+    return ReportingErrors(err, Program,
+                           [&] { return RunLabels(options, in, err, errIsTerminal); });
   if (options.BatchFile)
     return ReportingErrors(err, Program, [&] { return RunBatch(options, in, err, errIsTerminal); });
   return ReportingErrors(err, Program,
