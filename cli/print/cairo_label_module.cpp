@@ -1,6 +1,6 @@
 // qrmaker_print_labels: label sheets through cairo's PDF, PostScript, SVG
 // and image surfaces. The user space is millimetres; a symbol is one path
-// of its rows' runs, filled at once, so its modules meet without seams;
+// of its rows' runs, painted at once, so its modules meet without seams;
 // captions are real text in the font files named (embedded by cairo as
 // subsets, selectable and searchable).
 #include <cairo-ft.h>
@@ -87,6 +87,9 @@ TFaces& Faces() {
   return faces;
 }
 
+// Each row's runs of dark modules are one stroke a module wide along the
+// row's middle: the whole symbol is one path painted at once, in module
+// units, so a PDF holds it as small whole numbers.
 void FillSymbol(cairo_t* cr, const qrmaker_label_symbol& s) {
   cairo_save(cr);
   cairo_translate(cr, s.x, s.y);
@@ -102,12 +105,14 @@ void FillSymbol(cairo_t* cr, const qrmaker_label_symbol& s) {
       const int start = x;
       while (x < s.side && row[x])
         ++x;
-      cairo_rectangle(cr, start, y, x - start, 1);
+      cairo_move_to(cr, start, y + 0.5);
+      cairo_line_to(cr, x, y + 0.5);
     }
   }
   SetColour(cr, s.rgb);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  cairo_fill(cr);
+  cairo_set_line_width(cr, 1);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_stroke(cr);
   cairo_restore(cr);
 }
 
