@@ -456,3 +456,59 @@ TEST(LabelSheetsList, ListsInstalledAndBuiltInSheetsByWord) {
 }
 
 } // namespace
+
+namespace {
+
+// Label options that cannot go together end in the usage message, before
+// any file is read.
+TEST(LabelSheetsOptions, WhatGoesWithLabelSheetsIsChecked) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--start", "3", "x"}, "--start is for label sheets"},
+      {{"--outlines", "x"}, "--outlines is for label sheets"},
+      {{"--print", "--batch", "f"}, "--print is for label sheets"},
+      {{"--labels", "A4-24", "-o", "a.pdf", "x"}, "labels are filled from --batch FILE"},
+      {{"--labels", "A4-24", "-o", "a.pdf"}, "labels are filled from --batch FILE"},
+      {{"--labels", "A4-24", "--labels-grid", "A4 1x1", "--batch", "f", "-o", "a.pdf"},
+       "give either --labels or --labels-grid"},
+      {{"--labels", "A4-24", "--batch", "f"}, "label sheets need --output FILE"},
+      {{"--labels", "A4-24", "--batch", "f", "-o", "a.bmp"},
+       "label sheets are written as .pdf, or a picture a page as .png, .svg or .eps, not a.bmp"},
+      {{"--labels", "A4-24", "--batch", "f", "-o", "a.png", "--print"}, "--print sends a PDF"},
+      {{"--labels", "A4-24", "--batch", "f", "-o", "a.pdf", "--symbol", "micro"},
+       "labels hold QR Code symbols"},
+      {{"--labels", "A4-24", "--batch", "f", "-o", "a.pdf", "--count", "2"},
+       "each label holds one symbol"},
+      {{"--labels", "A4-24", "--batch", "f", "-o", "a.pdf", "--offset-mm", "1"},
+       "--offset-mm takes X,Y in millimetres"},
+      {{"--labels", "A4-24", "--batch", "f", "-o", "a.pdf", "--offset-mm", "60,0"},
+       "--offset-mm takes X,Y in millimetres"},
+      {{"--labels", "A4-24", "--batch", "f", "-o", "a.pdf", "--caption", "above"},
+       "--caption needs one of below, beside, not 'above'"},
+  };
+  for (const auto& [args, message] : cases) {
+    const TRun run = RunInProcess(args);
+    EXPECT_EQ(run.Exit, 2) << args[0];
+    EXPECT_NE(run.Err.find("qrmaker-cli: " + message), std::string::npos) << run.Err;
+  }
+}
+
+// --labels-list and --print take a value only when one follows.
+TEST(LabelSheetsOptions, OptionalValuesAreTakenOnlyWhenGiven) {
+  const qrcli::TCliOptions list = qrcli::ParseOptions({"--labels-list"});
+  EXPECT_EQ(list.Labels.ListWord, "");
+  EXPECT_EQ(qrcli::ParseOptions({"--labels-list", "avery"}).Labels.ListWord, "avery");
+  EXPECT_EQ(qrcli::ParseOptions({"--labels-list=herma"}).Labels.ListWord, "herma");
+  const qrcli::TCliOptions print =
+      qrcli::ParseOptions({"--labels", "A4-24", "--batch", "f", "--print", "--start", "2"});
+  EXPECT_EQ(print.Labels.Printer, "");
+  EXPECT_EQ(print.Labels.Start, 2);
+  EXPECT_EQ(qrcli::ParseOptions({"--labels", "A4-24", "--batch", "f", "--print", "Office"})
+                .Labels.Printer,
+            "Office");
+  const qrcli::TCliOptions offset = qrcli::ParseOptions(
+      {"--labels-grid", "A4 2x2", "--calibration", "-o", "c.pdf", "--offset-mm", "-1.5,0.25"});
+  EXPECT_DOUBLE_EQ(offset.Labels.OffsetX, -1.5);
+  EXPECT_DOUBLE_EQ(offset.Labels.OffsetY, 0.25);
+}
+
+} // namespace
