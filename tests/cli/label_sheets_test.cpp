@@ -512,3 +512,25 @@ TEST(LabelSheetsOptions, OptionalValuesAreTakenOnlyWhenGiven) {
 }
 
 } // namespace
+
+namespace {
+
+// A Japanese caption is real text in the PDF, in the font asked for, and
+// its symbol holds the row's UTF-8 text.
+TEST(LabelSheetsCaptions, JapaneseCaptionsAreRealText) {
+  qrtest::TTempDir dir;
+  std::ofstream(dir / "rows.tsv") << "text\tcomment\n倉庫-A3\t東京都千代田区 棚3\n";
+  const std::filesystem::path pdf = dir / "j.pdf";
+  const TRun run = RunInProcess({"--batch", (dir / "rows.tsv").string(), "--batch-format", "tsv",
+                                 "--labels", "A4-44", "--font", "IPAGothic", "-o", pdf.string()});
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  const qrtest::TCommandOutput text = qrtest::CommandOutput("pdftotext " + Quoted(pdf) + " -");
+  EXPECT_NE(text.Out.find("東京都千代田区"), std::string::npos) << text.Out;
+  const qrtest::TCommandOutput fonts = qrtest::CommandOutput("pdffonts " + Quoted(pdf));
+  EXPECT_NE(fonts.Out.find("IPAGothic"), std::string::npos) << fonts.Out;
+  const std::optional<TFound> symbol = SymbolsByLabel(pdf, 1, dir, SheetNamed("A4-44"))[0];
+  ASSERT_TRUE(symbol.has_value());
+  EXPECT_EQ(symbol->Text, "倉庫-A3");
+}
+
+} // namespace
