@@ -323,7 +323,6 @@ TEST(LabelSheetsPlacement, StartOffsetAndCopiesMoveAndRepeatExactly) {
   };
   const qrtest::TTempDir renders;
   const std::filesystem::path plain = make("plain.pdf", {"--start", "5"});
-  const std::filesystem::path moved = make("moved.pdf", {"--start", "5", "--offset-mm", "1,-0.5"});
 
   // Labels 5 to 8 hold FIRST, TWICE, TWICE, LAST; the others are empty.
   const std::vector<std::optional<TFound>> a = SymbolsByLabel(plain, 1, renders, sheet);
@@ -336,14 +335,22 @@ TEST(LabelSheetsPlacement, StartOffsetAndCopiesMoveAndRepeatExactly) {
       {5, "FIRST"}, {6, "TWICE"}, {7, "TWICE"}, {8, "LAST"}};
   EXPECT_EQ(byLabel, expected);
 
-  // The same labels, cut out where the offset put them.
-  const std::vector<std::optional<TFound>> b = SymbolsByLabel(moved, 1, renders, sheet, 1, -0.5);
-  for (std::size_t i = 4; i < 8; ++i) {
-    ASSERT_TRUE(a[i] && b[i]) << "label " << i + 1;
-    EXPECT_EQ(b[i]->Text, a[i]->Text);
-    // One pixel at 300 dpi is 0.085 mm.
-    EXPECT_NEAR(b[i]->Left - a[i]->Left, 1.0, 0.09) << "label " << i + 1;
-    EXPECT_NEAR(b[i]->Top - a[i]->Top, -0.5, 0.09) << "label " << i + 1;
+  // The same labels, cut out where the offset put them: a small offset and
+  // a large one, which shows an offset scaled wrongly.
+  const std::pair<double, double> offsets[] = {{1, -0.5}, {-4, 6.5}};
+  for (const auto& [dx, dy] : offsets) {
+    std::ostringstream offset;
+    offset << dx << "," << dy;
+    const std::filesystem::path moved =
+        make("moved.pdf", {"--start", "5", "--offset-mm", offset.str()});
+    const std::vector<std::optional<TFound>> b = SymbolsByLabel(moved, 1, renders, sheet, dx, dy);
+    for (std::size_t i = 4; i < 8; ++i) {
+      ASSERT_TRUE(a[i] && b[i]) << "label " << i + 1 << " offset " << offset.str();
+      EXPECT_EQ(b[i]->Text, a[i]->Text);
+      // One pixel at 300 dpi is 0.085 mm.
+      EXPECT_NEAR(b[i]->Left - a[i]->Left, dx, 0.09) << "label " << i + 1;
+      EXPECT_NEAR(b[i]->Top - a[i]->Top, dy, 0.09) << "label " << i + 1;
+    }
   }
 }
 
