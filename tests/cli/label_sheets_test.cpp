@@ -400,6 +400,7 @@ TEST(LabelSheetsCaptions, LongCaptionsWrapAndShrinkAndTheUnfittableIsReported) {
 TEST(LabelSheetsErrors, BadSheetsAreNamedAndNothingIsWritten) {
   qrtest::TTempDir dir;
   std::ofstream(dir / "rows.txt") << "A\nB\n";
+  std::ofstream(dir / "empty.txt") << "\n\n";
   std::ofstream(dir / "broken.xml") << "<Glabels-templates>\n<Template brand=\"X\" part=\"1\" "
                                        "size=\"A4\">\n<Label-rectangle id=\"0\" width=\"10mm\" "
                                        "height=\"10mm\">\n"
@@ -420,6 +421,9 @@ TEST(LabelSheetsErrors, BadSheetsAreNamedAndNothingIsWritten) {
       {{"--labels-grid", "A4 3x8 size 80,40"}, "does not fit: label 3"},
       {{"--labels-grid", "A4 3x8 margins 120,13"}, "leaves no room for its labels"},
       {{"--labels-grid", "A4 3by8"}, "COLUMNSxROWS"},
+      {{"--labels", "A4-12", "--start", "13"}, "--start 13: the sheet A4-12 has 12 labels"},
+      {{"--labels", "A4-12", "--batch", (dir / "empty.txt").string()},
+       "the batch gives no labels: nothing written"},
   };
   for (const TCase& c : cases) {
     const std::filesystem::path pdf = dir / "out.pdf";
