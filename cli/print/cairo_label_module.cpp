@@ -189,11 +189,8 @@ int Fail(cairo_status_t status, char* error, std::size_t size) {
 cairo_surface_t* VectorSurface(int kind, double width, double height, TSink& sink) {
   if (kind == qrmaker_labels_pdf)
     return cairo_pdf_surface_create_for_stream(Write, &sink, width, height);
-  if (kind == qrmaker_labels_svg) {
-    cairo_surface_t* surface = cairo_svg_surface_create_for_stream(Write, &sink, width, height);
-    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_MM);
-    return surface;
-  }
+  if (kind == qrmaker_labels_svg) // sized in points, the surface's own unit
+    return cairo_svg_surface_create_for_stream(Write, &sink, width, height);
   cairo_surface_t* surface = cairo_ps_surface_create_for_stream(Write, &sink, width, height);
   cairo_ps_surface_set_eps(surface, 1);
   return surface;

@@ -454,6 +454,14 @@ TEST(LabelSheetsPages, PicturesAreOneFileAPageAndPagesFollowOn) {
   for (const auto& d : second)
     texts.insert(d.Text);
   EXPECT_EQ(texts, (std::set<std::string>{"P-13", "P-14"}));
+
+  // SVG pages are named by {n} and sized as the paper.
+  const TRun svg = RunInProcess({"--batch", (dir / "rows.csv").string(), "--batch-format", "csv",
+                                 "--labels", "A4-12", "-o", (dir / "page{n}.svg").string()});
+  ASSERT_EQ(svg.Exit, 0) << svg.Err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "page2.svg"));
+  const std::string first = qrtest::FileContents(dir / "page1.svg");
+  EXPECT_NE(first.find(R"(width="595.275591pt" height="841.889764pt")"), std::string::npos);
 }
 
 TEST(LabelSheetsList, ListsInstalledAndBuiltInSheetsByWord) {
