@@ -258,7 +258,7 @@ const std::vector<TOptionSpec>& Table() {
        "{}: where a label's caption goes (default\nbelow the symbol; comment-up above it)",
        [](O& o, const V& v) { o.Labels.Caption = static_cast<qrlayout::TCaptionSide>(v.Number); }},
       {"", "start", 0, "N", K::Integer, 1, 10000, {},
-       "the first label used on the first sheet, from 1\n(a partly used sheet)",
+       "the first label used on the first sheet, {}\n(a partly used sheet)",
        [](O& o, const V& v) { o.Labels.Start = v.Number; }},
       {"", "offset-mm", 0, "X,Y", K::Text, 0, 0, {},
        "move everything on the page X mm right and Y mm\ndown (negative: left, up) to correct "
