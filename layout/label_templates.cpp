@@ -120,10 +120,7 @@ private:
     else if (FCurrent && FInLabel && e.Name == "Markup-margin")
       FCurrent->Layout.Margin = Length(FSource, e, "size");
     else if (FCurrent && FInLabel && e.Name == "Layout")
-      AddGrid(FCurrent->Layout, FCell,
-              {Count(FSource, e, "nx"), Count(FSource, e, "ny"), Length(FSource, e, "x0", 0.0),
-               Length(FSource, e, "y0", 0.0), Length(FSource, e, "dx", 0.0),
-               Length(FSource, e, "dy", 0.0)});
+      AddLayout(e);
   }
 
   void CloseElement(const TXmlElement& e) {
@@ -168,6 +165,19 @@ private:
       Fail(FSource, e, "the paper size '" + size + "' of " + layout.Name + " is not known");
     layout.PageWidth = paper->Width;
     layout.PageHeight = paper->Height;
+  }
+
+  // Refused before its cells are made when it would pass the most labels a sheet has.
+  void AddLayout(const TXmlElement& e) {
+    const TGrid grid{Count(FSource, e, "nx"),       Count(FSource, e, "ny"),
+                     Length(FSource, e, "x0", 0.0), Length(FSource, e, "y0", 0.0),
+                     Length(FSource, e, "dx", 0.0), Length(FSource, e, "dy", 0.0)};
+    if (FCurrent->Layout.Cells.size() + std::size_t(grid.Columns) * std::size_t(grid.Rows) >
+        MaxSheetLabels)
+      Fail(FSource, e,
+           "the template " + FCurrent->Layout.Name + " has more than " +
+               std::to_string(MaxSheetLabels) + " labels");
+    AddGrid(FCurrent->Layout, FCell, grid);
   }
 
   void StartLabel(const TXmlElement& e) {

@@ -52,6 +52,9 @@ std::optional<std::string> LayoutProblem(const TSheetLayout& layout) {
     return "the page has no size";
   if (layout.Cells.empty())
     return "the sheet has no labels";
+  if (layout.Cells.size() > MaxSheetLabels)
+    return "the sheet has " + std::to_string(layout.Cells.size()) + " labels, more than " +
+           std::to_string(MaxSheetLabels);
   for (std::size_t i = 0; i < layout.Cells.size(); ++i) {
     const TRectMm& box = layout.Cells[i].Box;
     if (!(box.Width > 0 && box.Height > 0))

@@ -40,6 +40,10 @@ struct TSheetLayout {
   bool operator==(const TSheetLayout&) const = default;
 };
 
+// The most labels a sheet may have: the stock in use has a few hundred,
+// and checking that no two overlap takes time in their square.
+inline constexpr std::size_t MaxSheetLabels = 10000;
+
 // Adds the cells of grid, each shaped like cell (its Box's size), to layout.
 void AddGrid(TSheetLayout& layout, const TLabelCell& cell, const TGrid& grid);
 
@@ -48,8 +52,8 @@ void AddGrid(TSheetLayout& layout, const TLabelCell& cell, const TGrid& grid);
 void SortInFillOrder(TSheetLayout& layout);
 
 // What keeps the layout from being used, in words, or nothing: a page or a
-// label without size, a sheet without labels, a label off the page, two
-// labels that overlap.
+// label without size, a sheet without labels or with more than
+// MaxSheetLabels, a label off the page, two labels that overlap.
 std::optional<std::string> LayoutProblem(const TSheetLayout& layout);
 
 // A cell's box moved by (dx, dy).

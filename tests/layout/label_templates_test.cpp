@@ -101,6 +101,9 @@ TEST(LabelTemplates, BrokenFilesAreRefusedWithTheirLine) {
       {"<T><Template brand='A' part='1' size='A4'><Label-round id='0' radius='1in'><Layout "
        "nx='0' ny='1'/></Label-round></Template></T>",
        "the nx of <Layout> is not a count: '0'"},
+      {"<T><Template brand='A' part='1' size='A4'><Label-round id='0' radius='1in'><Layout "
+       "nx='100' ny='100'/><Layout nx='1' ny='1'/></Label-round></Template></T>",
+       "the template A 1 has more than 10000 labels"},
   };
   for (const auto& [xml, message] : cases) {
     try {
