@@ -553,3 +553,30 @@ TEST(LabelSheetsCaptions, JapaneseCaptionsAreRealText) {
 }
 
 } // namespace
+
+namespace {
+
+// The calibration page: one page whose ruler marks stand at their
+// millimetres from the paper's left edge, moved by the offset.
+TEST(LabelSheetsCalibration, RulerMarksStandAtTheirMillimetres) {
+  qrtest::TTempDir dir;
+  for (const double dx : {0.0, 2.0}) {
+    const std::filesystem::path pdf = dir / "cal.pdf";
+    const TRun run = RunInProcess({"--labels", "A4-24", "--calibration", "--offset-mm",
+                                   std::to_string(dx) + ",0", "-o", pdf.string()});
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    int pages = 0;
+    PageSize(pdf, &pages);
+    EXPECT_EQ(pages, 1);
+    // The horizontal ruler's numbers: the first "100" from the left.
+    double left = 1e9;
+    for (const TWord& w : Words(pdf, 1)) {
+      if (w.Text == "100")
+        left = std::min(left, w.Left);
+    }
+    // Each number starts half a millimetre right of its mark.
+    EXPECT_NEAR(left, 100 + 0.5 + dx, 0.2) << "offset " << dx;
+  }
+}
+
+} // namespace
