@@ -64,7 +64,8 @@ TLabelCell Cell(const std::string& source, const TXmlElement& e) {
     const double r = Length(source, e, "radius");
     cell = {{0, 0, Length(source, e, "width", 2 * r), Length(source, e, "height", 2 * r)},
             0,
-            TCellShape::Ellipse};
+            TCellShape::Ellipse,
+            Length(source, e, "hole")};
   }
   return cell;
 }

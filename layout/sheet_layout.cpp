@@ -65,6 +65,8 @@ std::optional<std::string> LayoutProblem(const TSheetLayout& layout) {
              Mm(box.Height) + " mm) does not fit the " + Mm(layout.PageWidth) + " x " +
              Mm(layout.PageHeight) + " mm page";
     }
+    if (layout.Cells[i].Hole > 0)
+      return Where(i) + " has a hole in its middle, where its symbol would go";
     if (2 * layout.Margin >= std::min(box.Width, box.Height))
       return "the margin of " + Mm(layout.Margin) + " mm leaves nothing of " + Where(i);
   }
@@ -83,8 +85,14 @@ TRectMm Moved(const TRectMm& box, double dx, double dy) {
 }
 
 TRectMm Inner(const TLabelCell& cell, double margin) {
-  return {cell.Box.X + margin, cell.Box.Y + margin, cell.Box.Width - 2 * margin,
-          cell.Box.Height - 2 * margin};
+  TRectMm inner{cell.Box.X + margin, cell.Box.Y + margin, cell.Box.Width - 2 * margin,
+                cell.Box.Height - 2 * margin};
+  if (cell.Shape == TCellShape::Ellipse) {
+    // The corners of a rectangle w/sqrt(2) x h/sqrt(2) lie on the ellipse.
+    const double w = inner.Width / std::sqrt(2.0), h = inner.Height / std::sqrt(2.0);
+    inner = {inner.X + (inner.Width - w) / 2, inner.Y + (inner.Height - h) / 2, w, h};
+  }
+  return inner;
 }
 
 } // namespace qrlayout

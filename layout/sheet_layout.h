@@ -22,6 +22,7 @@ struct TLabelCell {
   TRectMm Box;
   double Radius = 0; // of a rectangle's rounded corners
   TCellShape Shape = TCellShape::Rectangle;
+  double Hole = 0; // the diameter of a disc's hole in its middle (CD labels)
   bool operator==(const TLabelCell&) const = default;
 };
 
@@ -53,13 +54,15 @@ void SortInFillOrder(TSheetLayout& layout);
 
 // What keeps the layout from being used, in words, or nothing: a page or a
 // label without size, a sheet without labels or with more than
-// MaxSheetLabels, a label off the page, two labels that overlap.
+// MaxSheetLabels, a label off the page, two labels that overlap, a label
+// with a hole in its middle (where the symbol would go).
 std::optional<std::string> LayoutProblem(const TSheetLayout& layout);
 
 // A cell's box moved by (dx, dy).
 TRectMm Moved(const TRectMm& box, double dx, double dy);
 
-// The area inside a cell that its content may use: the box less the margin.
+// The area inside a cell that its content may use: the box less the
+// margin, and for an ellipse the largest rectangle of the box's shape in it.
 TRectMm Inner(const TLabelCell& cell, double margin);
 
 } // namespace qrlayout

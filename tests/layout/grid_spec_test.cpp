@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "builtin_sheets.h"
@@ -54,6 +55,20 @@ TEST(GridSpec, WhatIsWrongIsSaid) {
           << "'" << spec << "': " << e.what();
     }
   }
+}
+
+TEST(SheetLayout, AnEllipsesContentKeepsInsideItAndAHoleIsRefused) {
+  const qrlayout::TLabelCell round{{10, 10, 50, 50}, 0, qrlayout::TCellShape::Ellipse};
+  const qrlayout::TRectMm inner = qrlayout::Inner(round, 1);
+  // The inner rectangle's corner lies on the circle of radius 24 around (35, 35).
+  EXPECT_NEAR(std::hypot(inner.X - 35, inner.Y - 35), 24, 1e-9);
+  EXPECT_NEAR(inner.Width, 48 / std::sqrt(2.0), 1e-9);
+
+  qrlayout::TSheetLayout cd{"cd", "", 210, 297, 0, {round}};
+  EXPECT_FALSE(qrlayout::LayoutProblem(cd).has_value());
+  cd.Cells[0].Hole = 15;
+  EXPECT_EQ(qrlayout::LayoutProblem(cd),
+            "label 1 has a hole in its middle, where its symbol would go");
 }
 
 TEST(BuiltinSheets, EachFitsA4WithTheLabelsItsNameCounts) {
