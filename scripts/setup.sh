@@ -17,6 +17,7 @@ packages=(
   qrencode hyperfine python3-segno zint valgrind
   libcairo2-dev libpoppler-glib-dev ghostscript inkscape netpbm
   qt6-translations-l10n openbox cups cups-client cups-bsd printer-driver-cups-pdf
+  glabels-data
 )
 
 missing=()

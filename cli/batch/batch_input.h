@@ -23,6 +23,7 @@ struct TBatchLine {
   // are the line's own settings.
   std::optional<std::string> Comment;   // drawn below the symbol
   std::optional<std::string> CommentUp; // drawn above it
+  std::string Copies;                   // the copies column as written (label sheets read it)
   std::string OutputFile;               // the file the line writes
   std::string Error;                    // why the line cannot be made, when it cannot
   std::string Warning;                  // what the user should know of a line still made

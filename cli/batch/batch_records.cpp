@@ -138,6 +138,7 @@ void TBatchRecordReader::ReadHeader() {
                   : name == "comment"    ? &FColumns.Comment
                   : name == "comment-up" ? &FColumns.CommentUp
                   : name == "name"       ? &FColumns.Name
+                  : name == "copies"     ? &FColumns.Copies
                                          : nullptr;
     if (column == nullptr)
       continue; // a column of the sheet's own
@@ -164,10 +165,13 @@ void TBatchRecordReader::TakeFields(TBatchLine& record, const std::vector<std::s
     if (std::string value = Cell(fields, column); !value.empty())
       record.PayloadFields.push_back({field, std::move(value)});
   }
+  record.Copies = Cell(fields, FColumns.Copies);
   if (record.Text.empty() && !FPayload) {
     record.Error = "the text column is empty";
     return;
   }
+  if (FPattern.empty())
+    return;
   try {
     if (const std::string name = SafeFileName(Cell(fields, FColumns.Name)); !name.empty())
       record.OutputFile = FileOfName(FPattern, name);
@@ -178,6 +182,8 @@ void TBatchRecordReader::TakeFields(TBatchLine& record, const std::vector<std::s
 
 // Names the line's file; a named file that an earlier line writes is refused.
 void TBatchRecordReader::ClaimFile(TBatchLine& record) {
+  if (FPattern.empty())
+    return;
   if (record.OutputFile.empty())
     record.OutputFile = NameOfLine(FPattern, record.Number);
   if (FColumns.Name < 0 || !record.Error.empty())

@@ -16,7 +16,8 @@ namespace qrcli {
 
 class TBatchRecordReader {
 public:
-  // pattern: the --output name pattern of the lines' files.
+  // pattern: the --output name pattern of the lines' files; empty when the
+  // lines write no files of their own (the name column is then not used).
   // payload: the kind whose fields the table's columns give, with --payload.
   TBatchRecordReader(TBatchReader& lines, std::optional<TTextEncoding> encoding,
                      TBatchFormat format, std::string pattern,
@@ -33,7 +34,7 @@ public:
 private:
   // Where each column of the table is (-1: the table has none).
   struct TColumns {
-    int Text = -1, Comment = -1, CommentUp = -1, Name = -1;
+    int Text = -1, Comment = -1, CommentUp = -1, Name = -1, Copies = -1;
   };
 
   std::optional<TBatchLine> NextDecoded();

@@ -6,6 +6,7 @@
 
 #include "cli_errors.h"
 #include "compact_options.h"
+#include "label_checks.h"
 #include "option_checks.h"
 #include "option_table.h"
 #include "output_names.h"
@@ -69,6 +70,12 @@ void CheckModeAndCount(const TCliOptions& o) {
 
 // The format the --output name asks for; a batch's name is a pattern.
 void CheckOutput(TCliOptions& o) {
+  CheckLabels(o);
+  if (o.Labels.Active()) {
+    if (o.OutputFile)
+      o.OutputFormat = FormatOfName(*o.OutputFile);
+    return;
+  }
   if (o.BatchFile)
     return CheckBatch(o);
   if (o.Jobs)
@@ -111,6 +118,12 @@ void ScanOption(TCliOptions& o, const std::vector<std::string>& args, std::size_
     option->Store(o, {});
     return;
   }
+  if (option->Kind == TValueKind::OptionalText) {
+    // The value is the next word unless that is an option or there is none.
+    const bool next = !attached && i + 1 < args.size() && !args[i + 1].starts_with('-');
+    option->Store(o, {0, attached ? *attached : next ? args[++i] : ""});
+    return;
+  }
   if (!attached && i + 1 >= args.size())
     throw EUsageError(name + " needs a value");
   option->Store(o, ReadOptionValue(*option, attached ? *attached : args[++i]));
@@ -132,7 +145,7 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
       ScanOption(o, args, i);
     }
   }
-  if (o.Help || o.ShowVersion)
+  if (o.Help || o.ShowVersion || o.Labels.ListWord)
     return o;
   if (o.Read)
     return CheckRead(o, texts);
@@ -144,8 +157,9 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
   TakeText(o, texts);
   CheckPayloadOptions(o);
   CheckOutput(o);
-  ResolveModuleSize(o);
-  if (!o.BatchFile)
+  if (!o.Labels.Active())
+    ResolveModuleSize(o); // a label's module is exact, not whole pixels
+  if (!o.BatchFile && !o.Labels.Active())
     o.WatchClipboard ? CheckClipboardWatch(o) : CheckData(o);
   CheckModeAndCount(o);
   CheckVectorOutput(o);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compact_symbol.h"
+#include "label_options.h"
 #include "payloads.h"
 #include "qrcode.h"
 
@@ -115,6 +116,9 @@ struct TCliOptions {
   std::optional<std::string> SplitFolder; // one file per series or symbol
   bool Partial = false;                   // write an incomplete series' pieces too
   bool ReadText = false;                  // --text: the data as UTF-8 text, not bytes
+
+  // ---- label sheets ------------------------------------------------------------
+  TLabelOptions Labels;
 
   // With neither, the symbols are drawn in the terminal.
   bool DrawsInTerminal() const { return !Pbm && !OutputFile && !Read; }

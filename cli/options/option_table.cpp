@@ -5,6 +5,7 @@
 #include "cli_errors.h"
 #include "cli_limits.h"
 #include "compact_options.h"
+#include "label_checks.h"
 #include "payload_options.h"
 #include "qrcode.h"
 #include "text_forms.h"
@@ -366,6 +367,47 @@ const std::vector<TOptionSpec>& Table() {
        "sms, tel, geo or url) whose fields are the columns\nnamed after them (name, reading, tel, email, ...;\n"
        "tel, email, to, cc and bcc may repeat). A\ncontact's name column is its name, not the file's",
        [](O& o, const V& v) { o.BatchPayload = v.Text; }},
+      {"Label sheets (qrmaker-cli --batch FILE --labels TEMPLATE -o sheets.pdf):", "labels", 0,
+       "TEMPLATE", K::Text, 0, 0, {},
+       "fill label sheets from --batch, one label a row:\nTEMPLATE is a built-in A4 sheet (A4-12, "
+       "A4-18,\nA4-21, A4-24, A4-44, A4-65), a gLabels template\nas \"BRAND PART\" (Hisago ELM004, "
+       "from the\nglabels-data package or your own in\n~/.config/libglabels/templates) or an .xml "
+       "file\nof one template. Each label gets its symbol at the\nlargest module that fits inside "
+       "its margins\n(or --module-mm) and its comment as a caption in\n--font at --font-size "
+       "points, wrapped to the\nlabel and made smaller (down to 4 pt) when too\nlong. A csv or tsv "
+       "--batch may give copies (labels\nof the row); name is not used. Writes one .pdf,\nor a "
+       "picture a page as .png (at --dpi), .svg or\n.eps named with {n} as the page number "
+       "(else\n-N before the extension)",
+       [](O& o, const V& v) { o.Labels.Template = v.Text; }},
+      {"", "labels-grid", 0, "SPEC", K::Text, 0, 0, {},
+       "a sheet no template names, as \"A4 3x8 margins\n8.5,13 gap 2.5,0\": the paper (A4, Letter, "
+       "or WxH\nin mm), columns x rows, then any of margins\nLEFT,TOP, gap X,Y, size W,H, round R "
+       "and padding P\n(mm); without size the labels fill the page\nbetween equal margins",
+       [](O& o, const V& v) { o.Labels.Grid = v.Text; }},
+      {"", "labels-list", 0, "[WORD]", K::OptionalText, 0, 0, {},
+       "list the label sheets (those whose brand, part or\ndescription hold WORD): name, "
+       "description,\nlabels a sheet and label size",
+       [](O& o, const V& v) { o.Labels.ListWord = v.Text; }},
+      {"", "caption", 0, "SIDE", K::Choice, 0, 0,
+       {{"below", int(qrlayout::TCaptionSide::Below)}, {"beside", int(qrlayout::TCaptionSide::Beside)}},
+       "{}: where a label's caption goes (default\nbelow the symbol; comment-up above it)",
+       [](O& o, const V& v) { o.Labels.Caption = static_cast<qrlayout::TCaptionSide>(v.Number); }},
+      {"", "start", 0, "N", K::Integer, 1, 10000, {},
+       "the first label used on the first sheet, {}\n(a partly used sheet)",
+       [](O& o, const V& v) { o.Labels.Start = v.Number; }},
+      {"", "offset-mm", 0, "X,Y", K::Text, 0, 0, {},
+       "move everything on the page X mm right and Y mm\ndown (negative: left, up) to correct "
+       "the\nprinter's offset, read from a --calibration page",
+       [](O& o, const V& v) { StoreLabelOffset(o, v.Text); }},
+      {"", "calibration", 0, "", K::Flag, 0, 0, {},
+       "one page of the sheet's label outlines and rulers\nfrom the paper's edges (no --batch "
+       "needed)",
+       [](O& o, const V&) { o.Labels.Calibration = true; }},
+      {"", "outlines", 0, "", K::Flag, 0, 0, {}, "draw every label's edge",
+       [](O& o, const V&) { o.Labels.Outlines = true; }},
+      {"", "print", 0, "[PRINTER]", K::OptionalText, 0, 0, {},
+       "send the sheets to the CUPS printer (default: the\nsystem's) at 100 % scale, with lp",
+       [](O& o, const V& v) { o.Labels.Printer = v.Text; }},
 
       {"Reading back (qrmaker-cli --read IMAGE...):", "read", 0, "", K::Flag, 0, 0, {},
        "read every QR Code symbol in the pictures IMAGE...\n(PNG, BMP, JPEG, PBM, PGM or PPM; '-' "

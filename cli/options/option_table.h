@@ -17,6 +17,7 @@ namespace qrcli {
 enum class TValueKind {
   Flag,          // no value
   Text,          // any text
+  OptionalText,  // a text when the next word is not an option, else ""
   Integer,       // Low..High
   AutoOrInteger, // "auto" or Low..High
   Choice,        // one of Choices

@@ -9,6 +9,7 @@
 #include "clipboard_watch.h"
 #include "data_input.h"
 #include "file_replacement.h"
+#include "label_run.h"
 #include "logo_input.h"
 #include "memory_graphics_factory.h"
 #include "payload_info.h"
@@ -69,6 +70,11 @@ int Run(const std::vector<std::string>& args, const TCliOptions& options, std::i
     return RunClipboardWatch(args, err);
   if (options.Read)
     return RunRead(options, in, out, err, outIsTerminal);
+  if (options.Labels.ListWord)
+    return ReportingErrors(err, Program, [&] { return RunLabelsList(options, out); });
+  if (options.Labels.Active())
+    return ReportingErrors(err, Program,
+                           [&] { return RunLabels(options, in, err, errIsTerminal); });
   if (options.BatchFile)
     return ReportingErrors(err, Program,
                            [&] { return RunBatch(WithLogo(options), in, err, errIsTerminal); });

@@ -1,0 +1,88 @@
+#include "label_checks.h"
+
+#include <cmath>
+
+#include "cli_errors.h"
+#include "lengths.h"
+#include "output_names.h"
+
+namespace qrcli {
+namespace {
+
+// The label options that need a sheet, by the name the user gave.
+void CheckNeedsSheet(const TCliOptions& o) {
+  const TLabelOptions& l = o.Labels;
+  const char* given = l.Start         ? "--start"
+                      : l.OffsetGiven ? "--offset-mm"
+                      : l.Calibration ? "--calibration"
+                      : l.Outlines    ? "--outlines"
+                      : l.Printer     ? "--print"
+                      : l.Caption     ? "--caption"
+                                      : nullptr;
+  if (given != nullptr)
+    throw EUsageError(std::string(given) + " is for label sheets: give --labels TEMPLATE or "
+                                           "--labels-grid SPEC");
+}
+
+void CheckOutputFile(const TCliOptions& o) {
+  if (o.Pbm)
+    throw EUsageError("label sheets are pages, not PBM text: give --output FILE, no --pbm");
+  if (!o.OutputFile && !o.Labels.Printer)
+    throw EUsageError("label sheets need --output FILE (.pdf, or a picture a page as .png, .svg "
+                      "or .eps) or --print");
+  if (!o.OutputFile)
+    return;
+  const TPictureFormat format = FormatOfName(*o.OutputFile);
+  if (format != TPictureFormat::Pdf && format != TPictureFormat::Png &&
+      format != TPictureFormat::Svg && format != TPictureFormat::Eps)
+    throw EUsageError("label sheets are written as .pdf, or a picture a page as .png, .svg or "
+                      ".eps, not " +
+                      *o.OutputFile);
+  if (o.Labels.Printer && format != TPictureFormat::Pdf)
+    throw EUsageError("--print sends a PDF: give an --output name ending in .pdf, or none");
+}
+
+void CheckOneSymbolALabel(const TCliOptions& o) {
+  if (o.Symbology && *o.Symbology != qr::TSymbology::Qr)
+    throw EUsageError("labels hold QR Code symbols: no --symbol micro or rmqr");
+  if ((o.Count && *o.Count > 1) || (o.Mode && *o.Mode != qr::qrSingle))
+    throw EUsageError("each label holds one symbol: no --count or --mode connect or plus");
+  if (o.Angle || o.Reverse || o.Column || o.Pxmag)
+    throw EUsageError("labels place their symbols themselves: no --angle, --reverse, --column or "
+                      "--pxmag (--module-mm fixes the module size)");
+}
+
+} // namespace
+
+void StoreLabelOffset(TCliOptions& o, const std::string& value) {
+  const auto comma = value.find(',');
+  const std::optional<double> x =
+      comma == std::string::npos ? std::nullopt : qrlayout::Decimal(value.substr(0, comma));
+  const std::optional<double> y =
+      comma == std::string::npos ? std::nullopt : qrlayout::Decimal(value.substr(comma + 1));
+  if (!x || !y || std::abs(*x) > MaxOffsetMm || std::abs(*y) > MaxOffsetMm)
+    throw EUsageError("--offset-mm takes X,Y in millimetres (right and down, each -50 to 50), "
+                      "not '" +
+                      value + "'");
+  o.Labels.OffsetX = *x;
+  o.Labels.OffsetY = *y;
+  o.Labels.OffsetGiven = true;
+}
+
+void CheckLabels(const TCliOptions& o) {
+  const TLabelOptions& l = o.Labels;
+  if (!l.Active())
+    return CheckNeedsSheet(o);
+  if (l.Template && l.Grid)
+    throw EUsageError("give either --labels or --labels-grid, not both");
+  if (o.Text || o.InputFile || o.WatchClipboard)
+    throw EUsageError("labels are filled from --batch FILE: no TEXT, --input or "
+                      "--watch-clipboard");
+  if (!o.BatchFile && !l.Calibration)
+    throw EUsageError("labels are filled from --batch FILE (or give --calibration for a test "
+                      "page)");
+  CheckOutputFile(o);
+  CheckOneSymbolALabel(o);
+}
+
+} // namespace qrcli

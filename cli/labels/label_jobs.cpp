@@ -1,0 +1,91 @@
+#include "label_jobs.h"
+
+#include <charconv>
+#include <span>
+
+#include "data_input.h"
+#include "sjis.h"
+
+namespace qrcli {
+namespace {
+
+// A copies cell: empty is one copy.
+std::optional<int> CopiesOf(const std::string& cell) {
+  if (cell.empty())
+    return 1;
+  int copies = 0;
+  const auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), copies);
+  if (error != std::errc() || end != cell.data() + cell.size() || copies < 1 || copies > MaxCopies)
+    return std::nullopt;
+  return copies;
+}
+
+qr::TSymbolOptions SymbolOptions(const TCliOptions& o, const TSymbolData& data) {
+  qr::TSymbolOptions options;
+  options.Version = o.Version.value_or(0);
+  options.Eclevel = o.Eclevel.value_or(qr::EclevelL);
+  const int emode = o.Emode.value_or(EmodeOptimal);
+  options.Mode = emode < 0 ? -1 : emode;
+  options.Mask = o.Masktype.value_or(-1);
+  options.Eci = data.Charset == qr::chsUTF8 ? 26 : -1;
+  return options;
+}
+
+std::u32string Caption(const std::optional<std::string>& own,
+                       const std::optional<std::string>& all) {
+  const std::optional<std::string>& text = own ? own : all;
+  return text ? qr::Utf8ToCodePoints(*text) : std::u32string();
+}
+
+} // namespace
+
+TLabelJobs::TLabelJobs(TBatchRecordReader& records, const TCliOptions& options, TLabelReport report)
+    : FRecords(records), FOptions(options), FReport(std::move(report)) {}
+
+std::optional<TLabelJob> TLabelJobs::JobOf(const TBatchLine& record) {
+  if (record.TooLong) {
+    FReport(record.Number, exitBadInput, "the line is too long for a symbol");
+    return std::nullopt;
+  }
+  if (!record.Error.empty()) {
+    FReport(record.Number, exitBadInput, record.Error);
+    return std::nullopt;
+  }
+  const std::optional<int> copies = CopiesOf(record.Copies);
+  if (!copies) {
+    FReport(record.Number, exitBadInput,
+            "copies is a whole number from 1 to " + std::to_string(MaxCopies) + ", not '" +
+                record.Copies + "'");
+    return std::nullopt;
+  }
+  try {
+    const TSymbolData data = TextData(record.Text, FOptions.Charset, "the text");
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.Bytes.data());
+    TLabelJob job{
+        record.Number,
+        qr::EncodeBytes(std::span(bytes, data.Bytes.size()), SymbolOptions(FOptions, data)),
+        Caption(record.CommentUp, FOptions.CommentUp),
+        Caption(record.Comment, FOptions.CommentDown)};
+    FCopiesLeft = *copies;
+    return job;
+  } catch (const EInputError& e) {
+    FReport(record.Number, exitBadInput, e.what());
+  } catch (const qr::EEncodeError& e) {
+    FReport(record.Number, exitNotMade, e.what());
+  }
+  return std::nullopt;
+}
+
+std::optional<TLabelJob> TLabelJobs::Next() {
+  while (FCopiesLeft == 0) {
+    FCurrent.reset();
+    const std::optional<TBatchLine> record = FRecords.Next();
+    if (!record)
+      return std::nullopt;
+    FCurrent = JobOf(*record);
+  }
+  --FCopiesLeft;
+  return FCurrent;
+}
+
+} // namespace qrcli

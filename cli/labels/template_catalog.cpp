@@ -1,0 +1,210 @@
+#include "template_catalog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "atomic_file.h"
+#include "builtin_sheets.h"
+#include "cli_errors.h"
+#include "grid_spec.h"
+
+namespace qrcli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* PaperSizesFile = "paper-sizes.xml";
+
+std::string FileText(const fs::path& path) {
+  try {
+    const std::vector<std::uint8_t> bytes = qr::ReadWholeFile(path.string());
+    return {bytes.begin(), bytes.end()};
+  } catch (const std::runtime_error& e) {
+    throw EInputError(e.what());
+  }
+}
+
+// The template files of a folder in name order; the paper sizes and the
+// package's other lists are not templates.
+std::vector<fs::path> TemplateFiles(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    const fs::path& path = entry.path();
+    if (path.extension() == ".xml" &&
+        path.filename().string().find("templates") != std::string::npos)
+      files.push_back(path);
+  }
+  std::ranges::sort(files);
+  return files;
+}
+
+// Paper sizes as the package lists them, else the sizes known by name.
+qrlayout::TPaperLookup PaperLookup() {
+  auto sizes = std::make_shared<std::vector<std::pair<std::string, qrlayout::TPaperSize>>>();
+  for (const std::string& folder : SystemTemplateFolders()) {
+    const fs::path file = fs::path(folder) / PaperSizesFile;
+    if (fs::exists(file)) {
+      try {
+        *sizes = qrlayout::ReadPaperSizes(FileText(file), file.string());
+      } catch (const std::invalid_argument& e) {
+        throw EInputError(e.what());
+      }
+      break;
+    }
+  }
+  return [sizes](std::string_view id) -> std::optional<qrlayout::TPaperSize> {
+    for (const auto& [name, size] : *sizes) {
+      if (name == id)
+        return size;
+    }
+    return qrlayout::PaperSize(id);
+  };
+}
+
+std::vector<qrlayout::TLabelTemplate> ReadFile(const fs::path& file,
+                                               const qrlayout::TPaperLookup& paper,
+                                               qrlayout::TTemplateCheck check) {
+  try {
+    return qrlayout::ReadTemplates(FileText(file), file.string(), paper, check);
+  } catch (const std::invalid_argument& e) {
+    throw EInputError("the template file " + std::string(e.what()));
+  }
+}
+
+std::vector<qrlayout::TLabelTemplate> FolderTemplates(const qrlayout::TPaperLookup& paper) {
+  std::vector<qrlayout::TLabelTemplate> templates;
+  std::vector<std::string> folders = SystemTemplateFolders();
+  folders.push_back(UserTemplateFolder());
+  for (const std::string& folder : folders) {
+    for (const fs::path& file : TemplateFiles(folder)) {
+      std::vector<qrlayout::TLabelTemplate> some =
+          ReadFile(file, paper, qrlayout::TTemplateCheck::Lenient);
+      std::ranges::move(some, std::back_inserter(templates));
+    }
+  }
+  return templates;
+}
+
+// A file named on the command line: its one template, which may be equiv
+// to an installed one.
+qrlayout::TSheetLayout SheetOfFile(const fs::path& file) {
+  const qrlayout::TPaperLookup paper = PaperLookup();
+  std::vector<qrlayout::TLabelTemplate> own =
+      ReadFile(file, paper, qrlayout::TTemplateCheck::Strict);
+  if (own.size() != 1) {
+    throw EInputError("the template file " + file.string() + " holds " +
+                      std::to_string(own.size()) +
+                      " templates; --labels takes a file of one (or put the file in " +
+                      UserTemplateFolder() + " and name its template as \"BRAND PART\")");
+  }
+  if (!own[0].Equiv.empty()) {
+    std::vector<qrlayout::TLabelTemplate> all = FolderTemplates(paper);
+    all.push_back(own[0]);
+    qrlayout::ResolveEquivalents(all);
+    if (all.empty() || !qrlayout::NamesTemplate(own[0].Layout.Name, all.back()))
+      throw EInputError("the template file " + file.string() + ": " + own[0].Layout.Name +
+                        " is equiv to " + own[0].Brand + " " + own[0].Equiv +
+                        ", which no template file holds");
+    return all.back().Layout;
+  }
+  return own[0].Layout;
+}
+
+void CheckUsable(const qrlayout::TSheetLayout& sheet, const std::string& where) {
+  if (const std::optional<std::string> problem = qrlayout::LayoutProblem(sheet))
+    throw EInputError("the sheet " + sheet.Name + " (" + where + ") cannot be used: " + *problem);
+}
+
+std::string Lower(std::string text) {
+  std::ranges::transform(text, text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return text;
+}
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", std::round(value * 100) / 100);
+  return text;
+}
+
+} // namespace
+
+std::vector<std::string> SystemTemplateFolders() {
+  return {"/usr/share/libglabels-3.0/templates", "/usr/local/share/libglabels-3.0/templates"};
+}
+
+std::string UserTemplateFolder() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  const fs::path base = config != nullptr && *config != '\0' ? fs::path(config)
+                        : home != nullptr                    ? fs::path(home) / ".config"
+                                                             : fs::path(".config");
+  return (base / "libglabels" / "templates").string();
+}
+
+std::vector<qrlayout::TLabelTemplate> AllSheets() {
+  std::vector<qrlayout::TLabelTemplate> sheets;
+  for (qrlayout::TSheetLayout& sheet : qrlayout::BuiltinSheets())
+    sheets.push_back({"", sheet.Name, "", "built in", std::move(sheet)});
+  std::vector<qrlayout::TLabelTemplate> templates = FolderTemplates(PaperLookup());
+  qrlayout::ResolveEquivalents(templates);
+  std::ranges::move(templates, std::back_inserter(sheets));
+  return sheets;
+}
+
+qrlayout::TSheetLayout SheetOf(const TLabelOptions& o) {
+  if (o.Grid) {
+    try {
+      return qrlayout::GridSheet(*o.Grid);
+    } catch (const std::invalid_argument& e) {
+      throw EInputError(std::string("--labels-grid: ") + e.what());
+    }
+  }
+  const std::string& name = *o.Template;
+  if (std::optional<qrlayout::TSheetLayout> builtin = qrlayout::BuiltinSheet(name))
+    return *builtin;
+  if (name.ends_with(".xml") || fs::is_regular_file(name)) {
+    qrlayout::TSheetLayout sheet = SheetOfFile(name);
+    CheckUsable(sheet, name);
+    return sheet;
+  }
+  std::vector<qrlayout::TLabelTemplate> templates = FolderTemplates(PaperLookup());
+  qrlayout::ResolveEquivalents(templates);
+  for (const qrlayout::TLabelTemplate& t : templates) {
+    if (qrlayout::NamesTemplate(name, t)) {
+      CheckUsable(t.Layout, t.Source);
+      return t.Layout;
+    }
+  }
+  std::string builtins;
+  for (const qrlayout::TSheetLayout& sheet : qrlayout::BuiltinSheets())
+    builtins += (builtins.empty() ? "" : ", ") + sheet.Name;
+  throw EInputError("no label sheet is named '" + name + "' (built in: " + builtins + "; " +
+                    std::to_string(templates.size()) +
+                    " templates installed; see --labels-list WORD)");
+}
+
+std::string SheetList(const std::string& word) {
+  const std::string wanted = Lower(word);
+  std::ostringstream out;
+  for (const qrlayout::TLabelTemplate& t : AllSheets()) {
+    const std::string name = t.Brand.empty() ? t.Part : t.Brand + " " + t.Part;
+    if (!wanted.empty() &&
+        Lower(name + " " + t.Layout.Description).find(wanted) == std::string::npos)
+      continue;
+    const qrlayout::TRectMm& box = t.Layout.Cells.front().Box;
+    out << name << '\t' << t.Layout.Description << '\t' << t.Layout.Cells.size() << " labels\t"
+        << Number(box.Width) << " x " << Number(box.Height) << " mm\n";
+  }
+  return out.str();
+}
+
+} // namespace qrcli

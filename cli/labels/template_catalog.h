@@ -1,0 +1,34 @@
+// The label sheets a user can name: the built-in A4 sheets, the templates
+// of the installed gLabels data, the user's own template files, a template
+// file named by its path, and grids given as text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "label_options.h"
+#include "label_templates.h"
+#include "sheet_layout.h"
+
+namespace qrcli {
+
+// Where the installed template package keeps its files.
+std::vector<std::string> SystemTemplateFolders();
+// Where the user keeps template files ($XDG_CONFIG_HOME/libglabels/templates).
+std::string UserTemplateFolder();
+
+// Every named sheet: the built-in ones first (brand empty), then the
+// installed and the user's templates. Throws EInputError naming the file
+// of a template file that cannot be read or is not valid.
+std::vector<qrlayout::TLabelTemplate> AllSheets();
+
+// The sheet the options name; throws EInputError for a name no sheet has
+// (with the way to list them), a file that is not a valid template, or a
+// grid that does not fit its page.
+qrlayout::TSheetLayout SheetOf(const TLabelOptions& options);
+
+// The lines of --labels-list for sheets whose brand, part or description
+// holds word (without case; every sheet for "").
+std::string SheetList(const std::string& word);
+
+} // namespace qrcli
