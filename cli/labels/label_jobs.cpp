@@ -23,7 +23,7 @@ std::optional<int> CopiesOf(const std::string& cell) {
 qr::TSymbolOptions SymbolOptions(const TCliOptions& o, const TSymbolData& data) {
   qr::TSymbolOptions options;
   options.Version = o.Version.value_or(0);
-  options.Eclevel = o.Eclevel.value_or(qr::EclevelL);
+  options.Eclevel = qr::TEclevel(o.Eclevel.value_or(qr::EclevelL));
   const int emode = o.Emode.value_or(EmodeOptimal);
   options.Mode = emode < 0 ? -1 : emode;
   options.Mask = o.Masktype.value_or(-1);
