@@ -34,7 +34,11 @@ void Collect(void* context, const qrmaker_read_symbol* symbol) {
 std::vector<TReadSymbol> ReadGrey(const std::vector<std::uint8_t>& grey, int width, int height,
                                   bool pure, int maxSymbols) {
   std::vector<TReadSymbol> read;
-  if (ReaderEntry()(grey.data(), width, height, pure ? 1 : 0, maxSymbols, Collect, &read) != 0)
+  const int status =
+      ReaderEntry()(grey.data(), width, height, pure ? 1 : 0, maxSymbols, Collect, &read);
+  // A picture the reader gave up on is one where it found nothing: a later
+  // pass (another scale or threshold) may still find the symbols.
+  if (status < 0)
     throw EReadError("the symbol reader failed on a picture of " + std::to_string(width) + " x " +
                      std::to_string(height) + " pixels");
   return read;
