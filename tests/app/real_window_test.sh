@@ -56,45 +56,9 @@ openbox > /dev/null 2>&1 &
 pids+=($!)
 
 # ---- a private CUPS with one PDF queue, the default printer -----------------
-cups=$work/cups
-mkdir -p "$cups"/{root,spool,cache,state,tmp,log}
-# The filters run as an unprivileged user: they must reach the temporary folder.
-chmod 755 "$work"
-chmod 1777 "$cups/tmp"
-cat > "$cups/cupsd.conf" << CONF
-Listen $cups/socket
-DefaultAuthType None
-<Location />
-  Order allow,deny
-  Allow all
-</Location>
-<Policy default>
-  <Limit All>
-    Order deny,allow
-  </Limit>
-</Policy>
-CONF
-cat > "$cups/cups-files.conf" << CONF
-ServerRoot $cups/root
-RequestRoot $cups/spool
-CacheDir $cups/cache
-StateDir $cups/state
-TempDir $cups/tmp
-ErrorLog $cups/log/error_log
-AccessLog $cups/log/access_log
-PageLog $cups/log/page_log
-Printcap $cups/printcap
-SystemGroup root
-CONF
-cupsd -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" &
-pids+=($!)
-export CUPS_SERVER=$cups/socket
-for _ in $(seq 50); do [ -S "$CUPS_SERVER" ] && break; sleep 0.1; done
-lpadmin -p QRMakerTestPDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2> /dev/null
-lpadmin -d QRMakerTestPDF
-# cups-pdf writes into the PDF folder of the user who prints.
-pdf_folder="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
-mkdir -p "$pdf_folder"
+# shellcheck source=../support/private_cups.sh
+source "$(dirname "$0")/../support/private_cups.sh"
+start_private_cups "$work"
 before=$(ls "$pdf_folder")
 
 # ---- make a symbol and read it from the screen --------------------------------
