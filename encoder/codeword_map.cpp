@@ -20,17 +20,17 @@ const TLevelSpec& LevelOf(const TVersionSpec& version, int eclevel) {
 TCodewordMap::TCodewordMap(int version) : FVersion(version) {
   if (version < MinVersion || version > MaxVersion)
     throw std::invalid_argument("version " + std::to_string(version) + " outside 1..40");
-  const TVersionSpec& spec = VersionSpecs()[std::size_t(version)];
-  FSide = spec.Side;
+  const TVersionSpec& table = VersionSpecs()[std::size_t(version)];
+  FSide = table.Side;
   const std::size_t count = std::size_t(FSide) * std::size_t(FSide);
   FRoles.assign(count, TModuleRole::Data);
   FCodewords.assign(count, -1);
   FBits.assign(count, -1);
-  MarkFunctionModules(spec);
-  PlaceCodewords(spec);
+  MarkFunctionModules(table);
+  PlaceCodewords(table);
 }
 
-void TCodewordMap::MarkFunctionModules(const TVersionSpec& spec) {
+void TCodewordMap::MarkFunctionModules(const TVersionSpec& table) {
   const int n = FSide;
   const auto mark = [&](int x0, int y0, int w, int h, TModuleRole role) {
     for (int y = y0; y < y0 + h; ++y)
@@ -46,19 +46,19 @@ void TCodewordMap::MarkFunctionModules(const TVersionSpec& spec) {
   mark(0, n - 8, 8, 8, TModuleRole::Finder);
   // Alignment patterns at every pair of centres but the three that would
   // overlap a finder.
-  const int a = spec.AlignCount;
+  const int a = table.AlignCount;
   for (int i = 0; i < a; ++i) {
     for (int j = 0; j < a; ++j) {
       const bool nearFinder =
           (i == 0 && j == 0) || (i == 0 && j == a - 1) || (i == a - 1 && j == 0);
       if (!nearFinder)
-        mark(spec.AlignPos[std::size_t(j)] - 2, spec.AlignPos[std::size_t(i)] - 2, 5, 5,
+        mark(table.AlignPos[std::size_t(j)] - 2, table.AlignPos[std::size_t(i)] - 2, 5, 5,
              TModuleRole::Alignment);
     }
   }
   for (const TModulePos& p : FormatPositions)
     FRoles[Index(p.Column(n), p.Row(n))] = TModuleRole::Format;
-  if (spec.Number >= 7) {
+  if (table.Number >= 7) {
     for (const TModulePos& p : VersionPositions)
       FRoles[Index(p.Column(n), p.Row(n))] = TModuleRole::Version;
   }
@@ -67,9 +67,9 @@ void TCodewordMap::MarkFunctionModules(const TVersionSpec& spec) {
 // The zigzag: column pairs from the right edge, up the first pair, down the
 // next, the right module before the left in each row, skipping the timing
 // column; bit 7 of codeword 0 first.
-void TCodewordMap::PlaceCodewords(const TVersionSpec& spec) {
+void TCodewordMap::PlaceCodewords(const TVersionSpec& table) {
   const int n = FSide;
-  const int dataBits = spec.TotalCodewords * 8;
+  const int dataBits = table.TotalCodewords * 8;
   int bit = 0;
   bool upward = true;
   for (int right = n - 1; right >= 1; right -= 2) {

@@ -52,7 +52,7 @@ TModuleBox ClearedModulesOf(int side, const TLogoArea& area) {
 }
 
 TLogoFit FitLogo(const TCodewordMap& map, int eclevel, const TLogoArea& area) {
-  const TVersionSpec& spec = VersionSpecs()[std::size_t(map.Version())];
+  const TVersionSpec& table = VersionSpecs()[std::size_t(map.Version())];
   const int side = map.Side();
   const TModuleBox cleared = ClearedModulesOf(side, area);
   TLogoFit fit;
@@ -62,7 +62,7 @@ TLogoFit FitLogo(const TCodewordMap& map, int eclevel, const TLogoArea& area) {
   fit.ModuleShare = double(fit.ClearedModules) / (double(side) * side);
 
   // A codeword counts once however many of its modules are cleared.
-  std::vector<bool> touched(std::size_t(spec.TotalCodewords), false);
+  std::vector<bool> touched(std::size_t(table.TotalCodewords), false);
   for (int y = cleared.Top; y < cleared.Bottom; ++y) {
     for (int x = cleared.Left; x < cleared.Right; ++x) {
       fit.CoversPatterns = fit.CoversPatterns || IsPattern(map.Role(x, y));
@@ -70,14 +70,14 @@ TLogoFit FitLogo(const TCodewordMap& map, int eclevel, const TLogoArea& area) {
         touched[std::size_t(n)] = true;
     }
   }
-  std::vector<int> erased(std::size_t(BlockCount(spec, eclevel)), 0);
-  for (int n = 0; n < spec.TotalCodewords; ++n)
+  std::vector<int> erased(std::size_t(BlockCount(table, eclevel)), 0);
+  for (int n = 0; n < table.TotalCodewords; ++n)
     if (touched[std::size_t(n)])
-      ++erased[std::size_t(CodewordSource(spec, eclevel, n).Block)];
+      ++erased[std::size_t(CodewordSource(table, eclevel, n).Block)];
 
   bool blocksKeepHalf = true;
   for (int b = 0; b < int(erased.size()); ++b) {
-    const int correctable = BlockCorrectable(spec, eclevel, b);
+    const int correctable = BlockCorrectable(table, eclevel, b);
     const int lost = erased[std::size_t(b)];
     blocksKeepHalf = blocksKeepHalf && 2 * lost <= correctable;
     // Compared as fractions lost / correctable without dividing.

@@ -18,8 +18,8 @@ namespace {
   throw std::invalid_argument("the grid " + why);
 }
 
-std::vector<std::string> Words(std::string_view spec) {
-  std::istringstream in{std::string(spec)};
+std::vector<std::string> Words(std::string_view text) {
+  std::istringstream in{std::string(text)};
   std::vector<std::string> words;
   for (std::string word; in >> word;)
     words.push_back(word);
@@ -86,8 +86,8 @@ struct TGridWords {
   double Round = 0, Padding = 0;
 };
 
-TGridWords Read(std::string_view spec) {
-  const std::vector<std::string> words = Words(spec);
+TGridWords Read(std::string_view text) {
+  const std::vector<std::string> words = Words(text);
   if (words.size() < 2)
     Refuse("needs the paper and COLUMNSxROWS, as in \"A4 3x8 margins 8.5,13 gap 2.5,0\"");
   TGridWords g;
@@ -122,8 +122,8 @@ std::string Mm(double value) {
 
 } // namespace
 
-TSheetLayout GridSheet(std::string_view spec) {
-  const TGridWords g = Read(spec);
+TSheetLayout GridSheet(std::string_view text) {
+  const TGridWords g = Read(text);
   const auto [left, top] = g.Margins;
   const auto [gapX, gapY] = g.Gap;
   // Without a size the labels share the page between equal margins.
@@ -132,11 +132,11 @@ TSheetLayout GridSheet(std::string_view spec) {
   const double height =
       g.Size ? g.Size->second : (g.Paper.Height - 2 * top - (g.Rows - 1) * gapY) / g.Rows;
   if (width <= 0 || height <= 0) {
-    Refuse("'" + std::string(spec) + "' leaves no room for its labels on the " + Mm(g.Paper.Width) +
+    Refuse("'" + std::string(text) + "' leaves no room for its labels on the " + Mm(g.Paper.Width) +
            " x " + Mm(g.Paper.Height) + " mm page");
   }
   TSheetLayout sheet;
-  sheet.Name = std::string(spec);
+  sheet.Name = std::string(text);
   sheet.Description = "grid";
   sheet.PageWidth = g.Paper.Width;
   sheet.PageHeight = g.Paper.Height;
@@ -144,7 +144,7 @@ TSheetLayout GridSheet(std::string_view spec) {
   AddGrid(sheet, {{0, 0, width, height}, g.Round, TCellShape::Rectangle},
           {g.Columns, g.Rows, left, top, width + gapX, height + gapY});
   if (const std::optional<std::string> problem = LayoutProblem(sheet))
-    Refuse("'" + std::string(spec) + "' does not fit: " + *problem);
+    Refuse("'" + std::string(text) + "' does not fit: " + *problem);
   return sheet;
 }
 

@@ -15,6 +15,6 @@ namespace qrlayout {
 
 // Throws std::invalid_argument saying what is wrong, also for a grid whose
 // labels do not fit the page.
-TSheetLayout GridSheet(std::string_view spec);
+TSheetLayout GridSheet(std::string_view text);
 
 } // namespace qrlayout

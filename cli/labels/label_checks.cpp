@@ -21,7 +21,7 @@ void CheckNeedsSheet(const TCliOptions& o) {
                                       : nullptr;
   if (given != nullptr)
     throw EUsageError(std::string(given) + " is for label sheets: give --labels TEMPLATE or "
-                                           "--labels-grid SPEC");
+                                           "--labels-grid GRID");
 }
 
 void CheckOutputFile(const TCliOptions& o) {

@@ -379,7 +379,7 @@ const std::vector<TOptionSpec>& Table() {
        "picture a page as .png (at --dpi), .svg or\n.eps named with {n} as the page number "
        "(else\n-N before the extension)",
        [](O& o, const V& v) { o.Labels.Template = v.Text; }},
-      {"", "labels-grid", 0, "SPEC", K::Text, 0, 0, {},
+      {"", "labels-grid", 0, "GRID", K::Text, 0, 0, {},
        "a sheet no template names, as \"A4 3x8 margins\n8.5,13 gap 2.5,0\": the paper (A4, Letter, "
        "or WxH\nin mm), columns x rows, then any of margins\nLEFT,TOP, gap X,Y, size W,H, round R "
        "and padding P\n(mm); without size the labels fill the page\nbetween equal margins",

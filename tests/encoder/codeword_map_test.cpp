@@ -55,8 +55,8 @@ bool IsCodeword(const std::vector<std::uint8_t>& block, int ecc) {
 
 // The stream of codewords as the map reads them out of the symbol.
 std::vector<std::uint8_t> ReadStream(const qr::TSymbol& symbol, const qr::TCodewordMap& map) {
-  const qr::TVersionSpec& spec = qr::VersionSpecs()[std::size_t(symbol.Version())];
-  std::vector<std::uint8_t> stream(std::size_t(spec.TotalCodewords), 0);
+  const qr::TVersionSpec& table = qr::VersionSpecs()[std::size_t(symbol.Version())];
+  std::vector<std::uint8_t> stream(std::size_t(table.TotalCodewords), 0);
   for (int y = 0; y < map.Side(); ++y) {
     for (int x = 0; x < map.Side(); ++x) {
       const int n = map.Codeword(x, y);
@@ -73,9 +73,9 @@ std::vector<std::uint8_t> ReadStream(const qr::TSymbol& symbol, const qr::TCodew
 TEST(CodewordMap, EveryCodewordHasEightModulesAndTheRemainderTheRest) {
   for (int v = qr::MinVersion; v <= qr::MaxVersion; ++v) {
     SCOPED_TRACE("version " + std::to_string(v));
-    const qr::TVersionSpec& spec = qr::VersionSpecs()[std::size_t(v)];
+    const qr::TVersionSpec& table = qr::VersionSpecs()[std::size_t(v)];
     const qr::TCodewordMap map(v);
-    std::vector<int> bits(std::size_t(spec.TotalCodewords), 0);
+    std::vector<int> bits(std::size_t(table.TotalCodewords), 0);
     int remainder = 0;
     for (int y = 0; y < map.Side(); ++y) {
       for (int x = 0; x < map.Side(); ++x) {
@@ -85,7 +85,7 @@ TEST(CodewordMap, EveryCodewordHasEightModulesAndTheRemainderTheRest) {
           bits[std::size_t(map.Codeword(x, y))] |= 1 << map.Bit(x, y);
       }
     }
-    EXPECT_EQ(remainder, spec.RemainderBits);
+    EXPECT_EQ(remainder, table.RemainderBits);
     for (int b : bits)
       ASSERT_EQ(b, 0xFF);
   }
@@ -93,19 +93,19 @@ TEST(CodewordMap, EveryCodewordHasEightModulesAndTheRemainderTheRest) {
 
 TEST(CodewordMap, EveryBlockPlaceHasOneCodewordOfTheStream) {
   for (int v = qr::MinVersion; v <= qr::MaxVersion; ++v) {
-    const qr::TVersionSpec& spec = qr::VersionSpecs()[std::size_t(v)];
+    const qr::TVersionSpec& table = qr::VersionSpecs()[std::size_t(v)];
     for (int level = qr::EclevelL; level <= qr::EclevelH; ++level) {
       SCOPED_TRACE(std::to_string(v) + "-" + "LMQH"[level]);
       std::set<std::pair<int, int>> places;
       int data = 0;
-      for (int n = 0; n < spec.TotalCodewords; ++n) {
-        const qr::TCodewordSource s = qr::CodewordSource(spec, level, n);
-        ASSERT_LT(s.Block, qr::BlockCount(spec, level));
+      for (int n = 0; n < table.TotalCodewords; ++n) {
+        const qr::TCodewordSource s = qr::CodewordSource(table, level, n);
+        ASSERT_LT(s.Block, qr::BlockCount(table, level));
         places.insert({s.Block, s.Index});
         data += s.IsData;
       }
-      EXPECT_EQ(places.size(), std::size_t(spec.TotalCodewords));
-      EXPECT_EQ(data, spec.Levels[std::size_t(level)].DataCodewords);
+      EXPECT_EQ(places.size(), std::size_t(table.TotalCodewords));
+      EXPECT_EQ(data, table.Levels[std::size_t(level)].DataCodewords);
     }
   }
 }
@@ -122,17 +122,17 @@ TEST(CodewordMap, RealSymbolsReadBackAsValidBlocks) {
       options.Mask = (v + level) % 8;
       std::vector<std::uint8_t> data(text.begin(), text.begin() + (v <= 2 ? 5 : 20));
       const qr::TSymbol symbol = qr::EncodeBytes(data, options);
-      const qr::TVersionSpec& spec = qr::VersionSpecs()[std::size_t(v)];
+      const qr::TVersionSpec& table = qr::VersionSpecs()[std::size_t(v)];
       const std::vector<std::uint8_t> stream = ReadStream(symbol, qr::TCodewordMap(v));
 
-      std::vector<std::vector<std::uint8_t>> blocks(std::size_t(qr::BlockCount(spec, level)));
+      std::vector<std::vector<std::uint8_t>> blocks(std::size_t(qr::BlockCount(table, level)));
       std::vector<std::vector<int>> indices(blocks.size());
-      for (int n = 0; n < spec.TotalCodewords; ++n) {
-        const qr::TCodewordSource s = qr::CodewordSource(spec, level, n);
+      for (int n = 0; n < table.TotalCodewords; ++n) {
+        const qr::TCodewordSource s = qr::CodewordSource(table, level, n);
         blocks[std::size_t(s.Block)].push_back(stream[std::size_t(n)]);
         indices[std::size_t(s.Block)].push_back(s.Index);
       }
-      const qr::TLevelSpec& ls = spec.Levels[std::size_t(level)];
+      const qr::TLevelSpec& ls = table.Levels[std::size_t(level)];
       const int ecc = ls.Kinds[0].BlockCodewords - ls.Kinds[0].BlockDataCodewords;
       for (std::size_t b = 0; b < blocks.size(); ++b) {
         for (std::size_t i = 0; i < indices[b].size(); ++i)

@@ -18,16 +18,16 @@ std::string Name(int version, int level) {
 // every module, then the block of each distinct codeword.
 int MostLostInABlock(int version, int level, const qr::TLogoArea& area) {
   const qr::TCodewordMap map(version);
-  const qr::TVersionSpec& spec = qr::VersionSpecs()[std::size_t(version)];
+  const qr::TVersionSpec& table = qr::VersionSpecs()[std::size_t(version)];
   const qr::TModuleBox box = qr::ClearedModulesOf(map.Side(), area);
   std::set<int> codewords;
   for (int y = 0; y < map.Side(); ++y)
     for (int x = 0; x < map.Side(); ++x)
       if (box.Contains(x, y) && map.Codeword(x, y) >= 0)
         codewords.insert(map.Codeword(x, y));
-  std::vector<int> lost(std::size_t(qr::BlockCount(spec, level)), 0);
+  std::vector<int> lost(std::size_t(qr::BlockCount(table, level)), 0);
   for (int n : codewords)
-    ++lost[std::size_t(qr::CodewordSource(spec, level, n).Block)];
+    ++lost[std::size_t(qr::CodewordSource(table, level, n).Block)];
   return *std::max_element(lost.begin(), lost.end());
 }
 

@@ -46,13 +46,13 @@ TEST(GridSpec, WhatIsWrongIsSaid) {
        "label 3 (142.00,0.00 mm, 71.00 x 37.00 mm) does not fit the 210.00 x 297.00 mm page"},
       {"A4 2x1 size 50,50 gap -0,0 margins 0,0 padding 30", "leaves nothing of label 1"},
   };
-  for (const auto& [spec, message] : cases) {
+  for (const auto& [text, message] : cases) {
     try {
-      GridSheet(spec);
-      ADD_FAILURE() << "'" << spec << "' was taken";
+      GridSheet(text);
+      ADD_FAILURE() << "'" << text << "' was taken";
     } catch (const std::invalid_argument& e) {
       EXPECT_NE(std::string(e.what()).find(message), std::string::npos)
-          << "'" << spec << "': " << e.what();
+          << "'" << text << "': " << e.what();
     }
   }
 }
