@@ -30,12 +30,8 @@ struct TSink {
 };
 
 std::string Number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6f", value);
-  std::string number = text;
-  number.erase(number.find_last_not_of('0') + 1);
-  if (number.back() == '.')
-    number.pop_back();
+  std::string number;
+  qrprint::AppendReal(number, value);
   return number;
 }
 
