@@ -59,7 +59,7 @@ pids+=($!)
 # shellcheck source=../support/private_cups.sh
 source "$(dirname "$0")/../support/private_cups.sh"
 start_private_cups "$work"
-before=$(ls "$pdf_folder")
+mark_printed "$work"
 
 # ---- make a symbol and read it from the screen --------------------------------
 "$qrmaker" 2> /dev/null &
@@ -126,8 +126,8 @@ sleep 1 # the preview is drawn
 [ -n "${DIALOG_SHOT:-}" ] && import -window root "$DIALOG_SHOT"
 xdotool key Return # 印刷, the default button
 for _ in $(seq 150); do
-  pdf=$(comm -13 <(echo "$before") <(ls "$pdf_folder") | head -1)
-  [ -n "$pdf" ] && pdf=$pdf_folder/$pdf && break
+  pdf=$(printed_pdf "$work")
+  [ -n "$pdf" ] && break
   sleep 0.2
 done
 [ -n "$pdf" ] || { echo "no PDF came out of the cups-pdf queue"; exit 1; }

@@ -22,7 +22,7 @@ trap cleanup EXIT
 # shellcheck source=../support/private_cups.sh
 source "$here/../support/private_cups.sh"
 start_private_cups "$work"
-before=$(ls "$pdf_folder")
+mark_printed "$work"
 
 printf 'text,comment\nPRINT-1,First\nPRINT-2,Second\nPRINT-3,Third\n' > "$work/rows.csv"
 sheet=(--batch "$work/rows.csv" --batch-format csv --labels A4-24)
@@ -31,8 +31,8 @@ sheet=(--batch "$work/rows.csv" --batch-format csv --labels A4-24)
 
 pdf=""
 for _ in $(seq 150); do
-  pdf=$(comm -13 <(echo "$before") <(ls "$pdf_folder") | head -1)
-  [ -n "$pdf" ] && pdf=$pdf_folder/$pdf && break
+  pdf=$(printed_pdf "$work")
+  [ -n "$pdf" ] && break
   sleep 0.2
 done
 [ -n "$pdf" ] || { echo "no PDF came out of the cups-pdf queue"; exit 1; }

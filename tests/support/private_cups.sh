@@ -43,3 +43,14 @@ CONF
   pdf_folder="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
   mkdir -p "$pdf_folder"
 }
+
+# cups-pdf names a file after its job, and every private CUPS numbers its jobs
+# from 1 again: a name can repeat from an earlier run, so what was printed is
+# told by time. mark_printed before printing; printed_pdf then names the PDF
+# written since (empty while there is none).
+mark_printed() {
+  touch "$1/printed.mark"
+}
+printed_pdf() {
+  find "$pdf_folder" -maxdepth 1 -name '*.pdf' -newer "$1/printed.mark" | head -1
+}
