@@ -61,14 +61,20 @@ source "$(dirname "$0")/../support/private_cups.sh"
 start_private_cups "$work"
 mark_printed "$work"
 
+# The first window whose title matches, waiting up to 10 s (empty if none).
+window_named() {
+  local found=""
+  for _ in $(seq 100); do
+    found=$(xdotool search --name "$1" 2> /dev/null | head -1) && [ -n "$found" ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+
 # ---- make a symbol and read it from the screen --------------------------------
 "$qrmaker" 2> /dev/null &
 pids+=($!)
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^QRコード作成$' 2> /dev/null | head -1) && [ -n "$window" ] && break
-  sleep 0.1
-done
+window=$(window_named '^QRコード作成$')
 [ -n "$window" ] || { echo "the window did not appear"; exit 1; }
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y of the client area
@@ -116,20 +122,12 @@ echo "the window ended where it was dragged: moved by ($((X - x0)), $((Y - y0)))
 
 # ---- print through the print dialog and the CUPS PDF queue ------------------
 xdotool mousemove $((X + 515)) $((Y + 127)) click 1 # Print (475, 112, 80 x 30)
-dialog=""
-for _ in $(seq 100); do
-  dialog=$(xdotool search --name '^印刷 - QRコード作成$' 2> /dev/null | head -1) && [ -n "$dialog" ] && break
-  sleep 0.1
-done
+dialog=$(window_named '^印刷 - QRコード作成$')
 [ -n "$dialog" ] || { echo "the print dialog did not appear"; exit 1; }
 sleep 1 # the preview is drawn
 [ -n "${DIALOG_SHOT:-}" ] && import -window root "$DIALOG_SHOT"
 xdotool key Return # 印刷, the default button
-for _ in $(seq 150); do
-  pdf=$(printed_pdf "$work")
-  [ -n "$pdf" ] && break
-  sleep 0.2
-done
+pdf=$(printed_pdf "$work")
 [ -n "$pdf" ] || { echo "no PDF came out of the cups-pdf queue"; exit 1; }
 sleep 0.5 # cups-pdf finishes writing before it ends the job
 pdftoppm -r 300 -png -singlefile "$pdf" "$work/rendered"

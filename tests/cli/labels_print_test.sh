@@ -29,12 +29,7 @@ sheet=(--batch "$work/rows.csv" --batch-format csv --labels A4-24)
 "$cli" "${sheet[@]}" -o "$work/direct.pdf"
 "$cli" "${sheet[@]}" --print QRMakerTestPDF
 
-pdf=""
-for _ in $(seq 150); do
-  pdf=$(printed_pdf "$work")
-  [ -n "$pdf" ] && break
-  sleep 0.2
-done
+pdf=$(printed_pdf "$work")
 [ -n "$pdf" ] || { echo "no PDF came out of the cups-pdf queue"; exit 1; }
 trap 'rm -f "$pdf"; cleanup' EXIT
 # cups-pdf creates the file first and writes it as the job runs.

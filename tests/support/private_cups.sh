@@ -46,11 +46,17 @@ CONF
 
 # cups-pdf names a file after its job, and every private CUPS numbers its jobs
 # from 1 again: a name can repeat from an earlier run, so what was printed is
-# told by time. mark_printed before printing; printed_pdf then names the PDF
-# written since (empty while there is none).
+# told by time. mark_printed before printing; printed_pdf then waits up to 30 s
+# and names the PDF written since (empty when none came).
 mark_printed() {
   touch "$1/printed.mark"
 }
 printed_pdf() {
-  find "$pdf_folder" -maxdepth 1 -name '*.pdf' -newer "$1/printed.mark" | head -1
+  local pdf=""
+  for _ in $(seq 150); do
+    pdf=$(find "$pdf_folder" -maxdepth 1 -name '*.pdf' -newer "$1/printed.mark" | head -1)
+    [ -n "$pdf" ] && break
+    sleep 0.2
+  done
+  echo "$pdf"
 }
