@@ -505,7 +505,7 @@ void TForm1::BtnSaveClick() {
     return;
   FMemory->SetSaveFolder(QFileInfo(chosen).absolutePath());
   const QString headline = QStringLiteral("%1 に保存できませんでした。").arg(chosen);
-  const std::optional<TSaveFormat> format = SaveFormatOfName(chosen);
+  const std::optional<qr::TFileFormat> format = SaveFormatOfName(chosen);
   if (!format) {
     FServices.MessageBox(this, headline + QStringLiteral("\n保存できるのは .bmp、.png、.svg、.emf、"
                                                          ".pdf のファイルです。"));

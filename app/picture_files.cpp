@@ -14,11 +14,11 @@ namespace qrapp {
 namespace {
 
 constexpr TSaveFormatInfo Formats[] = {
-    {TSaveFormat::Bmp, "bmp", u8"ビットマップ画像"},
-    {TSaveFormat::Png, "png", u8"PNG 画像"},
-    {TSaveFormat::Svg, "svg", u8"SVG 画像"},
-    {TSaveFormat::Emf, "emf", u8"拡張メタファイル"},
-    {TSaveFormat::Pdf, "pdf", u8"PDF 文書"},
+    {qr::TFileFormat::Bmp, "bmp", u8"ビットマップ画像"},
+    {qr::TFileFormat::Png, "png", u8"PNG 画像"},
+    {qr::TFileFormat::Svg, "svg", u8"SVG 画像"},
+    {qr::TFileFormat::Emf, "emf", u8"拡張メタファイル"},
+    {qr::TFileFormat::Pdf, "pdf", u8"PDF 文書"},
 };
 
 const qr::TBitmap& SymbolBitmap(const qr::TQRCode& code) {
@@ -30,7 +30,7 @@ const qr::TBitmap& SymbolBitmap(const qr::TQRCode& code) {
 
 // The component records the symbol instead of drawing it while it is asked
 // for a metafile; the bitmap comes back on every path.
-void WriteRecording(qr::TQRCode& code, TSaveFormat format, const std::string& path) {
+void WriteRecording(qr::TQRCode& code, qr::TFileFormat format, const std::string& path) {
   struct TBitmapAgain {
     qr::TQRCode& Code;
     ~TBitmapAgain() { Code.SetSymbolPicture(qr::picBMP); }
@@ -39,9 +39,9 @@ void WriteRecording(qr::TQRCode& code, TSaveFormat format, const std::string& pa
   const auto* recording = dynamic_cast<const qr::TRecordedMetafile*>(code.Picture().Graphic());
   if (!code.SymbolDisped() || recording == nullptr)
     throw std::logic_error("the symbol could not be recorded");
-  if (format == TSaveFormat::Svg)
+  if (format == qr::TFileFormat::Svg)
     qr::WriteSvgFile(*recording, path);
-  else if (format == TSaveFormat::Pdf)
+  else if (format == qr::TFileFormat::Pdf)
     qrread::WritePageFile(*recording, path, qrread::TPrintKind::Pdf, qr::TBackground::Keep,
                           qr::TResolution{});
   else
@@ -60,7 +60,7 @@ QString SaveFilter(const TSaveFormatInfo& format) {
            QString::fromLatin1(format.Suffix));
 }
 
-std::optional<TSaveFormat> SaveFormatOfName(const QString& path) {
+std::optional<qr::TFileFormat> SaveFormatOfName(const QString& path) {
   const QString suffix = QFileInfo(path).suffix().toLower();
   for (const TSaveFormatInfo& format : Formats)
     if (suffix == QLatin1String(format.Suffix))
@@ -68,19 +68,23 @@ std::optional<TSaveFormat> SaveFormatOfName(const QString& path) {
   return std::nullopt;
 }
 
-void WriteSymbolFile(qr::TQRCode& code, TSaveFormat format, const std::string& path) {
+void WriteSymbolFile(qr::TQRCode& code, qr::TFileFormat format, const std::string& path) {
   switch (format) {
-  case TSaveFormat::Bmp:
+  case qr::TFileFormat::Bmp:
     qr::WriteBmpFile(SymbolBitmap(code), path);
     break;
-  case TSaveFormat::Png:
+  case qr::TFileFormat::Png:
     qr::WritePngFile(SymbolBitmap(code), path);
     break;
-  case TSaveFormat::Svg:
-  case TSaveFormat::Emf:
-  case TSaveFormat::Pdf:
+  case qr::TFileFormat::Svg:
+  case qr::TFileFormat::Emf:
+  case qr::TFileFormat::Pdf:
     WriteRecording(code, format, path);
     break;
+  case qr::TFileFormat::Wmf:
+  case qr::TFileFormat::Eps:
+  case qr::TFileFormat::Pbm:
+    throw std::invalid_argument("the window does not save this kind of file");
   }
 }
 

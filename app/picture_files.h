@@ -7,14 +7,13 @@
 #include <span>
 #include <string>
 
+#include "file_format.h"
 #include "qrcode.h"
 
 namespace qrapp {
 
-enum class TSaveFormat : std::uint8_t { Bmp, Png, Svg, Emf, Pdf };
-
 struct TSaveFormatInfo {
-  TSaveFormat Format;
+  qr::TFileFormat Format;
   const char* Suffix;         // without the dot, lower case
   const char8_t* Description; // the save dialog's name of the type
 };
@@ -24,7 +23,7 @@ std::span<const TSaveFormatInfo> SaveFormats();
 // The dialog's filter of a type: "description (*.suffix)".
 QString SaveFilter(const TSaveFormatInfo& format);
 // The type a file name's ending asks for (any letter case), if one is known.
-std::optional<TSaveFormat> SaveFormatOfName(const QString& path);
+std::optional<qr::TFileFormat> SaveFormatOfName(const QString& path);
 
 // Writes the symbol of code to path with the project's writers, at the
 // picture's physical size (one pixel is 1/96 inch): BMP and PNG from its
@@ -33,6 +32,6 @@ std::optional<TSaveFormat> SaveFormatOfName(const QString& path);
 // after which code draws its bitmap again. An existing file is replaced only once the new one is
 // complete. Throws std::runtime_error (std::system_error with the system's
 // reason) when the file cannot be written.
-void WriteSymbolFile(qr::TQRCode& code, TSaveFormat format, const std::string& path);
+void WriteSymbolFile(qr::TQRCode& code, qr::TFileFormat format, const std::string& path);
 
 } // namespace qrapp

@@ -62,7 +62,7 @@ void BuildWithValueApi(benchmark::State& state, const TBenchCase& c) {
   qr::TSymbolOptions options;
   options.Version = c.Version;
   options.Eclevel = static_cast<qr::TEclevel>(c.Eclevel);
-  options.Mode = ModeIndex(c.Mode);
+  options.SegmentMode = ModeIndex(c.Mode);
   const auto bytes = [](const std::string& text) {
     return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   };

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   qr::TSymbolOptions options;
   options.Version = version;
   options.Eclevel = static_cast<qr::TEclevel>(level);
-  options.Mode = qr::miAlphanumeric;
+  options.SegmentMode = qr::miAlphanumeric;
   auto e = std::make_unique<qr::TQREncoder>();
   e->SetVersion(version);
   e->SetEclevel(level);

@@ -35,10 +35,6 @@ namespace qr {
 enum TLocation : std::uint8_t { locLeft, locCenter, locRight };
 enum TNumbering : std::uint8_t { nbrNone, nbrHead, nbrTail, nbrIfVoid };
 enum TPictures : std::uint8_t { picBMP, picEMF, picWMF };
-// The character set of Code's bytes: Shift_JIS, written with no ECI header
-// (the initial value), or UTF-8, written after the ECI header of UTF-8 (26)
-// in every symbol and never in Kanji mode.
-enum TCharset : std::uint8_t { chsShiftJIS, chsUTF8 };
 
 class TQRCode;
 

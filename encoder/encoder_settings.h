@@ -41,6 +41,12 @@ inline constexpr std::int32_t EciShiftJis = 20;
 inline constexpr std::int32_t EciUtf8 = 26;
 inline constexpr std::int32_t MaxEciDesignator = 999999;
 
+// The character set of a symbol's bytes: Shift_JIS (CP932, as Windows
+// writes it), written with no ECI header, or UTF-8, written after the ECI
+// header of UTF-8 in every symbol and never in Kanji mode. The one name for
+// the text encoding of data and of the files the data comes from.
+enum TCharset : std::uint8_t { chsShiftJIS, chsUTF8 };
+
 // The instruction sets the mask scoring and the Reed-Solomon division can
 // use (instruction_set.h chooses among them at run time).
 enum class TInstructionSet {

@@ -51,7 +51,7 @@ void CheckOptions(const TSymbolOptions& o) {
   CheckOption(o.Version == 0 || (o.Version >= MinVersion && o.Version <= MaxVersion), "version",
               o.Version);
   CheckOption(o.Eclevel >= EclevelL && o.Eclevel <= EclevelH, "error correction level", o.Eclevel);
-  CheckOption(o.Mode >= -1 && o.Mode <= miKanji, "mode", o.Mode);
+  CheckOption(o.SegmentMode >= -1 && o.SegmentMode <= miKanji, "mode", o.SegmentMode);
   CheckOption(o.Mask >= -1 && o.Mask <= 7, "mask", o.Mask);
   CheckOption(o.Eci >= NoEci && o.Eci <= MaxEciDesignator, "ECI designator", o.Eci);
 }
@@ -68,16 +68,17 @@ std::string ShowByte(std::uint8_t b) {
 // has failed, so that a symbol that fits pays for no second look at its data.
 [[noreturn]] void Refuse(std::span<const std::uint8_t> data, const TSymbolOptions& o,
                          const std::string& tooLong) {
-  if (o.Mode == miKanji && o.Eci != NoEci && o.Eci != EciShiftJis)
+  if (o.SegmentMode == miKanji && o.Eci != NoEci && o.Eci != EciShiftJis)
     throw EEncodeError("Kanji mode writes Shift_JIS characters only, not data under ECI " +
                        std::to_string(o.Eci));
-  if (o.Mode >= 0) {
-    if (const std::size_t at = FirstUnwritableByte(data, o.Mode); at != 0)
-      throw EEncodeError(std::string(ModeName(o.Mode)) + " mode cannot write byte " +
+  if (o.SegmentMode >= 0) {
+    if (const std::size_t at = FirstUnwritableByte(data, o.SegmentMode); at != 0)
+      throw EEncodeError(std::string(ModeName(o.SegmentMode)) + " mode cannot write byte " +
                          std::to_string(at) + " of the data (" + ShowByte(data[at - 1]) + ")");
   }
-  throw EEncodeError(tooLong +
-                     (o.Mode >= 0 ? " in " + std::string(ModeName(o.Mode)) + " mode" : ""));
+  throw EEncodeError(tooLong + (o.SegmentMode >= 0
+                                    ? " in " + std::string(ModeName(o.SegmentMode)) + " mode"
+                                    : ""));
 }
 
 // Loads and divides the data with the options; the version is left to the caller.
@@ -88,7 +89,7 @@ void Load(TQREncoder& e, std::span<const std::uint8_t> data, int count, bool str
   e.SetMode(count == 1 ? qrSingle : structuredAppend ? qrConnect : qrPlus);
   e.SetCount(count);
   e.SetEclevel(o.Eclevel);
-  e.SetEmode(o.Mode);
+  e.SetEmode(o.SegmentMode);
   e.SetSegmentation(sgOptimal);
   e.SetMasktype(o.Mask);
   e.SetEci(o.Eci);

@@ -1,9 +1,9 @@
 // The encoder as one call: data and choices in, a finished symbol out.
 //
 //   const qr::TSymbol symbol = qr::EncodeText("Hello, world", qr::EclevelM);
-//   for (int y = 0; y < symbol.Side(); ++y)
-//     for (int x = 0; x < symbol.Side(); ++x)
-//       draw(x, y, symbol.Module(x, y));
+//   for (int row = 0; row < symbol.Side(); ++row)
+//     for (int col = 0; col < symbol.Side(); ++col)
+//       draw(col, row, symbol.IsDark(row, col));
 //
 // A symbol is a value: it owns its modules and never changes. The work
 // buffers are one encoder per thread, made on the thread's first call, so a
@@ -33,9 +33,9 @@ inline constexpr int QuietZoneModules = 4;
 struct TSymbolOptions {
   int Version = 0; // 1..40; 0 the smallest that holds the data
   TEclevel Eclevel = EclevelL;
-  int Mode = -1; // 0 numeric, 1 alphanumeric, 2 byte, 3 Kanji; -1 mixed with the fewest bits
-  int Mask = -1; // 0..7; -1 the pattern with the lowest penalty
-  int Eci = -1;  // the ECI designator written before the data (26 UTF-8); -1 none
+  int SegmentMode = -1; // 0 numeric, 1 alphanumeric, 2 byte, 3 Kanji; -1 mixed with the fewest bits
+  int Mask = -1;        // 0..7; -1 the pattern with the lowest penalty
+  int Eci = -1;         // the ECI designator written before the data (26 UTF-8); -1 none
 };
 
 // One finished symbol.
@@ -43,11 +43,12 @@ class TSymbol {
 public:
   // Modules on a side: 17 + 4 x version.
   int Side() const { return FSide; }
-  // The module in column x and row y (0 at the top left); true is dark.
-  // Outside the symbol the quiet zone is light.
-  bool Module(int x, int y) const {
-    return x >= 0 && y >= 0 && x < FSide && y < FSide &&
-           ((FColumns[std::size_t(x) * ColumnWords + std::size_t(y >> 6)] >> (y & 63)) & 1);
+  // The module in a row and column (0 at the top left), in the order the
+  // encoder's matrix takes them; true is dark. Outside the symbol the quiet
+  // zone is light.
+  bool IsDark(int row, int col) const {
+    return col >= 0 && row >= 0 && col < FSide && row < FSide &&
+           ((FColumns[std::size_t(col) * ColumnWords + std::size_t(row >> 6)] >> (row & 63)) & 1);
   }
   int Version() const { return FVersion; }
   TEclevel Eclevel() const { return FEclevel; }

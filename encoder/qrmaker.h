@@ -3,7 +3,7 @@
 //   #include <qrmaker/qrmaker.h>
 //   const qr::TSymbol symbol = qr::EncodeText("Hello, world", qr::EclevelM);
 //   symbol.Side();          // modules on a side
-//   symbol.Module(x, y);    // true where the module is dark
+//   symbol.IsDark(row, col); // true where the module is dark
 //
 // Link qrmaker::encoder (CMake) or `pkg-config --libs qrmaker`.
 //

@@ -18,8 +18,7 @@ namespace {
 
 constexpr qrcli::TBatchFormat Formats[] = {qrcli::TBatchFormat::Lines, qrcli::TBatchFormat::Csv,
                                            qrcli::TBatchFormat::Tsv};
-const std::optional<qrcli::TTextEncoding> Encodings[] = {std::nullopt, qrcli::TTextEncoding::Utf8,
-                                                         qrcli::TTextEncoding::Cp932};
+const std::optional<qr::TCharset> Encodings[] = {std::nullopt, qr::chsUTF8, qr::chsShiftJIS};
 
 bool InFolder(const std::string& file) {
   if (!file.starts_with("out/") || file.find('/', 4) != std::string::npos)

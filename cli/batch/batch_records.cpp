@@ -61,7 +61,7 @@ std::string ExtraCellsWarning(const std::vector<std::string>& fields, std::size_
 
 } // namespace
 
-TBatchRecordReader::TBatchRecordReader(TBatchReader& lines, std::optional<TTextEncoding> encoding,
+TBatchRecordReader::TBatchRecordReader(TBatchReader& lines, std::optional<qr::TCharset> encoding,
                                        TBatchFormat format, std::string pattern,
                                        std::optional<std::string> payload)
     : FLines(lines), FDecoder(encoding), FFormat(format), FPattern(std::move(pattern)),

@@ -19,9 +19,8 @@ public:
   // pattern: the --output name pattern of the lines' files; empty when the
   // lines write no files of their own (the name column is then not used).
   // payload: the kind whose fields the table's columns give, with --payload.
-  TBatchRecordReader(TBatchReader& lines, std::optional<TTextEncoding> encoding,
-                     TBatchFormat format, std::string pattern,
-                     std::optional<std::string> payload = std::nullopt);
+  TBatchRecordReader(TBatchReader& lines, std::optional<qr::TCharset> encoding, TBatchFormat format,
+                     std::string pattern, std::optional<std::string> payload = std::nullopt);
 
   // The next record, numbered by the line it starts on; nullopt at the end.
   // A record that cannot be made carries its Error. Throws EInputError for

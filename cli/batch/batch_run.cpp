@@ -96,7 +96,7 @@ int RunBatch(const TCliOptions& options, std::istream& standardInput, std::ostre
              bool errIsTerminal) {
   CheckFolderExists(*options.OutputFile);
   const std::int64_t limit = BatchLineLimit(options.Binary);
-  const std::optional<TTextEncoding> encoding =
+  const std::optional<qr::TCharset> encoding =
       EncodingOfFile(*options.BatchFile, standardInput, limit);
   TBatchReader lines(*options.BatchFile, standardInput, limit);
   TBatchRecordReader records(lines, encoding, options.BatchFormat.value_or(TBatchFormat::Lines),

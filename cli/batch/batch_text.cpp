@@ -18,7 +18,7 @@ std::string_view WithoutMark(std::string_view line, bool firstLine) {
   return line;
 }
 
-bool IsCp932(std::string_view line) {
+bool IsShiftJis(std::string_view line) {
   try {
     qr::ShiftJisToUtf8(line);
     return true;
@@ -28,14 +28,14 @@ bool IsCp932(std::string_view line) {
 }
 
 // The encoding of text known to be all UTF-8 or all CP932 (or neither).
-TTextEncoding EncodingOf(bool utf8, bool cp932) {
-  return utf8 || !cp932 ? TTextEncoding::Utf8 : TTextEncoding::Cp932;
+qr::TCharset EncodingOf(bool utf8, bool cp932) {
+  return utf8 || !cp932 ? qr::chsUTF8 : qr::chsShiftJIS;
 }
 
 } // namespace
 
-std::optional<TTextEncoding> EncodingOfFile(const std::string& path, std::istream& standardInput,
-                                            std::int64_t lineLimit) {
+std::optional<qr::TCharset> EncodingOfFile(const std::string& path, std::istream& standardInput,
+                                           std::int64_t lineLimit) {
   if (path == "-")
     return std::nullopt;
   TBatchReader reader(path, standardInput, lineLimit);
@@ -49,7 +49,7 @@ std::optional<TTextEncoding> EncodingOfFile(const std::string& path, std::istrea
       continue;
     const std::string_view text = WithoutMark(line->Text, line->Number == 1);
     utf8 = utf8 && qr::IsUtf8(text);
-    cp932 = cp932 && IsCp932(text);
+    cp932 = cp932 && IsShiftJis(text);
     if (!utf8 && !cp932)
       break;
   }
@@ -61,15 +61,15 @@ std::string TBatchTextDecoder::Decode(std::string_view line, bool firstLine) {
   if (qr::IsAscii(line))
     return std::string(line);
   if (!FEncoding)
-    FEncoding = EncodingOf(qr::IsUtf8(line), IsCp932(line));
+    FEncoding = EncodingOf(qr::IsUtf8(line), IsShiftJis(line));
   try {
-    if (*FEncoding == TTextEncoding::Utf8) {
+    if (*FEncoding == qr::chsUTF8) {
       qr::CheckUtf8(line);
       return std::string(line);
     }
     return qr::ShiftJisToUtf8(line);
   } catch (const qr::EConversionError& e) {
-    const char* name = *FEncoding == TTextEncoding::Utf8 ? "UTF-8" : "CP932";
+    const char* name = *FEncoding == qr::chsUTF8 ? "UTF-8" : "CP932";
     throw EInputError(std::string("the line is not ") + name + " as the file is: " + e.what());
   }
 }

@@ -11,28 +11,28 @@
 #include <string>
 #include <string_view>
 
-namespace qrcli {
+#include "encoder_settings.h"
 
-enum class TTextEncoding { Utf8, Cp932 };
+namespace qrcli {
 
 // Reads the file at path through once to see which encoding it is in;
 // nullopt for standard input ("-") and anything but a regular file, which
 // can be read only once.
-std::optional<TTextEncoding> EncodingOfFile(const std::string& path, std::istream& standardInput,
-                                            std::int64_t lineLimit);
+std::optional<qr::TCharset> EncodingOfFile(const std::string& path, std::istream& standardInput,
+                                           std::int64_t lineLimit);
 
 // Turns the lines of one file into UTF-8. Without a known encoding (standard
 // input) the first line with a byte above 0x7F decides it by the same rule.
 class TBatchTextDecoder {
 public:
-  explicit TBatchTextDecoder(std::optional<TTextEncoding> encoding) : FEncoding(encoding) {}
+  explicit TBatchTextDecoder(std::optional<qr::TCharset> encoding) : FEncoding(encoding) {}
 
   // The line as UTF-8, without the byte-order mark of a first line. Throws
   // EInputError naming the first byte that is not of the file's encoding.
   std::string Decode(std::string_view line, bool firstLine);
 
 private:
-  std::optional<TTextEncoding> FEncoding;
+  std::optional<qr::TCharset> FEncoding;
 };
 
 } // namespace qrcli

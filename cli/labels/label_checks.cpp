@@ -32,13 +32,13 @@ void CheckOutputFile(const TCliOptions& o) {
                       "or .eps) or --print");
   if (!o.OutputFile)
     return;
-  const TPictureFormat format = FormatOfName(*o.OutputFile);
-  if (format != TPictureFormat::Pdf && format != TPictureFormat::Png &&
-      format != TPictureFormat::Svg && format != TPictureFormat::Eps)
+  const qr::TFileFormat format = FormatOfName(*o.OutputFile);
+  if (format != qr::TFileFormat::Pdf && format != qr::TFileFormat::Png &&
+      format != qr::TFileFormat::Svg && format != qr::TFileFormat::Eps)
     throw EUsageError("label sheets are written as .pdf, or a picture a page as .png, .svg or "
                       ".eps, not " +
                       *o.OutputFile);
-  if (o.Labels.Printer && format != TPictureFormat::Pdf)
+  if (o.Labels.Printer && format != qr::TFileFormat::Pdf)
     throw EUsageError("--print sends a PDF: give an --output name ending in .pdf, or none");
 }
 

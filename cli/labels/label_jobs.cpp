@@ -25,9 +25,9 @@ qr::TSymbolOptions SymbolOptions(const TCliOptions& o, const TSymbolData& data) 
   options.Version = o.Version.value_or(0);
   options.Eclevel = qr::TEclevel(o.Eclevel.value_or(qr::EclevelL));
   const int emode = o.Emode.value_or(EmodeOptimal);
-  options.Mode = emode < 0 ? -1 : emode;
+  options.SegmentMode = emode < 0 ? -1 : emode;
   options.Mask = o.Masktype.value_or(-1);
-  options.Eci = data.Charset == qr::chsUTF8 ? 26 : -1;
+  options.Eci = data.Charset == qr::chsUTF8 ? qr::EciUtf8 : qr::NoEci;
   return options;
 }
 

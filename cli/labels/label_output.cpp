@@ -43,13 +43,13 @@ int WriteBytes(void* context, const unsigned char* data, unsigned length) {
   return out ? 0 : -1;
 }
 
-int KindOf(TPictureFormat format) {
+int KindOf(qr::TFileFormat format) {
   switch (format) {
-  case TPictureFormat::Png:
+  case qr::TFileFormat::Png:
     return qrmaker_labels_png;
-  case TPictureFormat::Svg:
+  case qr::TFileFormat::Svg:
     return qrmaker_labels_svg;
-  case TPictureFormat::Eps:
+  case qr::TFileFormat::Eps:
     return qrmaker_labels_eps;
   default:
     return qrmaker_labels_pdf;
@@ -92,8 +92,9 @@ std::string PageFileName(const std::string& output, std::int64_t page) {
   return output.substr(0, dot) + "-" + number + output.substr(dot);
 }
 
-void WriteLabelPages(TLabelPages& pages, const qrlayout::TSheetLayout& sheet, TPictureFormat format,
-                     const std::string& path, int dpi, const std::function<void()>& pageDone) {
+void WriteLabelPages(TLabelPages& pages, const qrlayout::TSheetLayout& sheet,
+                     qr::TFileFormat format, const std::string& path, int dpi,
+                     const std::function<void()>& pageDone) {
   const int kind = KindOf(format);
   if (kind == qrmaker_labels_pdf)
     return WriteFile(pages, sheet, kind, path, dpi, pageDone);

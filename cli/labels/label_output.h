@@ -17,8 +17,9 @@ std::string PageFileName(const std::string& output, std::int64_t page);
 
 // Writes every page pages gives to path (PDF) or to a file a page (PNG at
 // dpi, SVG, EPS). A file is replaced only once complete; throws EInputError.
-void WriteLabelPages(TLabelPages& pages, const qrlayout::TSheetLayout& sheet, TPictureFormat format,
-                     const std::string& path, int dpi, const std::function<void()>& pageDone);
+void WriteLabelPages(TLabelPages& pages, const qrlayout::TSheetLayout& sheet,
+                     qr::TFileFormat format, const std::string& path, int dpi,
+                     const std::function<void()>& pageDone);
 
 // Sends the PDF file to the CUPS printer ("" the default one) at 100 %
 // scale with lp; throws EInputError when lp cannot run or fails.

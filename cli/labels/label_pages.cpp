@@ -67,7 +67,7 @@ void TLabelPages::AddSymbol(const qrlayout::TLabelFit& fit, const qr::TSymbol& s
   std::vector<unsigned char>& dark = FModules.emplace_back(std::size_t(side) * std::size_t(side));
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x)
-      dark[std::size_t(y) * std::size_t(side) + std::size_t(x)] = symbol.Module(x, y) ? 1 : 0;
+      dark[std::size_t(y) * std::size_t(side) + std::size_t(x)] = symbol.IsDark(y, x) ? 1 : 0;
   }
   FSymbols.push_back({fit.Symbol.X + QuietZone * fit.ModuleMm,
                       fit.Symbol.Y + QuietZone * fit.ModuleMm, fit.ModuleMm, side, dark.data(),

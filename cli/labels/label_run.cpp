@@ -74,7 +74,7 @@ int WritePages(const TCliOptions& o, const qrlayout::TSheetLayout& sheet, TLabel
   if (!o.OutputFile)
     temporary.emplace();
   const std::string& path = o.OutputFile ? *o.OutputFile : temporary->Path();
-  const TPictureFormat format = o.OutputFile ? o.OutputFormat : TPictureFormat::Pdf;
+  const qr::TFileFormat format = o.OutputFile ? o.OutputFormat : qr::TFileFormat::Pdf;
   WriteLabelPages(pages, sheet, format, path, DpiOf(o), [&] { progress(pages); });
   if (o.Labels.Printer)
     PrintPdf(path, *o.Labels.Printer);
@@ -92,7 +92,7 @@ int RunLabels(const TCliOptions& o, std::istream& standardInput, std::ostream& e
     return WritePages(o, sheet, nullptr, messages, [](const TLabelPages&) {});
   }
   const std::int64_t limit = BatchLineLimit(o.Binary);
-  const std::optional<TTextEncoding> encoding = EncodingOfFile(*o.BatchFile, standardInput, limit);
+  const std::optional<qr::TCharset> encoding = EncodingOfFile(*o.BatchFile, standardInput, limit);
   TBatchReader lines(*o.BatchFile, standardInput, limit);
   TBatchRecordReader records(lines, encoding, o.BatchFormat.value_or(TBatchFormat::Lines), "");
   TBatchProgress progress(err, errIsTerminal, lines.Size());

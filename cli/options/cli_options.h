@@ -10,21 +10,16 @@
 #include <vector>
 
 #include "compact_symbol.h"
+#include "file_format.h"
 #include "label_options.h"
 #include "payloads.h"
 #include "qrcode.h"
 
 namespace qrcli {
 
-enum class TPictureFormat { Bmp, Png, Emf, Wmf, Svg, Pdf, Eps, Pbm };
-
 // How symbols are drawn in the terminal: explicit colours (dark modules black
 // on white, whatever the terminal's own colours) or the terminal's text colour.
 enum class TTerminalStyle { Ansi, Plain };
-
-// The character set of the data: Shift_JIS when every character has a form
-// there and UTF-8 (with its ECI header) otherwise, or always the one named.
-enum class TCharsetChoice { Auto, ShiftJis, Utf8 };
 
 // How a --batch file holds its symbols: one TEXT a line, or a table with a
 // header row naming its columns (comma- or tab-separated, quoted as in RFC 4180).
@@ -41,7 +36,7 @@ struct TCliOptions {
   std::optional<std::string> Text;         // UTF-8, converted to Shift_JIS
   std::optional<std::string> InputFile;    // bytes as they are; "-" is standard input
   bool Binary = false;                     // tilde escapes
-  std::optional<TCharsetChoice> Charset;   // none: Auto
+  std::optional<qr::TCharset> Charset;     // none: Shift_JIS where it can, else UTF-8
   std::optional<std::string> BatchFile;    // a set of symbols per line; "-" is standard input
   std::optional<int> Jobs;                 // threads of a batch; none: one per core
   std::optional<TBatchFormat> BatchFormat; // none: Lines
@@ -74,8 +69,8 @@ struct TCliOptions {
   std::optional<TTerminalStyle> Terminal; // none: Ansi when standard output is a terminal
   bool WatchClipboard = false;            // data from each text copied later, until Ctrl+C
   std::optional<std::string> OutputFile;  // with BatchFile, the name pattern of the files
-  TPictureFormat OutputFormat = TPictureFormat::Png; // from the OutputFile name
-  bool Force = false;                                // read-only files are replaced too
+  qr::TFileFormat OutputFormat = qr::TFileFormat::Png; // from the OutputFile name
+  bool Force = false;                                  // read-only files are replaced too
 
   // ---- picture ---------------------------------------------------------------
   std::optional<int> Angle;

@@ -115,7 +115,7 @@ qr::TCompactOptions CompactEncoderOptions(const TCliOptions& o) {
   c.Height = o.RmqrHeight.value_or(0);
   const int defaultLevel = c.Symbology == qr::TSymbology::Rmqr ? qr::EclevelM : qr::EclevelL;
   c.Eclevel = o.Eclevel.value_or(defaultLevel);
-  c.Mode = o.Emode && *o.Emode >= 0 ? *o.Emode : -1;
+  c.SegmentMode = o.Emode && *o.Emode >= 0 ? *o.Emode : -1;
   c.Mask = o.Masktype.value_or(-1);
   return c;
 }

@@ -44,7 +44,7 @@ int DpiOf(const TCliOptions& o) {
 }
 
 bool IsBitmapPicture(const TCliOptions& o) {
-  return o.OutputFile && !IsVectorFormat(o.OutputFormat) && o.OutputFormat != TPictureFormat::Pbm;
+  return o.OutputFile && !IsVectorFormat(o.OutputFormat) && o.OutputFormat != qr::TFileFormat::Pbm;
 }
 
 void ResolveModuleSize(TCliOptions& o) {
@@ -102,7 +102,7 @@ void CheckStyle(TCliOptions& o) {
     return;
   if (o.Symbology && *o.Symbology != qr::TSymbology::Qr)
     throw EUsageError("logos and styles are drawn on QR Code Model 2 symbols only");
-  if (!o.OutputFile || o.OutputFormat == TPictureFormat::Pbm)
+  if (!o.OutputFile || o.OutputFormat == qr::TFileFormat::Pbm)
     throw EUsageError("logos and styles are drawn into a picture: give --output a .png, .bmp, "
                       ".svg, .pdf, .eps, .emf or .wmf file");
   const bool curved =

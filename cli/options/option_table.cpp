@@ -19,6 +19,8 @@ using V = TOptionValue;
 
 // Sizes in pixels: large enough for any sheet, small enough that sums stay in int.
 constexpr int MaxPixels = 100000;
+// --charset auto: no set named, so that each text takes the one it can.
+constexpr int AutoCharset = -1;
 
 const TChoices LocationNames = {
     {"left", qr::locLeft}, {"center", qr::locCenter}, {"right", qr::locRight}};
@@ -109,13 +111,15 @@ const std::vector<TOptionSpec>& Table() {
        "threads of a --batch, {} (default: one per core)",
        [](O& o, const V& v) { o.Jobs = v.Number; }},
       {"", "charset", 0, "SET", K::Choice, 0, 0,
-       {{"auto", int(TCharsetChoice::Auto)}, {"sjis", int(TCharsetChoice::ShiftJis)},
-        {"utf8", int(TCharsetChoice::Utf8)}},
+       {{"auto", AutoCharset}, {"sjis", qr::chsShiftJIS}, {"utf8", qr::chsUTF8}},
        "{}: how TEXT is written (default auto:\nShift_JIS when every character has a Shift_JIS "
        "form,\nelse UTF-8 after the ECI header that names it;\nsjis refuses other characters; "
        "utf8 always writes\nUTF-8 with ECI 26). --input data stays raw bytes\nwith no ECI "
        "unless utf8 is given",
-       [](O& o, const V& v) { o.Charset = static_cast<TCharsetChoice>(v.Number); }},
+       [](O& o, const V& v) {
+         o.Charset = v.Number == AutoCharset ? std::nullopt
+                                             : std::optional(static_cast<qr::TCharset>(v.Number));
+       }},
       {"", "binary", 0, "", K::Flag, 0, 0, {},
        "read the data with tilde escapes: ~hh..~ gives the\nbytes of the hex pairs, ~~ a tilde",
        [](O& o, const V&) { o.Binary = true; }, PutFlag<&O::Binary, &C::SetBinaryOperation>},

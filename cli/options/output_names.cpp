@@ -103,15 +103,15 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-TPictureFormat FormatOfName(const std::string& path) {
+qr::TFileFormat FormatOfName(const std::string& path) {
   const auto dot = path.find_last_of('.');
   const std::string extension = Lowered(dot == std::string::npos ? "" : path.substr(dot));
   if (extension == ".bmp")
-    return TPictureFormat::Bmp;
+    return qr::TFileFormat::Bmp;
   if (extension == ".png")
-    return TPictureFormat::Png;
+    return qr::TFileFormat::Png;
   if (extension == ".pbm")
-    return TPictureFormat::Pbm;
+    return qr::TFileFormat::Pbm;
   if (const auto vector = VectorFormatOfExtension(extension))
     return *vector;
   throw EUsageError(

@@ -21,7 +21,7 @@ bool IsFolder(const std::string& path);
 
 // The format of a file name by its extension (any case). Throws EUsageError
 // for a name whose extension is not a format qrmaker-cli writes.
-TPictureFormat FormatOfName(const std::string& path);
+qr::TFileFormat FormatOfName(const std::string& path);
 
 // The name pattern of a batch's files from the --output value: a folder
 // (an existing one, or any name ending in '/') takes "{n}.png" inside it;

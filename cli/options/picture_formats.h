@@ -12,14 +12,14 @@ namespace qrcli {
 
 struct TVectorFormat {
   const char* Extension; // lower case, with its dot
-  TPictureFormat Format;
+  qr::TFileFormat Format;
   qr::TPictures Picture; // what the component records for it
 };
 
 // The vector format of a lower-case file extension such as ".svg".
-std::optional<TPictureFormat> VectorFormatOfExtension(const std::string& extension);
-bool IsVectorFormat(TPictureFormat format);
+std::optional<qr::TFileFormat> VectorFormatOfExtension(const std::string& extension);
+bool IsVectorFormat(qr::TFileFormat format);
 // The table row of a vector format; throws std::logic_error for another.
-const TVectorFormat& VectorFormat(TPictureFormat format);
+const TVectorFormat& VectorFormat(qr::TFileFormat format);
 
 } // namespace qrcli

@@ -23,7 +23,7 @@ namespace {
 // PNG is drawn on black and on white and both are kept. The pixels allowed
 // shrink with the copies, so that every accepted bitmap fits the same memory.
 std::int64_t BitmapPixelLimit(const TCliOptions& options) {
-  const bool transparent = options.Transparent && options.OutputFormat == TPictureFormat::Png;
+  const bool transparent = options.Transparent && options.OutputFormat == qr::TFileFormat::Png;
   const bool turned = (options.Angle && *options.Angle != 0) || options.Reverse;
   return MaxBitmapPixels / ((turned ? 2 : 1) + (transparent ? 2 : 0));
 }
@@ -52,7 +52,7 @@ void SizePictureToSheet(qr::TQRCode& code, std::int64_t pixelLimit) {
 
 void WriteFile(const qr::TBitmap& bitmap, const TCliOptions& options) {
   try {
-    if (options.OutputFormat == TPictureFormat::Bmp) {
+    if (options.OutputFormat == qr::TFileFormat::Bmp) {
       qr::WriteBmpFile(bitmap, *options.OutputFile, OutputResolution(options));
     } else {
       qr::WritePngFile(bitmap, *options.OutputFile, OutputResolution(options));
@@ -118,7 +118,7 @@ void WritePicture(qr::TQRCode& code, const TCliOptions& options) {
     return WriteVectorPicture(code, options);
   code.SetSymbolEnabled(false); // the comments' room goes in without a drawing
   MakeRoomForComments(code, options);
-  if (options.Transparent && options.OutputFormat == TPictureFormat::Png) {
+  if (options.Transparent && options.OutputFormat == qr::TFileFormat::Png) {
     // Drawn on black first, so that the picture left in the component is
     // the one on white, as without transparency.
     DrawSheet(code, qr::clBlack, BitmapPixelLimit(options));

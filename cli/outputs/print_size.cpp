@@ -21,7 +21,7 @@ void WritePrintSizeInfo(std::ostream& out, const qr::TQRCode& code, const TCliOp
 
 void WritePrintSizeInfo(std::ostream& out, int pxmag, const TPictureSize& size,
                         const TCliOptions& o) {
-  if (!o.OutputFile || o.OutputFormat == TPictureFormat::Pbm)
+  if (!o.OutputFile || o.OutputFormat == qr::TFileFormat::Pbm)
     return;
   const qr::TResolution resolution = OutputResolution(o);
   out << "ModuleMm=" << qr::DecimalText(resolution.Millimetres(pxmag), 3) << '\n'

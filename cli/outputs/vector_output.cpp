@@ -24,15 +24,15 @@ void WriteFile(const qr::TRecordedMetafile& picture, const TCliOptions& options)
   const qr::TResolution resolution = OutputResolution(options);
   try {
     switch (options.OutputFormat) {
-    case TPictureFormat::Emf:
+    case qr::TFileFormat::Emf:
       qr::WriteEmfFile(picture, path, background, resolution);
       break;
-    case TPictureFormat::Wmf:
+    case qr::TFileFormat::Wmf:
       qr::WriteWmfFile(picture, path, background, resolution);
       break;
-    case TPictureFormat::Pdf:
+    case qr::TFileFormat::Pdf:
       return WritePrintFile(picture, path, TPrintKind::Pdf, background, resolution);
-    case TPictureFormat::Eps:
+    case qr::TFileFormat::Eps:
       return WritePrintFile(picture, path, TPrintKind::Eps, background, resolution);
     default:
       qr::WriteSvgFile(picture, path, background, resolution);

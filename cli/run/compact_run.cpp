@@ -86,11 +86,11 @@ void WriteOutputFile(const TModuleGrid& grid, const qr::TCompactSymbol& symbol,
   const int px = Pxmag(options);
   try {
     switch (options.OutputFormat) {
-    case TPictureFormat::Png:
+    case qr::TFileFormat::Png:
       return qr::WritePngFile(*Bitmap(grid, px, options), path, OutputResolution(options));
-    case TPictureFormat::Bmp:
+    case qr::TFileFormat::Bmp:
       return qr::WriteBmpFile(*Bitmap(grid, px, options), path, OutputResolution(options));
-    case TPictureFormat::Pbm: {
+    case qr::TFileFormat::Pbm: {
       const qr::TBilevelImage image = Bilevel(grid, px);
       return qr::WriteNetpbmFile({&image, 1}, symbol.Name() + " symbol, made by qrmaker-cli", path);
     }
@@ -136,9 +136,9 @@ void WriteCompactInfo(std::ostream& err, const qr::TCompactSymbol& s, const TSym
 
 // The grey picture the check reads: the bitmap file as written, or the grid.
 qrread::TGreyPicture PictureToRead(const TModuleGrid& grid, const TCliOptions& options) {
-  if (options.OutputFile && options.OutputFormat == TPictureFormat::Png)
+  if (options.OutputFile && options.OutputFormat == qr::TFileFormat::Png)
     return qrread::GreyOf(*qr::ReadPngFile(*options.OutputFile));
-  if (options.OutputFile && options.OutputFormat == TPictureFormat::Bmp)
+  if (options.OutputFile && options.OutputFormat == qr::TFileFormat::Bmp)
     return qrread::GreyOf(*qr::ReadBmpFile(*options.OutputFile));
   return qrread::GreyOf(*Bitmap(grid, CheckScale, TCliOptions{}));
 }
@@ -167,7 +167,7 @@ TModuleGrid CompactGrid(const qr::TCompactSymbol& symbol) {
                    std::vector<bool>(std::size_t(symbol.Width() + 2 * q)));
   for (int y = 0; y < symbol.Height(); ++y) {
     for (int x = 0; x < symbol.Width(); ++x)
-      grid[std::size_t(y + q)][std::size_t(x + q)] = symbol.Module(x, y);
+      grid[std::size_t(y + q)][std::size_t(x + q)] = symbol.IsDark(y, x);
   }
   return grid;
 }

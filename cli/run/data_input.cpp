@@ -53,16 +53,12 @@ std::string ReadFile(const std::string& path, std::int64_t limit) {
 
 } // namespace
 
-TSymbolData TextData(const std::string& utf8, std::optional<TCharsetChoice> charset,
+TSymbolData TextData(const std::string& utf8, std::optional<qr::TCharset> charset,
                      const std::string& what) {
-  switch (charset.value_or(TCharsetChoice::Auto)) {
-  case TCharsetChoice::ShiftJis:
+  if (charset == qr::chsShiftJIS)
     return {ToShiftJis(utf8, what), qr::chsShiftJIS};
-  case TCharsetChoice::Utf8:
+  if (charset == qr::chsUTF8)
     return {CheckedUtf8(utf8, what), qr::chsUTF8};
-  case TCharsetChoice::Auto:
-    break;
-  }
   // Every text Shift_JIS can write stays Shift_JIS, so it gives the symbol it always gave.
   std::string sjis;
   try {
@@ -93,7 +89,7 @@ TSymbolData LoadData(const TCliOptions& options, std::istream& standardInput) {
   if (!options.InputFile) {
     data =
         TextData(MadeText(options), options.Charset, options.PayloadKind ? "the payload" : "TEXT");
-  } else if (options.Charset == TCharsetChoice::Utf8) {
+  } else if (options.Charset == qr::chsUTF8) {
     data.Bytes = ReadDataFile(*options.InputFile, standardInput, limit);
     data.Charset = qr::chsUTF8;
     if (!options.Binary)

@@ -22,7 +22,7 @@ struct TSymbolData {
 // A UTF-8 text (TEXT, a batch line) as symbol data in the character set
 // charset chooses (none: auto). Throws EInputError naming what for bytes
 // that are not UTF-8 and, with sjis, for a character with no Shift_JIS form.
-TSymbolData TextData(const std::string& utf8, std::optional<TCharsetChoice> charset,
+TSymbolData TextData(const std::string& utf8, std::optional<qr::TCharset> charset,
                      const std::string& what);
 
 // Every byte of the file, or of standardInput for "-". Throws EInputError

@@ -21,7 +21,7 @@ struct TDrawnPicture {
 };
 
 TDrawnPicture DrawnPicture(const TCliOptions& options, const qr::TQRCode& code) {
-  if (options.OutputFormat == TPictureFormat::Pdf) {
+  if (options.OutputFormat == qr::TFileFormat::Pdf) {
     const double modulePoints = OutputResolution(options).Points(code.Pxmag());
     TGreyPage page = RenderPdfFile(*options.OutputFile, PdfModulePixels / modulePoints);
     return {{page.Width, page.Height, std::move(page.Grey)}, PdfModulePixels};

@@ -6,15 +6,10 @@
 #include "cli_errors.h"
 #include "cli_limits.h"
 #include "logo_fit.h"
+#include "symbol_names.h"
 
 namespace qrcli {
 namespace {
-
-const char LevelNames[] = "LMQH";
-
-std::string SymbolName(int version, int eclevel) {
-  return std::to_string(version) + "-" + LevelNames[eclevel];
-}
 
 void CheckColours(const qr::TQRCode& code, const TCliOptions& options) {
   const qr::TColor light = qr::LightColourOn(code.BackColor());
@@ -47,7 +42,7 @@ std::string Refusal(int percent, const qr::TLogoChoice& choice) {
   std::string why = "the logo at " + std::to_string(percent) + " % of the width does not fit: ";
   if (fit.Version == 0)
     return why + "the data fits no symbol";
-  why += "at " + SymbolName(fit.Version, fit.Eclevel);
+  why += "at " + qr::SymbolName(fit.Version, fit.Eclevel);
   why += fit.CoversPatterns
              ? " it covers finder, timing, alignment or format modules"
              : " a block would lose " + std::to_string(fit.WorstErased) + " of the " +
@@ -55,7 +50,7 @@ std::string Refusal(int percent, const qr::TLogoChoice& choice) {
   if (choice.LargestPercent == 0)
     return why + "; no --logo-size fits";
   return why + "; the largest --logo-size that fits is " + std::to_string(choice.LargestPercent) +
-         " (at " + SymbolName(choice.LargestVersion, qr::EclevelH) + ")";
+         " (at " + qr::SymbolName(choice.LargestVersion, qr::EclevelH) + ")";
 }
 
 } // namespace

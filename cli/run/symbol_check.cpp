@@ -113,10 +113,10 @@ std::string CheckWrittenSymbols(const TCliOptions& options, qr::TQRCode& code) {
   if (!code.DrawingStyle().IsPlain())
     return CheckStyledPicture(options, code);
   switch (options.OutputFormat) {
-  case TPictureFormat::Bmp:
-  case TPictureFormat::Png:
+  case qr::TFileFormat::Bmp:
+  case qr::TFileFormat::Png:
     return CheckPicture(code);
-  case TPictureFormat::Pdf:
+  case qr::TFileFormat::Pdf:
     return CheckPdf(options, code);
   default:
     return CheckModuleGrids(code);

@@ -81,7 +81,7 @@ int MakeSymbols(const TCliOptions& options, const TSymbolData& data, qr::TGraphi
     messages.Err << messages.Prefix << result.Failure << '\n';
     return exitNotMade;
   }
-  if (options.OutputFile && options.OutputFormat == TPictureFormat::Pbm)
+  if (options.OutputFile && options.OutputFormat == qr::TFileFormat::Pbm)
     WriteNetpbmSymbols(*code, options);
   else if (options.OutputFile)
     WritePicture(*code, options);

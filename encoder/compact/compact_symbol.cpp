@@ -68,7 +68,8 @@ int RmqrLevel(int eclevel) {
 void CheckCommon(const TCompactOptions& o) {
   Require(o.Eclevel >= EclevelL && o.Eclevel <= EclevelH,
           "no such error correction level: " + std::to_string(o.Eclevel));
-  Require(o.Mode >= -1 && o.Mode <= miKanji, "no such mode: " + std::to_string(o.Mode));
+  Require(o.SegmentMode >= -1 && o.SegmentMode <= miKanji,
+          "no such mode: " + std::to_string(o.SegmentMode));
 }
 
 // M1 writes digits only and M2 no bytes or Kanji: data may be short and still not fit.
@@ -76,7 +77,7 @@ constexpr const char* LacksModes = ", or a mode the size lacks is needed";
 
 std::string NoFit(const TCompactOptions& o, const std::string& largest) {
   return "the data does not fit " + largest +
-         (o.Mode >= 0 ? " in the mode asked for, or the mode cannot write it" : "");
+         (o.SegmentMode >= 0 ? " in the mode asked for, or the mode cannot write it" : "");
 }
 
 TCompactSymbol EncodeMicro(std::span<const std::uint8_t> data, const TCompactOptions& o) {
@@ -88,7 +89,7 @@ TCompactSymbol EncodeMicro(std::span<const std::uint8_t> data, const TCompactOpt
   Require(o.Height == 0, "a height is for rMQR only");
   TMicroEncoder& e = Encoders().Micro;
   Require(e.Load(data, o.Kanji), NoFit(o, "any Micro QR symbol"));
-  TMicroChoice choice{o.Version, level, o.Mode, o.Mask};
+  TMicroChoice choice{o.Version, level, o.SegmentMode, o.Mask};
   if (o.Version == 0) {
     for (choice.Version = 1; choice.Version <= MicroVersions; ++choice.Version) {
       if (e.Fits(choice))
@@ -103,7 +104,7 @@ TCompactSymbol EncodeMicro(std::span<const std::uint8_t> data, const TCompactOpt
           NoFit(o, choice.Version == 1 ? "M1"
                                        : CompactVersionName(TSymbology::Micro, choice.Version) +
                                              "-" + LevelName(level)) +
-              (choice.Version <= 2 && o.Mode < 0 ? LacksModes : ""));
+              (choice.Version <= 2 && o.SegmentMode < 0 ? LacksModes : ""));
   return TCompactMaker::From(e.Matrix(), TSymbology::Micro, choice.Version, level, e.Mask());
 }
 
@@ -130,7 +131,7 @@ TCompactSymbol EncodeRmqr(std::span<const std::uint8_t> data, const TCompactOpti
   Require(o.Eci >= -1 && o.Eci <= 999999, "no such ECI designator: " + std::to_string(o.Eci));
   TRmqrEncoder& e = Encoders().Rmqr;
   Require(e.Load(data, o.Kanji), NoFit(o, "any rMQR symbol"));
-  TRmqrChoice choice{o.Version - 1, level, o.Mode, o.Eci};
+  TRmqrChoice choice{o.Version - 1, level, o.SegmentMode, o.Eci};
   if (o.Version == 0) {
     const auto wanted = [&](int s) {
       return o.Height == 0 || RmqrShapes()[std::size_t(s)].Height == o.Height;

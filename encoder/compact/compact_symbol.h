@@ -3,9 +3,9 @@
 //   qr::TCompactOptions o;
 //   o.Symbology = qr::TSymbology::Micro;
 //   const qr::TCompactSymbol s = qr::EncodeCompact(bytes, o);
-//   for (int y = 0; y < s.Height(); ++y)
-//     for (int x = 0; x < s.Width(); ++x)
-//       draw(x, y, s.Module(x, y));
+//   for (int row = 0; row < s.Height(); ++row)
+//     for (int col = 0; col < s.Width(); ++col)
+//       draw(col, row, s.IsDark(row, col));
 //
 // The work buffers are one encoder per thread; a call allocates only the
 // modules it returns. Bad options and data no symbol holds are thrown as
@@ -33,7 +33,7 @@ struct TCompactOptions {
   int Version = 0;
   int Height = 0;         // rMQR: 7, 9, ..., 17; 0 any
   int Eclevel = EclevelL; // Micro QR L (M1: error detection), M, Q; rMQR M or H
-  int Mode = -1;          // a mode index; -1 the fewest-bits division
+  int SegmentMode = -1;   // a mode index; -1 the fewest-bits division
   int Mask = -1;          // Micro QR 0..3, -1 the best; rMQR has one
   int Eci = -1;           // rMQR: an ECI designator written first; Micro QR has none
   bool Kanji = true;      // Shift_JIS two-byte characters may be written in Kanji mode
@@ -43,11 +43,11 @@ class TCompactSymbol {
 public:
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
-  // The module in column x and row y (0 at the top left); true is dark.
+  // The module in a row and column (0 at the top left); true is dark.
   // Outside the symbol the quiet zone is light.
-  bool Module(int x, int y) const {
-    return x >= 0 && y >= 0 && x < FWidth && y < FHeight &&
-           FModules[std::size_t(y) * std::size_t(FWidth) + std::size_t(x)];
+  bool IsDark(int row, int col) const {
+    return col >= 0 && row >= 0 && col < FWidth && row < FHeight &&
+           FModules[std::size_t(row) * std::size_t(FWidth) + std::size_t(col)];
   }
   TSymbology Symbology() const { return FSymbology; }
   int Version() const { return FVersion; }

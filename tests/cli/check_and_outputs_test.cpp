@@ -158,7 +158,7 @@ TEST(Check, APdfIsReadFromTheFileItself) {
   auto code = Series(graphics);
   qrcli::TCliOptions options;
   options.OutputFile = path;
-  options.OutputFormat = qrcli::TPictureFormat::Pdf;
+  options.OutputFormat = qr::TFileFormat::Pdf;
   ASSERT_EQ(RunInProcess({"--mode", "connect", "--count", "3", "-v", "2", "-o", path,
                           "one piece, two pieces, three pieces"})
                 .Exit,

@@ -23,7 +23,7 @@ int MostCharacters(TSymbology symbology, int version, int eclevel, int mode) {
   o.Symbology = symbology;
   o.Version = version;
   o.Eclevel = eclevel;
-  o.Mode = mode;
+  o.SegmentMode = mode;
   int n = 0;
   for (;; ++n) {
     try {

@@ -88,7 +88,7 @@ TEST(CompactErrors, SettingsTheSymbologyLacks) {
       {[] {
          TCompactOptions o = Micro();
          o.Version = 1;
-         o.Mode = qr::miAlphanumeric;
+         o.SegmentMode = qr::miAlphanumeric;
          return o;
        }(),
        "A", "the data does not fit M1 in the mode asked for, or the mode cannot write it"},

@@ -44,7 +44,7 @@ TRows SymbolRows(const qr::TCompactSymbol& symbol) {
   for (int y = 0; y < symbol.Height(); ++y) {
     std::string row;
     for (int x = 0; x < symbol.Width(); ++x)
-      row += symbol.Module(x, y) ? '1' : '0';
+      row += symbol.IsDark(y, x) ? '1' : '0';
     rows.push_back(row);
   }
   return rows;

@@ -64,7 +64,7 @@ std::vector<TCase> Cases() {
           o.Version = v;
           o.Eclevel = level;
           o.Mask = mask;
-          o.Mode = sample.Mode;
+          o.SegmentMode = sample.Mode;
           for (const int n :
                v == 3 ? std::vector<int>{MostCharacters(sample, o)} : std::vector<int>{1, 3}) {
             const std::string data = sample.Bytes(n);

@@ -22,7 +22,7 @@ std::span<const std::uint8_t> AsBytes(const std::string& s) {
 
 // The most characters of a sample the options' size holds; 0 when none.
 int MostCharacters(const qrtest::TModeSample& sample, TCompactOptions o) {
-  o.Mode = sample.Mode;
+  o.SegmentMode = sample.Mode;
   int n = 0;
   for (;; ++n) {
     try {
@@ -66,7 +66,7 @@ TEST_F(ZintMatrix, EveryMicroVersionLevelAndMask) {
         o.Mask = mask;
         ForEachSample(o, [&](const qrtest::TModeSample& sample, int n) {
           TCompactOptions each = o;
-          each.Mode = sample.Mode;
+          each.SegmentMode = sample.Mode;
           const qr::TCompactSymbol ours = qr::EncodeCompact(AsBytes(sample.Bytes(n)), each);
           const std::string zintOptions =
               "--vers=" + std::to_string(v) + " --secure=" + std::to_string(level + 1) +
@@ -94,7 +94,7 @@ TEST_F(ZintMatrix, EveryRmqrSizeAndLevel) {
       o.Eclevel = level;
       ForEachSample(o, [&](const qrtest::TModeSample& sample, int n) {
         TCompactOptions each = o;
-        each.Mode = sample.Mode;
+        each.SegmentMode = sample.Mode;
         const qr::TCompactSymbol ours = qr::EncodeCompact(AsBytes(sample.Bytes(n)), each);
         const std::string zintOptions =
             "--vers=" + std::to_string(v) + " --secure=" + (level == qr::EclevelM ? "2" : "4");

@@ -62,7 +62,7 @@ std::vector<std::uint8_t> ReadStream(const qr::TSymbol& symbol, const qr::TCodew
       const int n = map.Codeword(x, y);
       if (n < 0)
         continue;
-      const bool bit = symbol.Module(x, y) != MaskFlips(symbol.Mask(), x, y);
+      const bool bit = symbol.IsDark(y, x) != MaskFlips(symbol.Mask(), x, y);
       if (bit)
         stream[std::size_t(n)] |= std::uint8_t(1 << map.Bit(x, y));
     }
@@ -118,7 +118,7 @@ TEST(CodewordMap, RealSymbolsReadBackAsValidBlocks) {
       qr::TSymbolOptions options;
       options.Version = v;
       options.Eclevel = qr::TEclevel(level);
-      options.Mode = 2;
+      options.SegmentMode = 2;
       options.Mask = (v + level) % 8;
       std::vector<std::uint8_t> data(text.begin(), text.begin() + (v <= 2 ? 5 : 20));
       const qr::TSymbol symbol = qr::EncodeBytes(data, options);

@@ -21,7 +21,7 @@ qrtest::TGreyImage Picture(const qr::TSymbol& symbol) {
   for (int y = 0; y < image.Height; ++y) {
     for (int x = 0; x < image.Width; ++x)
       image.Pixels[std::size_t(y * image.Width + x)] =
-          symbol.Module(x / Scale - Quiet, y / Scale - Quiet) ? 0 : 255;
+          symbol.IsDark(y / Scale - Quiet, x / Scale - Quiet) ? 0 : 255;
   }
   return image;
 }

@@ -46,7 +46,7 @@ qrread::TGreyPicture Render(const qr::TSymbol& symbol, const qr::TLogoArea& area
       const int mx = x / ModulePixels - QuietModules, my = y / ModulePixels - QuietModules;
       const double fx = (x + 0.5) / ModulePixels - QuietModules;
       const double fy = (y + 0.5) / ModulePixels - QuietModules;
-      bool dark = symbol.Module(mx, my) && !cleared.Contains(mx, my);
+      bool dark = symbol.IsDark(my, mx) && !cleared.Contains(mx, my);
       if (area.WidthShare > 0 && inLogo(fx, fy, 0))
         dark = !inLogo(fx, fy, logo.Width / 4);
       if (dark)

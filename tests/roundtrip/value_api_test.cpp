@@ -18,7 +18,7 @@ qrtest::TDecoded Decode(const qr::TSymbol& symbol) {
   qrtest::TGreyImage image{side, side, std::vector<std::uint8_t>(std::size_t(side) * side, 255)};
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
-      if (symbol.Module(x / Scale - Quiet, y / Scale - Quiet))
+      if (symbol.IsDark(y / Scale - Quiet, x / Scale - Quiet))
         image.Pixels[std::size_t(y) * side + x] = 0;
     }
   }
@@ -36,9 +36,9 @@ TEST(ValueApi, TextsReadBackAsThemselves) {
     SCOPED_TRACE(text);
     const qr::TSymbol symbol = qr::EncodeText(text, qr::EclevelM);
     EXPECT_EQ(symbol.Side(), 17 + 4 * symbol.Version());
-    EXPECT_FALSE(symbol.Module(-1, 0));
-    EXPECT_FALSE(symbol.Module(0, symbol.Side()));
-    EXPECT_TRUE(symbol.Module(0, 0)); // the finder's corner
+    EXPECT_FALSE(symbol.IsDark(0, -1));
+    EXPECT_FALSE(symbol.IsDark(symbol.Side(), 0));
+    EXPECT_TRUE(symbol.IsDark(0, 0)); // the finder's corner
     const qrtest::TDecoded d = Decode(symbol);
     ASSERT_TRUE(d.Valid) << d.Error;
     EXPECT_EQ(d.Text, text);
@@ -53,7 +53,7 @@ TEST(ValueApi, SmallestVersionThatHoldsTheData) {
   for (const int length : {1, 17, 18, 100, 271, 1000, 2953}) {
     const std::string data(std::size_t(length), 'x');
     qr::TSymbolOptions options;
-    options.Mode = qr::miByte;
+    options.SegmentMode = qr::miByte;
     const qr::TSymbol symbol = qr::EncodeBytes(Bytes(data), options);
     int expected = qr::MinVersion;
     while (versions[expected].Levels[qr::EclevelL].MaxChars[qr::miByte] < length)
@@ -164,7 +164,7 @@ TEST(ValueApi, BytesFromStringsAndSpans) {
   ASSERT_EQ(fromString.Side(), fromSpan.Side());
   for (int y = 0; y < fromSpan.Side(); ++y)
     for (int x = 0; x < fromSpan.Side(); ++x)
-      ASSERT_EQ(fromString.Module(x, y), fromSpan.Module(x, y)) << x << "," << y;
+      ASSERT_EQ(fromString.IsDark(y, x), fromSpan.IsDark(y, x)) << x << "," << y;
   EXPECT_EQ(Decode(fromString).Bytes, data);
   EXPECT_EQ(qr::EncodeSeries(std::string(300, 'q'), 3).size(), 3u);
 }
