@@ -115,7 +115,9 @@ int TOutlineFonts::LoadFace(const qrmaker_print_run& run) {
     FT_Done_Face(handle);
     return -1;
   }
-  FFaces.push_back({handle, double(handle->units_per_EM), run.embolden != 0, run.oblique != 0, -1});
+  const char* name = FT_Get_Postscript_Name(handle);
+  FFaces.push_back({handle, double(handle->units_per_EM), run.embolden != 0, run.oblique != 0, -1,
+                    name != nullptr ? name : run.font_file});
   return int(FFaces.size()) - 1;
 }
 

@@ -57,6 +57,8 @@ public:
   // the face has no outlines.
   int FaceOf(const qrmaker_print_run& run);
   double UnitsPerEm(int face) const { return FFaces[std::size_t(face)].UnitsPerEm; }
+  // The face's PostScript name ("IPAGothic"), or the file's name.
+  const std::string& Name(int face) const { return FFaces[std::size_t(face)].Name; }
 
   // The glyph's id, made from its outline on first use (isNew then true).
   int Use(int face, const qrmaker_print_glyph& glyph, bool& isNew);
@@ -71,6 +73,7 @@ private:
     double UnitsPerEm = 1000;
     bool Embolden = false, Oblique = false;
     int CurrentFont = -1; // the PDF font new glyphs of this face go into
+    std::string Name;
   };
   void MakeShape(const TFace& face, unsigned index, TUsedGlyph& glyph) const;
   void AssignFont(TUsedGlyph& glyph, int id);

@@ -1,5 +1,6 @@
 #include "outline_text.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -66,6 +67,14 @@ struct TPdfLine {
   }
 };
 
+// The first font of a face: a face's glyphs start there.
+int FirstFontOf(const TOutlineFonts& fonts, int face) {
+  for (std::size_t f = 0; f < fonts.Fonts().size(); ++f)
+    if (fonts.Fonts()[f].Face == face)
+      return int(f);
+  return -1;
+}
+
 } // namespace
 
 bool AppendPdfText(std::string& out, const qrmaker_print_item& item, TOutlineFonts& fonts) {
@@ -108,6 +117,8 @@ bool AppendEpsText(std::string& out, const qrmaker_print_item& item, TOutlineFon
       if (glyph.Path.empty())
         continue;
       if (isNew) {
+        if (glyph.Code == 0 && glyph.Font == FirstFontOf(fonts, faces[r]))
+          out += "% glyphs of " + fonts.Name(faces[r]) + "\n";
         out += "/G";
         AppendInt(out, id);
         out += " {\n" + glyph.Path + (glyph.EvenOdd ? "eofill" : "fill") + " } bind def\n";
@@ -189,7 +200,30 @@ std::string GlyphProcedure(const TUsedGlyph& glyph) {
   return proc;
 }
 
-std::string Type3Font(const TOutlineFonts& fonts, const TType3Font& font,
+// A name as a PDF name object: characters other than letters, digits and
+// a few marks as #xx.
+std::string PdfName(const std::string& text) {
+  std::string name = "/";
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '+') {
+      name += char(c);
+    } else {
+      name += '#';
+      AppendHexByte(name, c);
+    }
+  }
+  return name;
+}
+
+// The face's name with the tag that marks a subset, different for each font.
+std::string SubsetName(const TOutlineFonts& fonts, const TType3Font& font, int number) {
+  std::string tag = "QRAAAA+";
+  for (int k = 5; k >= 2 && number > 0; --k, number /= 26)
+    tag[std::size_t(k)] = char('A' + number % 26);
+  return tag + fonts.Name(font.Face);
+}
+
+std::string Type3Font(const TOutlineFonts& fonts, const TType3Font& font, int number,
                       const TAddObject& addObject) {
   std::string procs, names, widths;
   TGlyphBox all;
@@ -204,7 +238,11 @@ std::string Type3Font(const TOutlineFonts& fonts, const TType3Font& font,
            std::max(all.Right, glyph.Box.Right), std::max(all.Top, glyph.Box.Top)};
   }
   const int toUnicode = addObject(Stream(ToUnicode(fonts, font)));
-  std::string dict = "<< /Type /Font /Subtype /Type3 /FontBBox [";
+  const std::string name = PdfName(SubsetName(fonts, font, number));
+  // Symbolic (4): the codes are ours, not a standard encoding's.
+  const int descriptor =
+      addObject("<< /Type /FontDescriptor /FontName " + name + " /Flags 4 /ItalicAngle 0 >>");
+  std::string dict = "<< /Type /Font /Subtype /Type3 /Name " + name + " /FontBBox [";
   AppendBox(dict, all);
   dict += "] /FontMatrix [";
   const double unit = 1 / fonts.UnitsPerEm(font.Face);
@@ -214,7 +252,7 @@ std::string Type3Font(const TOutlineFonts& fonts, const TType3Font& font,
   dict += " 0 0] /CharProcs << " + procs + ">> /Encoding << /Type /Encoding /Differences [0 " +
           names + "] >> /FirstChar 0 /LastChar " + std::to_string(font.Glyphs.size() - 1) +
           " /Widths [" + widths + "] /ToUnicode " + std::to_string(toUnicode) +
-          " 0 R /Resources << >> >>";
+          " 0 R /FontDescriptor " + std::to_string(descriptor) + " 0 R /Resources << >> >>";
   return dict;
 }
 
@@ -223,7 +261,7 @@ std::string Type3Font(const TOutlineFonts& fonts, const TType3Font& font,
 std::string WriteType3Fonts(const TOutlineFonts& fonts, const TAddObject& addObject) {
   std::string resources = "<< /Font << ";
   for (std::size_t f = 0; f < fonts.Fonts().size(); ++f) {
-    const int number = addObject(Type3Font(fonts, fonts.Fonts()[f], addObject));
+    const int number = addObject(Type3Font(fonts, fonts.Fonts()[f], int(f), addObject));
     resources += "/F" + std::to_string(f) + ' ' + std::to_string(number) + " 0 R ";
   }
   return resources + ">> >>";
