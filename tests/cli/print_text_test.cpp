@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cli_test_support.h"
+#include "font_engine.h"
 #include "print_writer.h"
 #include "recorded_metafile.h"
 #include "shell_command.h"
@@ -224,6 +227,70 @@ TEST(PrintText, ALineOfMoreThan256DifferentCharactersReadsBack) {
       std::remove_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\f'; }),
       text.end());
   EXPECT_EQ(text, utf8);
+}
+
+// A face of bitmaps only, no outlines: one 12-pixel letter A.
+constexpr const char* BitmapFace = R"(STARTFONT 2.1
+FONT -misc-qrtestbitmap-medium-r-normal--12-120-75-75-c-80-iso10646-1
+SIZE 12 75 75
+FONTBOUNDINGBOX 8 12 0 -2
+STARTPROPERTIES 7
+FAMILY_NAME "QRTestBitmap"
+CHARSET_REGISTRY "ISO10646"
+CHARSET_ENCODING "1"
+PIXEL_SIZE 12
+FONT_ASCENT 10
+FONT_DESCENT 2
+DEFAULT_CHAR 65
+ENDPROPERTIES
+CHARS 1
+STARTCHAR A
+ENCODING 65
+SWIDTH 500 0
+DWIDTH 8 0
+BBX 8 12 0 -2
+BITMAP
+18
+24
+42
+42
+7E
+42
+42
+42
+00
+00
+00
+00
+ENDCHAR
+ENDFONT
+)";
+
+// A text whose face has no outlines cannot be drawn by the module's own
+// writer: the page goes through cairo.
+TEST(PrintText, APageWhoseTextHasABitmapOnlyFaceIsDrawnByCairo) {
+  TTempDir dir;
+  std::filesystem::create_directory(dir / "fonts");
+  std::ofstream(dir / "fonts" / "bitmap.bdf") << BitmapFace;
+  const auto fonts = qr::TFontEngine::FromFontDirectories({(dir / "fonts").string()});
+  qr::TFont font;
+  font.Size = 9; // 12 pixels, the face's one size
+  const std::vector<qr::TPlacedGlyph> glyphs = fonts->PlaceGlyphs(font, "A");
+  if (glyphs.empty())
+    GTEST_SKIP() << "fontconfig does not offer the bitmap face";
+  EXPECT_FALSE(glyphs[0].Outline);
+  qr::TRecordedMetafile picture(*fonts);
+  picture.SetSize(40, 20);
+  {
+    auto canvas = picture.Record();
+    canvas->Font = font;
+    canvas->FillRect({0, 0, 10, 10});
+    canvas->TextOut(12, 2, "A");
+  }
+  const std::string path = (dir / "bitmap.pdf").string();
+  qrread::WritePageFile(picture, path, qrread::TPrintKind::Pdf, qr::TBackground::Keep,
+                        qr::TResolution{96});
+  EXPECT_NE(FileContents(path).find("cairo"), std::string::npos);
 }
 
 } // namespace
