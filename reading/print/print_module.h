@@ -1,9 +1,9 @@
-// The print module: PDF and PostScript pages drawn by cairo behind a plain C
-// entry point.
+// The print module: PDF and PostScript pages drawn by our own writer or by
+// cairo behind plain C entry points.
 //
-// Only -o .pdf and .eps draw with cairo (and --check of a PDF reads it back
-// with poppler), so qrmaker-cli loads it, with the libraries it brings, when
-// such a file is written, not at every start.
+// Only -o .pdf and .eps need it (and --check of a PDF reads it back with
+// poppler), so qrmaker-cli loads it, with the libraries it brings, when such
+// a file is written, not at every start.
 // Nothing but C types crosses the boundary.
 #pragma once
 
