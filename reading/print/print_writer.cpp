@@ -1,10 +1,12 @@
 #include "print_writer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
 
+#include "area_path.h"
 #include "atomic_file.h"
 #include "font_engine.h"
 #include "loaded_module.h"
@@ -111,6 +113,11 @@ private:
       FRects.push_back({(r.Left - grid.Left) / grid.Step, (r.Top - grid.Top) / grid.Step,
                         (r.Right - grid.Left) / grid.Step, (r.Bottom - grid.Top) / grid.Step});
     }
+    // A sheet's symbols are drawn one after another, so its runs are not in
+    // rows across the sheet; put in order here, the module need not sort a
+    // copy of its own.
+    if (!std::is_sorted(FRects.begin(), FRects.end(), qrprint::RowOrder))
+      std::sort(FRects.begin(), FRects.end(), qrprint::RowOrder);
     FItem = {Rgb(area.Color),
              FRects.data(),
              FRects.size(),
