@@ -14,6 +14,7 @@
 
 #include "cli_test_support.h"
 #include "font_engine.h"
+#include "memory_bitmap.h"
 #include "print_writer.h"
 #include "recorded_metafile.h"
 #include "shell_command.h"
@@ -227,6 +228,74 @@ TEST(PrintText, ALineOfMoreThan256DifferentCharactersReadsBack) {
       std::remove_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\f'; }),
       text.end());
   EXPECT_EQ(text, utf8);
+}
+
+// The picture as its bitmap shows it, in grey.
+TGreyImage BitmapOf(const qr::TRecordedMetafile& picture) {
+  qr::TMemoryBitmap bitmap(picture.Width(), picture.Height(), qr::TPixelFormat::pf32bit);
+  picture.ReplayOnto(bitmap.Canvas());
+  TGreyImage grey{picture.Width(), picture.Height(), {}};
+  for (int y = 0; y < grey.Height; ++y)
+    for (int x = 0; x < grey.Width; ++x) {
+      const qr::TColor c = bitmap.Pixel(x, y);
+      grey.Pixels.push_back(std::uint8_t((qr::RedOf(c) + qr::GreenOf(c) + qr::BlueOf(c)) / 3));
+    }
+  return grey;
+}
+
+// TrueType and CFF outlines, and the bold and slant made for a face that has
+// neither: each glyph's ink where the bitmap has it.
+TEST(PrintText, GlyphsOfEveryKindOfFaceLandWhereTheBitmapsDo) {
+  const struct {
+    const char* Name;
+    bool Bold, Italic;
+  } cases[] = {
+      {"DejaVu Sans", false, false}, // TrueType
+      {"Nimbus Sans", false, false}, // OpenType with CFF outlines
+      {"IPAGothic", true, true},     // bold and slant made from the regular face
+  };
+  const std::string text = qr::Utf8ToShiftJis("QR Code 7 請求書");
+  TTempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    qr::TFont font;
+    font.Name = c.Name;
+    font.Size = 14;
+    font.Bold = c.Bold;
+    font.Italic = c.Italic;
+    const std::vector<qr::TPlacedGlyph> glyphs = qr::TFontEngine::Default().PlaceGlyphs(font, text);
+    ASSERT_FALSE(glyphs.empty());
+    EXPECT_EQ(glyphs[0].Embolden, c.Bold);
+    EXPECT_EQ(glyphs[0].Oblique, c.Italic);
+    qr::TRecordedMetafile picture;
+    {
+      auto canvas = picture.Record();
+      canvas->Font = font;
+      const int width = canvas->TextWidth(text) + 8, height = canvas->TextHeight(text) + 8;
+      picture.SetSize(width, height);
+      canvas->FillRect({0, 0, width, height});
+      canvas->TextOut(4, 4, text);
+    }
+    const std::string path = (dir / "text.pdf").string();
+    qrread::WritePageFile(picture, path, qrread::TPrintKind::Pdf, qr::TBackground::Keep,
+                          qr::TResolution{96});
+    EXPECT_EQ(FileContents(path).find("cairo"), std::string::npos);
+    const qrread::TGreyPage page = qrread::RenderPdfPage(path, 96.0 / 72, 100000000);
+    const TGreyImage bitmap = BitmapOf(picture), shown{page.Width, page.Height, page.Grey};
+    ASSERT_EQ(shown.Width, bitmap.Width);
+    ASSERT_EQ(shown.Height, bitmap.Height);
+    const TInk expected = InkOf(bitmap, {0, bitmap.Height}), got = InkOf(shown, {0, shown.Height});
+    EXPECT_NEAR(got.First, expected.First, 1);
+    if (c.Italic) {
+      // The slant leans the last glyph's top past the text box, where the
+      // bitmap cuts it off and the page does not.
+      EXPECT_GE(got.Last, expected.Last - 1);
+      EXPECT_LE(got.Last, expected.Last + 4);
+    } else {
+      EXPECT_NEAR(got.Last, expected.Last, 1);
+    }
+    EXPECT_NEAR(double(got.Total), double(expected.Total), 0.2 * double(expected.Total));
+  }
 }
 
 // A face of bitmaps only, no outlines: one 12-pixel letter A.
