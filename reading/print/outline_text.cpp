@@ -67,6 +67,15 @@ struct TPdfLine {
   }
 };
 
+// A name as a comment of printable ASCII: a file name may hold anything,
+// a line end included.
+std::string CommentText(const std::string& text) {
+  std::string comment;
+  for (unsigned char c : text)
+    comment += c >= 0x20 && c < 0x7F ? char(c) : '?';
+  return comment;
+}
+
 // The first font of a face: a face's glyphs start there.
 int FirstFontOf(const TOutlineFonts& fonts, int face) {
   for (std::size_t f = 0; f < fonts.Fonts().size(); ++f)
@@ -81,6 +90,8 @@ bool AppendPdfText(std::string& out, const qrmaker_print_item& item, TOutlineFon
   std::vector<int> faces;
   if (!FacesOf(item, fonts, faces))
     return false;
+  if (item.em_pixels <= 0) // a size of nothing draws nothing
+    return true;
   out += "q ";
   AppendColour(out, item.rgb, "rg\nBT 1 0 0 -1 ");
   AppendInt(out, item.x);
@@ -118,7 +129,7 @@ bool AppendEpsText(std::string& out, const qrmaker_print_item& item, TOutlineFon
         continue;
       if (isNew) {
         if (glyph.Code == 0 && glyph.Font == FirstFontOf(fonts, faces[r]))
-          out += "% glyphs of " + fonts.Name(faces[r]) + "\n";
+          out += "% glyphs of " + CommentText(fonts.Name(faces[r])) + "\n";
         out += "/G";
         AppendInt(out, id);
         out += " {\n" + glyph.Path + (glyph.EvenOdd ? "eofill" : "fill") + " } bind def\n";
