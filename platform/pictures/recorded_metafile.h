@@ -37,6 +37,8 @@ public:
   TMetafileOp operator[](std::size_t i) const;
   bool IsFill(std::size_t i) const { return FOps[i].Text < 0; }
   std::size_t TextCount() const { return FTexts.size(); }
+  // Text k of TextCount(), in recording order.
+  const TMetafileOp& TextAt(std::size_t k) const { return FTexts[k]; }
   // A fill's rectangle and brush without building a TMetafileOp.
   const TRect& FillRect(std::size_t i) const { return FOps[i].Rect; }
   TColor FillColor(std::size_t i) const { return FOps[i].Color; }

@@ -118,6 +118,8 @@ TAreaGrid GridOf(const std::vector<TRect>& rects) {
       for (int length :
            {r.Left - originLeft, r.Top - originTop, r.Right - r.Left, r.Bottom - r.Top})
         gcd = std::gcd(gcd, length);
+      if (gcd == 1) // no coarser grid: a sheet at one pixel a module stops at once
+        break;
     }
     return gcd;
   };

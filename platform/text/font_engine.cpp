@@ -337,4 +337,21 @@ std::string TFontEngine::FaceFileFor(const TFont& font, char32_t cp) {
   return sized == nullptr ? std::string() : (*sized->Faces)[FImpl->Glyph(*sized, cp).Face].File;
 }
 
+std::vector<TPlacedGlyph> TFontEngine::PlaceGlyphs(const TFont& font, std::string_view sjisText) {
+  TSizedFont* sized = FImpl->Resolve(font);
+  if (sized == nullptr)
+    return {};
+  const TLayout& layout = FImpl->Layout(*sized, font, sjisText);
+  std::vector<TPlacedGlyph> placed;
+  placed.reserve(layout.Text.size());
+  for (std::size_t i = 0; i < layout.Text.size(); ++i) {
+    const TGlyphRef& glyph = FImpl->Glyph(*sized, layout.Text[i]);
+    const TFaceChoice& choice = (*sized->Faces)[glyph.Face];
+    const FT_Face face = FImpl->FaceAt(*sized, glyph.Face);
+    placed.push_back({layout.Text[i], choice.File, choice.Index, choice.Embolden, choice.Oblique,
+                      glyph.Index, layout.Pen[i], face != nullptr && FT_IS_SCALABLE(face)});
+  }
+  return placed;
+}
+
 } // namespace qr

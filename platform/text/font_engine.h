@@ -39,6 +39,18 @@ struct TTextMask {
   }
 };
 
+// One glyph of a laid-out text: the face that draws it (with the bold or
+// slant made for it), its index there, and the pen position before it.
+struct TPlacedGlyph {
+  char32_t CodePoint = 0;
+  std::string File;
+  int FaceIndex = 0;
+  bool Embolden = false, Oblique = false;
+  unsigned Glyph = 0;   // 0: the face's missing-glyph box
+  std::int64_t Pen = 0; // pixels from the text's start, as Render places it
+  bool Outline = false; // the face has outlines, not bitmaps only
+};
+
 // Loaded faces, glyph advances and font matches are cached, so repeated
 // measuring is cheap. Not thread-safe: use one engine per thread.
 //
@@ -73,6 +85,9 @@ public:
   std::string PrimaryFaceFile(const TFont& font);
   // The file of the face that draws code point cp in this font.
   std::string FaceFileFor(const TFont& font, char32_t cp);
+  // Each code point of the text with the glyph Render draws for it and
+  // where; empty when the font resolves to no face.
+  std::vector<TPlacedGlyph> PlaceGlyphs(const TFont& font, std::string_view sjisText);
 
 private:
   struct TImpl;

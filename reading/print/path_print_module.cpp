@@ -5,9 +5,10 @@
 // four whole numbers in module units ("x y w h re") under one transform per
 // symbol. Runs of one span in rows that follow each other become one
 // rectangle, and every area is one path filled with the nonzero rule, so
-// its rectangles meet without seams. Pages with text go through cairo
-// (qrmaker_print), which embeds the faces; there an EPS's areas are made
-// by the same helpers (area_path.h).
+// its rectangles meet without seams. Texts are drawn from their fonts'
+// outlines (outline_text.h); a page whose text has a face without outlines
+// goes through cairo (qrmaker_print), where an EPS's areas are made by the
+// same helpers (area_path.h).
 #include <zlib.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "area_path.h"
+#include "outline_fonts.h"
+#include "outline_text.h"
 #include "print_module.h"
 
 namespace {
@@ -129,14 +132,24 @@ constexpr std::size_t FlushBytes = 1 << 16;
 struct TPage {
   TOutput& Out;
   const TPageLanguage& Language;
-  std::string Text; // an area's drawing, reused
-  bool HasText = false;
+  qrprint::TOutlineFonts Fonts;
+  std::string Text = {}; // an item's drawing, reused
+  bool TextFailed = false;
 };
 
-void DrawArea(void* context, const qrmaker_print_item* item) {
+void DrawText(TPage& page, const qrmaker_print_item& item) {
+  std::string& out = page.Text;
+  out.clear();
+  const bool drawn = &page.Language == &Pdf ? qrprint::AppendPdfText(out, item, page.Fonts)
+                                            : qrprint::AppendEpsText(out, item, page.Fonts);
+  page.TextFailed = page.TextFailed || !drawn;
+  page.Out.Write(out);
+}
+
+void DrawItem(void* context, const qrmaker_print_item* item) {
   auto& page = *static_cast<TPage*>(context);
   if (item->run_count > 0) {
-    page.HasText = true;
+    DrawText(page, *item);
     return;
   }
   if (item->rect_count == 0)
@@ -176,8 +189,9 @@ int Fail(const char* message, char* error, std::size_t size) {
 }
 
 int Finish(const TOutput& out, const TPage& page, char* error, std::size_t size) {
-  if (page.HasText)
-    return Fail("a page with text is drawn by qrmaker_print", error, size);
+  if (page.TextFailed)
+    return Fail("a text without glyphs from a face with outlines is drawn by qrmaker_print", error,
+                size);
   if (out.Failed())
     return Fail("cannot write the page", error, size);
   return 0;
@@ -185,26 +199,34 @@ int Finish(const TOutput& out, const TPage& page, char* error, std::size_t size)
 
 int WritePdf(double width, double height, double pointsPerPixel, qrmaker_print_source source,
              void* sourceContext, TOutput& out, char* error, std::size_t errorSize) {
-  std::vector<std::size_t> offsets; // of objects 1, 2, ...
+  // Objects 1 to 5 have their numbers before they are written: the page
+  // (3) names the fonts its text used, so it comes after the content (4).
+  std::vector<std::size_t> offsets(5); // of objects 1, 2, ...
+  auto placed = [&](int number, const std::string& body) {
+    offsets[std::size_t(number) - 1] = out.Offset();
+    out.Write(std::to_string(number) + " 0 obj\n" + body + "\nendobj\n");
+  };
   auto object = [&](const std::string& body) {
-    offsets.push_back(out.Offset());
-    out.Write(std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n");
+    offsets.push_back(0);
+    placed(int(offsets.size()), body);
+    return int(offsets.size());
   };
   out.Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-  object("<< /Type /Catalog /Pages 2 0 R >>");
-  object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Points(width) + ' ' + Points(height) +
-         "] /Resources << >> /Contents 4 0 R >>");
-  offsets.push_back(out.Offset());
+  placed(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  placed(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  offsets[3] = out.Offset();
   out.Write("4 0 obj\n<< /Length 5 0 R /Filter /FlateDecode >>\nstream\n");
   out.BeginDeflate();
   out.Write(PixelSpace(pointsPerPixel, height) + " cm\n");
-  TPage page{out, Pdf, {}, false};
-  source(sourceContext, DrawArea, &page);
+  TPage page{out, Pdf, qrprint::TOutlineFonts(qrprint::PdfPathWords)};
+  source(sourceContext, DrawItem, &page);
   const std::size_t length = out.EndDeflate();
   out.Write("\nendstream\nendobj\n");
-  object(std::to_string(length));
-  object("<< /Producer (qrmaker) >>");
+  placed(5, std::to_string(length));
+  const std::string resources = qrprint::WriteType3Fonts(page.Fonts, object);
+  placed(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Points(width) + ' ' + Points(height) +
+                "] /Resources " + resources + " /Contents 4 0 R >>");
+  const int info = object("<< /Producer (qrmaker) >>");
   const std::size_t xref = out.Offset();
   std::string table = "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
   for (std::size_t offset : offsets) {
@@ -212,8 +234,8 @@ int WritePdf(double width, double height, double pointsPerPixel, qrmaker_print_s
     std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
     table += entry;
   }
-  table += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) +
-           " /Root 1 0 R /Info 6 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  table += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R /Info " +
+           std::to_string(info) + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
   out.Write(table);
   return Finish(out, page, error, errorSize);
 }
@@ -230,11 +252,13 @@ int WriteEps(double width, double height, double pointsPerPixel, qrmaker_print_s
             "\n%%EndComments\n%%BeginProlog\n/qrmaker 4 dict def qrmaker begin\n"
             // x y w h R: a closed rectangle on the current path.
             "/R { 4 2 roll moveto 1 index 0 rlineto 0 exch rlineto neg 0 rlineto closepath }"
-            " bind def\nend\n%%EndProlog\n"
+            " bind def\n"
+            // x y s P: a glyph's font units from (x, y), s pixels each, y up.
+            "/P { gsave 3 1 roll translate dup neg scale } bind def\nend\n%%EndProlog\n"
             "save qrmaker begin\n[" +
             PixelSpace(pointsPerPixel, height) + "] concat\n");
-  TPage page{out, Eps, {}, false};
-  source(sourceContext, DrawArea, &page);
+  TPage page{out, Eps, qrprint::TOutlineFonts(qrprint::PsPathWords)};
+  source(sourceContext, DrawItem, &page);
   out.Write("end restore\nshowpage\n%%EOF\n");
   return Finish(out, page, error, errorSize);
 }

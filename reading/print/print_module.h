@@ -1,9 +1,9 @@
-// The print module: PDF and PostScript pages drawn by cairo behind a plain C
-// entry point.
+// The print module: PDF and PostScript pages drawn by our own writer or by
+// cairo behind plain C entry points.
 //
-// Only -o .pdf and .eps draw with cairo (and --check of a PDF reads it back
-// with poppler), so qrmaker-cli loads it, with the libraries it brings, when
-// such a file is written, not at every start.
+// Only -o .pdf and .eps need it (and --check of a PDF reads it back with
+// poppler), so qrmaker-cli loads it, with the libraries it brings, when such
+// a file is written, not at every start.
 // Nothing but C types crosses the boundary.
 #pragma once
 
@@ -15,12 +15,26 @@ struct qrmaker_print_rect {
   int left, top, right, bottom; // grid units, right and bottom excluded
 };
 
+// One glyph of a run: the code point it stands for, its index in the
+// run's face, and where the pen is before it, in pixels from the line's
+// start, as the picture's bitmap places it.
+struct qrmaker_print_glyph {
+  unsigned code_point;
+  unsigned index;
+  double pen;
+};
+
 // A piece of a text line drawn in one font file, from where the last piece
-// ended (the first from the line's start).
+// ended (the first from the line's start). glyphs, when given, place each of
+// its code points (one each, in order); embolden and oblique ask for the
+// bold and slant the face lacks.
 struct qrmaker_print_run {
   const char* utf8;
   const char* font_file;
   int face_index;
+  const qrmaker_print_glyph* glyphs;
+  std::size_t glyph_count;
+  int embolden, oblique;
 };
 
 // A filled area (run_count 0) or a line of text, in colour rgb (0xRRGGBB).
@@ -61,8 +75,10 @@ int qrmaker_print(int kind, int width, int height, double points_per_pixel,
 typedef int (*qrmaker_print_function)(int, int, int, double, qrmaker_print_source, void*,
                                       qrmaker_print_sink, void*, char*, std::size_t);
 
-// As qrmaker_print, for a page of filled areas only (no text items), written
-// without cairo: much faster for sheets of many large symbols.
+// As qrmaker_print, written without cairo: much faster for sheets of many
+// large symbols. Every text run must give its glyphs, from a face with
+// outlines, which are drawn from the font file (FreeType) as fonts of their
+// own, with each character's Unicode value for selecting and searching.
 int qrmaker_print_paths(int kind, int width, int height, double points_per_pixel,
                         qrmaker_print_source source, void* source_context, qrmaker_print_sink sink,
                         void* context, char* error, std::size_t error_size);

@@ -1,10 +1,12 @@
 #include "print_writer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
 
+#include "area_path.h"
 #include "atomic_file.h"
 #include "font_engine.h"
 #include "loaded_module.h"
@@ -22,8 +24,8 @@ qrmaker_print_function PrintEntry() {
   return entry;
 }
 
-// A page without text needs none of cairo's fonts: the module's own writer
-// draws it many times faster.
+// The module's own writer draws a page many times faster than cairo, its
+// texts from the faces' outlines.
 qrmaker_print_function PrintPathsEntry() {
   static const auto entry = reinterpret_cast<qrmaker_print_function>(
       ModuleEntry(PrintModuleName, PrintPathsEntryName, PrintModulePurpose));
@@ -46,26 +48,47 @@ unsigned Rgb(qr::TColor c) {
 }
 
 // A text line cut where the face that draws its characters changes, so that
-// characters the chosen face lacks come from the face the bitmap drew them in.
-// A character no face has is left out, as the bitmap leaves it blank.
-struct TTextRuns {
-  std::vector<std::string> Utf8;
-  std::vector<std::string> Files;
+// characters the chosen face lacks come from the face the bitmap drew them in,
+// each glyph where the bitmap draws it.
+struct TTextRun {
+  std::string Utf8;
+  qr::TPlacedGlyph Face; // the face's fields of the run's first glyph
+  std::vector<qrmaker_print_glyph> Glyphs;
 };
 
-TTextRuns RunsOf(const qr::TTextLine& line, qr::TFontEngine& fonts) {
-  TTextRuns runs;
-  for (char32_t c : line.Text) {
-    const std::string file = fonts.FaceFileFor(line.Font, c);
-    if (file.empty())
-      continue;
-    if (runs.Files.empty() || runs.Files.back() != file) {
-      runs.Files.push_back(file);
-      runs.Utf8.emplace_back();
-    }
-    runs.Utf8.back() += qr::CodePointsToUtf8(std::u32string(1, c));
+bool SameFace(const qr::TPlacedGlyph& a, const qr::TPlacedGlyph& b) {
+  return a.File == b.File && a.FaceIndex == b.FaceIndex && a.Embolden == b.Embolden &&
+         a.Oblique == b.Oblique;
+}
+
+std::vector<TTextRun> RunsOf(const qr::TTextLine& line, qr::TFontEngine& fonts) {
+  const std::vector<qr::TPlacedGlyph> placed = fonts.PlaceGlyphs(line.Font, line.ShiftJis);
+  // The recorded characters, where a Shift_JIS code stands for two, name
+  // what each glyph stands for.
+  const bool recorded = line.Text.size() == placed.size();
+  std::vector<TTextRun> runs;
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const qr::TPlacedGlyph& glyph = placed[i];
+    const char32_t c = recorded ? line.Text[i] : glyph.CodePoint;
+    if (runs.empty() || !SameFace(runs.back().Face, glyph))
+      runs.push_back({{}, glyph, {}});
+    runs.back().Utf8 += qr::CodePointsToUtf8(std::u32string(1, c));
+    runs.back().Glyphs.push_back({unsigned(c), glyph.Glyph, double(glyph.Pen)});
   }
   return runs;
+}
+
+// Whether every text is drawn in faces with outlines, which the module's
+// own writer draws; a bitmap-only face needs cairo.
+bool TextsHaveOutlines(const qr::TRecordedMetafile& metafile) {
+  const qr::TMetafileOps& ops = metafile.Ops();
+  for (std::size_t k = 0; k < ops.TextCount(); ++k) {
+    const qr::TMetafileOp& text = ops.TextAt(k);
+    for (const qr::TPlacedGlyph& glyph : metafile.Fonts().PlaceGlyphs(text.Font, text.Text))
+      if (!glyph.Outline)
+        return false;
+  }
+  return true;
 }
 
 // One item of the picture as the module's C item; the object owns what the
@@ -90,6 +113,11 @@ private:
       FRects.push_back({(r.Left - grid.Left) / grid.Step, (r.Top - grid.Top) / grid.Step,
                         (r.Right - grid.Left) / grid.Step, (r.Bottom - grid.Top) / grid.Step});
     }
+    // A sheet's symbols are drawn one after another, so its runs are not in
+    // rows across the sheet; put in order here, the module need not sort a
+    // copy of its own.
+    if (!std::is_sorted(FRects.begin(), FRects.end(), qrprint::RowOrder))
+      std::sort(FRects.begin(), FRects.end(), qrprint::RowOrder);
     FItem = {Rgb(area.Color),
              FRects.data(),
              FRects.size(),
@@ -105,8 +133,10 @@ private:
   }
   void SetText(const qr::TTextLine& line, qr::TFontEngine& fonts) {
     FRuns = RunsOf(line, fonts);
-    for (std::size_t k = 0; k < FRuns.Utf8.size(); ++k)
-      FCRuns.push_back({FRuns.Utf8[k].c_str(), FRuns.Files[k].c_str(), 0});
+    for (const TTextRun& run : FRuns)
+      FCRuns.push_back({run.Utf8.c_str(), run.Face.File.c_str(), run.Face.FaceIndex,
+                        run.Glyphs.data(), run.Glyphs.size(), run.Face.Embolden ? 1 : 0,
+                        run.Face.Oblique ? 1 : 0});
     FItem = {Rgb(line.Font.Color),
              nullptr,
              0,
@@ -123,7 +153,7 @@ private:
 
   qrmaker_print_item FItem{};
   std::vector<qrmaker_print_rect> FRects;
-  TTextRuns FRuns;
+  std::vector<TTextRun> FRuns;
   std::vector<qrmaker_print_run> FCRuns;
 };
 
@@ -153,7 +183,7 @@ void WritePrint(std::ostream& out, const qr::TRecordedMetafile& metafile, TPrint
   const qr::TVectorPage page = qr::VectorPageOf(metafile);
   TPrintSource source{metafile, background};
   const qrmaker_print_function print =
-      metafile.Ops().TextCount() == 0 ? PrintPathsEntry() : PrintEntry();
+      TextsHaveOutlines(metafile) ? PrintPathsEntry() : PrintEntry();
   char error[256] = "";
   const int kindCode = kind == TPrintKind::Pdf ? qrmaker_print_pdf : qrmaker_print_eps;
   if (print(kindCode, page.Width, page.Height, resolution.Points(1), GiveItems, &source, WriteBytes,

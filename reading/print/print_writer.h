@@ -1,5 +1,5 @@
-// PDF and EPS files of a recorded picture, drawn by the print module (cairo):
-// the page is the picture at its resolution, each filled area one path, each
+// PDF and EPS files of a recorded picture, drawn by the print module: the
+// page is the picture at its resolution, each filled area one path, each
 // comment real text in the faces the picture's texts were measured in. The
 // command line and the window write them alike.
 #pragma once

@@ -73,7 +73,7 @@ TEST(PageEdges, VectorPagesRenderToThePictureWithNoUnpaintedStrip) {
       {".eps", 3, 96, 300, SideAt(3, 96, 300)},
       {".eps", 5, 300, 300, 145},
       {".eps", 2, 72, 300, SideAt(2, 72, 300)},
-      // A page with text is drawn by cairo, which rounds its page up.
+      // Pages with text.
       {".eps", 3, 300, 300, 87, {"--comment-down", "Lot 7", "--space-down", "20"}},
       {".eps", 3, 96, 300, SideAt(3, 96, 300), {"--comment-up", "x", "--transparent"}},
   };

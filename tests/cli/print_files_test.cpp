@@ -238,10 +238,19 @@ TEST(PrintFiles, APdfHoldsTheJapaneseCommentAsTextInItsEmbeddedFace) {
   ASSERT_EQ(run.Exit, 0) << run.Err;
   EXPECT_NE(qrtest::CommandOutput("pdftotext " + Quoted(path) + " -").Out.find("請求書 第42号"),
             std::string::npos);
+  // Every font embedded ("emb") and mapping its codes to Unicode ("uni"),
+  // the face named in its descriptor.
   const std::string fonts = qrtest::CommandOutput("pdffonts " + Quoted(path)).Out;
-  EXPECT_NE(fonts.find("IPAGothic"), std::string::npos) << fonts;
-  EXPECT_EQ(fonts.find(" no "), std::string::npos) << "every face embedded, with Unicode\n"
-                                                   << fonts;
+  const std::vector<std::string> rows = Lines(fonts);
+  ASSERT_GE(rows.size(), 3u) << fonts;
+  for (std::size_t r = 2; r < rows.size(); ++r) {
+    const std::regex row(R"(.*\s(yes|no)\s+(yes|no)\s+(yes|no)\s+\d+\s+\d+\s*$)");
+    std::smatch columns;
+    ASSERT_TRUE(std::regex_match(rows[r], columns, row)) << rows[r];
+    EXPECT_EQ(columns[1], "yes") << rows[r];
+    EXPECT_EQ(columns[3], "yes") << rows[r];
+  }
+  EXPECT_NE(FileContents(path).find("IPAGothic"), std::string::npos);
   // The EPS draws the same text.
   const std::string eps = (dir / "label.eps").string();
   ASSERT_EQ(

@@ -1,4 +1,4 @@
-// PDF and EPS sheets without text, which the print module writes itself:
+// PDF and EPS sheets, which the print module writes itself:
 // rendered at one pixel per picture pixel they are the bitmap of the same
 // sheet, pixel for pixel, and every symbol decodes.
 #include <gtest/gtest.h>
@@ -75,9 +75,7 @@ int DifferentPixels(const TGreyImage& bitmap, const TGreyImage& shown) {
   return different;
 }
 
-// A sheet without text is written by the module's own writer; an EPS
-// sheet with text draws its areas with the same writer, embedded where
-// cairo draws the text.
+// Sheets with and without text are written by the module's own writer.
 TEST(PrintPaths, ASheetIsTheBitmapPixelForPixel) {
   TTempDir dir;
   const std::string data(800, '7');
@@ -109,8 +107,7 @@ TEST(PrintPaths, ASheetIsTheBitmapPixelForPixel) {
     const std::string ext = c.Ext;
     const std::string file = (dir / ("sheet" + ext)).string();
     write("sheet" + ext);
-    EXPECT_EQ(FileContents(file).find("cairo") == std::string::npos, c.Text.empty())
-        << "the module's own writer without text";
+    EXPECT_EQ(FileContents(file).find("cairo"), std::string::npos) << "the module's own writer";
     const std::string png = file + ".png";
     ASSERT_EQ(qrtest::RunCommand(RenderAt96(file, png)), 0);
     const qrtest::TGreyImage grey = qrtest::GreyOfPngFile(png);

@@ -65,6 +65,32 @@ TEST(FontMatching, GlyphsMissingFromTheFaceComeFromAFaceThatHasThem) {
   EXPECT_GT(InkedPixels(fonts.Render(dejaVu, Utf8ToShiftJis("漢"))), 20);
 }
 
+// Where a vector file draws each glyph: in the face the bitmap draws it in,
+// at the bitmap's pen positions, which end at the measured width.
+TEST(FontMatching, PlacedGlyphsFollowTheBitmapsFacesAndPens) {
+  auto& fonts = TFontEngine::Default();
+  const TFont dejaVu = FontNamed("DejaVu Sans", 20);
+  const std::string text = Utf8ToShiftJis("AV漢字 x");
+  const std::u32string codePoints = ShiftJisToCodePoints(text);
+  const std::vector<TPlacedGlyph> glyphs = fonts.PlaceGlyphs(dejaVu, text);
+  ASSERT_EQ(glyphs.size(), codePoints.size());
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(glyphs[i].CodePoint, codePoints[i]);
+    EXPECT_EQ(glyphs[i].File, fonts.FaceFileFor(dejaVu, codePoints[i]));
+    EXPECT_NE(glyphs[i].Glyph, 0u) << "every character has a glyph here";
+    EXPECT_TRUE(glyphs[i].Outline);
+    if (i > 0) {
+      EXPECT_GT(glyphs[i].Pen, glyphs[i - 1].Pen);
+    }
+  }
+  EXPECT_EQ(glyphs[0].Pen, 0);
+  const int width = fonts.Measure(dejaVu, text).Width;
+  EXPECT_GT(width, glyphs.back().Pen);
+  EXPECT_LE(width - glyphs.back().Pen, 20) << "the last advance, at most an em";
+  EXPECT_TRUE(fonts.PlaceGlyphs(FontNamed("DejaVu Sans", 0), text).empty());
+}
+
 TEST(TextMeasure, AsciiAndJapaneseHaveAnExtentInTheDefaultAndMsPGothicFaces) {
   TMemoryBitmap bitmap(1, 1, TPixelFormat::pf32bit);
   TCanvas& canvas = bitmap.Canvas();
