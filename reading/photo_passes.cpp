@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "symbol_search.h"
+#include "zbar_pass.h"
 
 namespace qrread {
 
@@ -138,30 +139,32 @@ TGreyPicture Thresholded(const TGreyPicture& p, TThreshold threshold) {
 
 std::vector<TReadSymbol>
 SearchPhoto(const TGreyPicture& picture, int maxSymbols,
-            const std::function<bool(const std::vector<TReadSymbol>&)>& enough) {
+            const std::function<bool(const std::vector<TReadSymbol>&)>& enough,
+            TSecondReader second) {
   std::vector<TReadSymbol> found = SearchSymbols(picture, maxSymbols);
   if (!found.empty() && enough(found))
     return found;
   TGreyPicture rest = picture;
-  for (const TReadSymbol& s : found)
-    PaintOut(rest, s);
-  for (std::size_t k = 1; k < PhotoPasses.size() && int(found.size()) < maxSymbols; ++k) {
-    const TPass& pass = PhotoPasses[k];
-    TGreyPicture seen =
-        Thresholded(pass.Scale < 1 ? Shrunk(rest, pass.Scale) : rest, pass.Threshold);
-    const double scale = double(seen.Width) / picture.Width;
-    std::vector<TReadSymbol> more =
-        ReadPass(seen, pass, scale, found, maxSymbols - int(found.size()));
-    if (more.empty())
-      continue;
+  const auto keep = [&](std::vector<TReadSymbol> more, double scale) {
     for (TReadSymbol& s : more) {
       s = ScaledBack(s, scale);
       PaintOut(rest, s);
       found.push_back(std::move(s));
     }
-    if (enough(found))
-      break;
+    return !more.empty() && enough(found);
+  };
+  for (const TReadSymbol& s : found)
+    PaintOut(rest, s);
+  bool done = false;
+  for (std::size_t k = 1; k < PhotoPasses.size() && !done && int(found.size()) < maxSymbols; ++k) {
+    const TPass& pass = PhotoPasses[k];
+    TGreyPicture seen =
+        Thresholded(pass.Scale < 1 ? Shrunk(rest, pass.Scale) : rest, pass.Threshold);
+    const double scale = double(seen.Width) / picture.Width;
+    done = keep(ReadPass(seen, pass, scale, found, maxSymbols - int(found.size())), scale);
   }
+  if (!done && second == TSecondReader::Zbar && int(found.size()) < maxSymbols)
+    keep(ZbarPass(rest, maxSymbols - int(found.size())), 1);
   SortInReadingOrder(found);
   return found;
 }
