@@ -9,8 +9,9 @@ namespace {
 
 // The upright square's side stays within these: a symbol smaller than the
 // least is drawn larger (the reader needs a few pixels a module), one larger
-// than the most smaller (a read costs by the pixel).
-constexpr int LeastSide = 84, MostSide = 1600;
+// than the most smaller (a read costs by the pixel; the most still gives the
+// 177 modules of the largest symbol 4.5 pixels each).
+constexpr int LeastSide = 84, MostSide = 800;
 
 using TCorners = std::array<TPicturePoint, 4>;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "photo_passes.h"
 #include "straightened.h"
 #include "zbar_reader.h"
 
@@ -33,11 +34,32 @@ std::optional<TReadSymbol> ReadArea(const TGreyPicture& picture,
   return s;
 }
 
+// zbar looks at a large photo made smaller, to about this many pixels: its
+// time grows with the pixels, and the symbols of a sheet a phone photographs
+// whole keep enough pixels a module. The areas it finds are drawn upright
+// from the photo at its own size.
+constexpr double ZbarPixels = 4'000'000;
+
+std::optional<std::vector<std::array<int, 8>>> ZbarAreas(const TGreyPicture& picture) {
+  const double scale =
+      std::min(1.0, std::sqrt(ZbarPixels / (double(picture.Width) * picture.Height)));
+  if (scale == 1.0)
+    return ZbarSymbolCorners(picture);
+  std::optional<std::vector<std::array<int, 8>>> areas = ZbarSymbolCorners(Shrunk(picture, scale));
+  if (areas) {
+    for (std::array<int, 8>& corners : *areas) {
+      for (int& c : corners)
+        c = int(std::lround(c / scale));
+    }
+  }
+  return areas;
+}
+
 } // namespace
 
 std::vector<TReadSymbol> ZbarPass(const TGreyPicture& rest, int maxSymbols) {
   std::vector<TReadSymbol> found;
-  const std::optional<std::vector<std::array<int, 8>>> areas = ZbarSymbolCorners(rest);
+  const std::optional<std::vector<std::array<int, 8>>> areas = ZbarAreas(rest);
   if (!areas)
     return found;
   for (const std::array<int, 8>& corners : *areas) {

@@ -14,6 +14,7 @@
 
 #include "cli_test_support.h"
 #include "image_input.h"
+#include "photo_passes.h"
 #include "piece_places.h"
 #include "shell_command.h"
 #include "sjis.h"
@@ -271,6 +272,33 @@ TEST(SlantedSquare, DrawnUprightNeverMirrored) {
   // Three corners on a line, and corners that cross, make no quadrilateral.
   EXPECT_FALSE(qrread::TSlantedSquare::Fit({0, 0, 50, 50, 100, 100, 0, 100}));
   EXPECT_FALSE(qrread::TSlantedSquare::Fit({0, 0, 100, 100, 100, 0, 0, 100}));
+}
+
+// A picture made smaller: each pixel the mean (rounded down) of the block of
+// pixels it covers, the blocks as even as the sizes allow and none left out.
+TEST(Shrunk, EachPixelTheMeanOfTheBlockItCovers) {
+  qrread::TGreyPicture picture{37, 23, {}};
+  for (int i = 0; i < 37 * 23; ++i)
+    picture.Pixels.push_back(std::uint8_t(i * 97 % 251));
+  for (const double factor : {1.0, 0.75, 0.5, 0.35, 0.1, 0.01}) {
+    SCOPED_TRACE(factor);
+    const qrread::TGreyPicture small = qrread::Shrunk(picture, factor);
+    ASSERT_EQ(small.Width, std::max(1, int(std::lround(37 * factor))));
+    ASSERT_EQ(small.Height, std::max(1, int(std::lround(23 * factor))));
+    for (int y = 0; y < small.Height; ++y) {
+      for (int x = 0; x < small.Width; ++x) {
+        const int x0 = x * 37 / small.Width, x1 = (x + 1) * 37 / small.Width;
+        const int y0 = y * 23 / small.Height, y1 = (y + 1) * 23 / small.Height;
+        int sum = 0;
+        for (int sy = y0; sy < y1; ++sy) {
+          for (int sx = x0; sx < x1; ++sx)
+            sum += picture.Pixels[std::size_t(sy * 37 + sx)];
+        }
+        EXPECT_EQ(small.Pixels[std::size_t(y * small.Width + x)], sum / ((x1 - x0) * (y1 - y0)))
+            << x << ", " << y;
+      }
+    }
+  }
 }
 
 // Grids of found pieces with pieces missing, as a sheet lays them out in
