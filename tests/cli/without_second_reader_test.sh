@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # --read without the second reader's module (a copy of qrmaker-cli beside
-# the first reader's module only): a clean sheet still reads whole, and a
-# steeply tilted photo gives what the first reader finds, with no error
-# about the module; with the module, the same photo reads whole.
+# the first reader's module only), and with that module cut short: a clean
+# sheet still reads whole, and a steeply tilted photo gives what the first
+# reader finds, with no error about the module; with the module, the same
+# photo reads whole.
 # Usage: without_second_reader_test.sh QRMAKER_CLI
 set -euo pipefail
 cli=$1
@@ -27,15 +28,22 @@ convert "$work/sheet.png" -background white -virtual-pixel white -distort Perspe
 "$alone" --read "$work/sheet.png" >"$work/out"
 cmp -s "$work/out" "$work/data.bin" || { echo "the clean sheet did not read whole"; exit 1; }
 
-status=0
-"$alone" --read --partial -o "$work/part" "$work/steep.png" 2>"$work/err" || status=$?
-echo "without the module: exit $status, $(cat "$work/err")"
-# 0 if the first reader alone read every piece, else 3 (pieces missing).
-[ "$status" = 0 ] || [ "$status" = 3 ] || { echo "unexpected exit $status"; exit 1; }
-if grep -qi "module\|cannot load" "$work/err"; then
-  echo "the missing module was reported as an error"
-  exit 1
-fi
+# Without the module, then with it cut short (refused before it is mapped).
+zbar_module="$work/alone/$(dirname "$module")/qrmaker-zbar-reader.so"
+for case in missing damaged; do
+  if [ "$case" = damaged ]; then
+    head -c 8000 "$build/$(dirname "$module")/qrmaker-zbar-reader.so" >"$zbar_module"
+  fi
+  status=0
+  "$alone" --read --partial -o "$work/part" "$work/steep.png" 2>"$work/err" || status=$?
+  echo "module $case: exit $status, $(cat "$work/err")"
+  # 0 if the first reader alone read every piece, else 3 (pieces missing).
+  [ "$status" = 0 ] || [ "$status" = 3 ] || { echo "unexpected exit $status"; exit 1; }
+  if grep -qi "module\|cannot load" "$work/err"; then
+    echo "the $case module was reported as an error"
+    exit 1
+  fi
+done
 
 "$cli" --read "$work/steep.png" >"$work/out"
 cmp -s "$work/out" "$work/data.bin" || { echo "with zbar the steep photo did not read whole"; exit 1; }
