@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "abort_guard.h"
 #include "zbar_module.h"
 
 // zbar's header puts its C interface in a namespace when it is read as C++.
@@ -29,11 +30,8 @@ void Report(const zbar_symbol_t* symbol, qrmaker_zbar_found found, void* context
   found(context, corners);
 }
 
-} // namespace
-
-extern "C" __attribute__((visibility("default"))) int
-qrmaker_zbar_read_grey(const unsigned char* grey, int width, int height, qrmaker_zbar_found found,
-                       void* context) {
+int ReadGrey(const unsigned char* grey, int width, int height, qrmaker_zbar_found found,
+             void* context) {
   if (width <= 0 || height <= 0)
     return -1;
   const std::unique_ptr<zbar_image_scanner_t, TScannerFree> scanner(zbar_image_scanner_create());
@@ -59,4 +57,18 @@ qrmaker_zbar_read_grey(const unsigned char* grey, int width, int height, qrmaker
       Report(piece, found, context);
   }
   return 0;
+}
+
+} // namespace
+
+// zbar checks itself with assertions too: an abort inside a read ends it
+// as a failed one.
+extern "C" __attribute__((visibility("default"))) int
+qrmaker_zbar_read_grey(const unsigned char* grey, int width, int height, qrmaker_zbar_found found,
+                       void* context) {
+  sigjmp_buf jump;
+  qrmodule::TAbortGuard guard(jump);
+  if (sigsetjmp(jump, 1) != 0)
+    return -1;
+  return ReadGrey(grey, width, height, found, context);
 }

@@ -3,7 +3,8 @@
 # the first reader's module only), and with that module cut short: a clean
 # sheet still reads whole, and a steeply tilted photo gives what the first
 # reader finds, with no error about the module; with the module, the same
-# photo reads whole.
+# photo reads whole, and the module is loaded for it but not for the clean
+# sheet, which the first reader reads whole in one pass.
 # Usage: without_second_reader_test.sh QRMAKER_CLI
 set -euo pipefail
 cli=$1
@@ -45,6 +46,16 @@ for case in missing damaged; do
   fi
 done
 
-"$cli" --read "$work/steep.png" >"$work/out"
+# The loader's notes (LD_DEBUG) name every library it opens.
+loads_zbar() {
+  LD_DEBUG=files "$cli" --read "$1" >"$work/out" 2>"$work/loads" || true
+  grep -q "qrmaker-zbar-reader.so" "$work/loads"
+}
+if loads_zbar "$work/sheet.png"; then
+  echo "the clean sheet loaded the second reader"
+  exit 1
+fi
+cmp -s "$work/out" "$work/data.bin" || { echo "the clean sheet did not read whole"; exit 1; }
+loads_zbar "$work/steep.png" || { echo "the steep photo did not load the second reader"; exit 1; }
 cmp -s "$work/out" "$work/data.bin" || { echo "with zbar the steep photo did not read whole"; exit 1; }
-echo "with the module: read whole"
+echo "with the module: read whole, loaded for the steep photo only"
