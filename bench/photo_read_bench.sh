@@ -1,8 +1,9 @@
 #!/bin/sh
 # Photos of a printed 12-piece series sheet (version 6-L, 4 px a module,
 # 1500 bytes of Shift_JIS), made with ImageMagick, read by qrmaker-cli --read,
-# zbar (zbarimg) and zxing-cpp (qrmaker-zxing-count): pieces read, whether
-# the series is rebuilt, and qrmaker's time.
+# by --read without its second reader (a copy of qrmaker-cli beside the zxing
+# module only), by zbar (zbarimg) and by zxing-cpp (qrmaker-zxing-count):
+# pieces read, whether the series is rebuilt, and qrmaker's time.
 # Usage: bench/photo_read_bench.sh BUILD_DIR
 set -eu
 build=${1:-build}
@@ -10,6 +11,12 @@ cli="$build/bin/qrmaker-cli"
 zxing="$build/bin/qrmaker-zxing-count"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# qrmaker-cli finds its modules relative to its own folder.
+module=$(cd "$build" && find . -name qrmaker-zxing-reader.so | head -1)
+mkdir -p "$work/nozbar/bin" "$work/nozbar/$(dirname "$module")"
+cp "$cli" "$work/nozbar/bin/"
+ln -s "$(cd "$build" && pwd)/$module" "$work/nozbar/$module"
 
 python3 - "$work/data.sjis" <<'PY'
 import sys
@@ -40,11 +47,24 @@ photo perspective.png $tilt
 photo combined.jpg -rotate 7 -blur 0x1 -attenuate 0.3 +noise Gaussian -quality 50
 # shellcheck disable=SC2086
 photo all.jpg -rotate 7 $tilt -blur 0x1.5 -attenuate 0.5 +noise Gaussian -quality 40
+photo steep.png -virtual-pixel white -distort Perspective 0,0,200,150,784,0,784,0,0,672,0,672,784,672,600,672
+photo lens.png -distort Barrel '0.0 0.0 -0.1 1.1'
 
-printf '| picture | --read pieces | rebuilt | time (s) | zbar | zxing-cpp |\n|---|---|---|---|---|---|\n'
+# The pieces of the first record --read --partial --info gives (its Index= line).
+pieces() { # program picture
+  index=$("$1" --read --partial --info -o /dev/null "$2" 2>&1 | sed -n 's/^Index=//p' | head -1)
+  case "$index" in
+  *-*) echo $((${index#*-} - ${index%-*} + 1)) ;;
+  "") echo 0 ;;
+  *) echo "$index" | tr ',' '\n' | grep -c . ;;
+  esac
+}
+
+printf '| picture | --read pieces | rebuilt | time (s) | without zbar | zbar | zxing-cpp |\n'
+printf '|---|---|---|---|---|---|---|\n'
 for f in clean.png turned1.png turned2.png turned5.png turned7.png turned10.png turned15.png \
   turned30.png turned45.png noise.png jpeg40.jpg half.png light.png blur.png perspective.png \
-  combined.jpg all.jpg; do
+  combined.jpg all.jpg steep.png lens.png; do
   start=$(date +%s.%N)
   if "$cli" --read "$work/$f" >"$work/out" 2>/dev/null && cmp -s "$work/out" "$work/data.sjis"; then
     rebuilt=yes
@@ -52,15 +72,38 @@ for f in clean.png turned1.png turned2.png turned5.png turned7.png turned10.png 
     rebuilt=no
   fi
   end=$(date +%s.%N)
-  index=$("$cli" --read --partial --info -o /dev/null "$work/$f" 2>&1 | sed -n 's/^Index=//p' | head -1)
-  case "$index" in
-  *-*) pieces=$((${index#*-} - ${index%-*} + 1)) ;;
-  "") pieces=0 ;;
-  *) pieces=$(echo "$index" | tr ',' '\n' | grep -c .) ;;
-  esac
+  found=$(pieces "$cli" "$work/$f")
+  alone=$(pieces "$work/nozbar/bin/qrmaker-cli" "$work/$f")
   # zbar joins a whole structured append series into one result.
   zbar=$(zbarimg -q "$work/$f" 2>/dev/null | grep -c '^QR-Code:' || true)
   zx=$(convert "$work/$f" -colorspace gray -depth 8 pgm:- | "$zxing")
-  printf '| %s | %s | %s | %.2f | %s | %s |\n' "$f" "$pieces" "$rebuilt" \
-    "$(echo "$end - $start" | bc)" "$zbar" "$zx"
+  printf '| %s | %s | %s | %.2f | %s | %s | %s |\n' "$f" "$found" "$rebuilt" \
+    "$(echo "$end - $start" | bc)" "$alone" "$zbar" "$zx"
+done
+
+# 12-megapixel photos (4000 x 3000 JPEG, the sheet scaled 4 times): a hard
+# one every piece of which the passes read, one tilted so steeply that zbar
+# finds some, and the hard one with two pieces cut out, where every pass
+# and zbar run. CPU time (user + system) and wall clock of one --read.
+big="-filter point -resize 400% -background white"
+steep4="-virtual-pixel white -distort Perspective 0,0,800,600,3136,0,3136,0,0,2688,0,2688,3136,2688,2400,2688"
+tilt4="-virtual-pixel white -distort Perspective 0,0,312,224,3136,0,2980,0,0,2688,0,2688,3136,2688,3136,2352"
+# shellcheck disable=SC2086
+photo big-hard.jpg $big -gravity center -extent 4000x3000 -rotate 5 $tilt4 -gravity center \
+  -extent 4000x3000 -blur 0x4 -attenuate 0.5 +noise Gaussian -quality 80
+# shellcheck disable=SC2086
+photo big-steep.jpg $big $steep4 -gravity center -extent 4000x3000 -blur 0x2 -quality 80
+convert "$work/big-hard.jpg" -fill white -draw "rectangle 1700,1300 2300,1800" -quality 80 \
+  "$work/big-cut.jpg"
+printf '\n| 12-megapixel picture | --read pieces | without zbar | CPU (s) | wall (s) | largest memory (MB) |\n'
+printf '|---|---|---|---|---|---|\n'
+for f in big-hard.jpg big-steep.jpg big-cut.jpg; do
+  /usr/bin/time -f '%U %S %e %M' -o "$work/time" "$cli" --read --partial -o /dev/null \
+    "$work/$f" 2>/dev/null || true
+  # The last line: time notes a failed run's status on a line before it.
+  # shellcheck disable=SC2046
+  set -- $(tail -n 1 "$work/time")
+  printf '| %s | %s | %s | %.2f | %.2f | %d |\n' "$f" "$(pieces "$cli" "$work/$f")" \
+    "$(pieces "$work/nozbar/bin/qrmaker-cli" "$work/$f")" "$(echo "$1 + $2" | bc)" "$3" \
+    $(($4 / 1024))
 done

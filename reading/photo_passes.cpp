@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "symbol_search.h"
+#include "zbar_pass.h"
 
 namespace qrread {
 
@@ -101,18 +102,29 @@ TGreyPicture Shrunk(const TGreyPicture& p, double factor) {
   const int width = std::max(1, int(std::lround(p.Width * factor)));
   const int height = std::max(1, int(std::lround(p.Height * factor)));
   TGreyPicture out{width, height, std::vector<std::uint8_t>(std::size_t(width) * height)};
+  // The columns each pixel of a row covers, worked out once for all rows.
+  std::vector<int> left(std::size_t(width) + 1);
+  for (int x = 0; x < width; ++x)
+    left[std::size_t(x)] = int(std::int64_t(x) * p.Width / width);
+  left[std::size_t(width)] = p.Width;
+  // The sums down each column of the rows a row of pixels covers: a
+  // pass along whole rows, which a photo's many pixels need.
+  std::vector<std::uint32_t> columns(std::size_t(p.Width));
   for (int y = 0; y < height; ++y) {
     const int y0 = int(std::int64_t(y) * p.Height / height);
     const int y1 = std::max(y0 + 1, int(std::int64_t(y + 1) * p.Height / height));
+    std::fill(columns.begin(), columns.end(), 0);
+    for (int sy = y0; sy < y1; ++sy) {
+      const std::uint8_t* source = p.Pixels.data() + std::size_t(sy) * std::size_t(p.Width);
+      for (std::size_t sx = 0; sx < columns.size(); ++sx)
+        columns[sx] += source[sx];
+    }
     for (int x = 0; x < width; ++x) {
-      const int x0 = int(std::int64_t(x) * p.Width / width);
-      const int x1 = std::max(x0 + 1, int(std::int64_t(x + 1) * p.Width / width));
+      const int x0 = left[std::size_t(x)];
+      const int x1 = std::max(x0 + 1, left[std::size_t(x) + 1]);
       std::uint32_t sum = 0;
-      for (int sy = y0; sy < y1; ++sy) {
-        const std::uint8_t* source = p.Pixels.data() + std::size_t(sy) * std::size_t(p.Width);
-        for (int sx = x0; sx < x1; ++sx)
-          sum += source[sx];
-      }
+      for (int sx = x0; sx < x1; ++sx)
+        sum += columns[std::size_t(sx)];
       out.Pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
           std::uint8_t(sum / std::uint32_t((y1 - y0) * (x1 - x0)));
     }
@@ -138,30 +150,32 @@ TGreyPicture Thresholded(const TGreyPicture& p, TThreshold threshold) {
 
 std::vector<TReadSymbol>
 SearchPhoto(const TGreyPicture& picture, int maxSymbols,
-            const std::function<bool(const std::vector<TReadSymbol>&)>& enough) {
+            const std::function<bool(const std::vector<TReadSymbol>&)>& enough,
+            TSecondReader second) {
   std::vector<TReadSymbol> found = SearchSymbols(picture, maxSymbols);
   if (!found.empty() && enough(found))
     return found;
   TGreyPicture rest = picture;
-  for (const TReadSymbol& s : found)
-    PaintOut(rest, s);
-  for (std::size_t k = 1; k < PhotoPasses.size() && int(found.size()) < maxSymbols; ++k) {
-    const TPass& pass = PhotoPasses[k];
-    TGreyPicture seen =
-        Thresholded(pass.Scale < 1 ? Shrunk(rest, pass.Scale) : rest, pass.Threshold);
-    const double scale = double(seen.Width) / picture.Width;
-    std::vector<TReadSymbol> more =
-        ReadPass(seen, pass, scale, found, maxSymbols - int(found.size()));
-    if (more.empty())
-      continue;
+  const auto keep = [&](std::vector<TReadSymbol> more, double scale) {
     for (TReadSymbol& s : more) {
       s = ScaledBack(s, scale);
       PaintOut(rest, s);
       found.push_back(std::move(s));
     }
-    if (enough(found))
-      break;
+    return !more.empty() && enough(found);
+  };
+  for (const TReadSymbol& s : found)
+    PaintOut(rest, s);
+  bool done = false;
+  for (std::size_t k = 1; k < PhotoPasses.size() && !done && int(found.size()) < maxSymbols; ++k) {
+    const TPass& pass = PhotoPasses[k];
+    TGreyPicture seen =
+        Thresholded(pass.Scale < 1 ? Shrunk(rest, pass.Scale) : rest, pass.Threshold);
+    const double scale = double(seen.Width) / picture.Width;
+    done = keep(ReadPass(seen, pass, scale, found, maxSymbols - int(found.size())), scale);
   }
+  if (!done && second == TSecondReader::Zbar && int(found.size()) < maxSymbols)
+    keep(ZbarPass(rest, maxSymbols - int(found.size())), 1);
   SortInReadingOrder(found);
   return found;
 }

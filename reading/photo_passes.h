@@ -9,6 +9,7 @@
 
 #include "grey_picture.h"
 #include "symbol_reader.h"
+#include "zbar_pass.h"
 
 namespace qrread {
 
@@ -33,10 +34,13 @@ extern const std::vector<TPass> PhotoPasses;
 
 // The symbols of the picture, corners in its coordinates: pass after pass
 // until enough(found so far) says nothing is missing or the passes run out.
-// enough is asked after every pass that found something.
+// enough is asked after every pass that found something. When the passes
+// end with something still missing (or nothing found), the second reader
+// looks at what is left.
 std::vector<TReadSymbol>
 SearchPhoto(const TGreyPicture& picture, int maxSymbols,
-            const std::function<bool(const std::vector<TReadSymbol>&)>& enough);
+            const std::function<bool(const std::vector<TReadSymbol>&)>& enough,
+            TSecondReader second = TSecondReader::Zbar);
 
 // The picture made smaller by the factor (0 < factor <= 1), each pixel the
 // mean of those it covers.

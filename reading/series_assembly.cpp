@@ -32,12 +32,12 @@ std::vector<TFoundSymbol> AllFound(const std::vector<TReadSymbol>& read,
 } // namespace
 
 std::vector<TFoundSymbol> FindSymbols(const TGreyPicture& picture, const std::string& source,
-                                      int maxSymbols) {
+                                      int maxSymbols, TSecondReader second) {
   const auto nothingMissing = [&](const std::vector<TReadSymbol>& read) {
     return std::ranges::none_of(Assemble(AllFound(read, source)),
                                 [](const TRecord& r) { return !r.Missing.empty(); });
   };
-  return AllFound(SearchPhoto(picture, maxSymbols, nothingMissing), source);
+  return AllFound(SearchPhoto(picture, maxSymbols, nothingMissing, second), source);
 }
 namespace {
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "zbar_pass.h"
+
 namespace qrread {
 
 // One symbol as the reader found it.
@@ -60,9 +62,9 @@ struct TGreyPicture;
 // reading order, each marked as found in source. A photo is read in passes
 // (photo_passes.h) until no series it holds misses a piece; a clean sheet
 // takes one. Throws EReadError when the reader module cannot be loaded or
-// the read fails.
+// the read fails. The second reader is tried last, where it is installed.
 std::vector<TFoundSymbol> FindSymbols(const TGreyPicture& picture, const std::string& source,
-                                      int maxSymbols);
+                                      int maxSymbols, TSecondReader second = TSecondReader::Zbar);
 
 // Series in the order their first piece was found, single symbols in
 // reading order among them. A piece found again with the same bytes (the

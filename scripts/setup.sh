@@ -10,7 +10,7 @@ packages=(
   fonts-ipafont-gothic fonts-dejavu-core
   libzxing-dev libqrencode-dev libqrcodegencpp-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev poppler-utils
-  xvfb xauth xdotool zbar-tools imagemagick
+  xvfb xauth xdotool zbar-tools libzbar-dev imagemagick
   lintian desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev
   emf2svg libwmf-bin fonts-urw-base35 librsvg2-bin xclip

@@ -1,47 +1,18 @@
 #include <ZXing/ReadBarcode.h>
 
 #include <algorithm>
-#include <csetjmp>
-#include <csignal>
 #include <cstdint>
 #include <exception>
 
+#include "abort_guard.h"
 #include "reader_module.h"
 
 namespace {
 
 // The reader library checks its own geometry with assertions, and on some
-// photos one fails (two fitted edge lines that are not lines): that would
-// abort the whole program. The abort of a read is caught here and ends that
-// read as one that gave up (1); what the failed read allocated is lost.
-thread_local sigjmp_buf* ReadInProgress = nullptr;
-
-extern "C" void AbortedRead(int signal) {
-  if (ReadInProgress != nullptr)
-    siglongjmp(*ReadInProgress, 1);
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
-class TAbortGuard {
-public:
-  explicit TAbortGuard(sigjmp_buf& jump) {
-    struct sigaction action {};
-    action.sa_handler = AbortedRead;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGABRT, &action, &FPrevious);
-    ReadInProgress = &jump;
-  }
-  ~TAbortGuard() {
-    ReadInProgress = nullptr;
-    sigaction(SIGABRT, &FPrevious, nullptr);
-  }
-  TAbortGuard(const TAbortGuard&) = delete;
-  TAbortGuard& operator=(const TAbortGuard&) = delete;
-
-private:
-  struct sigaction FPrevious {};
-};
+// photos one fails (two fitted edge lines that are not lines): the abort is
+// caught by TAbortGuard around each read.
+using qrmodule::TAbortGuard;
 
 int ReadGrey(const unsigned char* grey, int width, int height, int pure, int max_symbols,
              qrmaker_symbol_found found, void* context) {

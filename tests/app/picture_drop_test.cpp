@@ -14,6 +14,7 @@
 #include "memory_graphics_factory.h"
 #include "picture_text.h"
 #include "qrcode.h"
+#include "series_assembly.h"
 #include "sjis.h"
 #include "window_fixture.h"
 
@@ -61,6 +62,38 @@ QImage WithoutPiece(QImage sheet, int piece, int count) {
   QPainter painter(&sheet);
   painter.fillRect(piece * width, 0, width, sheet.height(), Qt::white);
   return sheet;
+}
+
+// The sheet photographed steeply from below its right end: its top left
+// small and slanted.
+QImage Steep(const QImage& sheet) {
+  QImage photo(sheet.size(), QImage::Format_RGB32);
+  photo.fill(Qt::white);
+  const double w = sheet.width(), h = sheet.height();
+  QTransform tilt;
+  if (!QTransform::quadToQuad(QPolygonF({{0, 0}, {w, 0}, {w, h}, {0, h}}),
+                              QPolygonF({{w * 0.255, h * 0.223}, {w, 0}, {w * 0.765, h}, {0, h}}),
+                              tilt))
+    qFatal("no tilt");
+  QPainter painter(&photo);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.setTransform(tilt);
+  painter.drawImage(0, 0, sheet);
+  return photo;
+}
+
+// The pieces of the picture's first series zxing-cpp reads without the
+// second reader.
+int PiecesWithoutZbar(const QImage& picture) {
+  const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+  qrread::TGreyPicture p{grey.width(), grey.height(), {}};
+  for (int y = 0; y < grey.height(); ++y)
+    p.Pixels.insert(p.Pixels.end(), grey.constScanLine(y), grey.constScanLine(y) + grey.width());
+  for (const qrread::TRecord& r :
+       qrread::Assemble(qrread::FindSymbols(p, "photo", 255, qrread::TSecondReader::None)))
+    if (r.Series())
+      return r.Count - int(r.Missing.size());
+  return 0;
 }
 
 } // namespace
@@ -129,6 +162,19 @@ private slots:
       QVERIFY2(Desktop.Messages.front().Text.contains(message),
                qPrintable(Desktop.Messages.front().Text));
     }
+  }
+
+  // A photo whose pieces zxing-cpp does not all find alone is read whole, by
+  // the same reading as the command line's, zbar finding the rest.
+  void ASteepPhotoIsReadWithTheSecondReader() {
+    QString joined;
+    for (int i = 0; i < 40; ++i)
+      joined += QStringLiteral("傾いた写真%1。").arg(i);
+    const QImage photo = Steep(Picture({Sjis(joined), qr::chsShiftJIS, qr::qrConnect, 12}));
+    QVERIFY2(PiecesWithoutZbar(photo) < 12, "the case needs zbar");
+    Paste(photo);
+    QVERIFY2(Desktop.Messages.isEmpty(), qPrintable(Desktop.Messages.value(0).Text));
+    QCOMPARE(Form->Memo1->toPlainText(), joined);
   }
 
   // The text goes in at the cursor, or in place of the selection, and one

@@ -1,19 +1,25 @@
 // --read of photos of a printed sheet, made from a clean 12-piece series
 // sheet with ImageMagick: turned, tilted, blurred, dim, noisy, JPEG and
-// their combinations; a sheet with pieces cut out names them and their
-// places; --text gives the data as UTF-8.
+// their combinations, each read with and without the second reader (zbar);
+// a sheet with pieces cut out names them and their places; --text gives the
+// data as UTF-8.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 
 #include "cli_test_support.h"
+#include "image_input.h"
+#include "photo_passes.h"
 #include "piece_places.h"
 #include "shell_command.h"
 #include "sjis.h"
+#include "straightened.h"
+#include "symbol_search.h"
 
 namespace qrclitest {
 namespace {
@@ -21,14 +27,47 @@ namespace {
 namespace fs = std::filesystem;
 
 // 1500 bytes of Shift_JIS kanji: 750 characters, kanji mode in every piece.
-std::string KanjiData() {
+// A second text (other) for a second series of the same shape.
+std::string KanjiData(bool other = false) {
   std::string sjis;
   for (int i = 0; sjis.size() < 1500; ++i) {
-    const int lead = 0x88 + i * 7 % 8, trail = 0x9F + i * 13 % 90;
+    const int lead = other ? 0x89 + i * 5 % 7 : 0x88 + i * 7 % 8;
+    const int trail = other ? 0xA0 + i * 11 % 90 : 0x9F + i * 13 % 90;
     sjis += char(lead);
     sjis += char(trail);
   }
   return sjis;
+}
+
+int Parity(const std::string& bytes) {
+  int parity = 0;
+  for (const char c : bytes)
+    parity ^= static_cast<unsigned char>(c);
+  return parity;
+}
+
+// What the photo gives back: its records, with or without the second reader.
+std::vector<qrread::TRecord> Records(const fs::path& photo, qrread::TSecondReader second) {
+  const std::string bytes = qrtest::FileContents(photo);
+  const qrread::TGreyPicture picture =
+      qrread::DecodePicture({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  return qrread::Assemble(qrread::FindSymbols(picture, photo.string(), 255, second));
+}
+
+// The record of the series whose pieces have this parity, if any was read.
+std::optional<qrread::TRecord> SeriesOf(const std::vector<qrread::TRecord>& records, int parity) {
+  for (const qrread::TRecord& r : records) {
+    if (r.Parity == parity)
+      return r;
+  }
+  return std::nullopt;
+}
+
+// The pieces of the sheet's series read from the photo.
+int SheetPieces(const fs::path& photo, qrread::TSecondReader second) {
+  const std::optional<qrread::TRecord> series =
+      SeriesOf(Records(photo, second), Parity(KanjiData()));
+  return series ? series->Count - int(series->Missing.size()) : 0;
 }
 
 class PhotoRead : public testing::Test {
@@ -70,13 +109,17 @@ int PiecesRead(const TRun& run) {
 // The sheet is 784 x 672 pixels, 4 x 3 cells.
 const std::string Tilt = "-virtual-pixel white -distort Perspective "
                          "'0,0 78,56 784,0 745,0 0,672 0,672 784,672 784,588'";
+// A sheet photographed from low at its top left corner: the pieces there are
+// drawn small and slanted, which zxing-cpp does not find but zbar does.
+const std::string SteepTilt = "-virtual-pixel white -distort Perspective "
+                              "'0,0 200,150 784,0 784,0 0,672 0,672 784,672 600,672'";
 
 TEST_F(PhotoRead, EveryPieceOfTurnedTiltedBlurredAndDimPhotos) {
   struct TCase {
     const char* Name;
     std::string Operations;
     int LeastPieces; // 12: the series rebuilt; else what --read reads now, where zbar
-                     // and zxing-cpp read none
+                     // and zxing-cpp read none (all at once) or zbar 1 (lens)
   };
   const TCase cases[] = {
       {"clean", "", 12},
@@ -101,9 +144,12 @@ TEST_F(PhotoRead, EveryPieceOfTurnedTiltedBlurredAndDimPhotos) {
        12},
       {"all at once",
        "-rotate 7 " + Tilt + " -blur 0x1.5 -attenuate 0.5 +noise Gaussian -quality 40", 8},
+      {"steep perspective", SteepTilt, 12},
+      {"lens (barrel)", "-distort Barrel '0.0 0.0 -0.1 1.1'", 9},
   };
   const std::string data = KanjiData();
   int index = 0;
+  std::cout << "| picture | pieces read | without zbar |\n|---|---|---|\n";
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const bool jpeg = c.Operations.find("-quality") != std::string::npos;
@@ -112,6 +158,10 @@ TEST_F(PhotoRead, EveryPieceOfTurnedTiltedBlurredAndDimPhotos) {
     const TRun partial = RunInProcess(
         {"--read", photo.string(), "--partial", "--info", "-o", (*Dir / "partial.bin").string()});
     EXPECT_GE(PiecesRead(partial), c.LeastPieces) << partial.Err;
+    // The second reader only ever adds to what the first one reads.
+    const int firstOnly = SheetPieces(photo, qrread::TSecondReader::None);
+    EXPECT_GE(PiecesRead(partial), firstOnly);
+    std::cout << "| " << c.Name << " | " << PiecesRead(partial) << " | " << firstOnly << " |\n";
     if (c.LeastPieces == 12) {
       const TRun whole = RunInProcess({"--read", photo.string()});
       EXPECT_EQ(whole.Exit, 0) << whole.Err;
@@ -134,6 +184,41 @@ TEST_F(PhotoRead, PiecesCutOutAreNamedWithTheirPlaces) {
   }
 }
 
+// The pieces zbar finds are read by zxing-cpp from their areas drawn
+// upright, and checked as any other: a piece of another series (another
+// parity) in the sheet's place is named in a series of its own, never joined.
+TEST_F(PhotoRead, TheSecondReaderFindsWhatTheFirstLeftAndChecksIt) {
+  const fs::path steep = Photo("steep.png", SteepTilt);
+  EXPECT_LT(SheetPieces(steep, qrread::TSecondReader::None), 12) << "the case needs zbar";
+  const std::optional<qrread::TRecord> sheet =
+      SeriesOf(Records(steep, qrread::TSecondReader::Zbar), Parity(KanjiData()));
+  ASSERT_TRUE(sheet);
+  EXPECT_TRUE(sheet->Complete()) << sheet->Problem();
+  EXPECT_EQ(sheet->Bytes, KanjiData());
+
+  // Piece 2 (the second cell of the top row) from a sheet of the other text.
+  WriteFile(*Dir / "other.sjis", KanjiData(true));
+  ASSERT_EQ(
+      RunInProcess({"-i", (*Dir / "other.sjis").string(), "--count", "12", "-v", "6", "-l", "L",
+                    "--pxmag", "4", "--column", "4", "-o", (*Dir / "other.png").string()})
+          .Exit,
+      0);
+  const fs::path mixed = Photo("mixed.png", "\\( '" + (*Dir / "other.png").string() +
+                                                "' -crop 196x224+196+0 +repage \\) -geometry "
+                                                "+196+0 -composite " +
+                                                SteepTilt);
+  const int otherParity = Parity(KanjiData(true));
+  EXPECT_FALSE(SeriesOf(Records(mixed, qrread::TSecondReader::None), otherParity))
+      << "the case needs zbar";
+  const std::vector<qrread::TRecord> records = Records(mixed, qrread::TSecondReader::Zbar);
+  const std::optional<qrread::TRecord> own = SeriesOf(records, Parity(KanjiData()));
+  const std::optional<qrread::TRecord> stray = SeriesOf(records, otherParity);
+  ASSERT_TRUE(own && stray);
+  EXPECT_EQ(own->Missing, std::vector<int>{2});
+  EXPECT_EQ(stray->Missing, (std::vector<int>{1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(own->Bytes.find(stray->Bytes), std::string::npos) << "the stray piece not joined";
+}
+
 TEST_F(PhotoRead, TextIsWrittenAsUtf8) {
   const fs::path sheet = *Dir / "sheet.png";
   const TRun text = RunInProcess({"--read", sheet.string(), "--text"});
@@ -146,6 +231,74 @@ TEST_F(PhotoRead, TextIsWrittenAsUtf8) {
       0);
   EXPECT_EQ(RunInProcess({"--read", "--text", (*Dir / "utf8.png").string()}).Out, "naïve café");
   EXPECT_EQ(RunInProcess({"--text", "x"}).Exit, 2) << "--text is for --read";
+}
+
+// A slanted square drawn upright: its corners land on the upright square's,
+// whichever way round they are given, never mirrored; what lies inside the
+// quadrilateral fills the square and the margin is what lies around it.
+TEST(SlantedSquare, DrawnUprightNeverMirrored) {
+  const std::array<int, 8> clockwise = {100, 50, 300, 80, 280, 260, 90, 240};
+  const std::array<int, 8> otherWay = {100, 50, 90, 240, 280, 260, 300, 80};
+  // The quadrilateral painted white on black, then the other way round.
+  qrread::TGreyPicture picture{400, 320, std::vector<std::uint8_t>(400 * 320, 0)};
+  qrread::TReadSymbol quad;
+  quad.Corners = clockwise;
+  qrread::PaintOut(picture, quad);
+  for (std::uint8_t& v : picture.Pixels)
+    v = 255 - v;
+  for (const auto& corners : {clockwise, otherWay}) {
+    const std::optional<qrread::TSlantedSquare> square = qrread::TSlantedSquare::Fit(corners);
+    ASSERT_TRUE(square);
+    const double m = square->Margin(), far = m + square->Side();
+    const qrread::TPicturePoint at[] = {square->At(m, m), square->At(far, m), square->At(far, far),
+                                        square->At(m, far)};
+    // Given the other way round, the corners are taken the same way round.
+    for (std::size_t k = 0; k < 4; ++k) {
+      EXPECT_NEAR(at[k].X, clockwise[2 * k], 1e-6) << k;
+      EXPECT_NEAR(at[k].Y, clockwise[2 * k + 1], 1e-6) << k;
+    }
+    const qrread::TGreyPicture upright = qrread::Straightened(picture, *square);
+    ASSERT_EQ(upright.Width, square->Side() + 2 * square->Margin());
+    const auto pixel = [&](int x, int y) {
+      return upright.Pixels[std::size_t(y) * std::size_t(upright.Width) + std::size_t(x)];
+    };
+    const int inner = square->Margin() + 3, outer = square->Margin() + square->Side() - 4;
+    EXPECT_EQ(pixel(inner, inner), 0);
+    EXPECT_EQ(pixel(outer, outer), 0);
+    EXPECT_EQ(pixel(inner, outer), 0);
+    EXPECT_EQ(pixel(square->Margin() / 2, outer), 255);
+    EXPECT_EQ(pixel(upright.Width - 2, inner), 255);
+  }
+  // Three corners on a line, and corners that cross, make no quadrilateral.
+  EXPECT_FALSE(qrread::TSlantedSquare::Fit({0, 0, 50, 50, 100, 100, 0, 100}));
+  EXPECT_FALSE(qrread::TSlantedSquare::Fit({0, 0, 100, 100, 100, 0, 0, 100}));
+}
+
+// A picture made smaller: each pixel the mean (rounded down) of the block of
+// pixels it covers, the blocks as even as the sizes allow and none left out.
+TEST(Shrunk, EachPixelTheMeanOfTheBlockItCovers) {
+  qrread::TGreyPicture picture{37, 23, {}};
+  for (int i = 0; i < 37 * 23; ++i)
+    picture.Pixels.push_back(std::uint8_t(i * 97 % 251));
+  for (const double factor : {1.0, 0.75, 0.5, 0.35, 0.1, 0.01}) {
+    SCOPED_TRACE(factor);
+    const qrread::TGreyPicture small = qrread::Shrunk(picture, factor);
+    ASSERT_EQ(small.Width, std::max(1, int(std::lround(37 * factor))));
+    ASSERT_EQ(small.Height, std::max(1, int(std::lround(23 * factor))));
+    for (int y = 0; y < small.Height; ++y) {
+      for (int x = 0; x < small.Width; ++x) {
+        const int x0 = x * 37 / small.Width, x1 = (x + 1) * 37 / small.Width;
+        const int y0 = y * 23 / small.Height, y1 = (y + 1) * 23 / small.Height;
+        int sum = 0;
+        for (int sy = y0; sy < y1; ++sy) {
+          for (int sx = x0; sx < x1; ++sx)
+            sum += picture.Pixels[std::size_t(sy * 37 + sx)];
+        }
+        EXPECT_EQ(small.Pixels[std::size_t(y * small.Width + x)], sum / ((x1 - x0) * (y1 - y0)))
+            << x << ", " << y;
+      }
+    }
+  }
 }
 
 // Grids of found pieces with pieces missing, as a sheet lays them out in

@@ -1,0 +1,74 @@
+#include <zbar.h>
+
+#include <memory>
+
+#include "abort_guard.h"
+#include "zbar_module.h"
+
+// zbar's header puts its C interface in a namespace when it is read as C++.
+using namespace zbar;
+
+namespace {
+
+struct TScannerFree {
+  void operator()(zbar_image_scanner_t* scanner) const { zbar_image_scanner_destroy(scanner); }
+};
+struct TImageFree {
+  void operator()(zbar_image_t* image) const { zbar_image_destroy(image); }
+};
+
+// Hands the corners of one decoded symbol to the caller; one whose place zbar
+// does not give as four corners is of no use and left out.
+void Report(const zbar_symbol_t* symbol, qrmaker_zbar_found found, void* context) {
+  if (zbar_symbol_get_type(symbol) != ZBAR_QRCODE || zbar_symbol_get_loc_size(symbol) != 4)
+    return;
+  int corners[8];
+  for (unsigned k = 0; k < 4; ++k) {
+    corners[2 * k] = zbar_symbol_get_loc_x(symbol, k);
+    corners[2 * k + 1] = zbar_symbol_get_loc_y(symbol, k);
+  }
+  found(context, corners);
+}
+
+int ReadGrey(const unsigned char* grey, int width, int height, qrmaker_zbar_found found,
+             void* context) {
+  if (width <= 0 || height <= 0)
+    return -1;
+  const std::unique_ptr<zbar_image_scanner_t, TScannerFree> scanner(zbar_image_scanner_create());
+  const std::unique_ptr<zbar_image_t, TImageFree> image(zbar_image_create());
+  if (!scanner || !image)
+    return -1;
+  zbar_image_scanner_set_config(scanner.get(), ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
+  zbar_image_scanner_set_config(scanner.get(), ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
+  zbar_image_set_format(image.get(), zbar_fourcc('Y', '8', '0', '0'));
+  zbar_image_set_size(image.get(), unsigned(width), unsigned(height));
+  zbar_image_set_data(image.get(), grey, static_cast<unsigned long>(width) * unsigned(height),
+                      nullptr);
+  if (zbar_scan_image(scanner.get(), image.get()) < 0)
+    return -1;
+  // A series comes as one result whose components are its pieces (with
+  // empty stand-ins, of another type, for those not decoded).
+  for (const zbar_symbol_t* s = zbar_image_first_symbol(image.get()); s != nullptr;
+       s = zbar_symbol_next(s)) {
+    const zbar_symbol_t* piece = zbar_symbol_first_component(s);
+    if (piece == nullptr)
+      Report(s, found, context);
+    for (; piece != nullptr; piece = zbar_symbol_next(piece))
+      Report(piece, found, context);
+  }
+  return 0;
+}
+
+} // namespace
+
+// zbar checks itself with assertions too: an abort inside a read ends it
+// as a failed one.
+extern "C" __attribute__((visibility("default"))) int
+qrmaker_zbar_read_grey(const unsigned char* grey, int width, int height, qrmaker_zbar_found found,
+                       void* context) {
+  sigjmp_buf jump;
+  qrmodule::TAbortGuard guard(jump);
+  if (sigsetjmp(jump, 1) != 0)
+    return -1;
+  return ReadGrey(grey, width, height, found, context);
+}
