@@ -9,7 +9,7 @@
 #include "atomic_file.h"
 #include "cli_errors.h"
 #include "cli_limits.h"
-#include "image_input.h"
+#include "colour_jpeg.h"
 #include "png_file.h"
 #include "read_error.h"
 
@@ -52,27 +52,13 @@ qr::TLogoPicture FromBitmap(qr::TBitmap& bitmap) {
   return logo;
 }
 
-qr::TLogoPicture FromGrey(const qrread::TGreyPicture& grey) {
-  qr::TLogoPicture logo{grey.Width, grey.Height, {}};
-  logo.Pixels.reserve(grey.Pixels.size());
-  for (std::uint8_t g : grey.Pixels)
-    logo.Pixels.push_back(qr::RGBColor(g, g, g));
-  return logo;
-}
-
 qr::TLogoPicture Decode(const std::vector<std::uint8_t>& bytes) {
   if (StartsWith(bytes, "\x89PNG\r\n\x1a\n")) {
     CheckPngHeader(bytes);
     return FromBitmap(*qr::DecodePng(bytes));
   }
-  // JPEG through the reader's decoder, which gives grey.
-  if (StartsWith(bytes, "\xFF\xD8\xFF")) {
-    qrread::TGreyPicture grey = qrread::DecodePicture(bytes);
-    if (std::int64_t(grey.Width) * grey.Height > MaxLogoPixels)
-      throw std::runtime_error("a picture of more than " + std::to_string(MaxLogoPixels) +
-                               " pixels");
-    return FromGrey(grey);
-  }
+  if (StartsWith(bytes, "\xFF\xD8\xFF"))
+    return qrread::DecodeJpegColour(bytes, MaxLogoPixels);
   if (LooksLikeSvg(bytes))
     throw std::runtime_error("SVG logos are not read; give the logo as PNG or JPEG");
   throw std::runtime_error("not a PNG or JPEG picture");
