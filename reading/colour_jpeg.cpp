@@ -1,5 +1,6 @@
 #include "colour_jpeg.h"
 
+#include "embedded_image.h"
 #include "loaded_module.h"
 #include "modules/reader_module.h"
 #include "read_error.h"
@@ -11,14 +12,7 @@ qr::TPixelImage DecodeJpegColour(std::span<const std::uint8_t> bytes, std::int64
       ModuleEntry(ReaderModuleName, JpegRgbEntryName, "JPEG decoder"));
   qr::TPixelImage picture;
   const auto keep = [](void* context, const unsigned char* rgb, int width, int height) {
-    auto& p = *static_cast<qr::TPixelImage*>(context);
-    p.Width = width;
-    p.Height = height;
-    p.Pixels.resize(std::size_t(width) * std::size_t(height));
-    for (qr::TColor& c : p.Pixels) {
-      c = qr::RGBColor(rgb[0], rgb[1], rgb[2]);
-      rgb += 3;
-    }
+    *static_cast<qr::TPixelImage*>(context) = qr::PixelImageOfRgb(rgb, width, height);
   };
   if (decode(bytes.data(), bytes.size(), maxPixels, keep, &picture) != 0)
     throw EReadError("not a JPEG picture that can be decoded in colour, or larger than " +

@@ -39,6 +39,16 @@ std::vector<std::uint8_t> RgbBytesOf(const TPixelImage& image) {
   return rgb;
 }
 
+TPixelImage PixelImageOfRgb(const std::uint8_t* rgb, int width, int height) {
+  TPixelImage image{width, height, {}};
+  image.Pixels.resize(std::size_t(width) * std::size_t(height));
+  for (TColor& c : image.Pixels) {
+    c = RGBColor(rgb[0], rgb[1], rgb[2]);
+    rgb += 3;
+  }
+  return image;
+}
+
 std::string PngDataAddress(const TPixelImage& image) {
   return "data:image/png;base64," +
          Base64(EncodePngPixels(image.Width, image.Height, RgbBytesOf(image), false));

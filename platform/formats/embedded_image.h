@@ -11,6 +11,8 @@ namespace qr {
 
 // Red, green and blue bytes, row by row from the top.
 std::vector<std::uint8_t> RgbBytesOf(const TPixelImage& image);
+// The image of width x height pixels of such bytes.
+TPixelImage PixelImageOfRgb(const std::uint8_t* rgb, int width, int height);
 
 // The image as a PNG in a data: address, for an SVG <image>.
 std::string PngDataAddress(const TPixelImage& image);
