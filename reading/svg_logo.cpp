@@ -57,8 +57,9 @@ std::string OutsideUrl(std::string_view svg) {
     std::size_t value = SkipSpaces(svg, at + 4);
     if (value < svg.size() && (svg[value] == '"' || svg[value] == '\''))
       ++value;
-    if (!StaysInside(svg.substr(value, svg.find_first_of(")\"'", value) - value)))
-      return std::string(svg.substr(at, 80));
+    const std::string_view target = svg.substr(value, svg.find_first_of(")\"'", value) - value);
+    if (!StaysInside(target))
+      return "url(" + std::string(target.substr(0, 80)) + ")";
   }
   return {};
 }
