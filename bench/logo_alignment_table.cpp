@@ -62,10 +62,12 @@ TCount Count(const qr::TCodewordMap& map, const qr::TModuleBox& cleared, const T
   TCount count;
   for (int y = cleared.Top; y < cleared.Bottom; ++y)
     for (int x = cleared.Left; x < cleared.Right; ++x) {
-      if (keep != nullptr && keep->Contains(x, y))
-        continue;
+      // The ring round a kept pattern is drawn light over the logo: its
+      // modules are cleared like the rest; the pattern's own carry no data.
       const qr::TModuleRole role = map.Role(x, y);
-      if (role != qr::TModuleRole::Data && role != qr::TModuleRole::Remainder)
+      const bool keptPattern =
+          keep != nullptr && keep->Contains(x, y) && role == qr::TModuleRole::Alignment;
+      if (role != qr::TModuleRole::Data && role != qr::TModuleRole::Remainder && !keptPattern)
         count.OtherPatterns = true;
       if (const int n = map.Codeword(x, y); n >= 0)
         touched[std::size_t(n)] = true;
@@ -105,8 +107,9 @@ void WritePicture(const std::string& path, const qr::TSymbol& symbol, const qr::
       if (inLogo && !kept)
         dark = !(std::abs(my - cy) < logo.Height * 0.1 && std::abs(mx - cx) < logo.Width * 0.3);
       if (kept)
-        dark = symbol.Module(x, y) && x > keep->Left && x < keep->Right - 1 && y > keep->Top &&
-               y < keep->Bottom - 1;
+        dark = symbol.Module(x, y) &&
+               ((x > keep->Left && x < keep->Right - 1 && y > keep->Top && y < keep->Bottom - 1) ||
+                !cleared.Contains(x, y));
       grey[std::size_t(py) * std::size_t(side) + std::size_t(px)] = dark ? 30 : 255;
     }
   std::ofstream out(path, std::ios::binary);
@@ -139,7 +142,12 @@ int main(int argc, char** argv) {
     std::string text;
     const qr::TSymbol symbol = FullSymbol(version, text);
     const qr::TCodewordMap map(version);
-    const int n = symbol.Side(), middle = n / 2;
+    const int n = symbol.Side();
+    const qr::TVersionSpec& spec = qr::VersionSpecs()[std::size_t(version)];
+    int middle = 0; // the alignment pattern's centre nearest the symbol's
+    for (int i = 0; i < spec.AlignCount; ++i)
+      if (std::abs(spec.AlignPos[std::size_t(i)] - n / 2) < std::abs(middle - n / 2))
+        middle = spec.AlignPos[std::size_t(i)];
     const TKeep keep{middle - 3, middle - 3, middle + 4, middle + 4};
     for (int percent = 10; percent <= 30; percent += 5) {
       const qr::TLogoArea area{percent / 100.0, 1.0, Margin};
@@ -147,7 +155,7 @@ int main(int argc, char** argv) {
       const qr::TLogoBox logo = qr::LogoBoxOf(n, area);
       for (const bool kept : {true, false}) {
         const TCount count = Count(map, cleared, kept ? &keep : nullptr);
-        const bool fits = count.Fits && (kept ? !count.OtherPatterns : true);
+        const bool fits = count.Fits && !count.OtherPatterns;
         const std::string plain = work + "/v" + std::to_string(version) + "-" +
                                   std::to_string(percent) + (kept ? "-kept" : "-covered") + ".pgm";
         const std::string worn = plain + ".worn.pgm";

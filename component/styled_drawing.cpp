@@ -4,7 +4,8 @@
 // Every shape is drawn as one filled span per pixel row, the drawing every
 // picture of the component (bitmaps and recorded vector pictures) takes; a
 // pixel is inside when its middle is. The logo is drawn as an image, which
-// vector pictures keep whole. Timing, alignment, format and
+// vector pictures keep whole, with every alignment pattern it meets drawn
+// over it in a light ring. Timing, alignment, format and
 // version modules keep their square shape, as readers look for them there.
 #include <algorithm>
 #include <cmath>
@@ -140,8 +141,23 @@ void TQRCode::FillStyledSymbol(TCanvas& canvas) const {
     }
   }
 
-  if (FDrawingStyle.HasLogo())
+  if (FDrawingStyle.HasLogo()) {
     DrawLogoOn(canvas, x0, y0);
+    // Each alignment pattern the logo meets, whole over it in its light ring.
+    for (const TModuleBox& ring : KeptAlignmentOf(map, cleared)) {
+      canvas.BrushColor = LightColourOn(FBackColor);
+      const int left = std::max(ring.Left, cleared.Left),
+                right = std::min(ring.Right, cleared.Right);
+      const int top = std::max(ring.Top, cleared.Top),
+                bottom = std::min(ring.Bottom, cleared.Bottom);
+      FillBox({x0 + left * m, y0 + top * m, (right - left) * m, (bottom - top) * m}, nullptr, fill);
+      canvas.BrushColor = FSymbolColor;
+      for (int y = ring.Top; y < ring.Bottom; ++y)
+        for (int x = ring.Left; x < ring.Right; ++x)
+          if (map.Role(x, y) == TModuleRole::Alignment && FEncoder.IsDark(y, x))
+            FillBox({x0 + x * m, y0 + y * m, m, m}, nullptr, fill);
+    }
+  }
   canvas.BrushColor = saved;
 }
 

@@ -15,6 +15,7 @@
 #include "qr_symbol.h"
 #include "qt_bitmap_image.h"
 #include "window_fixture.h"
+#include "window_logo.h"
 
 using qrapp::TForm1;
 using qrtest::TFakeDesktop;
@@ -166,16 +167,19 @@ private slots:
     QVERIFY(!remove->isEnabled());
   }
 
-  // Where the block rule leaves no room (the versions whose middle holds an
-  // alignment pattern), the symbol is drawn without the logo, and it comes
-  // back on a version that has room.
-  void AVersionWithoutRoomIsDrawnWithoutTheLogo() {
+  // The logo follows the version the window makes, at the largest width
+  // that fits it, its middle alignment pattern drawn over the logo where
+  // it has one (version 7 on); every symbol still reads.
+  void TheLogoFollowsTheVersion() {
     Form->SetLogo(LogoPicture());
-    for (int version : {7, 6}) {
+    for (int version : {4, 5, 7, 10, 14}) { // the text needs 4 at level H
       Form->Memo1->setPlainText(Text);
       QVERIFY(Form->ApplySettings(std::uint8_t(version)));
       QCOMPARE(Form->QRCode1.Version(), version);
-      QCOMPARE(RedPixels(SymbolPicture(*Form)) > 0, version == 6);
+      const qr::TDrawingStyle& style = Form->QRCode1.DrawingStyle();
+      QVERIFY2(style.HasLogo(), qPrintable(QString::number(version)));
+      QVERIFY(style.LogoPercent > 0 && style.LogoPercent <= qrapp::WindowLogoPercent);
+      QVERIFY(RedPixels(SymbolPicture(*Form)) > 0);
       QCOMPARE(ReadSymbol(*Form), Text);
     }
   }
