@@ -49,7 +49,6 @@ void PaintImage(cairo_t* cr, const qrmaker_print_item& item) {
   cairo_scale(cr, double(box.right - box.left) / item.image_width,
               double(box.bottom - box.top) / item.image_height);
   cairo_set_source_surface(cr, image, 0, 0);
-  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
   cairo_rectangle(cr, 0, 0, item.image_width, item.image_height);
   cairo_fill(cr);
   cairo_restore(cr);

@@ -99,6 +99,13 @@ TEST(LogoFiles, EveryVectorFileEmbedsTheLogoAsOneImage) {
   EXPECT_EQ(Occurrences(eps, "/ImageType 1"), 1);
   EXPECT_EQ(CountOf(EmfRecordTypes(run(".emf")), std::uint32_t(81)), 1); // EMR_STRETCHDIBITS
   EXPECT_EQ(CountOf(WmfRecordFunctions(run(".wmf")), std::uint16_t(0x0F43)), 1); // META_STRETCHDIB
+
+  // A sheet of three symbols holds the logo's pixels once in a PDF.
+  const std::string sheet = (dir / "sheet.pdf").string();
+  const TRun three = RunInProcess({"-l", "H", "--logo", logo, "--mode", "plus", "--count", "3",
+                                   "--check", "-o", sheet, Url + "/one/two/three"});
+  ASSERT_EQ(three.Exit, 0) << three.Err;
+  EXPECT_EQ(Occurrences(FileContents(sheet), "/Subtype /Image"), 1);
 }
 
 // The red pixels' box in a bitmap.
