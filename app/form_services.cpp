@@ -37,6 +37,12 @@ QString AskSaveName(QWidget* parent, const QString& proposed) {
              : QString();
 }
 
+QString AskLogoFile(QWidget* parent) {
+  return QFileDialog::getOpenFileName(
+      parent, QStringLiteral("ロゴにする画像"), QString(),
+      QStringLiteral("画像 (*.png *.jpg *.jpeg *.bmp *.gif *.svg);;すべてのファイル (*)"));
+}
+
 TPrintState PrintState() {
   if (!QPrinterInfo::availablePrinterNames().isEmpty())
     return TPrintState::Ready;
@@ -67,6 +73,7 @@ TFormServices DesktopServices() {
                                  QMessageBox::No) == QMessageBox::Yes;
   };
   services.AskSaveName = AskSaveName;
+  services.AskLogoFile = AskLogoFile;
   services.PrintState = PrintState;
   services.AskPrinter = AskPrinter;
   services.Settings = [] {

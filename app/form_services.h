@@ -26,6 +26,9 @@ struct TFormServices {
   // The save-picture dialog, offering the picture file types with BMP first:
   // the chosen file, or an empty text when cancelled.
   std::function<QString(QWidget* parent, const QString& proposed)> AskSaveName;
+  // The open dialog for a logo picture: the chosen file, or an empty text
+  // when cancelled.
+  std::function<QString(QWidget* parent)> AskLogoFile;
   std::function<TPrintState()> PrintState;
   // The print dialog (printer, copies, a preview drawn by draw): the printer
   // as chosen, or nullptr when cancelled.

@@ -38,6 +38,7 @@
 #include "sjis.h"
 #include "stored_settings.h"
 #include "version_choice.h"
+#include "window_logo.h"
 #include "window_memory.h"
 
 namespace qrapp {
@@ -134,6 +135,9 @@ std::unique_ptr<QMenu> TForm1::MemoMenu() {
   menu->addSeparator();
   AddHistoryMenu(*menu, FMemory->History(), [this](const QString& text) { ReplaceMemoText(text); });
   AddLiveMakeEntry(*menu, FMemory->LiveMake(), [this](bool on) { FMemory->SetLiveMake(on); });
+  menu->addSeparator();
+  menu->addAction(QStringLiteral("ロゴを設定…"), this, &TForm1::ChooseLogo);
+  menu->addAction(QStringLiteral("ロゴを外す"), this, &TForm1::RemoveLogo)->setEnabled(HasLogo());
   return menu;
 }
 
@@ -225,12 +229,59 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
     event->acceptProposedAction();
 }
 
+// A picture dropped with Shift held becomes the symbols' logo; without,
+// the text of its symbol goes into the memo.
 void TForm1::dropEvent(QDropEvent* event) {
   const QImage picture = PictureOf(*event->mimeData());
   if (picture.isNull())
     return;
   event->acceptProposedAction();
-  TakePicture(picture);
+  if (event->modifiers().testFlag(Qt::ShiftModifier))
+    SetLogo(picture);
+  else
+    TakePicture(picture);
+}
+
+void TForm1::SetLogo(const QImage& picture) {
+  FLogo = LogoOfPicture(picture);
+  if (FRemoveLogo != nullptr)
+    FRemoveLogo->setEnabled(HasLogo());
+  ApplyLogo(QRCode1.Version());
+}
+
+void TForm1::RemoveLogo() {
+  SetLogo({});
+}
+
+void TForm1::ChooseLogo() {
+  const QString path = FServices.AskLogoFile(this);
+  if (path.isEmpty())
+    return;
+  QString why;
+  const QImage picture = LogoPictureOfFile(path, why);
+  if (picture.isNull()) {
+    FServices.MessageBox(this, QStringLiteral("ロゴにできませんでした。\n%1").arg(why));
+    return;
+  }
+  SetLogo(picture);
+}
+
+// The logo at the largest width that fits a level H symbol of the version;
+// none on a version it does not fit.
+void TForm1::ApplyLogo(std::int32_t version) {
+  const qr::TDrawingStyle style = LogoStyleFor(FLogo, version);
+  if (!(style == QRCode1.DrawingStyle()))
+    QRCode1.SetDrawingStyle(style);
+}
+
+void TForm1::AddLogoCommands(QWidget& owner) {
+  auto* set = new QAction(QStringLiteral("ロゴを設定…"), &owner);
+  connect(set, &QAction::triggered, this, &TForm1::ChooseLogo);
+  owner.addAction(set);
+  FRemoveLogo = new QAction(QStringLiteral("ロゴを外す"), &owner);
+  FRemoveLogo->setEnabled(false);
+  connect(FRemoveLogo, &QAction::triggered, this, &TForm1::RemoveLogo);
+  owner.addAction(FRemoveLogo);
 }
 
 void TForm1::AddCopyCommand() {
@@ -238,6 +289,7 @@ void TForm1::AddCopyCommand() {
   copy->setShortcut(QKeySequence::Copy);
   connect(copy, &QAction::triggered, this, &TForm1::CopySymbol);
   QRCode1View->addAction(copy);
+  AddLogoCommands(*QRCode1View);
   QRCode1View->setContextMenuPolicy(Qt::ActionsContextMenu);
   // Ctrl+C in the memo copies its selected text; with nothing selected, the symbol.
   Memo1->installEventFilter(this);
@@ -350,6 +402,7 @@ bool TForm1::ApplyText(std::int32_t version, const TMemoText& text) {
   QRCode1.SetVersion(version);
   QRCode1.SetPxmag(pxmag);
   QRCode1.SetEclevel(qr::EclevelH);
+  ApplyLogo(version);
   if (QRCode1.Charset() != text.Charset)
     QRCode1.SetCharset(text.Charset);
   QRCode1.SetCode(text.Bytes);

@@ -88,6 +88,13 @@ public:
   // place of the selection, as one step that undo takes back (a picture
   // dropped on the window or pasted into the memo); says why not otherwise.
   void TakePicture(const QImage& picture);
+  // The logo drawn in the middle of the window's symbols, where it fits:
+  // set from a picture (dropped with Shift held, or chosen with the menu),
+  // or removed. Nothing is drawn over the symbols until one is set.
+  void SetLogo(const QImage& picture);
+  void ChooseLogo();
+  void RemoveLogo();
+  bool HasLogo() const { return FLogo != nullptr; }
   // Esc: clears a window that holds a text or a symbol, else closes it.
   void EscapePressed();
   // The memo's context menu: its own text commands, then the window's.
@@ -111,6 +118,8 @@ protected:
 private:
   void ConnectHandlers();
   void AddCopyCommand();
+  void AddLogoCommands(QWidget& owner);
+  void ApplyLogo(std::int32_t version);
   void AddKeyboardCommands();
   void RememberedPlaceAndSize();
   void Remember();
@@ -152,6 +161,8 @@ private:
   bool FDragging = false;
   QPoint FPressAt;
   QPoint FDragOffset;
+  std::shared_ptr<const qr::TLogoPicture> FLogo;
+  QAction* FRemoveLogo = nullptr; // the symbol menu's entry, enabled while a logo is set
 };
 
 } // namespace qrapp

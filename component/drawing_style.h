@@ -17,11 +17,9 @@ namespace qr {
 enum class TModuleShape : std::uint8_t { Square, Dot, Rounded };
 enum class TFinderShape : std::uint8_t { Square, Rounded, Dot };
 
-// A logo's pixels, decoded once and shared by every symbol drawn with it.
-struct TLogoPicture {
-  int Width = 0, Height = 0;
-  std::vector<TColor> Pixels; // row by row, already over the light colour
-};
+// A logo's pixels, decoded once and shared by every symbol drawn with it,
+// row by row, already over the light colour.
+using TLogoPicture = TPixelImage;
 
 struct TDrawingStyle {
   TModuleShape ModuleShape = TModuleShape::Square;

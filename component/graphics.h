@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ struct TRect {
   int Left, Top, Right, Bottom; // Right and Bottom are excluded
 };
 
+// A small picture's pixels, row by row (a logo): drawn stretched over a box.
+struct TPixelImage {
+  int Width = 0, Height = 0;
+  std::vector<TColor> Pixels;
+};
+
 // Font attributes. Name empty means the platform's default face.
 struct TFont {
   std::string Name; // Shift_JIS, like every text of the component
@@ -57,7 +64,17 @@ public:
   virtual int TextHeight(const std::string& text) = 0;
   // Draws text with the top-left of its box at (x, y), the box filled with the brush.
   virtual void TextOut(int x, int y, const std::string& text) = 0;
+  // Draws the image stretched over box, each pixel of the box in the colour
+  // of the image's pixel under its middle. Vector pictures keep the image as
+  // one; by default it is drawn as fills of runs of one colour. The brush is
+  // kept.
+  virtual void DrawImage(const TRect& box, std::shared_ptr<const TPixelImage> image);
 };
+
+// The runs of one colour, row by row, that draw image stretched over box,
+// only those inside clip.
+void ForEachImageRun(const TRect& box, const TPixelImage& image, const TRect& clip,
+                     const std::function<void(const TRect& run, TColor colour)>& each);
 
 enum class TPixelFormat : std::uint8_t {
   pfDevice,

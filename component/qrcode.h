@@ -285,6 +285,7 @@ private:
   void FillDarkModules(TCanvas& canvas) const;
   // styled_drawing.cpp
   void FillStyledSymbol(TCanvas& canvas) const;
+  void DrawLogoOn(TCanvas& canvas, double x0, double y0) const;
   TCommentExtents MeasureComments(TCanvas& canvas) const;
   void WriteComments(TCanvas& canvas, const TCommentExtents& extents) const;
   // metafile_drawing.cpp

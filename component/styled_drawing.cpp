@@ -1,13 +1,16 @@
 // Drawing a symbol in a style: shaped modules, shaped and coloured finder
 // patterns, a light plate on a dark background and a logo in the middle.
 //
-// Every shape is drawn as one filled span per pixel row, the only drawing
-// every picture of the component (bitmaps and recorded vector pictures)
-// takes; a pixel is inside when its middle is. Timing, alignment, format and
+// Every shape is drawn as one filled span per pixel row, the drawing every
+// picture of the component (bitmaps and recorded vector pictures) takes; a
+// pixel is inside when its middle is. The logo is drawn as an image, which
+// vector pictures keep whole, with every alignment pattern it meets drawn
+// over it in a light ring. Timing, alignment, format and
 // version modules keep their square shape, as readers look for them there.
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "codeword_map.h"
 #include "drawing_style.h"
@@ -91,32 +94,6 @@ bool KeepsSquare(TModuleRole role) {
          role == TModuleRole::Format || role == TModuleRole::Version;
 }
 
-// The logo's pixel under the middle of each picture pixel of its box, in
-// runs of one colour.
-void DrawLogo(const TLogoPicture& logo, double left, double top, double width, double height,
-              const std::function<void(std::int64_t, std::int64_t, std::int64_t, TColor)>& fill) {
-  const std::int64_t x0 = FirstPixel(left), x1 = FirstPixel(left + width);
-  const std::int64_t y0 = FirstPixel(top), y1 = FirstPixel(top + height);
-  const auto sourceIndex = [](double at, double origin, double extent, int size) {
-    return std::clamp(int((at - origin) / extent * size), 0, size - 1);
-  };
-  for (std::int64_t y = y0; y < y1; ++y) {
-    const int sy = sourceIndex(double(y) + 0.5, top, height, logo.Height);
-    const TColor* row = logo.Pixels.data() + std::size_t(sy) * std::size_t(logo.Width);
-    std::int64_t runStart = x0;
-    TColor runColour = row[sourceIndex(double(x0) + 0.5, left, width, logo.Width)];
-    for (std::int64_t x = x0 + 1; x <= x1; ++x) {
-      const TColor c =
-          x < x1 ? row[sourceIndex(double(x) + 0.5, left, width, logo.Width)] : ~runColour;
-      if (c == runColour)
-        continue;
-      fill(runStart, x, y, runColour);
-      runStart = x;
-      runColour = c;
-    }
-  }
-}
-
 } // namespace
 
 void TQRCode::FillStyledSymbol(TCanvas& canvas) const {
@@ -165,14 +142,51 @@ void TQRCode::FillStyledSymbol(TCanvas& canvas) const {
   }
 
   if (FDrawingStyle.HasLogo()) {
-    const TLogoBox box = LogoBoxOf(n, FDrawingStyle.LogoArea());
-    DrawLogo(*FDrawingStyle.Logo, x0 + box.Left * m, y0 + box.Top * m, box.Width * m,
-             box.Height * m,
-             [&](std::int64_t left, std::int64_t right, std::int64_t y, TColor colour) {
-               canvas.BrushColor = colour;
-               FillClipped(canvas, left, y, right, y + 1);
-             });
+    DrawLogoOn(canvas, x0, y0);
+    // Each alignment pattern the logo meets, whole over it in its light ring.
+    for (const TModuleBox& ring : KeptAlignmentOf(map, cleared)) {
+      canvas.BrushColor = LightColourOn(FBackColor);
+      const int left = std::max(ring.Left, cleared.Left),
+                right = std::min(ring.Right, cleared.Right);
+      const int top = std::max(ring.Top, cleared.Top),
+                bottom = std::min(ring.Bottom, cleared.Bottom);
+      FillBox({x0 + left * m, y0 + top * m, (right - left) * m, (bottom - top) * m}, nullptr, fill);
+      canvas.BrushColor = FSymbolColor;
+      for (int y = ring.Top; y < ring.Bottom; ++y)
+        for (int x = ring.Left; x < ring.Right; ++x)
+          if (map.Role(x, y) == TModuleRole::Alignment && FEncoder.IsDark(y, x))
+            FillBox({x0 + x * m, y0 + y * m, m, m}, nullptr, fill);
+    }
   }
+  canvas.BrushColor = saved;
+}
+
+// The logo over the pixels whose middles lie in its box: as an image where
+// the box lies wholly in the picture, so vector pictures keep it as one;
+// else the runs of it inside the picture.
+void TQRCode::DrawLogoOn(TCanvas& canvas, double x0, double y0) const {
+  const double m = double(FPxmag);
+  const TLogoBox box = LogoBoxOf(FEncoder.Side(), FDrawingStyle.LogoArea());
+  const std::int64_t left = FirstPixel(x0 + box.Left * m), top = FirstPixel(y0 + box.Top * m);
+  const std::int64_t right = FirstPixel(x0 + (box.Left + box.Width) * m);
+  const std::int64_t bottom = FirstPixel(y0 + (box.Top + box.Height) * m);
+  if (left >= right || top >= bottom)
+    return;
+  if (left >= 0 && top >= 0 && right <= FDrawWidth && bottom <= FDrawHeight) {
+    canvas.DrawImage({int(left), int(top), int(right), int(bottom)}, FDrawingStyle.Logo);
+    return;
+  }
+  const auto clamped = [](std::int64_t v) {
+    return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min() / 2,
+                                        std::numeric_limits<int>::max() / 2));
+  };
+  const TColor saved = canvas.BrushColor;
+  ForEachImageRun({clamped(left), clamped(top), clamped(right), clamped(bottom)},
+                  *FDrawingStyle.Logo, {0, 0, clamped(FDrawWidth), clamped(FDrawHeight)},
+                  [&](const TRect& run, TColor colour) {
+                    canvas.BrushColor = colour;
+                    canvas.FillRect(run);
+                  });
   canvas.BrushColor = saved;
 }
 

@@ -12,11 +12,13 @@ namespace {
 // Box edges a hair inside a module boundary do not touch the next module.
 constexpr double EdgeTolerance = 1e-9;
 
-// Readers locate and sample the symbol by these; zbar misreads a symbol
-// whose alignment pattern lies under a logo, whole or in part, and reads
-// the same symbol when the pattern is left alone.
-bool IsPattern(TModuleRole role) {
-  return role != TModuleRole::Data && role != TModuleRole::Remainder;
+// Readers locate and sample the symbol by these. An alignment pattern is
+// the exception: one the logo meets is drawn whole over it, in a light ring
+// (KeptAlignmentOf), as zbar misreads a symbol whose middle alignment
+// pattern lies under a logo and reads it when the pattern shows.
+bool IsCoveredPattern(TModuleRole role) {
+  return role != TModuleRole::Data && role != TModuleRole::Remainder &&
+         role != TModuleRole::Alignment;
 }
 
 TLogoArea WithPercent(double aspect, int margin, int percent) {
@@ -58,18 +60,20 @@ TLogoFit FitLogo(const TCodewordMap& map, int eclevel, const TLogoArea& area) {
   TLogoFit fit;
   fit.Version = map.Version();
   fit.Eclevel = eclevel;
-  fit.ClearedModules = cleared.Count();
-  fit.ModuleShare = double(fit.ClearedModules) / (double(side) * side);
 
-  // A codeword counts once however many of its modules are cleared.
+  // A codeword counts once however many of its modules are cleared. The
+  // light ring round a kept alignment pattern is cleared like the rest.
   std::vector<bool> touched(std::size_t(table.TotalCodewords), false);
   for (int y = cleared.Top; y < cleared.Bottom; ++y) {
     for (int x = cleared.Left; x < cleared.Right; ++x) {
-      fit.CoversPatterns = fit.CoversPatterns || IsPattern(map.Role(x, y));
+      const TModuleRole role = map.Role(x, y);
+      fit.CoversPatterns = fit.CoversPatterns || IsCoveredPattern(role);
+      fit.ClearedModules += role != TModuleRole::Alignment;
       if (const int n = map.Codeword(x, y); n >= 0)
         touched[std::size_t(n)] = true;
     }
   }
+  fit.ModuleShare = double(fit.ClearedModules) / (double(side) * side);
   std::vector<int> erased(std::size_t(BlockCount(table, eclevel)), 0);
   for (int n = 0; n < table.TotalCodewords; ++n)
     if (touched[std::size_t(n)])
@@ -89,6 +93,23 @@ TLogoFit FitLogo(const TCodewordMap& map, int eclevel, const TLogoArea& area) {
   }
   fit.Fits = blocksKeepHalf && !fit.CoversPatterns;
   return fit;
+}
+
+std::vector<TModuleBox> KeptAlignmentOf(const TCodewordMap& map, const TModuleBox& cleared) {
+  const TVersionSpec& table = VersionSpecs()[std::size_t(map.Version())];
+  std::vector<TModuleBox> kept;
+  for (int i = 0; i < table.AlignCount; ++i) {
+    for (int j = 0; j < table.AlignCount; ++j) {
+      const int cx = table.AlignPos[std::size_t(j)], cy = table.AlignPos[std::size_t(i)];
+      if (map.Role(cx, cy) != TModuleRole::Alignment)
+        continue; // a place the finder patterns take
+      const TModuleBox ring{cx - 3, cy - 3, cx + 4, cy + 4};
+      if (ring.Left < cleared.Right && cleared.Left < ring.Right && ring.Top < cleared.Bottom &&
+          cleared.Top < ring.Bottom)
+        kept.push_back(ring);
+    }
+  }
+  return kept;
 }
 
 int LargestLogoPercent(const TCodewordMap& map, int eclevel, double aspect, int margin) {

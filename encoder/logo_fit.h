@@ -5,11 +5,14 @@
 // solid area in the middle does not spread evenly over them: one block can
 // lose more than the level's share suggests. A logo is accepted only when
 // every block keeps at least half of the errors it can correct, for dirt and
-// wear, and when no finder, timing, alignment, format or version module is
-// covered.
+// wear, and when no finder, timing, format or version module is covered.
+// An alignment pattern the logo meets is drawn whole over it, in a light
+// ring (KeptAlignmentOf): readers find it there, and its modules carry no
+// data.
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "codeword_map.h"
 
@@ -39,12 +42,12 @@ TModuleBox ClearedModulesOf(int side, const TLogoArea& area);
 // What clearing the modules does to one version and level.
 struct TLogoFit {
   int Version = 0, Eclevel = 0;
-  int ClearedModules = 0;
+  int ClearedModules = 0;      // under the logo, less the alignment modules drawn over it
   double ModuleShare = 0;      // cleared modules over all modules of the symbol
   int WorstBlock = 0;          // the block that loses the largest share of what it corrects
   int WorstErased = 0;         // its codewords under the cleared modules
   int WorstCorrectable = 0;    // the errors it corrects
-  bool CoversPatterns = false; // a finder, timing, alignment, format or version module is cleared
+  bool CoversPatterns = false; // a finder, timing, format or version module is cleared
   bool Fits = false;
   // The worst block's use of what it corrects, 0..1 (or more).
   double WorstUse() const { return WorstCorrectable ? double(WorstErased) / WorstCorrectable : 1; }
@@ -52,6 +55,12 @@ struct TLogoFit {
   int MarginLeft() const { return WorstCorrectable - WorstErased; }
 };
 TLogoFit FitLogo(const TCodewordMap& map, int eclevel, const TLogoArea& area);
+
+// The alignment patterns the cleared modules meet, each as the 7 x 7 box of
+// the pattern and the ring of modules round it. A drawing puts the ring's
+// cleared modules light and the pattern whole over the logo; the ring's
+// modules count as cleared.
+std::vector<TModuleBox> KeptAlignmentOf(const TCodewordMap& map, const TModuleBox& cleared);
 
 // The largest logo width in whole percent (1..100) that fits the map's
 // version at eclevel; 0 when none does. A wider logo clears a superset of

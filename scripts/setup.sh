@@ -15,7 +15,7 @@ packages=(
   clang libclang-rt-14-dev
   emf2svg libwmf-bin fonts-urw-base35 librsvg2-bin xclip
   qrencode hyperfine python3-segno zint valgrind
-  libcairo2-dev libpoppler-glib-dev ghostscript inkscape netpbm
+  libcairo2-dev libpoppler-glib-dev ghostscript inkscape netpbm librsvg2-dev
   qt6-translations-l10n openbox cups cups-client cups-bsd printer-driver-cups-pdf
   glabels-data
 )

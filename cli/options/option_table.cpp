@@ -273,7 +273,7 @@ const std::vector<TOptionSpec>& Table() {
        "colour of the finder patterns (default --color)",
        [](O& o, const V& v) { o.FinderColor = qr::TColor(v.Number); }},
       {"", "logo", 0, "FILE", K::Text, 0, 0, {},
-       "a PNG or JPEG picture drawn in the middle; the\nmodules under it and its margin are "
+       "a PNG, JPEG or SVG picture in the middle; the\nmodules under it and its margin are "
        "cleared. It is\naccepted only when every Reed-Solomon block keeps\nat least half of the "
        "errors it corrects; else the\nlevel is raised to H, then the version, and then it\nis "
        "refused naming the largest --logo-size that fits.\nStyled symbols need dark modules "

@@ -9,9 +9,10 @@
 #include "atomic_file.h"
 #include "cli_errors.h"
 #include "cli_limits.h"
-#include "image_input.h"
+#include "colour_jpeg.h"
 #include "png_file.h"
 #include "read_error.h"
+#include "svg_logo.h"
 
 namespace qrcli {
 namespace {
@@ -52,31 +53,28 @@ qr::TLogoPicture FromBitmap(qr::TBitmap& bitmap) {
   return logo;
 }
 
-qr::TLogoPicture FromGrey(const qrread::TGreyPicture& grey) {
-  qr::TLogoPicture logo{grey.Width, grey.Height, {}};
-  logo.Pixels.reserve(grey.Pixels.size());
-  for (std::uint8_t g : grey.Pixels)
-    logo.Pixels.push_back(qr::RGBColor(g, g, g));
-  return logo;
-}
+// An SVG logo is a drawing, not a photograph: one larger is not a logo.
+constexpr std::size_t MaxSvgLogoBytes = 4u << 20;
 
-qr::TLogoPicture Decode(const std::vector<std::uint8_t>& bytes) {
+} // namespace
+
+qr::TLogoPicture DecodeLogo(const std::vector<std::uint8_t>& bytes) {
   if (StartsWith(bytes, "\x89PNG\r\n\x1a\n")) {
     CheckPngHeader(bytes);
     return FromBitmap(*qr::DecodePng(bytes));
   }
-  // JPEG through the reader's decoder, which gives grey.
-  if (StartsWith(bytes, "\xFF\xD8\xFF")) {
-    qrread::TGreyPicture grey = qrread::DecodePicture(bytes);
-    if (std::int64_t(grey.Width) * grey.Height > MaxLogoPixels)
-      throw std::runtime_error("a picture of more than " + std::to_string(MaxLogoPixels) +
-                               " pixels");
-    return FromGrey(grey);
+  if (StartsWith(bytes, "\xFF\xD8\xFF"))
+    return qrread::DecodeJpegColour(bytes, MaxLogoPixels);
+  if (LooksLikeSvg(bytes)) {
+    if (bytes.size() > MaxSvgLogoBytes)
+      throw std::runtime_error("an SVG logo of more than " + std::to_string(MaxSvgLogoBytes >> 20) +
+                               " MB");
+    return qrread::RenderSvgLogo(bytes);
   }
-  if (LooksLikeSvg(bytes))
-    throw std::runtime_error("SVG logos are not read; give the logo as PNG or JPEG");
-  throw std::runtime_error("not a PNG or JPEG picture");
+  throw std::runtime_error("not a PNG, JPEG or SVG picture");
 }
+
+namespace {
 
 // A logo file is a small picture; a huge file is refused before it is read.
 constexpr std::uintmax_t MaxLogoFileBytes = 64u << 20;
@@ -97,7 +95,7 @@ void LoadLogo(TCliOptions& options) {
   const std::string& path = *options.LogoFile;
   try {
     CheckFileSize(path);
-    auto logo = std::make_shared<qr::TLogoPicture>(Decode(qr::ReadWholeFile(path)));
+    auto logo = std::make_shared<qr::TLogoPicture>(DecodeLogo(qr::ReadWholeFile(path)));
     if (logo->Width == 0 || logo->Height == 0)
       throw std::runtime_error("an empty picture");
     options.Logo = std::move(logo);

@@ -44,7 +44,7 @@ std::string Refusal(int percent, const qr::TLogoChoice& choice) {
     return why + "the data fits no symbol";
   why += "at " + qr::SymbolName(fit.Version, fit.Eclevel);
   why += fit.CoversPatterns
-             ? " it covers finder, timing, alignment or format modules"
+             ? " it covers finder, timing or format modules"
              : " a block would lose " + std::to_string(fit.WorstErased) + " of the " +
                    std::to_string(fit.WorstCorrectable) + " codewords it corrects, more than half";
   if (choice.LargestPercent == 0)

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "atomic_file.h"
+#include "embedded_image.h"
 #include "sjis.h"
 
 namespace qr {
@@ -30,6 +31,7 @@ enum : std::uint32_t {
   emrEndPath = 60,
   emrFillPath = 62,
   emrExtCreateFontIndirectW = 82,
+  emrStretchDIBits = 81,
   emrExtTextOutW = 84,
   emrPolyPolygon16 = 91,
 };
@@ -80,6 +82,7 @@ public:
   }
   void U8(std::uint8_t value) { FBytes.push_back(char(value)); }
   void Zeros(std::size_t count) { FBytes.append(count, '\0'); }
+  void Append(const std::string& bytes) { FBytes += bytes; }
   void Box(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
     for (std::int32_t v : {left, top, right, bottom})
       I32(v);
@@ -238,6 +241,30 @@ void DrawText(TEmfRecords& emf, const TTextLine& line) {
   emf.Record(emrDeleteObject, {WorkSlot});
 }
 
+// The image as a bitmap stretched over its box, copied as it is.
+void DrawImage(TEmfRecords& emf, const TImageItem& image) {
+  constexpr std::uint32_t DIB_RGB_COLORS = 0, SRCCOPY = 0x00CC0020;
+  constexpr std::uint32_t bitmapOffset = 80; // after the record's own fields
+  const TDibImage dib = DibOf(*image.Pixels);
+  const TRect& b = image.Box;
+  emf.Begin(emrStretchDIBits);
+  InclusiveBox(emf, b);
+  emf.I32(b.Left);
+  emf.I32(b.Top);
+  emf.Box(0, 0, image.Pixels->Width, image.Pixels->Height); // the whole source
+  emf.U32(bitmapOffset);
+  emf.U32(std::uint32_t(dib.Header.size()));
+  emf.U32(bitmapOffset + std::uint32_t(dib.Header.size()));
+  emf.U32(std::uint32_t(dib.Bits.size()));
+  emf.U32(DIB_RGB_COLORS);
+  emf.U32(SRCCOPY);
+  emf.I32(b.Right - b.Left);
+  emf.I32(b.Bottom - b.Top);
+  emf.Append(dib.Header);
+  emf.Append(dib.Bits);
+  emf.End();
+}
+
 void WriteRecords(TEmfRecords& emf, const TRecordedMetafile& metafile, TBackground background) {
   emf.Record(emrSetMapMode, {MM_TEXT});
   emf.Record(emrSelectObject, {StockNullPen});
@@ -247,6 +274,8 @@ void WriteRecords(TEmfRecords& emf, const TRecordedMetafile& metafile, TBackgrou
   ForEachVectorItem(metafile, background, [&emf](const TVectorItem& item) {
     if (item.IsText)
       DrawText(emf, item.Line);
+    else if (item.IsImage())
+      DrawImage(emf, item.Image);
     else
       FillArea(emf, item.Area);
   });

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "atomic_file.h"
+#include "embedded_image.h"
 #include "font_names.h"
 #include "sjis.h"
 
@@ -166,6 +167,15 @@ void WriteText(std::ostream& out, const TTextLine& line) {
   out << '>' << XmlText(line.Text) << "</text>\n";
 }
 
+// The image as a PNG inside the file, stretched over its box; readers draw
+// a stretched image smoothed, as they do any photograph.
+void WriteImage(std::ostream& out, const TImageItem& image) {
+  const TRect& b = image.Box;
+  out << "<image x=\"" << b.Left << "\" y=\"" << b.Top << "\" width=\"" << b.Right - b.Left
+      << "\" height=\"" << b.Bottom - b.Top << "\" preserveAspectRatio=\"none\" href=\""
+      << PngDataAddress(*image.Pixels) << "\"/>\n";
+}
+
 } // namespace
 
 void WriteSvg(std::ostream& out, const TRecordedMetafile& metafile, TBackground background,
@@ -178,6 +188,8 @@ void WriteSvg(std::ostream& out, const TRecordedMetafile& metafile, TBackground 
   ForEachVectorItem(metafile, background, [&out](const TVectorItem& item) {
     if (item.IsText) {
       WriteText(out, item.Line);
+    } else if (item.IsImage()) {
+      WriteImage(out, item.Image);
     } else {
       WriteArea(out, item.Area);
     }

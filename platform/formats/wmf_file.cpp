@@ -6,6 +6,7 @@
 
 #include "atomic_file.h"
 #include "character_classes.h"
+#include "embedded_image.h"
 
 namespace qr {
 
@@ -32,6 +33,7 @@ enum : std::uint16_t {
   metaCreateBrushIndirect = 0x02FC,
   metaPolyPolygon = 0x0538,
   metaExtTextOut = 0x0A32,
+  metaStretchDib = 0x0F43,
 };
 
 constexpr std::uint16_t MM_ANISOTROPIC = 8;
@@ -173,6 +175,32 @@ void DrawText(TWmfRecords& wmf, const TTextLine& line) {
   wmf.Record(metaDeleteObject, {WorkSlot});
 }
 
+// The image as a bitmap stretched over its box, copied as it is. A bitmap
+// wider or taller than a 16-bit size is drawn as its runs instead.
+void DrawImage(TWmfRecords& wmf, const TImageItem& image) {
+  const TPixelImage& pixels = *image.Pixels;
+  const TRect& b = image.Box;
+  if (std::max(pixels.Width, pixels.Height) > MaxCoordinate) {
+    ForEachImageRun(b, pixels, b, [&wmf](const TRect& run, TColor colour) {
+      FillArea(wmf, {colour, {run}});
+    });
+    return;
+  }
+  constexpr std::uint32_t SRCCOPY = 0x00CC0020;
+  constexpr int DIB_RGB_COLORS = 0;
+  const TDibImage dib = DibOf(pixels);
+  wmf.Begin(metaStretchDib);
+  wmf.Word(int(SRCCOPY & 0xFFFF));
+  wmf.Word(int(SRCCOPY >> 16));
+  wmf.Word(DIB_RGB_COLORS);
+  for (int value :
+       {pixels.Height, pixels.Width, 0, 0, b.Bottom - b.Top, b.Right - b.Left, b.Top, b.Left})
+    wmf.Word(value);
+  wmf.Bytes(dib.Header);
+  wmf.Bytes(dib.Bits);
+  wmf.End();
+}
+
 void WriteRecords(TWmfRecords& wmf, const TRecordedMetafile& metafile, TBackground background,
                   TVectorPage page) {
   wmf.Record(metaSetMapMode, {MM_ANISOTROPIC});
@@ -185,6 +213,8 @@ void WriteRecords(TWmfRecords& wmf, const TRecordedMetafile& metafile, TBackgrou
   ForEachVectorItem(metafile, background, [&wmf](const TVectorItem& item) {
     if (item.IsText) {
       DrawText(wmf, item.Line);
+    } else if (item.IsImage()) {
+      DrawImage(wmf, item.Image);
     } else {
       FillArea(wmf, item.Area);
     }

@@ -36,6 +36,11 @@ public:
     op.Font = Font;
     FOps.AddText(std::move(op));
   }
+  void DrawImage(const TRect& box, std::shared_ptr<const TPixelImage> image) override {
+    if (image && image->Width > 0 && image->Height > 0 && box.Left < box.Right &&
+        box.Top < box.Bottom)
+      FOps.AddImage(box, std::move(image));
+  }
 
 private:
   std::weak_ptr<TMetafileOps> FTarget;
@@ -46,7 +51,16 @@ private:
 } // namespace
 
 void TMetafileOps::AddFill(const TRect& rect, TColor brush) {
-  FOps.push_back({rect, brush, -1});
+  FOps.push_back({rect, brush, NoText});
+}
+
+void TMetafileOps::AddImage(const TRect& box, std::shared_ptr<const TPixelImage> image) {
+  FOps.push_back({box, clWhite, NoText - 1 - int(FImages.size())});
+  TMetafileOp op;
+  op.Kind = TMetafileOp::TKind::Image;
+  op.Rect = box;
+  op.Image = std::move(image);
+  FImages.push_back(std::move(op));
 }
 
 void TMetafileOps::AddText(TMetafileOp text) {
@@ -58,6 +72,8 @@ TMetafileOp TMetafileOps::operator[](std::size_t i) const {
   const TPackedOp& op = FOps[i];
   if (op.Text >= 0)
     return FTexts[std::size_t(op.Text)];
+  if (op.Text < NoText)
+    return FImages[std::size_t(NoText - 1 - op.Text)];
   TMetafileOp fill;
   fill.Rect = op.Rect;
   fill.BrushColor = op.Color;
@@ -134,6 +150,10 @@ void TRecordedMetafile::ReplayOnto(TCanvas& target, int dx, int dy) const {
       const TRect& r = ops.FillRect(i);
       target.BrushColor = ops.FillColor(i);
       target.FillRect({r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy});
+    } else if (ops.IsImage(i)) {
+      const TMetafileOp op = ops[i];
+      target.DrawImage(
+          {op.Rect.Left + dx, op.Rect.Top + dy, op.Rect.Right + dx, op.Rect.Bottom + dy}, op.Image);
     } else {
       const TMetafileOp op = ops[i];
       target.BrushColor = op.BrushColor;

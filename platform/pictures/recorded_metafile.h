@@ -14,47 +14,55 @@ namespace qr {
 class TFontEngine;
 
 struct TMetafileOp {
-  enum class TKind { FillRect, TextOut };
+  enum class TKind { FillRect, TextOut, Image };
   TKind Kind = TKind::FillRect;
-  TRect Rect{};                                      // FillRect
+  TRect Rect{};                                      // FillRect; Image: its box
   int X = 0, Y = 0;                                  // TextOut: top-left of the text box
   std::string Text;                                  // TextOut, Shift_JIS
   int TextWidth = 0, TextHeight = 0, TextAscent = 0; // TextOut: the box as measured when recorded
   TColor BrushColor = clWhite;
-  TFont Font; // TextOut
+  TFont Font;                               // TextOut
+  std::shared_ptr<const TPixelImage> Image; // Image, shared with every copy of it
 };
 
 // The operations of a recording. A sheet of a thousand large symbols is
-// millions of fills, so a fill is kept in 24 bytes and texts beside them;
+// millions of fills, so a fill is kept in 24 bytes and texts and images
+// beside them;
 // the blocks of a deque grow without copying what is there. Operation i is
 // handed out as a TMetafileOp.
 class TMetafileOps {
 public:
   void AddFill(const TRect& rect, TColor brush);
   void AddText(TMetafileOp text);
+  void AddImage(const TRect& box, std::shared_ptr<const TPixelImage> image);
   std::size_t size() const { return FOps.size(); }
   bool empty() const { return FOps.empty(); }
   TMetafileOp operator[](std::size_t i) const;
-  bool IsFill(std::size_t i) const { return FOps[i].Text < 0; }
+  bool IsFill(std::size_t i) const { return FOps[i].Text == NoText; }
+  bool IsImage(std::size_t i) const { return FOps[i].Text < NoText; }
   std::size_t TextCount() const { return FTexts.size(); }
   // Text k of TextCount(), in recording order.
   const TMetafileOp& TextAt(std::size_t k) const { return FTexts[k]; }
+  std::size_t ImageCount() const { return FImages.size(); }
   // A fill's rectangle and brush without building a TMetafileOp.
   const TRect& FillRect(std::size_t i) const { return FOps[i].Rect; }
   TColor FillColor(std::size_t i) const { return FOps[i].Color; }
   void swap(TMetafileOps& other) noexcept {
     FOps.swap(other.FOps);
     FTexts.swap(other.FTexts);
+    FImages.swap(other.FImages);
   }
 
 private:
   struct TPackedOp {
     TRect Rect;
     TColor Color;
-    int Text; // index into FTexts, -1 for a fill
+    int Text; // index into FTexts; NoText for a fill; NoText - 1 - i for image i
   };
+  static constexpr int NoText = -1;
   std::deque<TPackedOp> FOps;
   std::vector<TMetafileOp> FTexts;
+  std::vector<TMetafileOp> FImages;
 };
 
 // Record() starts a new recording; when its canvas is destroyed the

@@ -56,6 +56,13 @@ public:
     FEach(text);
   }
 
+  void AddImage(const TMetafileOp& op) {
+    Flush();
+    TVectorItem image;
+    image.Image = {op.Rect, op.Image};
+    FEach(image);
+  }
+
   void Flush() {
     if (FPending)
       FEach(FItem);
@@ -97,6 +104,8 @@ void ForEachVectorItem(const TRecordedMetafile& metafile, TBackground background
        ++i) {
     if (ops.IsFill(i))
       items.AddFill(ops.FillColor(i), ops.FillRect(i));
+    else if (ops.IsImage(i))
+      items.AddImage(ops[i]);
     else
       items.AddText(ops[i]);
   }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,11 +31,19 @@ struct TTextLine {
   TFont Font;
 };
 
-// One filled area or one text, in drawing order.
+// A pixel image stretched over its box, kept as one image in every format.
+struct TImageItem {
+  TRect Box{};
+  std::shared_ptr<const TPixelImage> Pixels;
+};
+
+// One filled area, one text or one image, in drawing order.
 struct TVectorItem {
   bool IsText = false;
-  TFilledArea Area; // when not IsText
+  TFilledArea Area; // when neither text nor image
   TTextLine Line;   // when IsText
+  TImageItem Image; // when IsImage()
+  bool IsImage() const { return Image.Pixels != nullptr; }
 };
 
 struct TVectorPicture {
@@ -54,7 +63,7 @@ struct TVectorPage {
 };
 TVectorPage VectorPageOf(const TRecordedMetafile& metafile);
 
-// Hands each filled area and text to each, in drawing order, as soon as it
+// Hands each filled area, text and image to each, in drawing order, as soon as it
 // is complete: only one item is in memory at a time, so a writer can stream
 // a sheet of millions of fills. Throws std::invalid_argument for an empty
 // picture.

@@ -1,5 +1,5 @@
-// JPEG pictures for --read, decoded by libjpeg in the reader module so that
-// the program itself never loads it.
+// JPEG pictures for --read (grey) and logos (colour), decoded by libjpeg in
+// the reader module so that the program itself never loads it.
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -26,7 +26,8 @@ void Silent(j_common_ptr, int) {}
 // Every object whose destructor matters lives outside the function that
 // sets the jump, so a jump leaves nothing behind but what the caller frees.
 int Decode(jpeg_decompress_struct& info, TErrorJump& error, const unsigned char* bytes,
-           std::size_t size, long long maxPixels, std::vector<unsigned char>& grey) {
+           std::size_t size, long long maxPixels, J_COLOR_SPACE space,
+           std::vector<unsigned char>& pixels) {
   if (setjmp(error.Back) != 0)
     return -1;
   jpeg_create_decompress(&info);
@@ -35,14 +36,34 @@ int Decode(jpeg_decompress_struct& info, TErrorJump& error, const unsigned char*
     return -1;
   if (static_cast<long long>(info.image_width) * info.image_height > maxPixels)
     return -1;
-  info.out_color_space = JCS_GRAYSCALE;
+  info.out_color_space = space;
   jpeg_start_decompress(&info);
-  grey.resize(static_cast<std::size_t>(info.output_width) * info.output_height);
+  const std::size_t rowBytes = static_cast<std::size_t>(info.output_width) *
+                               static_cast<std::size_t>(info.output_components);
+  pixels.resize(rowBytes * info.output_height);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = grey.data() + static_cast<std::size_t>(info.output_scanline) * info.output_width;
+    JSAMPROW row = pixels.data() + static_cast<std::size_t>(info.output_scanline) * rowBytes;
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
+  return 0;
+}
+
+int DecodeIn(J_COLOR_SPACE space, const unsigned char* bytes, std::size_t size,
+             long long max_pixels, qrmaker_grey_done done, void* context) {
+  jpeg_decompress_struct info{};
+  TErrorJump error{};
+  info.err = jpeg_std_error(&error.Manager);
+  error.Manager.error_exit = JumpBack;
+  error.Manager.emit_message = Silent;
+  std::vector<unsigned char> pixels;
+  const int status = Decode(info, error, bytes, size, max_pixels, space, pixels);
+  const int width = static_cast<int>(info.output_width);
+  const int height = static_cast<int>(info.output_height);
+  jpeg_destroy_decompress(&info);
+  if (status != 0)
+    return -1;
+  done(context, pixels.data(), width, height);
   return 0;
 }
 
@@ -51,18 +72,11 @@ int Decode(jpeg_decompress_struct& info, TErrorJump& error, const unsigned char*
 extern "C" __attribute__((visibility("default"))) int
 qrmaker_decode_jpeg(const unsigned char* bytes, std::size_t size, long long max_pixels,
                     qrmaker_grey_done done, void* context) {
-  jpeg_decompress_struct info{};
-  TErrorJump error{};
-  info.err = jpeg_std_error(&error.Manager);
-  error.Manager.error_exit = JumpBack;
-  error.Manager.emit_message = Silent;
-  std::vector<unsigned char> grey;
-  const int status = Decode(info, error, bytes, size, max_pixels, grey);
-  const int width = static_cast<int>(info.output_width);
-  const int height = static_cast<int>(info.output_height);
-  jpeg_destroy_decompress(&info);
-  if (status != 0)
-    return -1;
-  done(context, grey.data(), width, height);
-  return 0;
+  return DecodeIn(JCS_GRAYSCALE, bytes, size, max_pixels, done, context);
+}
+
+extern "C" __attribute__((visibility("default"))) int
+qrmaker_decode_jpeg_rgb(const unsigned char* bytes, std::size_t size, long long max_pixels,
+                        qrmaker_grey_done done, void* context) {
+  return DecodeIn(JCS_RGB, bytes, size, max_pixels, done, context);
 }

@@ -50,6 +50,10 @@ int qrmaker_decode_jpeg(const unsigned char* bytes, std::size_t size, long long 
                         qrmaker_grey_done done, void* context);
 typedef int (*qrmaker_decode_jpeg_function)(const unsigned char*, std::size_t, long long,
                                             qrmaker_grey_done, void*);
+// As qrmaker_decode_jpeg, in colour: done gets red, green and blue bytes
+// for each pixel. Same function type.
+int qrmaker_decode_jpeg_rgb(const unsigned char* bytes, std::size_t size, long long max_pixels,
+                            qrmaker_grey_done done, void* context);
 }
 
 // The module's file name, in the folder QRMAKER_READER_FOLDER (relative to the
@@ -57,3 +61,4 @@ typedef int (*qrmaker_decode_jpeg_function)(const unsigned char*, std::size_t, l
 inline constexpr const char* ReaderModuleName = "qrmaker-zxing-reader.so";
 inline constexpr const char* ReaderEntryName = "qrmaker_read_grey";
 inline constexpr const char* JpegEntryName = "qrmaker_decode_jpeg";
+inline constexpr const char* JpegRgbEntryName = "qrmaker_decode_jpeg_rgb";

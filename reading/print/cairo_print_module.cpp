@@ -15,6 +15,7 @@
 #include <string>
 
 #include "area_path.h"
+#include "cairo_print_image.h"
 #include "print_module.h"
 
 namespace {
@@ -210,7 +211,9 @@ cairo_surface_t* Surface(int kind, double width, double height, TSink& sink) {
 
 void Draw(void* context, const qrmaker_print_item* item) {
   auto* cr = static_cast<cairo_t*>(context);
-  if (item->run_count > 0)
+  if (item->image_rgb != nullptr)
+    qrprint::PaintImage(cr, *item);
+  else if (item->run_count > 0)
     ShowText(cr, *item);
   else if (cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_PS)
     EmbedArea(cr, *item);

@@ -50,6 +50,13 @@ struct qrmaker_print_item {
   double em_pixels; // text: the font size
   const qrmaker_print_run* runs;
   std::size_t run_count;
+  // An image when image_rgb is set: image_width x image_height pixels of
+  // red, green and blue bytes, rows from the top, stretched over image_box
+  // (pixels). The same image_rgb given again is the same image, so a sheet
+  // embeds it once.
+  const unsigned char* image_rgb;
+  int image_width, image_height;
+  qrmaker_print_rect image_box;
 };
 
 // Receives the file's bytes as they are made; 0 to go on.
@@ -75,10 +82,11 @@ int qrmaker_print(int kind, int width, int height, double points_per_pixel,
 typedef int (*qrmaker_print_function)(int, int, int, double, qrmaker_print_source, void*,
                                       qrmaker_print_sink, void*, char*, std::size_t);
 
-// As qrmaker_print, written without cairo: much faster for sheets of many
-// large symbols. Every text run must give its glyphs, from a face with
-// outlines, which are drawn from the font file (FreeType) as fonts of their
-// own, with each character's Unicode value for selecting and searching.
+// As qrmaker_print, for a page without images, written without cairo: much
+// faster for sheets of many large symbols. Every text run must give its
+// glyphs, from a face with outlines, which are drawn from the font file
+// (FreeType) as fonts of their own, with each character's Unicode value for
+// selecting and searching.
 int qrmaker_print_paths(int kind, int width, int height, double points_per_pixel,
                         qrmaker_print_source source, void* source_context, qrmaker_print_sink sink,
                         void* context, char* error, std::size_t error_size);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
 
 #include "area_path.h"
 #include "atomic_file.h"
+#include "embedded_image.h"
 #include "font_engine.h"
 #include "loaded_module.h"
 #include "print_module.h"
@@ -91,18 +93,37 @@ bool TextsHaveOutlines(const qr::TRecordedMetafile& metafile) {
   return true;
 }
 
+// The red, green and blue bytes of each image of a page, made once however
+// many symbols show it; the module knows an image again by its bytes' address.
+class TImageBytes {
+public:
+  const std::vector<std::uint8_t>& Of(const qr::TPixelImage& image) {
+    auto [at, made] = FBytes.try_emplace(&image);
+    if (made)
+      at->second = qr::RgbBytesOf(image);
+    return at->second;
+  }
+
+private:
+  std::map<const qr::TPixelImage*, std::vector<std::uint8_t>> FBytes;
+};
+
 // One item of the picture as the module's C item; the object owns what the
-// item points to.
+// item points to, but for an image's bytes.
 class TPrintItem {
 public:
-  TPrintItem(const qr::TVectorItem& item, qr::TFontEngine& fonts) {
-    if (item.IsText)
+  TPrintItem(const qr::TVectorItem& item, qr::TFontEngine& fonts, TImageBytes& images) {
+    if (item.IsImage())
+      SetImage(item.Image, images);
+    else if (item.IsText)
       SetText(item.Line, fonts);
     else if (!item.Area.Rects.empty())
       SetArea(item.Area);
   }
   // Nothing to draw: an empty area, or a text no face draws.
-  bool Empty() const { return FItem.rect_count == 0 && FItem.run_count == 0; }
+  bool Empty() const {
+    return FItem.rect_count == 0 && FItem.run_count == 0 && FItem.image_rgb == nullptr;
+  }
   const qrmaker_print_item& Item() const { return FItem; }
 
 private:
@@ -129,7 +150,20 @@ private:
              0,
              0,
              nullptr,
-             0};
+             0,
+             nullptr,
+             0,
+             0,
+             {}};
+  }
+  void SetImage(const qr::TImageItem& image, TImageBytes& images) {
+    const qr::TRect& b = image.Box;
+    FItem = {};
+    FItem.grid_step = 1;
+    FItem.image_rgb = images.Of(*image.Pixels).data();
+    FItem.image_width = image.Pixels->Width;
+    FItem.image_height = image.Pixels->Height;
+    FItem.image_box = {b.Left, b.Top, b.Right, b.Bottom};
   }
   void SetText(const qr::TTextLine& line, qr::TFontEngine& fonts) {
     FRuns = RunsOf(line, fonts);
@@ -148,7 +182,11 @@ private:
              line.Y + line.Ascent,
              double(qr::FontPixelHeight(line.Font)),
              FCRuns.data(),
-             FCRuns.size()};
+             FCRuns.size(),
+             nullptr,
+             0,
+             0,
+             {}};
   }
 
   qrmaker_print_item FItem{};
@@ -161,12 +199,13 @@ private:
 struct TPrintSource {
   const qr::TRecordedMetafile& Metafile;
   qr::TBackground Background;
+  TImageBytes Images;
 };
 
 void GiveItems(void* context, qrmaker_print_draw draw, void* drawContext) {
-  const auto& source = *static_cast<const TPrintSource*>(context);
+  auto& source = *static_cast<TPrintSource*>(context);
   qr::ForEachVectorItem(source.Metafile, source.Background, [&](const qr::TVectorItem& item) {
-    const TPrintItem printItem(item, source.Metafile.Fonts());
+    const TPrintItem printItem(item, source.Metafile.Fonts(), source.Images);
     if (!printItem.Empty())
       draw(drawContext, &printItem.Item());
   });
@@ -181,9 +220,11 @@ int WriteBytes(void* context, const unsigned char* data, unsigned length) {
 void WritePrint(std::ostream& out, const qr::TRecordedMetafile& metafile, TPrintKind kind,
                 qr::TBackground background, qr::TResolution resolution) {
   const qr::TVectorPage page = qr::VectorPageOf(metafile);
-  TPrintSource source{metafile, background};
+  TPrintSource source{metafile, background, {}};
+  // Texts and images are drawn by cairo.
   const qrmaker_print_function print =
-      TextsHaveOutlines(metafile) ? PrintPathsEntry() : PrintEntry();
+      metafile.Ops().ImageCount() == 0 && TextsHaveOutlines(metafile) ? PrintPathsEntry()
+                                                                       : PrintEntry();
   char error[256] = "";
   const int kindCode = kind == TPrintKind::Pdf ? qrmaker_print_pdf : qrmaker_print_eps;
   if (print(kindCode, page.Width, page.Height, resolution.Points(1), GiveItems, &source, WriteBytes,

@@ -422,10 +422,12 @@ private slots:
     Form->Memo1->selectAll();
     QTest::keyClick(Form->Memo1, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("COPY ME"));
-    // The symbol's context menu holds the same command.
+    // The symbol's context menu holds the same command, then the logo's.
     const QList<QAction*> actions = Form->QRCode1View->actions();
-    QCOMPARE(actions.size(), 1);
+    QCOMPARE(actions.size(), 3);
     QCOMPARE(actions[0]->text(), QStringLiteral("コピー"));
+    QCOMPARE(actions[1]->text(), QStringLiteral("ロゴを設定…"));
+    QCOMPARE(actions[2]->text(), QStringLiteral("ロゴを外す"));
     QGuiApplication::clipboard()->clear();
     actions[0]->trigger();
     QCOMPARE(DecodeImage(QGuiApplication::clipboard()->image()).Bytes, std::string("COPY ME"));

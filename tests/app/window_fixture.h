@@ -31,8 +31,9 @@ struct TFakeDesktop {
   QList<TMessage> Questions;
   bool Answer = false; // the answer to every yes/no question
   QList<QString> Proposed;
-  QString SaveAs;  // empty: the user cancels
-  QString PdfFile; // the print dialog's choice: a PDF file; empty: the user cancels
+  QString SaveAs;   // empty: the user cancels
+  QString PdfFile;  // the print dialog's choice: a PDF file; empty: the user cancels
+  QString LogoFile; // the logo dialog's choice; empty: the user cancels
   qrapp::TPrintState PrintState = qrapp::TPrintState::Ready;
   int PrintDialogs = 0; // print dialogs shown
   // A settings file for this desktop alone; a copy of the desktop shares it.
@@ -54,6 +55,7 @@ struct TFakeDesktop {
       Proposed.push_back(proposed);
       return SaveAs;
     };
+    s.AskLogoFile = [this](QWidget*) { return LogoFile; };
     s.PrintState = [this] { return PrintState; };
     s.AskPrinter = [this](QWidget*,
                           const std::function<void(QPrinter&)>&) -> std::unique_ptr<QPrinter> {

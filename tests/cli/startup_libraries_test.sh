@@ -5,7 +5,7 @@
 set -euo pipefail
 needed=$(readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 echo "needed at start: $(echo $needed)"
-for library in libfreetype libfontconfig libpng libz libZXing libzbar libstdc++; do
+for library in libfreetype libfontconfig libpng libz libZXing libzbar libstdc++ librsvg libjpeg; do
   if grep -q "^$library" <<< "$needed"; then
     echo "qrmaker-cli loads $library at every start"
     exit 1

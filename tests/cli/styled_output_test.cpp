@@ -158,8 +158,6 @@ TEST(StyledOutput, TheLevelIsRaisedBeforeTheVersion) {
 TEST(StyledOutput, StylesWithoutAPictureOrRoomAreRefused) {
   const TTempDir dir;
   const std::string png = (dir / "x.png").string();
-  WriteFile((dir / "logo.svg").string(),
-            std::string("<svg xmlns=\"http://www.w3.org/2000/svg\"/>"));
   struct TCase {
     std::vector<std::string> Args;
     std::string Message;
@@ -169,7 +167,6 @@ TEST(StyledOutput, StylesWithoutAPictureOrRoomAreRefused) {
       {{"--module-shape", "dot"}, "logos and styles are drawn into a picture"},
       {{"--module-shape", "dot", "--pxmag", "2", "-o", png}, "at least 4 pixels a module"},
       {{"--finder-shape", "dot", "--symbol", "micro", "-o", png}, "QR Code Model 2 symbols only"},
-      {{"--logo", (dir / "logo.svg").string(), "-o", png}, "SVG logos are not read"},
       {{"--logo", (dir / "none.png").string(), "-o", png}, "--logo " + (dir / "none.png").string()},
   };
   for (const TCase& c : cases) {

@@ -140,3 +140,31 @@ TEST(LogoFit, RaisesTheLevelToHThenTheVersionThenNamesTheLargestSize) {
 }
 
 } // namespace
+
+// An alignment pattern the logo meets is kept whole, drawn over the logo in
+// its ring: it no longer refuses the logo, its own modules are not counted
+// as cleared, and finder and timing modules still refuse it.
+TEST(LogoFit, KeepsTheAlignmentPatternsALogoMeets) {
+  const qr::TLogoArea fifth{0.20, 1, 1};
+  const qr::TCodewordMap v7(7); // 45 modules, the middle pattern at (22, 22)
+  const qr::TModuleBox cleared = qr::ClearedModulesOf(v7.Side(), fifth);
+  const std::vector<qr::TModuleBox> kept = qr::KeptAlignmentOf(v7, cleared);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].Left, 19);
+  EXPECT_EQ(kept[0].Top, 19);
+  EXPECT_EQ(kept[0].Right, 26);
+  EXPECT_EQ(kept[0].Bottom, 26);
+  const qr::TLogoFit fit = qr::FitLogo(v7, qr::EclevelH, fifth);
+  EXPECT_FALSE(fit.CoversPatterns);
+  EXPECT_TRUE(fit.Fits);
+  EXPECT_EQ(fit.ClearedModules, cleared.Count() - 25);
+
+  EXPECT_TRUE(qr::KeptAlignmentOf(qr::TCodewordMap(1), cleared).empty()) << "no alignment";
+  // Version 2's one pattern lies off the middle: a small logo misses it.
+  const qr::TCodewordMap v2(2);
+  EXPECT_TRUE(qr::KeptAlignmentOf(v2, qr::ClearedModulesOf(v2.Side(), {0.10, 1, 0})).empty());
+
+  const qr::TLogoFit wide = qr::FitLogo(qr::TCodewordMap(1), qr::EclevelH, {0.60, 1, 1});
+  EXPECT_TRUE(wide.CoversPatterns);
+  EXPECT_FALSE(wide.Fits);
+}

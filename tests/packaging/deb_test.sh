@@ -15,7 +15,7 @@ for path in ./usr/bin/qrmaker ./usr/bin/qrmaker-cli ./usr/share/applications/qrm
             ./usr/share/man/man1/qrmaker-cli.1.gz ./usr/share/bash-completion/completions/qrmaker-cli \
             ./usr/share/icons/hicolor/scalable/apps/qrmaker.svg ./usr/bin/qrmaker-clipwatch \
             ./usr/lib/qrmaker/qrmaker-zxing-reader.so ./usr/lib/qrmaker/qrmaker-zbar-reader.so \
-            ./usr/lib/qrmaker/qrmaker-cairo-print.so; do
+            ./usr/lib/qrmaker/qrmaker-cairo-print.so ./usr/lib/qrmaker/qrmaker-svg-render.so; do
   grep -q " $path\$" "$work/contents" || { echo "the package lacks $path"; exit 1; }
 done
 dpkg-deb --field "$deb" Depends | grep -q fonts-ipafont-gothic || { echo "no font dependency"; exit 1; }

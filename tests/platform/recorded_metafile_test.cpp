@@ -69,6 +69,51 @@ TEST(RecordedMetafile, ReplayDrawsWhatDirectDrawingDraws) {
   EXPECT_EQ(shifted.Pixel(51 + 5, 39), clBlack);
 }
 
+// A 2 x 2 image drawn over 6 x 4 pixels: each image pixel takes the
+// picture pixels whose middles fall in it (3 x 2 each).
+TEST(RecordedMetafile, KeepsAnImageWholeAndReplaysItAsItsPixels) {
+  const TColor a = RGBColor(200, 0, 0), b = RGBColor(0, 0, 200), c = RGBColor(0, 150, 0);
+  auto image = std::make_shared<TPixelImage>(TPixelImage{2, 2, {a, b, c, a}});
+  TRecordedMetafile picture;
+  {
+    auto canvas = picture.Record();
+    canvas->BrushColor = clBlack;
+    canvas->FillRect({0, 0, 1, 1});
+    canvas->DrawImage({2, 1, 8, 5}, image);
+    canvas->DrawImage({9, 9, 9, 12}, image); // an empty box draws nothing
+    canvas->FillRect({9, 0, 10, 1});
+  }
+  const TMetafileOps& ops = picture.Ops();
+  ASSERT_EQ(ops.size(), 3u);
+  EXPECT_TRUE(ops.IsImage(1));
+  EXPECT_FALSE(ops.IsFill(1));
+  EXPECT_EQ(ops[1].Kind, TMetafileOp::TKind::Image);
+  EXPECT_EQ(ops[1].Image, image) << "kept, not copied";
+  EXPECT_EQ(ops.ImageCount(), 1u);
+  EXPECT_EQ(ops.TextCount(), 0u);
+  EXPECT_EQ(ops.FillColor(2), clBlack) << "the fill after the image keeps its brush";
+  const auto copy = picture.Clone();
+  EXPECT_EQ(static_cast<const TRecordedMetafile&>(*copy).Ops()[1].Image, image);
+
+  TMemoryBitmap replayed(12, 8, TPixelFormat::pf32bit);
+  replayed.Canvas().BrushColor = clWhite;
+  replayed.Canvas().FillRect({0, 0, 12, 8});
+  picture.ReplayOnto(replayed.Canvas());
+  const std::string rows[] = {"K........K..", "..aaabbb....", "..aaabbb....",
+                              "..cccaaa....", "..cccaaa....", "............"};
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      const char want = rows[y][std::size_t(x)];
+      const TColor colour = want == 'K'   ? clBlack
+                            : want == 'a' ? a
+                            : want == 'b' ? b
+                            : want == 'c' ? c
+                                          : clWhite;
+      EXPECT_EQ(replayed.Pixel(x, y), colour) << x << ", " << y;
+    }
+  }
+}
+
 TEST(RecordedMetafile, ReplayLeavesTheTargetBrushAndFontAsTheyWere) {
   TRecordedMetafile picture;
   DrawSample(*picture.Record());

@@ -4,6 +4,7 @@
 // wear --check applies; the counter-example it refuses is not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,8 @@ std::string CaseText(int version, int level, int percent) {
 
 // The symbol with the cleared modules light and the logo drawn over its box
 // as a dark square with a light middle: dark pixels where the modules were,
-// as most logos have.
+// as most logos have. Each alignment pattern the logo meets is drawn over
+// it, in a light ring, as the component draws it.
 qrread::TGreyPicture Render(const qr::TSymbol& symbol, const qr::TLogoArea& area) {
   const int n = symbol.Side();
   const int side = (n + 2 * QuietModules) * ModulePixels;
@@ -37,6 +39,13 @@ qrread::TGreyPicture Render(const qr::TSymbol& symbol, const qr::TLogoArea& area
                                std::vector<std::uint8_t>(std::size_t(side) * side, 255)};
   const qr::TModuleBox cleared = qr::ClearedModulesOf(n, area);
   const qr::TLogoBox logo = qr::LogoBoxOf(n, area);
+  const qr::TCodewordMap map(symbol.Version());
+  const std::vector<qr::TModuleBox> kept = qr::KeptAlignmentOf(map, cleared);
+  const auto inKept = [&](int mx, int my) {
+    return cleared.Contains(mx, my) &&
+           std::any_of(kept.begin(), kept.end(),
+                       [&](const qr::TModuleBox& ring) { return ring.Contains(mx, my); });
+  };
   const auto inLogo = [&](double mx, double my, double inset) {
     return mx >= logo.Left + inset && mx < logo.Left + logo.Width - inset &&
            my >= logo.Top + inset && my < logo.Top + logo.Height - inset;
@@ -49,6 +58,8 @@ qrread::TGreyPicture Render(const qr::TSymbol& symbol, const qr::TLogoArea& area
       bool dark = symbol.IsDark(my, mx) && !cleared.Contains(mx, my);
       if (area.WidthShare > 0 && inLogo(fx, fy, 0))
         dark = !inLogo(fx, fy, logo.Width / 4);
+      if (inKept(mx, my))
+        dark = symbol.Module(mx, my) && map.Role(mx, my) == qr::TModuleRole::Alignment;
       if (dark)
         picture.Pixels[std::size_t(y) * side + x] = 0;
     }
@@ -94,7 +105,7 @@ TEST(LogoRuleRoundTrip, EveryAcceptedLogoReadsCleanAndWorn) {
   std::vector<std::filesystem::path> files;
   std::vector<std::string> accepted;
   int refused = 0;
-  for (int v : {1, 2, 3, 4, 5, 6, 7, 10, 14, 17, 20, 27, 30, 40}) {
+  for (int v : {1, 2, 3, 4, 5, 6, 7, 10, 13, 14, 17, 20, 22, 24, 27, 30, 35, 40}) {
     const qr::TCodewordMap map(v);
     for (int level = qr::EclevelL; level <= qr::EclevelH; ++level) {
       for (int percent = 5; percent <= 40; percent += 5) {

@@ -1,0 +1,15 @@
+// A JPEG picture in colour (a logo), decoded by the reader module's libjpeg.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "graphics.h"
+
+namespace qrread {
+
+// Throws EReadError when the bytes do not decode (a CMYK JPEG among them)
+// or the picture has more than maxPixels pixels.
+qr::TPixelImage DecodeJpegColour(std::span<const std::uint8_t> bytes, std::int64_t maxPixels);
+
+} // namespace qrread
