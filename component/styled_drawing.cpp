@@ -11,7 +11,7 @@
 
 #include "codeword_map.h"
 #include "drawing_style.h"
-#include "qrcode.h"
+#include "styled_drawing.h"
 
 namespace qr {
 namespace {
@@ -119,38 +119,42 @@ void DrawLogo(const TLogoPicture& logo, double left, double top, double width, d
 
 } // namespace
 
-void TQRCode::FillStyledSymbol(TCanvas& canvas) const {
-  const double m = double(FPxmag);
-  const int n = FEncoder.Side();
-  const double x0 = double(FCell.X + FSymbolSpaceLeft) + 4 * m;
-  const double y0 = double(FCell.Y + FSymbolSpaceUp) + 4 * m;
-  const TCodewordMap map(FEncoder.Version());
-  const TModuleBox cleared = ClearedModulesOf(n, FDrawingStyle.LogoArea());
+void DrawStyledModules(const TClippedCanvas& clipped, const TModuleGrid& modules,
+                       const TSheetLayout& layout, TPoint64 cell, const TModulePaint& paint) {
+  const TDrawingStyle& style = *paint.Style;
+  const double m = double(layout.Pxmag);
+  const int n = modules.Side();
+  const TPoint64 corner = ModulesCorner(layout, cell);
+  const double x0 = double(corner.X);
+  const double y0 = double(corner.Y);
+  const TCodewordMap map(modules.Version());
+  const TModuleBox cleared = ClearedModulesOf(n, style.LogoArea());
+  TCanvas& canvas = clipped.Canvas();
   const TColor saved = canvas.BrushColor;
   const TFillSpan fill = [&](std::int64_t left, std::int64_t right, std::int64_t y) {
     if (left < right)
-      FillClipped(canvas, left, y, right, y + 1);
+      clipped.Fill(left, y, right, y + 1);
   };
-  const auto dark = [&](int x, int y) { return FEncoder.IsDark(y, x) && !cleared.Contains(x, y); };
+  const auto dark = [&](int x, int y) { return modules.IsDark(y, x) && !cleared.Contains(x, y); };
 
-  if (IsDarkColour(FBackColor)) {
+  if (IsDarkColour(paint.BackColor)) {
     canvas.BrushColor = PlateColour;
     FillBox(AllRound(x0 - 4 * m, y0 - 4 * m, (n + 8) * m, 2 * m), nullptr, fill);
   }
-  canvas.BrushColor = FDrawingStyle.FinderColor.value_or(FSymbolColor);
+  canvas.BrushColor = style.FinderColor.value_or(paint.SymbolColor);
   for (const auto& [fx, fy] : {std::pair{0, 0}, {n - 7, 0}, {0, n - 7}})
-    DrawFinder(FDrawingStyle.FinderShape, x0 + fx * m, y0 + fy * m, m, fill);
+    DrawFinder(style.FinderShape, x0 + fx * m, y0 + fy * m, m, fill);
 
-  canvas.BrushColor = FSymbolColor;
+  canvas.BrushColor = paint.SymbolColor;
   for (int y = 0; y < n; ++y) {
     for (int x = 0; x < n; ++x) {
       const TModuleRole role = map.Role(x, y);
       if (role == TModuleRole::Finder || !dark(x, y))
         continue;
       const double left = x0 + x * m, top = y0 + y * m;
-      if (KeepsSquare(role) || FDrawingStyle.ModuleShape == TModuleShape::Square) {
+      if (KeepsSquare(role) || style.ModuleShape == TModuleShape::Square) {
         FillBox({left, top, m, m}, nullptr, fill);
-      } else if (FDrawingStyle.ModuleShape == TModuleShape::Dot) {
+      } else if (style.ModuleShape == TModuleShape::Dot) {
         const double d = DotDiameter * m;
         FillBox(AllRound(left + (m - d) / 2, top + (m - d) / 2, d, d / 2), nullptr, fill);
       } else {
@@ -164,13 +168,12 @@ void TQRCode::FillStyledSymbol(TCanvas& canvas) const {
     }
   }
 
-  if (FDrawingStyle.HasLogo()) {
-    const TLogoBox box = LogoBoxOf(n, FDrawingStyle.LogoArea());
-    DrawLogo(*FDrawingStyle.Logo, x0 + box.Left * m, y0 + box.Top * m, box.Width * m,
-             box.Height * m,
+  if (style.HasLogo()) {
+    const TLogoBox box = LogoBoxOf(n, style.LogoArea());
+    DrawLogo(*style.Logo, x0 + box.Left * m, y0 + box.Top * m, box.Width * m, box.Height * m,
              [&](std::int64_t left, std::int64_t right, std::int64_t y, TColor colour) {
                canvas.BrushColor = colour;
-               FillClipped(canvas, left, y, right, y + 1);
+               clipped.Fill(left, y, right, y + 1);
              });
   }
   canvas.BrushColor = saved;
