@@ -17,7 +17,7 @@ bool WritePBMHead(TQRMode mode, std::int32_t count, std::int32_t width, const TP
          sink(size);
 }
 
-bool WritePBMSymbol(const TModuleGrid& modules, std::int32_t pxmag, const TPBMLineSink& sink) {
+bool WritePBMSymbol(const TModuleSource& modules, std::int32_t pxmag, const TPBMLineSink& sink) {
   const int p = pxmag;
   const int n = modules.Side();
   const int w = (n + 2 * QuietZoneModules) * p;

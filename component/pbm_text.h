@@ -19,6 +19,6 @@ using TPBMLineSink = std::function<bool(std::string_view line)>;
 // The three head lines of count symbols of width pixels made in mode.
 bool WritePBMHead(TQRMode mode, std::int32_t count, std::int32_t width, const TPBMLineSink& sink);
 // One symbol's lines, the two empty ones first, at pxmag pixels a module.
-bool WritePBMSymbol(const TModuleGrid& modules, std::int32_t pxmag, const TPBMLineSink& sink);
+bool WritePBMSymbol(const TModuleSource& modules, std::int32_t pxmag, const TPBMLineSink& sink);
 
 } // namespace qr

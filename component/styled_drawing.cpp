@@ -119,7 +119,7 @@ void DrawLogo(const TLogoPicture& logo, double left, double top, double width, d
 
 } // namespace
 
-void DrawStyledModules(const TClippedCanvas& clipped, const TModuleGrid& modules,
+void DrawStyledModules(const TClippedCanvas& clipped, const TModuleSource& modules,
                        const TSheetLayout& layout, TPoint64 cell, const TModulePaint& paint) {
   const TDrawingStyle& style = *paint.Style;
   const double m = double(layout.Pxmag);

@@ -7,7 +7,7 @@
 
 namespace qr {
 
-void DrawStyledModules(const TClippedCanvas& canvas, const TModuleGrid& modules,
+void DrawStyledModules(const TClippedCanvas& canvas, const TModuleSource& modules,
                        const TSheetLayout& layout, TPoint64 cell, const TModulePaint& paint);
 
 } // namespace qr

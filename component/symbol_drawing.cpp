@@ -49,7 +49,7 @@ void TClippedCanvas::Text(TPoint64 at, int width, int height, const std::string&
   FCanvas.TextOut(int(at.X), int(at.Y), text);
 }
 
-void DrawModules(const TClippedCanvas& canvas, const TModuleGrid& modules,
+void DrawModules(const TClippedCanvas& canvas, const TModuleSource& modules,
                  const TSheetLayout& layout, TPoint64 cell, const TModulePaint& paint) {
   canvas.Canvas().BrushColor = paint.SymbolColor;
   if (paint.Style != nullptr && !paint.Style->IsPlain())

@@ -20,15 +20,15 @@ class TSymbol;
 
 // The modules a drawing reads: the symbol the encoder built last, or a
 // symbol value.
-class TModuleGrid {
+class TModuleSource {
 public:
-  virtual ~TModuleGrid() = default;
+  virtual ~TModuleSource() = default;
   virtual int Side() const = 0;
   virtual int Version() const = 0;
   virtual bool IsDark(int row, int col) const = 0;
 };
 
-class TEncoderModules final : public TModuleGrid {
+class TEncoderModules final : public TModuleSource {
 public:
   explicit TEncoderModules(const TQREncoder& encoder) : FEncoder(encoder) {}
   int Side() const override;
@@ -39,7 +39,7 @@ private:
   const TQREncoder& FEncoder;
 };
 
-class TSymbolModules final : public TModuleGrid {
+class TSymbolModules final : public TModuleSource {
 public:
   explicit TSymbolModules(const TSymbol& symbol) : FSymbol(symbol) {}
   int Side() const override;
@@ -79,7 +79,7 @@ struct TModulePaint {
 // The dark modules of the cell at cell, in the symbol colour: one rectangle
 // per run of dark modules in a row, or the style's shapes. The brush is the
 // symbol colour afterwards.
-void DrawModules(const TClippedCanvas& canvas, const TModuleGrid& modules,
+void DrawModules(const TClippedCanvas& canvas, const TModuleSource& modules,
                  const TSheetLayout& layout, TPoint64 cell, const TModulePaint& paint);
 // The comments' extents in the canvas's font.
 TCommentExtents MeasureCellComments(TCanvas& canvas, const TCellComments& comments);

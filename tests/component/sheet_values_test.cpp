@@ -152,7 +152,7 @@ TEST(CellDrawing, CommentsOutsideThePictureAreNotWritten) {
   EXPECT_TRUE(log.empty()) << "both boxes end at the picture's left edge";
 }
 
-std::vector<std::string> PbmLines(const qr::TModuleGrid& modules, int pxmag) {
+std::vector<std::string> PbmLines(const qr::TModuleSource& modules, int pxmag) {
   std::vector<std::string> lines;
   qr::WritePBMSymbol(modules, pxmag, [&](std::string_view line) {
     lines.emplace_back(line);
