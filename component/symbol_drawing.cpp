@@ -2,35 +2,9 @@
 
 #include <algorithm>
 
-#include "qr_encoder.h"
-#include "qr_symbol.h"
 #include "styled_drawing.h"
 
 namespace qr {
-
-int TEncoderModules::Side() const {
-  return FEncoder.Side();
-}
-
-int TEncoderModules::Version() const {
-  return FEncoder.Version();
-}
-
-bool TEncoderModules::IsDark(int row, int col) const {
-  return FEncoder.IsDark(row, col);
-}
-
-int TSymbolModules::Side() const {
-  return FSymbol.Side();
-}
-
-int TSymbolModules::Version() const {
-  return FSymbol.Version();
-}
-
-bool TSymbolModules::IsDark(int row, int col) const {
-  return FSymbol.Module(col, row);
-}
 
 void TClippedCanvas::Fill(std::int64_t left, std::int64_t top, std::int64_t right,
                           std::int64_t bottom) const {
@@ -49,11 +23,13 @@ void TClippedCanvas::Text(TPoint64 at, int width, int height, const std::string&
   FCanvas.TextOut(int(at.X), int(at.Y), text);
 }
 
-void DrawModules(const TClippedCanvas& canvas, const TModuleSource& modules,
-                 const TSheetLayout& layout, TPoint64 cell, const TModulePaint& paint) {
-  canvas.Canvas().BrushColor = paint.SymbolColor;
-  if (paint.Style != nullptr && !paint.Style->IsPlain())
-    return DrawStyledModules(canvas, modules, layout, cell, paint);
+namespace {
+
+// One rectangle per maximal run of dark modules in a row. A template, so
+// that the module reads of the final source classes are direct calls.
+template <typename Source>
+void DrawPlainModules(const TClippedCanvas& canvas, const Source& modules,
+                      const TSheetLayout& layout, TPoint64 cell) {
   const std::int64_t m = layout.Pxmag;
   const int n = modules.Side();
   const TPoint64 corner = ModulesCorner(layout, cell);
@@ -73,6 +49,20 @@ void DrawModules(const TClippedCanvas& canvas, const TModuleSource& modules,
       canvas.Fill(corner.X + start * m, y, corner.X + c * m, y + m);
     }
   }
+}
+
+} // namespace
+
+void DrawModules(const TClippedCanvas& canvas, const TModuleSource& modules,
+                 const TSheetLayout& layout, TPoint64 cell, const TModulePaint& paint) {
+  canvas.Canvas().BrushColor = paint.SymbolColor;
+  if (paint.Style != nullptr && !paint.Style->IsPlain())
+    return DrawStyledModules(canvas, modules, layout, cell, paint);
+  if (const auto* encoder = dynamic_cast<const TEncoderModules*>(&modules))
+    return DrawPlainModules(canvas, *encoder, layout, cell);
+  if (const auto* symbol = dynamic_cast<const TSymbolModules*>(&modules))
+    return DrawPlainModules(canvas, *symbol, layout, cell);
+  DrawPlainModules(canvas, modules, layout, cell);
 }
 
 TCommentExtents MeasureCellComments(TCanvas& canvas, const TCellComments& comments) {

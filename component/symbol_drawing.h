@@ -11,12 +11,11 @@
 
 #include "drawing_style.h"
 #include "graphics.h"
+#include "qr_encoder.h"
+#include "qr_symbol.h"
 #include "sheet_layout.h"
 
 namespace qr {
-
-class TQREncoder;
-class TSymbol;
 
 // The modules a drawing reads: the symbol the encoder built last, or a
 // symbol value.
@@ -31,9 +30,9 @@ public:
 class TEncoderModules final : public TModuleSource {
 public:
   explicit TEncoderModules(const TQREncoder& encoder) : FEncoder(encoder) {}
-  int Side() const override;
-  int Version() const override;
-  bool IsDark(int row, int col) const override;
+  int Side() const override { return FEncoder.Side(); }
+  int Version() const override { return FEncoder.Version(); }
+  bool IsDark(int row, int col) const override { return FEncoder.IsDark(row, col); }
 
 private:
   const TQREncoder& FEncoder;
@@ -42,9 +41,9 @@ private:
 class TSymbolModules final : public TModuleSource {
 public:
   explicit TSymbolModules(const TSymbol& symbol) : FSymbol(symbol) {}
-  int Side() const override;
-  int Version() const override;
-  bool IsDark(int row, int col) const override;
+  int Side() const override { return FSymbol.Side(); }
+  int Version() const override { return FSymbol.Version(); }
+  bool IsDark(int row, int col) const override { return FSymbol.Module(col, row); }
 
 private:
   const TSymbol& FSymbol;
