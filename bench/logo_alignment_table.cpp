@@ -100,14 +100,14 @@ void WritePicture(const std::string& path, const qr::TSymbol& symbol, const qr::
       if (x < 0 || y < 0 || x >= n || y >= n)
         continue;
       const bool kept = keep != nullptr && keep->Contains(x, y);
-      bool dark = symbol.Module(x, y) && !cleared.Contains(x, y);
+      bool dark = symbol.IsDark(y, x) && !cleared.Contains(x, y);
       const double cx = logo.Left + logo.Width / 2, cy = logo.Top + logo.Height / 2;
       const double r = std::hypot(mx - cx, my - cy);
       const bool inLogo = r < logo.Width / 2;
       if (inLogo && !kept)
         dark = !(std::abs(my - cy) < logo.Height * 0.1 && std::abs(mx - cx) < logo.Width * 0.3);
       if (kept)
-        dark = symbol.Module(x, y) &&
+        dark = symbol.IsDark(y, x) &&
                ((x > keep->Left && x < keep->Right - 1 && y > keep->Top && y < keep->Bottom - 1) ||
                 !cleared.Contains(x, y));
       grey[std::size_t(py) * std::size_t(side) + std::size_t(px)] = dark ? 30 : 255;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "qrcode.h"
+#include "sheet_layout.h"
 
 namespace qr {
 

@@ -25,16 +25,21 @@ bool Fits32(std::int64_t v) {
 
 // ---- sheet geometry ----------------------------------------------------------
 
+TSheetLayout TQRCode::SheetLayout() const {
+  TSheetLayout layout;
+  layout.Side = FEncoder.Side();
+  layout.Pxmag = FPxmag;
+  layout.Count = Count();
+  layout.Column = Column();
+  layout.SpaceUp = FSymbolSpaceUp;
+  layout.SpaceDown = FSymbolSpaceDown;
+  layout.SpaceLeft = FSymbolSpaceLeft;
+  layout.SpaceRight = FSymbolSpaceRight;
+  return layout;
+}
+
 TSheetExtent TQRCode::SheetExtent() const {
-  const std::int64_t side = std::int64_t(FEncoder.Side() + 2 * QuietZoneModules) * FPxmag;
-  const std::int64_t column = Column() < 1 ? 1 : Column(); // kept in range by its setter
-  const std::int64_t count = Count();
-  TSheetExtent e;
-  e.CellWidth = side + FSymbolSpaceLeft + FSymbolSpaceRight;
-  e.CellHeight = side + FSymbolSpaceUp + FSymbolSpaceDown;
-  e.Width = std::min(column, count) * e.CellWidth;
-  e.Height = (count / column + (count % column != 0 ? 1 : 0)) * e.CellHeight;
-  return e;
+  return SheetExtentOf(SheetLayout());
 }
 
 std::int32_t TQRCode::QuietZone() const {
@@ -42,7 +47,7 @@ std::int32_t TQRCode::QuietZone() const {
 }
 
 std::int32_t TQRCode::SymbolWidth() const {
-  return (FEncoder.Side() + 2 * QuietZoneModules) * FPxmag;
+  return Saturated32(SymbolPixels(SheetLayout()));
 }
 
 std::int32_t TQRCode::SymbolWidthS() const {
@@ -80,7 +85,7 @@ void TQRCode::CheckSheetSize() const {
 
 // With Match off, the sheet is placed so that, once turned by Angle, its box
 // starts at the user's (SymbolLeft, SymbolTop).
-TQRCode::TPoint64 TQRCode::DrawingOrigin() const {
+TPoint64 TQRCode::DrawingOrigin() const {
   const std::int64_t left = FSymbolLeft;
   const std::int64_t top = FSymbolTop;
   if (FMatch)
@@ -103,9 +108,7 @@ TQRCode::TPoint64 TQRCode::DrawingOrigin() const {
 // ---- the run ------------------------------------------------------------------
 
 void TQRCode::PlaceCell(std::int32_t k, TPoint64 origin) {
-  const TSheetExtent e = SheetExtent();
-  FCell.X = origin.X + ((k - 1) % Column()) * e.CellWidth;
-  FCell.Y = origin.Y + ((k - 1) / Column()) * e.CellHeight;
+  FCell = CellCorner(SheetLayout(), origin, k);
   FSymbolLeft = Saturated32(FCell.X);
   FSymbolTop = Saturated32(FCell.Y);
 }

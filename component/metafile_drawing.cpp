@@ -32,11 +32,8 @@ void TQRCode::DrawSymbolMetafile() {
   FDrawWidth = Width();
   FDrawHeight = Height();
   TCanvas& canvas = *FMetafileCanvas;
-  canvas.BrushColor = FSymbolColor;
-  FillDarkModules(canvas);
-  canvas.BrushColor = FBackColor;
-  canvas.Font = FComFont;
-  WriteComments(canvas, MeasureComments(canvas));
+  canvas.Font = FComFont; // a recording takes the font at each text
+  DrawCell(canvas);
   if (k == Count()) {
     EndMetafileRecording();
     if (TMetafile* metafile = Picture().AsMetafile()) {

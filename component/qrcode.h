@@ -8,10 +8,12 @@
 // Where things live:
 //   qrcode.cpp            construction and the property writes
 //   generation.cpp        PaintSymbol, ClearSymbol, sheet geometry, numbering
-//   bitmap_drawing.cpp    DrawSymbolBitmap
+//   bitmap_drawing.cpp    DrawSymbolBitmap, and DrawCell for both pictures
 //   metafile_drawing.cpp  DrawSymbolMetafile
+//   sheet_layout.h        the sheet's geometry as a value (TSheetLayout)
+//   symbol_drawing.h      a cell's modules and comments on a canvas
 //   rotation.cpp          RotatePicture, MirrorPicture, SetAngle
-//   pbm_output.cpp        the PBM text
+//   pbm_output.cpp        the PBM text (pbm_text.h)
 //   clipboard.cpp         copy, paste and the clipboard watch
 //   stored_settings.cpp   writing and reading the stored settings
 #pragma once
@@ -29,11 +31,10 @@
 #include "graphics.h"
 #include "image.h"
 #include "qr_encoder.h"
+#include "symbol_drawing.h"
 
 namespace qr {
 
-enum TLocation : std::uint8_t { locLeft, locCenter, locRight };
-enum TNumbering : std::uint8_t { nbrNone, nbrHead, nbrTail, nbrIfVoid };
 enum TPictures : std::uint8_t { picBMP, picEMF, picWMF };
 
 class TQRCode;
@@ -49,17 +50,6 @@ using TNotifyWatchEvent = TEvent<bool>;
 using TNotifyEvent = TEvent<>;
 
 using TStringList = std::vector<std::string>;
-
-// Text extents of the two comments of a piece; 0 for an empty comment.
-struct TCommentExtents {
-  int WidthUp = 0, HeightUp = 0, WidthDown = 0, HeightDown = 0;
-};
-
-// The sheet's sizes in pixels, in 64 bits, where no sum or product of the
-// properties can overflow: a cell, and the whole sheet of Count cells.
-struct TSheetExtent {
-  std::int64_t CellWidth = 0, CellHeight = 0, Width = 0, Height = 0;
-};
 
 // v clamped into the 32-bit range.
 inline std::int32_t Saturated32(std::int64_t v) {
@@ -113,6 +103,8 @@ public:
   // ---- sheet geometry (pixels) ---------------------------------------------
   // The size properties below report these values, saturated to 32 bits; a
   // regeneration refuses a sheet whose sizes do not fit (EQRSheetSizeError).
+  // The sheet the properties lay out, with the symbol's current size.
+  TSheetLayout SheetLayout() const;
   TSheetExtent SheetExtent() const;
   std::int32_t QuietZone() const;
   std::int32_t SymbolWidth() const;
@@ -263,11 +255,6 @@ protected:
   bool FSkipNextChange = false;
 
 private:
-  // The top-left corner of the sheet or of a cell while drawing, in 64 bits.
-  struct TPoint64 {
-    std::int64_t X = 0, Y = 0;
-  };
-
   void StoreAndPaint(std::int32_t& field, std::int32_t value);
   // generation.cpp
   void CheckSheetSize() const;
@@ -276,18 +263,11 @@ private:
   void PlaceCell(std::int32_t k, TPoint64 origin);
   void NumberComments(std::int32_t k, const std::string& up0, const std::string& down0);
   void DrawPieces(TPoint64 origin);
-  void FillClipped(TCanvas& canvas, std::int64_t left, std::int64_t top, std::int64_t right,
-                   std::int64_t bottom) const;
-  void TextOutClipped(TCanvas& canvas, std::int64_t x, std::int64_t y, int width, int height,
-                      const std::string& text) const;
   // bitmap_drawing.cpp
+  TModulePaint ModulePaint() const;
+  TCellComments CellComments() const;
+  void DrawCell(TCanvas& canvas) const;
   void DrawSymbolBitmap();
-  void FillDarkModules(TCanvas& canvas) const;
-  // styled_drawing.cpp
-  void FillStyledSymbol(TCanvas& canvas) const;
-  void DrawLogoOn(TCanvas& canvas, double x0, double y0) const;
-  TCommentExtents MeasureComments(TCanvas& canvas) const;
-  void WriteComments(TCanvas& canvas, const TCommentExtents& extents) const;
   // metafile_drawing.cpp
   void DrawSymbolMetafile();
   void EndMetafileRecording();
@@ -298,7 +278,6 @@ private:
   void MirrorPicture();
   // pbm_output.cpp
   void MakePBM();
-  bool AddPBMRows(const std::function<bool(std::string_view line)>& sink) const;
   // clipboard.cpp
   TClipboard& Clipboard() const;
   void UpdateClipboardViewer();

@@ -14,7 +14,7 @@
 
 #include "codeword_map.h"
 #include "drawing_style.h"
-#include "qrcode.h"
+#include "styled_drawing.h"
 
 namespace qr {
 namespace {
@@ -94,40 +94,74 @@ bool KeepsSquare(TModuleRole role) {
          role == TModuleRole::Format || role == TModuleRole::Version;
 }
 
+// The logo over the pixels whose middles lie in its box: as an image where
+// the box lies wholly in the picture, so vector pictures keep it as one;
+// else the runs of it inside the picture.
+void DrawLogoOn(const TClippedCanvas& clipped, const TDrawingStyle& style, int side, double m,
+                double x0, double y0) {
+  const TLogoBox box = LogoBoxOf(side, style.LogoArea());
+  const std::int64_t left = FirstPixel(x0 + box.Left * m), top = FirstPixel(y0 + box.Top * m);
+  const std::int64_t right = FirstPixel(x0 + (box.Left + box.Width) * m);
+  const std::int64_t bottom = FirstPixel(y0 + (box.Top + box.Height) * m);
+  if (left >= right || top >= bottom)
+    return;
+  TCanvas& canvas = clipped.Canvas();
+  if (left >= 0 && top >= 0 && right <= clipped.Width() && bottom <= clipped.Height()) {
+    canvas.DrawImage({int(left), int(top), int(right), int(bottom)}, style.Logo);
+    return;
+  }
+  const auto clamped = [](std::int64_t v) {
+    return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min() / 2,
+                                        std::numeric_limits<int>::max() / 2));
+  };
+  const TColor saved = canvas.BrushColor;
+  ForEachImageRun({clamped(left), clamped(top), clamped(right), clamped(bottom)}, *style.Logo,
+                  {0, 0, clamped(clipped.Width()), clamped(clipped.Height())},
+                  [&](const TRect& run, TColor colour) {
+                    canvas.BrushColor = colour;
+                    canvas.FillRect(run);
+                  });
+  canvas.BrushColor = saved;
+}
+
 } // namespace
 
-void TQRCode::FillStyledSymbol(TCanvas& canvas) const {
-  const double m = double(FPxmag);
-  const int n = FEncoder.Side();
-  const double x0 = double(FCell.X + FSymbolSpaceLeft) + 4 * m;
-  const double y0 = double(FCell.Y + FSymbolSpaceUp) + 4 * m;
-  const TCodewordMap map(FEncoder.Version());
-  const TModuleBox cleared = ClearedModulesOf(n, FDrawingStyle.LogoArea());
+void DrawStyledModules(const TClippedCanvas& clipped, const TModuleSource& modules,
+                       const TSheetLayout& layout, TPoint64 cell, const TModulePaint& paint) {
+  const TDrawingStyle& style = *paint.Style;
+  const double m = double(layout.Pxmag);
+  const int n = modules.Side();
+  const TPoint64 corner = ModulesCorner(layout, cell);
+  const double x0 = double(corner.X);
+  const double y0 = double(corner.Y);
+  const TCodewordMap map(modules.Version());
+  const TModuleBox cleared = ClearedModulesOf(n, style.LogoArea());
+  TCanvas& canvas = clipped.Canvas();
   const TColor saved = canvas.BrushColor;
   const TFillSpan fill = [&](std::int64_t left, std::int64_t right, std::int64_t y) {
     if (left < right)
-      FillClipped(canvas, left, y, right, y + 1);
+      clipped.Fill(left, y, right, y + 1);
   };
-  const auto dark = [&](int x, int y) { return FEncoder.IsDark(y, x) && !cleared.Contains(x, y); };
+  const auto dark = [&](int x, int y) { return modules.IsDark(y, x) && !cleared.Contains(x, y); };
 
-  if (IsDarkColour(FBackColor)) {
+  if (IsDarkColour(paint.BackColor)) {
     canvas.BrushColor = PlateColour;
     FillBox(AllRound(x0 - 4 * m, y0 - 4 * m, (n + 8) * m, 2 * m), nullptr, fill);
   }
-  canvas.BrushColor = FDrawingStyle.FinderColor.value_or(FSymbolColor);
+  canvas.BrushColor = style.FinderColor.value_or(paint.SymbolColor);
   for (const auto& [fx, fy] : {std::pair{0, 0}, {n - 7, 0}, {0, n - 7}})
-    DrawFinder(FDrawingStyle.FinderShape, x0 + fx * m, y0 + fy * m, m, fill);
+    DrawFinder(style.FinderShape, x0 + fx * m, y0 + fy * m, m, fill);
 
-  canvas.BrushColor = FSymbolColor;
+  canvas.BrushColor = paint.SymbolColor;
   for (int y = 0; y < n; ++y) {
     for (int x = 0; x < n; ++x) {
       const TModuleRole role = map.Role(x, y);
       if (role == TModuleRole::Finder || !dark(x, y))
         continue;
       const double left = x0 + x * m, top = y0 + y * m;
-      if (KeepsSquare(role) || FDrawingStyle.ModuleShape == TModuleShape::Square) {
+      if (KeepsSquare(role) || style.ModuleShape == TModuleShape::Square) {
         FillBox({left, top, m, m}, nullptr, fill);
-      } else if (FDrawingStyle.ModuleShape == TModuleShape::Dot) {
+      } else if (style.ModuleShape == TModuleShape::Dot) {
         const double d = DotDiameter * m;
         FillBox(AllRound(left + (m - d) / 2, top + (m - d) / 2, d, d / 2), nullptr, fill);
       } else {
@@ -141,52 +175,23 @@ void TQRCode::FillStyledSymbol(TCanvas& canvas) const {
     }
   }
 
-  if (FDrawingStyle.HasLogo()) {
-    DrawLogoOn(canvas, x0, y0);
+  if (style.HasLogo()) {
+    DrawLogoOn(clipped, style, n, m, x0, y0);
     // Each alignment pattern the logo meets, whole over it in its light ring.
     for (const TModuleBox& ring : KeptAlignmentOf(map, cleared)) {
-      canvas.BrushColor = LightColourOn(FBackColor);
+      canvas.BrushColor = LightColourOn(paint.BackColor);
       const int left = std::max(ring.Left, cleared.Left),
                 right = std::min(ring.Right, cleared.Right);
       const int top = std::max(ring.Top, cleared.Top),
                 bottom = std::min(ring.Bottom, cleared.Bottom);
       FillBox({x0 + left * m, y0 + top * m, (right - left) * m, (bottom - top) * m}, nullptr, fill);
-      canvas.BrushColor = FSymbolColor;
+      canvas.BrushColor = paint.SymbolColor;
       for (int y = ring.Top; y < ring.Bottom; ++y)
         for (int x = ring.Left; x < ring.Right; ++x)
-          if (map.Role(x, y) == TModuleRole::Alignment && FEncoder.IsDark(y, x))
+          if (map.Role(x, y) == TModuleRole::Alignment && modules.IsDark(y, x))
             FillBox({x0 + x * m, y0 + y * m, m, m}, nullptr, fill);
     }
   }
-  canvas.BrushColor = saved;
-}
-
-// The logo over the pixels whose middles lie in its box: as an image where
-// the box lies wholly in the picture, so vector pictures keep it as one;
-// else the runs of it inside the picture.
-void TQRCode::DrawLogoOn(TCanvas& canvas, double x0, double y0) const {
-  const double m = double(FPxmag);
-  const TLogoBox box = LogoBoxOf(FEncoder.Side(), FDrawingStyle.LogoArea());
-  const std::int64_t left = FirstPixel(x0 + box.Left * m), top = FirstPixel(y0 + box.Top * m);
-  const std::int64_t right = FirstPixel(x0 + (box.Left + box.Width) * m);
-  const std::int64_t bottom = FirstPixel(y0 + (box.Top + box.Height) * m);
-  if (left >= right || top >= bottom)
-    return;
-  if (left >= 0 && top >= 0 && right <= FDrawWidth && bottom <= FDrawHeight) {
-    canvas.DrawImage({int(left), int(top), int(right), int(bottom)}, FDrawingStyle.Logo);
-    return;
-  }
-  const auto clamped = [](std::int64_t v) {
-    return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min() / 2,
-                                        std::numeric_limits<int>::max() / 2));
-  };
-  const TColor saved = canvas.BrushColor;
-  ForEachImageRun({clamped(left), clamped(top), clamped(right), clamped(bottom)},
-                  *FDrawingStyle.Logo, {0, 0, clamped(FDrawWidth), clamped(FDrawHeight)},
-                  [&](const TRect& run, TColor colour) {
-                    canvas.BrushColor = colour;
-                    canvas.FillRect(run);
-                  });
   canvas.BrushColor = saved;
 }
 

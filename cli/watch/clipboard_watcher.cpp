@@ -7,12 +7,12 @@
 
 #include "cli_errors.h"
 #include "cli_options.h"
-#include "cli_run.h"
 #include "clipboard_watch.h"
 #include "display_start.h"
 #include "memory_graphics_factory.h"
 #include "qrcode.h"
 #include "qt_clipboard.h"
+#include "symbols_from_data.h"
 
 namespace qrcli {
 namespace {

@@ -59,7 +59,7 @@ qrread::TGreyPicture Render(const qr::TSymbol& symbol, const qr::TLogoArea& area
       if (area.WidthShare > 0 && inLogo(fx, fy, 0))
         dark = !inLogo(fx, fy, logo.Width / 4);
       if (inKept(mx, my))
-        dark = symbol.Module(mx, my) && map.Role(mx, my) == qr::TModuleRole::Alignment;
+        dark = symbol.IsDark(my, mx) && map.Role(mx, my) == qr::TModuleRole::Alignment;
       if (dark)
         picture.Pixels[std::size_t(y) * side + x] = 0;
     }

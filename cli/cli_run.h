@@ -18,10 +18,4 @@ namespace qrcli {
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
            std::ostream& err, bool outIsTerminal = false, bool errIsTerminal = false);
 
-// The symbols of data made and put out as the parsed
-// options say, with errors reported on err as RunCli reports them. Returns
-// the exit code. The clipboard watch runs this for each copied text.
-int MakeSymbolsFromData(const TCliOptions& options, const TSymbolData& data, std::ostream& out,
-                        std::ostream& err);
-
 } // namespace qrcli

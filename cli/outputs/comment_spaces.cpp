@@ -26,29 +26,24 @@ void CheckDrawn(const std::string& text, int height, int width) {
                     "\" (fontconfig finds no usable face; check the fonts installed or --font)");
 }
 
-void Measure(qr::TCanvas& canvas, const std::string& text, int& height, int& width) {
-  if (text.empty())
-    return;
-  const int textHeight = canvas.TextHeight(text);
-  const int textWidth = canvas.TextWidth(text);
-  CheckDrawn(text, textHeight, textWidth);
-  height = std::max(height, textHeight);
-  width = std::max(width, textWidth);
-}
-
-// The comments as every piece shows them, or (numbered false) as given.
+// The comments as every piece shows them, or (numbered false) as given,
+// measured as the drawing measures them.
 TCommentBox MeasureComments(qr::TQRCode& code, bool numbered) {
   auto scratch = code.Picture().Factory().NewBitmap();
   qr::TCanvas& canvas = scratch->Canvas();
   canvas.Font = code.ComFont();
   TCommentBox box;
   const int count = numbered ? code.Count() : 1;
+  const qr::TNumbering numbering = numbered ? code.Numbering() : qr::nbrNone;
   for (int k = 1; k <= count; ++k) {
-    const qr::TNumbering numbering = numbered ? code.Numbering() : qr::nbrNone;
-    Measure(canvas, qr::NumberedComment(numbering, count, k, code.CommentUp()), box.UpHeight,
-            box.Width);
-    Measure(canvas, qr::NumberedComment(numbering, count, k, code.CommentDown()), box.DownHeight,
-            box.Width);
+    const qr::TCellComments comments{qr::NumberedComment(numbering, count, k, code.CommentUp()),
+                                     qr::NumberedComment(numbering, count, k, code.CommentDown())};
+    const qr::TCommentExtents e = qr::MeasureCellComments(canvas, comments);
+    CheckDrawn(comments.Up, e.HeightUp, e.WidthUp);
+    CheckDrawn(comments.Down, e.HeightDown, e.WidthDown);
+    box.UpHeight = std::max(box.UpHeight, e.HeightUp);
+    box.DownHeight = std::max(box.DownHeight, e.HeightDown);
+    box.Width = std::max({box.Width, e.WidthUp, e.WidthDown});
   }
   return box;
 }
