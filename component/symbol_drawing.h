@@ -43,7 +43,7 @@ public:
   explicit TSymbolModules(const TSymbol& symbol) : FSymbol(symbol) {}
   int Side() const override { return FSymbol.Side(); }
   int Version() const override { return FSymbol.Version(); }
-  bool IsDark(int row, int col) const override { return FSymbol.Module(col, row); }
+  bool IsDark(int row, int col) const override { return FSymbol.IsDark(row, col); }
 
 private:
   const TSymbol& FSymbol;

@@ -124,9 +124,31 @@ int LargestLogoPercent(const TCodewordMap& map, int eclevel, double aspect, int 
   return lo;
 }
 
-TLogoChoice ChooseLogoSymbol(const TLogoRequest& request, const TDataHolds& holds) {
+bool HasMiddleAlignment(int version) {
+  // Where the spacing does not divide evenly, the first gap takes the rest,
+  // and the middle pattern of versions 36 and 39 lies two modules short of
+  // the middle: look two modules round it.
+  constexpr int Reach = 2;
+  const TCodewordMap map(version);
+  const int middle = map.Side() / 2;
+  for (int y = middle - Reach; y <= middle + Reach; ++y)
+    for (int x = middle - Reach; x <= middle + Reach; ++x)
+      if (map.Role(x, y) == TModuleRole::Alignment)
+        return true;
+  return false;
+}
+
+namespace {
+
+// One search: the version asked at the level asked, then level H from the
+// smallest version that holds the data. With avoidMiddle, versions whose
+// middle alignment pattern would be drawn over the logo are passed over.
+TLogoChoice SearchLogoSymbol(const TLogoRequest& request, const TDataHolds& holds,
+                             bool avoidMiddle) {
   TLogoChoice choice;
   const auto tryOne = [&](int version, int eclevel) {
+    if (avoidMiddle && HasMiddleAlignment(version))
+      return false;
     const TCodewordMap map(version);
     choice.Fit = FitLogo(map, eclevel, request.Area);
     if (choice.Fit.Fits) {
@@ -158,6 +180,19 @@ TLogoChoice ChooseLogoSymbol(const TLogoRequest& request, const TDataHolds& hold
     if (tryOne(v, EclevelH))
       return choice;
   return choice;
+}
+
+} // namespace
+
+TLogoChoice ChooseLogoSymbol(const TLogoRequest& request, const TDataHolds& holds) {
+  // The alignment pattern in the middle of versions 7-13, 21-27 and 35-40 is
+  // drawn whole over the logo, and hides most of a small one: a version the
+  // rule chooses is one where the logo shows, while any version takes it.
+  if (request.Version == 0) {
+    if (TLogoChoice visible = SearchLogoSymbol(request, holds, true); visible.Found)
+      return visible;
+  }
+  return SearchLogoSymbol(request, holds, false);
 }
 
 } // namespace qr

@@ -61,6 +61,9 @@ TLogoFit FitLogo(const TCodewordMap& map, int eclevel, const TLogoArea& area);
 // cleared modules light and the pattern whole over the logo; the ring's
 // modules count as cleared.
 std::vector<TModuleBox> KeptAlignmentOf(const TCodewordMap& map, const TModuleBox& cleared);
+// Whether the version has an alignment pattern in its middle (versions
+// 7-13, 21-27 and 35-40, whose patterns are an odd number a side).
+bool HasMiddleAlignment(int version);
 
 // The largest logo width in whole percent (1..100) that fits the map's
 // version at eclevel; 0 when none does. A wider logo clears a superset of
@@ -85,6 +88,9 @@ struct TLogoChoice {
   int LargestVersion = 0;
 };
 using TDataHolds = std::function<bool(int version, int eclevel)>;
+// Without a version asked for, versions with an alignment pattern in the
+// middle (HasMiddleAlignment), which would be drawn over the logo, are taken
+// only when no other version takes the logo.
 TLogoChoice ChooseLogoSymbol(const TLogoRequest& request, const TDataHolds& holds);
 
 } // namespace qr

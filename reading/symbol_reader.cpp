@@ -23,9 +23,17 @@ qrmaker_read_grey_function ReaderEntry() {
 void Collect(void* context, const qrmaker_read_symbol* symbol) {
   auto& read = *static_cast<std::vector<TReadSymbol>*>(context);
   const auto* bytes = reinterpret_cast<const char*>(symbol->bytes);
-  TReadSymbol& r = read.emplace_back(std::string(bytes, symbol->size), symbol->sequence_index,
-                                     symbol->sequence_size, symbol->sequence_id, symbol->text,
-                                     symbol->has_eci != 0, symbol->ec_level);
+  // Braces, not emplace_back's parentheses, which clang builds of the fuzz
+  // targets do not take for an aggregate.
+  read.push_back({std::string(bytes, symbol->size),
+                  symbol->sequence_index,
+                  symbol->sequence_size,
+                  symbol->sequence_id,
+                  symbol->text,
+                  symbol->has_eci != 0,
+                  symbol->ec_level,
+                  {}});
+  TReadSymbol& r = read.back();
   std::copy(std::begin(symbol->corners), std::end(symbol->corners), r.Corners.begin());
 }
 

@@ -224,7 +224,7 @@ void WritePrint(std::ostream& out, const qr::TRecordedMetafile& metafile, TPrint
   // Texts and images are drawn by cairo.
   const qrmaker_print_function print =
       metafile.Ops().ImageCount() == 0 && TextsHaveOutlines(metafile) ? PrintPathsEntry()
-                                                                       : PrintEntry();
+                                                                      : PrintEntry();
   char error[256] = "";
   const int kindCode = kind == TPrintKind::Pdf ? qrmaker_print_pdf : qrmaker_print_eps;
   if (print(kindCode, page.Width, page.Height, resolution.Points(1), GiveItems, &source, WriteBytes,

@@ -113,6 +113,10 @@ TEST(LogoFit, RaisesTheLevelToHThenTheVersionThenNamesTheLargestSize) {
       {{0, qr::EclevelH, {0.20, 1, 1}}, 1, true, 0, qr::EclevelH},  // then larger versions
       {{5, qr::EclevelL, {0.30, 1, 1}}, 1, false, 5, qr::EclevelH}, // a version given stays
       {{0, qr::EclevelH, {0.45, 1, 1}}, 1, false, 40, qr::EclevelH},
+      // A middle alignment pattern would hide the logo: the rule passes over
+      // 8-13 to 14, while a version given keeps its pattern over the logo.
+      {{0, qr::EclevelH, {0.20, 1, 1}}, 7, true, 14, qr::EclevelH},
+      {{8, qr::EclevelH, {0.20, 1, 1}}, 7, true, 8, qr::EclevelH},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(int(c.Request.Area.WidthShare * 100)) + " % from " +
@@ -125,9 +129,11 @@ TEST(LogoFit, RaisesTheLevelToHThenTheVersionThenNamesTheLargestSize) {
     }
     if (c.Found) {
       EXPECT_TRUE(choice.Fit.Fits);
-      // No smaller version at H would have taken it.
+      // No smaller version at H would have taken it where the logo shows.
       for (int v = c.Smallest + 1; v < choice.Fit.Version; ++v)
-        EXPECT_FALSE(qr::FitLogo(qr::TCodewordMap(v), qr::EclevelH, c.Request.Area).Fits) << v;
+        EXPECT_TRUE(!qr::FitLogo(qr::TCodewordMap(v), qr::EclevelH, c.Request.Area).Fits ||
+                    (c.Request.Version == 0 && qr::HasMiddleAlignment(v)))
+            << v;
       continue;
     }
     // The size named fits the version named, and one more does not fit any tried.
@@ -167,4 +173,11 @@ TEST(LogoFit, KeepsTheAlignmentPatternsALogoMeets) {
   const qr::TLogoFit wide = qr::FitLogo(qr::TCodewordMap(1), qr::EclevelH, {0.60, 1, 1});
   EXPECT_TRUE(wide.CoversPatterns);
   EXPECT_FALSE(wide.Fits);
+}
+
+TEST(LogoFit, MiddleAlignmentPatternsAreThoseOfAnOddCountASide) {
+  for (int version = 1; version <= 40; ++version) {
+    const int perSide = version < 2 ? 0 : version / 7 + 2;
+    EXPECT_EQ(qr::HasMiddleAlignment(version), perSide % 2 == 1) << version;
+  }
 }
