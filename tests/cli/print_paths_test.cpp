@@ -15,20 +15,6 @@
 namespace qrclitest {
 namespace {
 
-std::string Quoted(const std::string& text) {
-  return "'" + text + "'";
-}
-
-// At 96 dpi a picture pixel is one rendered pixel, and every edge lies on
-// a pixel's edge, so a renderer leaves no pixel part covered.
-std::string RenderAt96(const std::string& file, const std::string& png) {
-  if (file.ends_with(".pdf"))
-    return "pdftoppm -r 96 -gray -png -singlefile " + Quoted(file) + " " +
-           Quoted(png.substr(0, png.size() - 4));
-  return "gs -q -dNOPAUSE -dBATCH -dSAFER -dEPSCrop -sDEVICE=pnggray -r96 -sOutputFile=" +
-         Quoted(png) + " " + Quoted(file);
-}
-
 // The two most frequent values: the symbols' colour and the background's.
 std::pair<std::uint8_t, std::uint8_t> SheetColours(const TGreyImage& image) {
   std::array<int, 256> count{};
@@ -109,7 +95,7 @@ TEST(PrintPaths, ASheetIsTheBitmapPixelForPixel) {
     write("sheet" + ext);
     EXPECT_EQ(FileContents(file).find("cairo"), std::string::npos) << "the module's own writer";
     const std::string png = file + ".png";
-    ASSERT_EQ(qrtest::RunCommand(RenderAt96(file, png)), 0);
+    ASSERT_EQ(qrtest::RunCommand(qrtest::RenderAt96Command(file, png, /*smoothText=*/false)), 0);
     const qrtest::TGreyImage grey = qrtest::GreyOfPngFile(png);
     const TGreyImage shown{grey.Width, grey.Height, grey.Pixels};
     ASSERT_EQ(shown.Width, bitmap.Width);

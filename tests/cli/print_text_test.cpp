@@ -24,24 +24,9 @@
 namespace qrclitest {
 namespace {
 
-std::string Quoted(const std::string& text) {
-  return "'" + text + "'";
-}
-
-// At 96 dpi a picture pixel is one rendered pixel. Ghostscript smooths the
-// glyphs' edges as poppler does (without, every touched pixel is inked).
-std::string RenderAt96(const std::string& file, const std::string& png) {
-  if (file.ends_with(".pdf"))
-    return "pdftoppm -r 96 -gray -png -singlefile " + Quoted(file) + " " +
-           Quoted(png.substr(0, png.size() - 4));
-  return "gs -q -dNOPAUSE -dBATCH -dSAFER -dEPSCrop -dGraphicsAlphaBits=4 -sDEVICE=pnggray -r96 "
-         "-sOutputFile=" +
-         Quoted(png) + " " + Quoted(file);
-}
-
 TGreyImage Rendered(const std::string& file) {
   const std::string png = file + ".png";
-  EXPECT_EQ(qrtest::RunCommand(RenderAt96(file, png)), 0);
+  EXPECT_EQ(qrtest::RunCommand(qrtest::RenderAt96Command(file, png, /*smoothText=*/true)), 0);
   const qrtest::TGreyImage grey = qrtest::GreyOfPngFile(png);
   return {grey.Width, grey.Height, grey.Pixels};
 }
@@ -187,7 +172,8 @@ TEST(PrintText, ASheetWithTextIsTheBitmapWithItsTextsInPlace) {
 TEST(PrintText, APdfsTextCanBeExtracted) {
   TTempDir dir;
   const TSheet sheet = WriteSheet(dir, ".pdf");
-  const std::string text = qrtest::CommandOutput("pdftotext " + Quoted(sheet.File) + " -").Out;
+  const std::string text =
+      qrtest::CommandOutput("pdftotext " + qrtest::ShellQuoted(sheet.File) + " -").Out;
   int comments = 0;
   for (std::size_t at = text.find(Comment); at != std::string::npos;
        at = text.find(Comment, at + 1))
@@ -195,7 +181,8 @@ TEST(PrintText, APdfsTextCanBeExtracted) {
   EXPECT_EQ(comments, 4) << text;
   for (const char* piece : {"1", "2", "3", "4"})
     EXPECT_NE(text.find(piece), std::string::npos) << text;
-  const std::string fonts = qrtest::CommandOutput("pdffonts " + Quoted(sheet.File)).Out;
+  const std::string fonts =
+      qrtest::CommandOutput("pdffonts " + qrtest::ShellQuoted(sheet.File)).Out;
   EXPECT_NE(fonts.find("Type 3"), std::string::npos) << fonts;
 }
 
@@ -221,9 +208,10 @@ TEST(PrintText, ALineOfMoreThan256DifferentCharactersReadsBack) {
   const std::string path = (dir / "line.pdf").string();
   qrread::WritePageFile(picture, path, qrread::TPrintKind::Pdf, qr::TBackground::Keep,
                         qr::TResolution{96});
-  const std::string fonts = qrtest::CommandOutput("pdffonts " + Quoted(path)).Out;
+  const std::string fonts = qrtest::CommandOutput("pdffonts " + qrtest::ShellQuoted(path)).Out;
   EXPECT_GE(std::count(fonts.begin(), fonts.end(), '\n'), 4) << "two fonts\n" << fonts;
-  std::string text = qrtest::CommandOutput("pdftotext -raw " + Quoted(path) + " -").Out;
+  std::string text =
+      qrtest::CommandOutput("pdftotext -raw " + qrtest::ShellQuoted(path) + " -").Out;
   text.erase(
       std::remove_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\f'; }),
       text.end());

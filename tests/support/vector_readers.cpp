@@ -69,4 +69,17 @@ TDecoded DecodeVectorFile(const std::string& path) {
   return DecodeGrey(RasteriseWithReader(path), false);
 }
 
+std::string ShellQuoted(const std::string& text) {
+  return "'" + text + "'";
+}
+
+std::string RenderAt96Command(const std::string& file, const std::string& png, bool smoothText) {
+  if (file.ends_with(".pdf"))
+    return "pdftoppm -r 96 -gray -png -singlefile " + ShellQuoted(file) + " " +
+           ShellQuoted(png.substr(0, png.size() - 4));
+  return std::string("gs -q -dNOPAUSE -dBATCH -dSAFER -dEPSCrop ") +
+         (smoothText ? "-dGraphicsAlphaBits=4 " : "") +
+         "-sDEVICE=pnggray -r96 -sOutputFile=" + ShellQuoted(png) + " " + ShellQuoted(file);
+}
+
 } // namespace qrtest

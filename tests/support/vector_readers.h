@@ -27,6 +27,15 @@ TGreyImage RasteriseWithReader(const std::string& path);
 // A PNG file as grey, transparency laid over white.
 TGreyImage GreyOfPngFile(const std::string& path);
 
+// A text in single quotes for the shell (test files' names have none).
+std::string ShellQuoted(const std::string& text);
+
+// The command that renders a PDF (pdftoppm) or EPS (Ghostscript) at 96 dpi,
+// one picture pixel a rendered pixel, as grey into png. With smoothText
+// Ghostscript smooths glyph edges as poppler does; without, every pixel a
+// glyph touches is inked.
+std::string RenderAt96Command(const std::string& file, const std::string& png, bool smoothText);
+
 // Opens the file with its reader and decodes what it shows.
 TDecoded DecodeVectorFile(const std::string& path);
 
