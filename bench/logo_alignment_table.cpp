@@ -57,8 +57,8 @@ struct TCount {
 };
 
 TCount Count(const qr::TCodewordMap& map, const qr::TModuleBox& cleared, const TKeep* keep) {
-  const qr::TVersionSpec& spec = qr::VersionSpecs()[std::size_t(map.Version())];
-  std::vector<bool> touched(std::size_t(spec.TotalCodewords), false);
+  const qr::TVersionSpec& table = qr::VersionSpecs()[std::size_t(map.Version())];
+  std::vector<bool> touched(std::size_t(table.TotalCodewords), false);
   TCount count;
   for (int y = cleared.Top; y < cleared.Bottom; ++y)
     for (int x = cleared.Left; x < cleared.Right; ++x) {
@@ -72,12 +72,12 @@ TCount Count(const qr::TCodewordMap& map, const qr::TModuleBox& cleared, const T
       if (const int n = map.Codeword(x, y); n >= 0)
         touched[std::size_t(n)] = true;
     }
-  std::vector<int> lost(std::size_t(qr::BlockCount(spec, qr::EclevelH)), 0);
-  for (int n = 0; n < spec.TotalCodewords; ++n)
+  std::vector<int> lost(std::size_t(qr::BlockCount(table, qr::EclevelH)), 0);
+  for (int n = 0; n < table.TotalCodewords; ++n)
     if (touched[std::size_t(n)])
-      ++lost[std::size_t(qr::CodewordSource(spec, qr::EclevelH, n).Block)];
+      ++lost[std::size_t(qr::CodewordSource(table, qr::EclevelH, n).Block)];
   for (int b = 0; b < int(lost.size()); ++b) {
-    const int correctable = qr::BlockCorrectable(spec, qr::EclevelH, b);
+    const int correctable = qr::BlockCorrectable(table, qr::EclevelH, b);
     count.Fits = count.Fits && 2 * lost[std::size_t(b)] <= correctable;
     if (lost[std::size_t(b)] * count.WorstCorrectable > count.WorstLost * correctable) {
       count.WorstLost = lost[std::size_t(b)];
@@ -143,11 +143,11 @@ int main(int argc, char** argv) {
     const qr::TSymbol symbol = FullSymbol(version, text);
     const qr::TCodewordMap map(version);
     const int n = symbol.Side();
-    const qr::TVersionSpec& spec = qr::VersionSpecs()[std::size_t(version)];
+    const qr::TVersionSpec& table = qr::VersionSpecs()[std::size_t(version)];
     int middle = 0; // the alignment pattern's centre nearest the symbol's
-    for (int i = 0; i < spec.AlignCount; ++i)
-      if (std::abs(spec.AlignPos[std::size_t(i)] - n / 2) < std::abs(middle - n / 2))
-        middle = spec.AlignPos[std::size_t(i)];
+    for (int i = 0; i < table.AlignCount; ++i)
+      if (std::abs(table.AlignPos[std::size_t(i)] - n / 2) < std::abs(middle - n / 2))
+        middle = table.AlignPos[std::size_t(i)];
     const TKeep keep{middle - 3, middle - 3, middle + 4, middle + 4};
     for (int percent = 10; percent <= 30; percent += 5) {
       const qr::TLogoArea area{percent / 100.0, 1.0, Margin};

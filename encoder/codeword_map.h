@@ -45,8 +45,8 @@ private:
   std::size_t Index(int x, int y) const {
     return std::size_t(y) * std::size_t(FSide) + std::size_t(x);
   }
-  void MarkFunctionModules(const TVersionSpec& spec);
-  void PlaceCodewords(const TVersionSpec& spec);
+  void MarkFunctionModules(const TVersionSpec& table);
+  void PlaceCodewords(const TVersionSpec& table);
 
   int FVersion = 0;
   int FSide = 0;
