@@ -33,11 +33,12 @@ bool LooksLikeSvg(const std::vector<std::uint8_t>& bytes) {
 void CheckPngHeader(const std::vector<std::uint8_t>& bytes) {
   if (bytes.size() < 24)
     return; // the decoder names what is wrong
+  // Unsigned: two sides of up to 2^32 - 1 each multiply without overflow.
   const auto at = [&](std::size_t i) {
-    return std::int64_t(bytes[i]) << 24 | std::int64_t(bytes[i + 1]) << 16 |
-           std::int64_t(bytes[i + 2]) << 8 | std::int64_t(bytes[i + 3]);
+    return std::uint64_t(bytes[i]) << 24 | std::uint64_t(bytes[i + 1]) << 16 |
+           std::uint64_t(bytes[i + 2]) << 8 | std::uint64_t(bytes[i + 3]);
   };
-  if (at(16) * at(20) > MaxLogoPixels)
+  if (at(16) * at(20) > std::uint64_t(MaxLogoPixels))
     throw std::runtime_error("a picture of more than " + std::to_string(MaxLogoPixels) + " pixels");
 }
 
