@@ -142,7 +142,11 @@ void DrawStyledModules(const TClippedCanvas& clipped, const TModuleSource& modul
     if (left < right)
       clipped.Fill(left, y, right, y + 1);
   };
-  const auto dark = [&](int x, int y) { return modules.IsDark(y, x) && !cleared.Contains(x, y); };
+  // Past the symbol's edge is the light quiet zone; the matrix itself is
+  // read only inside it.
+  const auto dark = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < n && y < n && modules.IsDark(y, x) && !cleared.Contains(x, y);
+  };
 
   if (IsDarkColour(paint.BackColor)) {
     canvas.BrushColor = PlateColour;

@@ -25,6 +25,14 @@ struct TLimitedRun {
   std::string Err;
 };
 
+// AddressSanitizer reserves terabytes of address space as a program starts,
+// so a sanitized qrmaker-cli cannot start under an address-space limit.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool UnderAddressSanitizer = true;
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
 // qrmaker-cli with arguments (already quoted for the shell) under ulimit -v.
 TLimitedRun RunUnderAddressLimit(const TTempDir& dir, const std::string& arguments,
                                  long kilobytes) {
@@ -80,6 +88,8 @@ constexpr long HeaderLimitKilobytes = 150 * 1024;
 constexpr long ReadLimitKilobytes = 400 * 1024;
 
 TEST(ReadLimits, PicturesTooLargeAreRefusedFromTheirHeaders) {
+  if (UnderAddressSanitizer)
+    GTEST_SKIP() << "a sanitized program cannot start under an address-space limit";
   struct TCase {
     const char* Name;
     std::string Bytes;
@@ -104,6 +114,8 @@ TEST(ReadLimits, PicturesTooLargeAreRefusedFromTheirHeaders) {
 }
 
 TEST(ReadLimits, TheLargestPictureIsReadInLessThan400Megabytes) {
+  if (UnderAddressSanitizer)
+    GTEST_SKIP() << "a sanitized program cannot start under an address-space limit";
   TTempDir dir;
   // 9716 x 9716 pixels, a symbol in the middle: decoded to colour whole it
   // would take 377 MB before the reader's own memory.
@@ -119,6 +131,8 @@ TEST(ReadLimits, TheLargestPictureIsReadInLessThan400Megabytes) {
 }
 
 TEST(ReadLimits, EndlessInputStopsAtThePictureFileLimit) {
+  if (UnderAddressSanitizer)
+    GTEST_SKIP() << "a sanitized program cannot start under an address-space limit";
   TTempDir dir;
   const std::string limit = std::to_string(qrcli::MaxPictureFileBytes);
   struct TCase {
