@@ -4,18 +4,29 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
+#include "module_width.h"
 #include "symbol_search.h"
 #include "zbar_pass.h"
 
 namespace qrread {
 
 // Smaller scales first: blur, noise and JPEG blocks shrink with the picture
-// while the modules stay wide enough; then our own thresholds for uneven light.
+// while the modules stay wide enough; then our own thresholds for uneven
+// light; last, a large photo whose modules no symbol has shown at its full size.
 const std::vector<TPass> PhotoPasses = {
-    {1.0, TThreshold::Reader},       {0.75, TThreshold::Reader}, {0.5, TThreshold::Reader},
-    {1.0, TThreshold::Reader, true}, {1.0, TThreshold::Global},  {0.35, TThreshold::Reader},
-    {0.6, TThreshold::Reader},       {0.75, TThreshold::Wide},   {0.5, TThreshold::Global},
+    {1.0, TThreshold::Reader},
+    {0.75, TThreshold::Reader},
+    {0.5, TThreshold::Reader},
+    {1.0, TThreshold::Reader, true},
+    {1.0, TThreshold::Global},
+    {0.35, TThreshold::Reader},
+    {0.6, TThreshold::Reader},
+    {0.75, TThreshold::Wide},
+    {0.5, TThreshold::Global},
+    {1.0, TThreshold::Reader, true, true},
+    {1.0, TThreshold::Global, false, true},
 };
 
 namespace {
@@ -46,31 +57,34 @@ int OtsuLevel(const TGreyPicture& p) {
 }
 
 // Each pixel against the mean of a square a sixteenth of the picture wide
-// around it, from a summed-area table.
+// around it. The sums down each column of the square's rows move down a row
+// at a time, so the work stays by the pixel and the memory by the row.
 TGreyPicture WideThreshold(const TGreyPicture& p) {
-  const std::size_t w = std::size_t(p.Width), h = std::size_t(p.Height);
-  std::vector<std::uint64_t> sums((w + 1) * (h + 1), 0);
-  for (std::size_t y = 0; y < h; ++y) {
-    std::uint64_t row = 0;
-    for (std::size_t x = 0; x < w; ++x) {
-      row += p.Pixels[y * w + x];
-      sums[(y + 1) * (w + 1) + x + 1] = sums[y * (w + 1) + x + 1] + row;
-    }
-  }
+  const std::size_t w = std::size_t(p.Width);
   const int radius = std::max(8, std::max(p.Width, p.Height) / 32);
+  const auto row = [&](int y) { return p.Pixels.data() + std::size_t(y) * w; };
+  std::vector<std::uint32_t> columns(w, 0);
+  std::vector<std::uint64_t> prefix(w + 1, 0);
   TGreyPicture out{p.Width, p.Height, std::vector<std::uint8_t>(p.Pixels.size())};
+  int y0 = 0, y1 = 0; // the rows summed in columns: y0 <= y < y1
   for (int y = 0; y < p.Height; ++y) {
-    const auto y0 = std::size_t(std::max(0, y - radius)),
-               y1 = std::size_t(std::min(p.Height, y + radius + 1));
+    for (; y1 < std::min(p.Height, y + radius + 1); ++y1)
+      for (std::size_t x = 0; x < w; ++x)
+        columns[x] += row(y1)[x];
+    for (; y0 < y - radius; ++y0)
+      for (std::size_t x = 0; x < w; ++x)
+        columns[x] -= row(y0)[x];
+    for (std::size_t x = 0; x < w; ++x)
+      prefix[x + 1] = prefix[x] + columns[x];
+    const auto rows = std::uint64_t(y1 - y0);
+    std::uint8_t* to = out.Pixels.data() + std::size_t(y) * w;
     for (int x = 0; x < p.Width; ++x) {
       const auto x0 = std::size_t(std::max(0, x - radius)),
                  x1 = std::size_t(std::min(p.Width, x + radius + 1));
-      const std::uint64_t area = (x1 - x0) * (y1 - y0);
-      const std::uint64_t sum = sums[y1 * (w + 1) + x1] - sums[y0 * (w + 1) + x1] -
-                                sums[y1 * (w + 1) + x0] + sums[y0 * (w + 1) + x0];
-      const std::size_t at = std::size_t(y) * w + std::size_t(x);
+      const std::uint64_t area = (x1 - x0) * rows;
+      const std::uint64_t sum = prefix[x1] - prefix[x0];
       // A little below the mean, so even paper does not break up into specks.
-      out.Pixels[at] = p.Pixels[at] * area + 8 * area < sum ? 0 : 255;
+      to[x] = row(y)[x] * area + 8 * area < sum ? 0 : 255;
     }
   }
   return out;
@@ -95,6 +109,42 @@ std::vector<TReadSymbol> ReadPass(TGreyPicture& seen, const TPass& pass, double 
   const int window = side > 0 ? 2 * side : std::min(seen.Width, seen.Height) / 2;
   return SearchWindows(seen, window, window, std::max(1, window / 2), maxSymbols);
 }
+
+// The scale a pass reads the picture at, by what the symbols found so far
+// have shown of their modules' width; none to skip the pass.
+std::optional<double> PassScale(const TPass& pass, const TGreyPicture& picture,
+                                std::optional<double> modulePixels) {
+  if (pass.FullSize)
+    return modulePixels ? std::nullopt : std::optional<double>(1.0);
+  if (pass.Scale < 1)
+    return pass.Scale;
+  if (modulePixels)
+    return ScaleForModules(*modulePixels);
+  return std::min(1.0, std::sqrt(WorkPixels / (double(picture.Width) * picture.Height)));
+}
+
+// The narrowest modules among the symbols found, where they can be counted.
+class TModuleWidth {
+public:
+  explicit TModuleWidth(const TGreyPicture& picture) : FPicture(picture) {}
+  void Measure(const TReadSymbol& symbol) {
+    if (const std::optional<double> width = ModulePixels(FPicture, symbol))
+      FNarrowest = FNarrowest ? std::min(*FNarrowest, *width) : *width;
+  }
+  std::optional<double> Narrowest() const { return FNarrowest; }
+
+private:
+  const TGreyPicture& FPicture;
+  std::optional<double> FNarrowest;
+};
+
+// A pass as it is read: one read the same way as an earlier one is skipped.
+struct TPassRead {
+  double Scale;
+  TThreshold Threshold;
+  bool Windows;
+  bool operator==(const TPassRead&) const = default;
+};
 
 } // namespace
 
@@ -156,26 +206,37 @@ SearchPhoto(const TGreyPicture& picture, int maxSymbols,
   if (!found.empty() && enough(found))
     return found;
   TGreyPicture rest = picture;
+  TModuleWidth modules(picture);
   const auto keep = [&](std::vector<TReadSymbol> more, double scale) {
     for (TReadSymbol& s : more) {
       s = ScaledBack(s, scale);
       PaintOut(rest, s);
+      modules.Measure(s);
       found.push_back(std::move(s));
     }
     return !more.empty() && enough(found);
   };
-  for (const TReadSymbol& s : found)
+  for (const TReadSymbol& s : found) {
     PaintOut(rest, s);
+    modules.Measure(s);
+  }
   bool done = false;
+  std::vector<TPassRead> read = {{1.0, TThreshold::Reader, false}};
   for (std::size_t k = 1; k < PhotoPasses.size() && !done && int(found.size()) < maxSymbols; ++k) {
     const TPass& pass = PhotoPasses[k];
-    TGreyPicture seen =
-        Thresholded(pass.Scale < 1 ? Shrunk(rest, pass.Scale) : rest, pass.Threshold);
+    const std::optional<double> passScale = PassScale(pass, picture, modules.Narrowest());
+    if (!passScale)
+      continue;
+    const TPassRead way{*passScale, pass.Threshold, pass.Windows};
+    if (std::find(read.begin(), read.end(), way) != read.end())
+      continue;
+    read.push_back(way);
+    TGreyPicture seen = Thresholded(way.Scale < 1 ? Shrunk(rest, way.Scale) : rest, pass.Threshold);
     const double scale = double(seen.Width) / picture.Width;
     done = keep(ReadPass(seen, pass, scale, found, maxSymbols - int(found.size())), scale);
   }
   if (!done && second == TSecondReader::Zbar && int(found.size()) < maxSymbols)
-    keep(ZbarPass(rest, maxSymbols - int(found.size())), 1);
+    keep(ZbarPass(rest, maxSymbols - int(found.size()), modules.Narrowest()), 1);
   SortInReadingOrder(found);
   return found;
 }

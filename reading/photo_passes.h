@@ -21,13 +21,26 @@ enum class TThreshold {
 };
 
 struct TPass {
-  double Scale = 1; // of the picture's own size
+  // Of the picture's own size. A pass at its own size (1) reads the picture
+  // made smaller where that loses nothing: a large photo to about
+  // WorkPixels, or, once the symbols found have shown how wide their modules
+  // are, so that they are AmpleModulePixels wide (module_width.h).
+  double Scale = 1;
   TThreshold Threshold = TThreshold::Reader;
   // Read in windows about two symbols wide, half overlapping: the reader
   // pairs finder patterns of one symbol, not of neighbours that a tilt makes
   // look alike.
   bool Windows = false;
+  // At the picture's full size, however large: the last resort for a large
+  // photo of narrow modules, run only while no symbol has shown how wide
+  // its modules are.
+  bool FullSize = false;
 };
+
+// A photo larger than this is read made smaller to it until a symbol has
+// shown how wide its modules are: 12-megapixel photos of a sheet keep
+// modules wide enough at a third of their pixels.
+inline constexpr double WorkPixels = 4'000'000;
 
 // The passes in order: the first is a plain read, which is all a clean sheet needs.
 extern const std::vector<TPass> PhotoPasses;

@@ -85,9 +85,7 @@ TPicturePoint TSlantedSquare::At(double x, double y) const {
   return {(A * u + B * v + C) / w, (D * u + E * v + F) / w};
 }
 
-namespace {
-
-std::uint8_t Sample(const TGreyPicture& p, TPicturePoint at) {
+std::uint8_t Sampled(const TGreyPicture& p, TPicturePoint at) {
   const double x = at.X - 0.5, y = at.Y - 0.5;
   if (!(x >= 0 && y >= 0 && x <= p.Width - 1 && y <= p.Height - 1))
     return 255;
@@ -102,15 +100,13 @@ std::uint8_t Sample(const TGreyPicture& p, TPicturePoint at) {
   return std::uint8_t(std::lround(top + (bottom - top) * fy));
 }
 
-} // namespace
-
 TGreyPicture Straightened(const TGreyPicture& picture, const TSlantedSquare& square) {
   const int width = square.Width();
   TGreyPicture out{width, width, std::vector<std::uint8_t>(std::size_t(width) * width)};
   for (int y = 0; y < width; ++y) {
     for (int x = 0; x < width; ++x)
       out.Pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
-          Sample(picture, square.At(x + 0.5, y + 0.5));
+          Sampled(picture, square.At(x + 0.5, y + 0.5));
   }
   return out;
 }

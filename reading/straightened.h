@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "grey_picture.h"
@@ -39,6 +40,9 @@ private:
   double A = 0, B = 0, C = 0, D = 0, E = 0, F = 0, G = 0, H = 0;
   int FSide = 0, FMargin = 0;
 };
+
+// The picture's grey at a point, bilinear between its pixels; white outside it.
+std::uint8_t Sampled(const TGreyPicture& picture, TPicturePoint at);
 
 // The upright picture of the square: each pixel sampled (bilinear) from the
 // picture, white where it falls outside it.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "module_width.h"
 #include "photo_passes.h"
 #include "straightened.h"
 #include "zbar_reader.h"
@@ -40,9 +41,11 @@ std::optional<TReadSymbol> ReadArea(const TGreyPicture& picture,
 // from the photo at its own size.
 constexpr double ZbarPixels = 4'000'000;
 
-std::optional<std::vector<std::array<int, 8>>> ZbarAreas(const TGreyPicture& picture) {
-  const double scale =
-      std::min(1.0, std::sqrt(ZbarPixels / (double(picture.Width) * picture.Height)));
+std::optional<std::vector<std::array<int, 8>>> ZbarAreas(const TGreyPicture& picture,
+                                                         std::optional<double> modulePixels) {
+  double scale = std::min(1.0, std::sqrt(ZbarPixels / (double(picture.Width) * picture.Height)));
+  if (modulePixels)
+    scale = std::min(scale, ScaleForModules(*modulePixels));
   if (scale == 1.0)
     return ZbarSymbolCorners(picture);
   std::optional<std::vector<std::array<int, 8>>> areas = ZbarSymbolCorners(Shrunk(picture, scale));
@@ -57,9 +60,10 @@ std::optional<std::vector<std::array<int, 8>>> ZbarAreas(const TGreyPicture& pic
 
 } // namespace
 
-std::vector<TReadSymbol> ZbarPass(const TGreyPicture& rest, int maxSymbols) {
+std::vector<TReadSymbol> ZbarPass(const TGreyPicture& rest, int maxSymbols,
+                                  std::optional<double> modulePixels) {
   std::vector<TReadSymbol> found;
-  const std::optional<std::vector<std::array<int, 8>>> areas = ZbarAreas(rest);
+  const std::optional<std::vector<std::array<int, 8>>> areas = ZbarAreas(rest, modulePixels);
   if (!areas)
     return found;
   for (const std::array<int, 8>& corners : *areas) {

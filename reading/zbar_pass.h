@@ -4,6 +4,7 @@
 // from the first reader only, as zbar does not give them.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "grey_picture.h"
@@ -17,7 +18,9 @@ enum class TSecondReader { Zbar, None };
 // The symbols zbar decodes in the picture (the symbols found already painted
 // out of it), each read again by the first reader from its area drawn
 // upright: at most maxSymbols, corners in the picture's coordinates. None
-// when the second reader is not there.
-std::vector<TReadSymbol> ZbarPass(const TGreyPicture& rest, int maxSymbols);
+// when the second reader is not there. zbar looks at the picture made
+// smaller where its modules (as wide as modulePixels, when known) allow.
+std::vector<TReadSymbol> ZbarPass(const TGreyPicture& rest, int maxSymbols,
+                                  std::optional<double> modulePixels = std::nullopt);
 
 } // namespace qrread

@@ -114,6 +114,14 @@ const std::string Tilt = "-virtual-pixel white -distort Perspective "
 const std::string SteepTilt = "-virtual-pixel white -distort Perspective "
                               "'0,0 200,150 784,0 784,0 0,672 0,672 784,672 600,672'";
 
+// The sheet 4 times as large, tilted as above, in a 4000 x 3000 photo.
+const std::string Large = "-filter point -resize 400% ";
+const std::string InFrame = " -gravity center -extent 4000x3000 ";
+const std::string LargeTilt = "-virtual-pixel white -distort Perspective "
+                              "'0,0 312,224 3136,0 2980,0 0,2688 0,2688 3136,2688 3136,2352'";
+const std::string LargeSteepTilt = "-virtual-pixel white -distort Perspective "
+                                   "'0,0 800,600 3136,0 3136,0 0,2688 0,2688 3136,2688 2400,2688'";
+
 TEST_F(PhotoRead, EveryPieceOfTurnedTiltedBlurredAndDimPhotos) {
   struct TCase {
     const char* Name;
@@ -146,6 +154,13 @@ TEST_F(PhotoRead, EveryPieceOfTurnedTiltedBlurredAndDimPhotos) {
        "-rotate 7 " + Tilt + " -blur 0x1.5 -attenuate 0.5 +noise Gaussian -quality 40", 8},
       {"steep perspective", SteepTilt, 12},
       {"lens (barrel)", "-distort Barrel '0.0 0.0 -0.1 1.1'", 9},
+      // A 12-megapixel photo is read made smaller once its modules are known.
+      {"12 megapixels, turned, tilted, blurred and noisy",
+       Large + InFrame + "-rotate 5 " + LargeTilt + InFrame +
+           "-blur 0x4 -attenuate 0.5 +noise Gaussian -quality 80",
+       12},
+      {"12 megapixels, steep perspective",
+       Large + LargeSteepTilt + InFrame + "-blur 0x2 -quality 80", 12},
   };
   const std::string data = KanjiData();
   int index = 0;
