@@ -90,6 +90,28 @@ TGreyPicture WideThreshold(const TGreyPicture& p) {
   return out;
 }
 
+// The mean of a block of pixels: its sum over its pixel count, by a
+// multiplication where that is exact, as it is for a block of a photo's
+// pixels made smaller; a division costs many times as much.
+class TMeanOf {
+public:
+  TMeanOf() = default;
+  explicit TMeanOf(std::uint32_t pixels)
+      : FPixels(pixels), FReciprocal(((std::uint64_t(1) << Shift) + pixels - 1) / pixels) {}
+  // sum: of at most as many bytes as the block's pixels.
+  std::uint32_t operator()(std::uint32_t sum) const {
+    return FPixels < MostPixels ? std::uint32_t((sum * FReciprocal) >> Shift) : sum / FPixels;
+  }
+
+private:
+  // floor(sum * ceil(2^40 / n) / 2^40) is floor(sum / n) while sum * n < 2^40,
+  // which a sum of n bytes keeps for n below 2^16; the product stays in 64 bits.
+  static constexpr int Shift = 40;
+  static constexpr std::uint32_t MostPixels = 1u << 16;
+  std::uint32_t FPixels = 1;
+  std::uint64_t FReciprocal = std::uint64_t(1) << Shift;
+};
+
 // The symbol's corners in a picture scale times the size of the one read.
 TReadSymbol ScaledBack(TReadSymbol s, double scale) {
   for (int& c : s.Corners)
@@ -157,9 +179,13 @@ TGreyPicture Shrunk(const TGreyPicture& p, double factor) {
   for (int x = 0; x < width; ++x)
     left[std::size_t(x)] = int(std::int64_t(x) * p.Width / width);
   left[std::size_t(width)] = p.Width;
+  int widest = 1;
+  for (int x = 0; x < width; ++x)
+    widest = std::max(widest, left[std::size_t(x) + 1] - left[std::size_t(x)]);
   // The sums down each column of the rows a row of pixels covers: a
   // pass along whole rows, which a photo's many pixels need.
   std::vector<std::uint32_t> columns(std::size_t(p.Width));
+  std::vector<TMeanOf> meanOf(std::size_t(widest) + 1);
   for (int y = 0; y < height; ++y) {
     const int y0 = int(std::int64_t(y) * p.Height / height);
     const int y1 = std::max(y0 + 1, int(std::int64_t(y + 1) * p.Height / height));
@@ -169,6 +195,8 @@ TGreyPicture Shrunk(const TGreyPicture& p, double factor) {
       for (std::size_t sx = 0; sx < columns.size(); ++sx)
         columns[sx] += source[sx];
     }
+    for (int w = 1; w <= widest; ++w)
+      meanOf[std::size_t(w)] = TMeanOf(std::uint32_t((y1 - y0) * w));
     for (int x = 0; x < width; ++x) {
       const int x0 = left[std::size_t(x)];
       const int x1 = std::max(x0 + 1, left[std::size_t(x) + 1]);
@@ -176,7 +204,7 @@ TGreyPicture Shrunk(const TGreyPicture& p, double factor) {
       for (int sx = x0; sx < x1; ++sx)
         sum += columns[std::size_t(sx)];
       out.Pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
-          std::uint8_t(sum / std::uint32_t((y1 - y0) * (x1 - x0)));
+          std::uint8_t(meanOf[std::size_t(x1 - x0)](sum));
     }
   }
   return out;

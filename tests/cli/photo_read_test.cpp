@@ -292,25 +292,35 @@ TEST(SlantedSquare, DrawnUprightNeverMirrored) {
 // A picture made smaller: each pixel the mean (rounded down) of the block of
 // pixels it covers, the blocks as even as the sizes allow and none left out.
 TEST(Shrunk, EachPixelTheMeanOfTheBlockItCovers) {
-  qrread::TGreyPicture picture{37, 23, {}};
-  for (int i = 0; i < 37 * 23; ++i)
-    picture.Pixels.push_back(std::uint8_t(i * 97 % 251));
-  for (const double factor : {1.0, 0.75, 0.5, 0.35, 0.1, 0.01}) {
-    SCOPED_TRACE(factor);
-    const qrread::TGreyPicture small = qrread::Shrunk(picture, factor);
-    ASSERT_EQ(small.Width, std::max(1, int(std::lround(37 * factor))));
-    ASSERT_EQ(small.Height, std::max(1, int(std::lround(23 * factor))));
-    for (int y = 0; y < small.Height; ++y) {
-      for (int x = 0; x < small.Width; ++x) {
-        const int x0 = x * 37 / small.Width, x1 = (x + 1) * 37 / small.Width;
-        const int y0 = y * 23 / small.Height, y1 = (y + 1) * 23 / small.Height;
-        int sum = 0;
-        for (int sy = y0; sy < y1; ++sy) {
-          for (int sx = x0; sx < x1; ++sx)
-            sum += picture.Pixels[std::size_t(sy * 37 + sx)];
+  struct TCase {
+    int Width, Height;
+    std::vector<double> Factors;
+  };
+  // The last blocks of the large picture have more pixels than a mean is
+  // worked out by multiplication for.
+  const TCase cases[] = {{37, 23, {1.0, 0.75, 0.5, 0.35, 0.1, 0.01}}, {300, 260, {0.3, 0.003}}};
+  for (const TCase& c : cases) {
+    const int width = c.Width, height = c.Height;
+    qrread::TGreyPicture picture{width, height, {}};
+    for (int i = 0; i < width * height; ++i)
+      picture.Pixels.push_back(std::uint8_t(i * 97 % 251));
+    for (const double factor : c.Factors) {
+      SCOPED_TRACE(testing::Message() << width << " x " << height << " by " << factor);
+      const qrread::TGreyPicture small = qrread::Shrunk(picture, factor);
+      ASSERT_EQ(small.Width, std::max(1, int(std::lround(width * factor))));
+      ASSERT_EQ(small.Height, std::max(1, int(std::lround(height * factor))));
+      for (int y = 0; y < small.Height; ++y) {
+        for (int x = 0; x < small.Width; ++x) {
+          const int x0 = x * width / small.Width, x1 = (x + 1) * width / small.Width;
+          const int y0 = y * height / small.Height, y1 = (y + 1) * height / small.Height;
+          int sum = 0;
+          for (int sy = y0; sy < y1; ++sy) {
+            for (int sx = x0; sx < x1; ++sx)
+              sum += picture.Pixels[std::size_t(sy * width + sx)];
+          }
+          ASSERT_EQ(small.Pixels[std::size_t(y * small.Width + x)], sum / ((x1 - x0) * (y1 - y0)))
+              << x << ", " << y;
         }
-        EXPECT_EQ(small.Pixels[std::size_t(y * small.Width + x)], sum / ((x1 - x0) * (y1 - y0)))
-            << x << ", " << y;
       }
     }
   }
