@@ -55,11 +55,14 @@ std::vector<TReadSymbol> ReadGrey(const std::vector<std::uint8_t>& grey, int wid
 TGreyPicture DecodeJpeg(std::span<const std::uint8_t> bytes) {
   static const auto decode = Entry<qrmaker_decode_jpeg_function>(JpegEntryName);
   TGreyPicture picture;
-  const auto keep = [](void* context, const unsigned char* grey, int width, int height) {
+  const auto buffer = [](void* context, int width, int height, int components) {
     auto& p = *static_cast<TGreyPicture*>(context);
-    p = {width, height, std::vector<std::uint8_t>(grey, grey + std::size_t(width) * height)};
+    if (components != 1)
+      return static_cast<unsigned char*>(nullptr);
+    p = {width, height, std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height))};
+    return p.Pixels.data();
   };
-  if (decode(bytes.data(), bytes.size(), MaxReadPixels, keep, &picture) != 0)
+  if (decode(bytes.data(), bytes.size(), MaxReadPixels, buffer, &picture) != 0)
     throw EReadError("not a JPEG picture that can be decoded, or larger than " +
                      std::to_string(MaxReadPixels) + " pixels");
   return picture;

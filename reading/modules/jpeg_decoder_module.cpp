@@ -2,7 +2,6 @@
 // the reader module so that the program itself never loads it.
 #include <csetjmp>
 #include <cstdio>
-#include <vector>
 
 #include <jpeglib.h>
 
@@ -26,8 +25,8 @@ void Silent(j_common_ptr, int) {}
 // Every object whose destructor matters lives outside the function that
 // sets the jump, so a jump leaves nothing behind but what the caller frees.
 int Decode(jpeg_decompress_struct& info, TErrorJump& error, const unsigned char* bytes,
-           std::size_t size, long long maxPixels, J_COLOR_SPACE space,
-           std::vector<unsigned char>& pixels) {
+           std::size_t size, long long maxPixels, J_COLOR_SPACE space, qrmaker_pixel_buffer buffer,
+           void* context) {
   if (setjmp(error.Back) != 0)
     return -1;
   jpeg_create_decompress(&info);
@@ -40,9 +39,12 @@ int Decode(jpeg_decompress_struct& info, TErrorJump& error, const unsigned char*
   jpeg_start_decompress(&info);
   const std::size_t rowBytes = static_cast<std::size_t>(info.output_width) *
                                static_cast<std::size_t>(info.output_components);
-  pixels.resize(rowBytes * info.output_height);
+  unsigned char* pixels = buffer(context, static_cast<int>(info.output_width),
+                                 static_cast<int>(info.output_height), info.output_components);
+  if (pixels == nullptr)
+    return -1;
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = pixels.data() + static_cast<std::size_t>(info.output_scanline) * rowBytes;
+    JSAMPROW row = pixels + static_cast<std::size_t>(info.output_scanline) * rowBytes;
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
@@ -50,33 +52,27 @@ int Decode(jpeg_decompress_struct& info, TErrorJump& error, const unsigned char*
 }
 
 int DecodeIn(J_COLOR_SPACE space, const unsigned char* bytes, std::size_t size,
-             long long max_pixels, qrmaker_grey_done done, void* context) {
+             long long max_pixels, qrmaker_pixel_buffer buffer, void* context) {
   jpeg_decompress_struct info{};
   TErrorJump error{};
   info.err = jpeg_std_error(&error.Manager);
   error.Manager.error_exit = JumpBack;
   error.Manager.emit_message = Silent;
-  std::vector<unsigned char> pixels;
-  const int status = Decode(info, error, bytes, size, max_pixels, space, pixels);
-  const int width = static_cast<int>(info.output_width);
-  const int height = static_cast<int>(info.output_height);
+  const int status = Decode(info, error, bytes, size, max_pixels, space, buffer, context);
   jpeg_destroy_decompress(&info);
-  if (status != 0)
-    return -1;
-  done(context, pixels.data(), width, height);
-  return 0;
+  return status;
 }
 
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int
 qrmaker_decode_jpeg(const unsigned char* bytes, std::size_t size, long long max_pixels,
-                    qrmaker_grey_done done, void* context) {
-  return DecodeIn(JCS_GRAYSCALE, bytes, size, max_pixels, done, context);
+                    qrmaker_pixel_buffer buffer, void* context) {
+  return DecodeIn(JCS_GRAYSCALE, bytes, size, max_pixels, buffer, context);
 }
 
 extern "C" __attribute__((visibility("default"))) int
 qrmaker_decode_jpeg_rgb(const unsigned char* bytes, std::size_t size, long long max_pixels,
-                        qrmaker_grey_done done, void* context) {
-  return DecodeIn(JCS_RGB, bytes, size, max_pixels, done, context);
+                        qrmaker_pixel_buffer buffer, void* context) {
+  return DecodeIn(JCS_RGB, bytes, size, max_pixels, buffer, context);
 }

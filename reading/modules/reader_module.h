@@ -42,18 +42,22 @@ int qrmaker_read_grey(const unsigned char* grey, int width, int height, int pure
 typedef int (*qrmaker_read_grey_function)(const unsigned char*, int, int, int, int,
                                           qrmaker_symbol_found, void*);
 
-// Decodes a JPEG picture into grey pixels and calls done once with them.
-// 0 when it did; -1 when the bytes do not decode or the picture has more
-// than max_pixels pixels.
-typedef void (*qrmaker_grey_done)(void* context, const unsigned char* grey, int width, int height);
+// Decodes a JPEG picture into grey pixels, straight into the buffer the
+// caller gives when asked, once, with the picture's size: width x height x
+// components bytes, row by row (null to refuse the picture). 0 when it did;
+// -1 when the bytes do not decode, the picture has more than max_pixels
+// pixels or the buffer was refused. After -1 the buffer may hold part of a
+// picture.
+typedef unsigned char* (*qrmaker_pixel_buffer)(void* context, int width, int height,
+                                               int components);
 int qrmaker_decode_jpeg(const unsigned char* bytes, std::size_t size, long long max_pixels,
-                        qrmaker_grey_done done, void* context);
+                        qrmaker_pixel_buffer buffer, void* context);
 typedef int (*qrmaker_decode_jpeg_function)(const unsigned char*, std::size_t, long long,
-                                            qrmaker_grey_done, void*);
-// As qrmaker_decode_jpeg, in colour: done gets red, green and blue bytes
-// for each pixel. Same function type.
+                                            qrmaker_pixel_buffer, void*);
+// As qrmaker_decode_jpeg, in colour: red, green and blue bytes for each
+// pixel (3 components). Same function type.
 int qrmaker_decode_jpeg_rgb(const unsigned char* bytes, std::size_t size, long long max_pixels,
-                            qrmaker_grey_done done, void* context);
+                            qrmaker_pixel_buffer buffer, void* context);
 }
 
 // The module's file name, in the folder QRMAKER_READER_FOLDER (relative to the
