@@ -4,9 +4,12 @@
 # by --read without its second reader (a copy of qrmaker-cli beside the zxing
 # module only), by zbar (zbarimg) and by zxing-cpp (qrmaker-zxing-count):
 # pieces read, whether the series is rebuilt, and qrmaker's time.
-# Usage: bench/photo_read_bench.sh BUILD_DIR
+# With OTHER_BUILD_DIR, the 12-megapixel table also times that build's --read
+# on the same photos, side by side (an earlier commit, say).
+# Usage: bench/photo_read_bench.sh BUILD_DIR [OTHER_BUILD_DIR]
 set -eu
 build=${1:-build}
+other=${2:-}
 cli="$build/bin/qrmaker-cli"
 zxing="$build/bin/qrmaker-zxing-count"
 work=$(mktemp -d)
@@ -81,29 +84,57 @@ for f in clean.png turned1.png turned2.png turned5.png turned7.png turned10.png 
     "$(echo "$end - $start" | bc)" "$alone" "$zbar" "$zx"
 done
 
-# 12-megapixel photos (4000 x 3000 JPEG, the sheet scaled 4 times): a hard
-# one every piece of which the passes read, one tilted so steeply that zbar
-# finds some, and the hard one with two pieces cut out, where every pass
-# and zbar run. CPU time (user + system) and wall clock of one --read.
+# 12-megapixel photos (4000 x 3000 JPEG): the sheet scaled 4 times, clean;
+# a hard one every piece of which the passes read; one tilted so steeply that
+# zbar finds some; the hard one with two pieces cut out, where every pass and
+# zbar run; 3 times as large, turned 30 degrees and blurred; dim at one side, blurred and
+# coarse JPEG; and a dense sheet (16 symbols of version 20, modules about 6
+# pixels wide) turned and tilted. Pieces read with and without zbar, by zbar
+# and by zxing-cpp; CPU time (user + system), wall clock and memory of one
+# --read, and zbarimg's CPU time on the same photo.
 big="-filter point -resize 400% -background white"
+frame="-gravity center -extent 4000x3000"
 steep4="-virtual-pixel white -distort Perspective 0,0,800,600,3136,0,3136,0,0,2688,0,2688,3136,2688,2400,2688"
 tilt4="-virtual-pixel white -distort Perspective 0,0,312,224,3136,0,2980,0,0,2688,0,2688,3136,2688,3136,2352"
 # shellcheck disable=SC2086
-photo big-hard.jpg $big -gravity center -extent 4000x3000 -rotate 5 $tilt4 -gravity center \
-  -extent 4000x3000 -blur 0x4 -attenuate 0.5 +noise Gaussian -quality 80
+photo big-clean.jpg $big $frame -quality 90
 # shellcheck disable=SC2086
-photo big-steep.jpg $big $steep4 -gravity center -extent 4000x3000 -blur 0x2 -quality 80
+photo big-hard.jpg $big $frame -rotate 5 $tilt4 $frame -blur 0x4 -attenuate 0.5 +noise Gaussian \
+  -quality 80
+# shellcheck disable=SC2086
+photo big-steep.jpg $big $steep4 $frame -blur 0x2 -quality 80
 convert "$work/big-hard.jpg" -fill white -draw "rectangle 1700,1300 2300,1800" -quality 80 \
   "$work/big-cut.jpg"
-printf '\n| 12-megapixel picture | --read pieces | without zbar | CPU (s) | wall (s) | largest memory (MB) |\n'
-printf '|---|---|---|---|---|---|\n'
-for f in big-hard.jpg big-steep.jpg big-cut.jpg; do
-  /usr/bin/time -f '%U %S %e %M' -o "$work/time" "$cli" --read --partial -o /dev/null \
-    "$work/$f" 2>/dev/null || true
+# shellcheck disable=SC2086
+photo big-turned30.jpg -filter point -resize 300% -background white -rotate 30 $frame -blur 0x3 -quality 85
+# shellcheck disable=SC2086
+photo big-dim.jpg $big $frame \( -size 4000x3000 gradient:white-gray35 -rotate 90 \) \
+  -compose multiply -composite -blur 0x3 -quality 50
+head -c 5250 /dev/zero | tr '\0' 7 >"$work/dense.txt"
+"$cli" -i "$work/dense.txt" --count 16 -v 20 -l M --pxmag 2 --column 4 -o "$work/dense.png"
+# shellcheck disable=SC2086
+convert -seed 1 "$work/dense.png" -background white -filter point -resize 300% $frame -rotate 4 \
+  -virtual-pixel white -distort Perspective '0,0 200,150 4000,0 3900,0 0,3000 0,3000 4000,3000 4000,2850' \
+  $frame -blur 0x2 -attenuate 0.4 +noise Gaussian -quality 85 "$work/big-dense.jpg"
+
+cpu() { # program arguments... : the CPU seconds, wall seconds and largest memory (KB) of one run
+  /usr/bin/time -f '%U %S %e %M' -o "$work/time" "$@" >/dev/null 2>&1 || true
   # The last line: time notes a failed run's status on a line before it.
+  tail -n 1 "$work/time" | awk '{ printf "%.2f %.2f %d", $1 + $2, $3, $4 }'
+}
+
+printf '\n| 12-megapixel picture | --read pieces | without zbar | zbar | zxing-cpp | CPU (s) | wall (s) | largest memory (MB) |%s zbarimg CPU (s) |\n' \
+  "${other:+ earlier build CPU (s) |}"
+printf '|---|---|---|---|---|---|---|---|%s---|\n' "${other:+---|}"
+for f in big-clean.jpg big-hard.jpg big-steep.jpg big-cut.jpg big-turned30.jpg big-dim.jpg \
+  big-dense.jpg; do
   # shellcheck disable=SC2046
-  set -- $(tail -n 1 "$work/time")
-  printf '| %s | %s | %s | %.2f | %.2f | %d |\n' "$f" "$(pieces "$cli" "$work/$f")" \
-    "$(pieces "$work/nozbar/bin/qrmaker-cli" "$work/$f")" "$(echo "$1 + $2" | bc)" "$3" \
-    $(($4 / 1024))
+  set -- $(cpu "$cli" --read --partial -o /dev/null "$work/$f")
+  earlier=
+  [ -n "$other" ] && earlier=" $(cpu "$other/bin/qrmaker-cli" --read --partial -o /dev/null "$work/$f" | cut -d' ' -f1) |"
+  series=$(zbarimg -q "$work/$f" 2>/dev/null | grep -c '^QR-Code:' || true)
+  zx=$(convert "$work/$f" -colorspace gray -depth 8 pgm:- | "$zxing")
+  printf '| %s | %s | %s | %s | %s | %s | %s | %d |%s %s |\n' "$f" "$(pieces "$cli" "$work/$f")" \
+    "$(pieces "$work/nozbar/bin/qrmaker-cli" "$work/$f")" "$series" "$zx" "$1" "$2" $(($3 / 1024)) \
+    "$earlier" "$(cpu zbarimg -q "$work/$f" | cut -d' ' -f1)"
 done
