@@ -210,7 +210,7 @@ TGreyPicture Shrunk(const TGreyPicture& p, double factor) {
   return out;
 }
 
-TGreyPicture Thresholded(const TGreyPicture& p, TThreshold threshold) {
+TGreyPicture Thresholded(TGreyPicture p, TThreshold threshold) {
   switch (threshold) {
   case TThreshold::Reader:
     return p;
@@ -220,10 +220,9 @@ TGreyPicture Thresholded(const TGreyPicture& p, TThreshold threshold) {
     break;
   }
   const int level = OtsuLevel(p);
-  TGreyPicture out{p.Width, p.Height, p.Pixels};
-  for (std::uint8_t& v : out.Pixels)
+  for (std::uint8_t& v : p.Pixels)
     v = v <= level ? 0 : 255;
-  return out;
+  return p;
 }
 
 std::vector<TReadSymbol>

@@ -59,7 +59,8 @@ SearchPhoto(const TGreyPicture& picture, int maxSymbols,
 // mean of those it covers.
 TGreyPicture Shrunk(const TGreyPicture& picture, double factor);
 
-// The picture in black and white by the threshold.
-TGreyPicture Thresholded(const TGreyPicture& picture, TThreshold threshold);
+// The picture in black and white by the threshold (the reader's: as it is).
+// Taken by value: a picture made for the pass is thresholded where it lies.
+TGreyPicture Thresholded(TGreyPicture picture, TThreshold threshold);
 
 } // namespace qrread
