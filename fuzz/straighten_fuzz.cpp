@@ -3,10 +3,13 @@
 // x and y), a picture of up to 64 x 64 pixels (2 bytes for its size, the
 // rest its pixels, repeated to fill it). A fit is a convex quadrilateral,
 // and the upright picture has the size the fit names, whatever the corners.
+// The modules counted in the area are a QR Code symbol's, or none; their
+// width is a positive number of pixels and the scale for it at most 1.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 
+#include "module_width.h"
 #include "straightened.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,6 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t pixels = std::size_t(picture.Width) * std::size_t(picture.Height);
   for (std::size_t i = 0; i < pixels; ++i)
     picture.Pixels.push_back(size > 18 ? data[18 + i % (size - 18)] : 255);
+  qrread::TReadSymbol symbol;
+  symbol.Corners = corners;
+  if (const std::optional<int> modules = qrread::SymbolModules(picture, symbol))
+    if (*modules < 21 || *modules > 177 || (*modules - 21) % 4 != 0)
+      __builtin_trap();
+  if (const std::optional<double> width = qrread::ModulePixels(picture, symbol)) {
+    const double scale = qrread::ScaleForModules(*width);
+    if (!(*width > 0 && std::isfinite(*width) && scale > 0 && scale <= 1))
+      __builtin_trap();
+  }
   const std::optional<qrread::TSlantedSquare> square = qrread::TSlantedSquare::Fit(corners);
   if (!square)
     return 0;
