@@ -8,9 +8,23 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace qr {
+
+// v clamped into the 32-bit range.
+inline std::int32_t Saturated32(std::int64_t v) {
+  constexpr std::int64_t low = INT32_MIN, high = INT32_MAX;
+  return static_cast<std::int32_t>(v < low ? low : v > high ? high : v);
+}
+
+// Raised by a drawing whose sheet is too large for a picture; the message
+// names the sizes.
+class EQRSheetSizeError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
 
 enum TLocation : std::uint8_t { locLeft, locCenter, locRight };
 enum TNumbering : std::uint8_t { nbrNone, nbrHead, nbrTail, nbrIfVoid };
