@@ -139,7 +139,7 @@ public:
   // Pixels per module, MinPxmag..MaxPxmag; other values are ignored.
   std::int32_t Pxmag() const { return FPxmag; }
   void SetPxmag(std::int32_t value);
-  static constexpr std::int32_t MinPxmag = 1, MaxPxmag = 10;
+  static constexpr std::int32_t MinPxmag = qr::MinPxmag, MaxPxmag = qr::MaxPxmag;
   // Angle 0, 90, 180 or 270 only.
   std::int32_t Angle() const { return FAngle; }
   void SetAngle(std::int32_t value);

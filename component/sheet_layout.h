@@ -40,6 +40,9 @@ struct TPoint64 {
   std::int64_t X = 0, Y = 0;
 };
 
+// Pixels per module a sheet is drawn at.
+inline constexpr std::int32_t MinPxmag = 1, MaxPxmag = 10;
+
 struct TSheetLayout {
   std::int32_t Side = 21;  // modules on a side of each symbol
   std::int32_t Pxmag = 1;  // pixels per module

@@ -43,20 +43,40 @@ void WriteFile(const qr::TRecordedMetafile& picture, const TCliOptions& options)
   }
 }
 
+// A recording of its own, made by graphics once the first piece is built.
+class TNewRecording final : public qr::TMetafileSheet {
+public:
+  TNewRecording(qr::TGraphicsFactory& graphics, qr::TColor back)
+      : TMetafileSheet(back), FGraphics(graphics) {}
+  std::unique_ptr<qr::TMetafile> Take() { return std::move(FMetafile); }
+
+protected:
+  qr::TMetafile& Open(std::int32_t width, std::int32_t height) override {
+    FMetafile = FGraphics.NewMetafile();
+    FMetafile->SetSize(width, height);
+    return *FMetafile;
+  }
+
+private:
+  qr::TGraphicsFactory& FGraphics;
+  std::unique_ptr<qr::TMetafile> FMetafile;
+};
+
 } // namespace
 
-void WriteVectorPicture(qr::TQRCode& code, const TCliOptions& options) {
-  code.SetSymbolEnabled(false);
-  MakeRoomForComments(code, options);
-  code.Picture().Clear();
-  // Match first: it switches Transparent off, which a metafile needs; the
-  // background is left out when the file is written instead.
-  code.SetMatch(true);
-  code.SetSymbolPicture(VectorFormat(options.OutputFormat).Picture);
-  code.SetSymbolEnabled(true); // records every piece once
-
-  auto* picture = dynamic_cast<qr::TRecordedMetafile*>(code.Picture().Graphic());
-  if (!code.SymbolDisped() || picture == nullptr) {
+std::unique_ptr<qr::TGraphic> WriteVectorPicture(TSymbolSet& symbols, const TCliOptions& options,
+                                                 qr::TGraphicsFactory& graphics) {
+  MakeRoomForComments(symbols, options, graphics);
+  // The recording always paints the background; --transparent leaves it out
+  // when the file is written.
+  const qr::TSheetPlan plan = symbols.Plan();
+  qr::CheckSheetFits(qr::SheetExtentOf(plan.Layout), symbols.Job.Origin, true);
+  TNewRecording target(graphics, plan.BackColor);
+  qr::TEncoderPieces pieces(*symbols.Encoder);
+  const bool drawn = qr::DrawSheet(plan, pieces, target, symbols.Job.Origin) == plan.Layout.Count;
+  std::unique_ptr<qr::TMetafile> recording = target.Take();
+  auto* picture = dynamic_cast<qr::TRecordedMetafile*>(recording.get());
+  if (!drawn || picture == nullptr) {
     throw std::logic_error("the symbols made while searching the version could not be recorded");
   }
   // The comments were drawn in Shift_JIS, where one code may stand for two
@@ -68,6 +88,7 @@ void WriteVectorPicture(qr::TQRCode& code, const TCliOptions& options) {
       given.push_back(qr::Utf8ToCodePoints(*comment));
   picture->SetTextForms(given);
   WriteFile(*picture, options);
+  return recording;
 }
 
 void WriteRecordedPicture(const qr::TRecordedMetafile& picture, const TCliOptions& options) {
