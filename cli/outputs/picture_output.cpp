@@ -54,9 +54,24 @@ bool QuarterTurn(const TSymbolJob& job) {
   return job.Angle == 90 || job.Angle == 270;
 }
 
-// Draws every piece once into a new bitmap of the sheet's size, whose
-// pixels start white, or ground where given: the sheet is drawn upright in
-// a picture of the turned one's sides swapped, then turned and mirrored.
+// A new picture for the sheet drawn upright: the turned sheet's sides
+// swapped for a quarter turn. Its pixels start white, or ground where given.
+std::unique_ptr<qr::TBitmap> UprightPicture(const TSymbolJob& job, const TPictureSize& size,
+                                            std::optional<qr::TColor> ground,
+                                            qr::TGraphicsFactory& graphics) {
+  std::unique_ptr<qr::TBitmap> bitmap = graphics.NewBitmap();
+  bitmap->SetPixelFormat(qr::TPixelFormat::pf32bit);
+  const bool quarter = QuarterTurn(job);
+  bitmap->SetSize(int(quarter ? size.Height : size.Width), int(quarter ? size.Width : size.Height));
+  if (ground) {
+    bitmap->Canvas().BrushColor = *ground;
+    bitmap->Canvas().FillRect({0, 0, bitmap->Width(), bitmap->Height()});
+  }
+  return bitmap;
+}
+
+// Draws every piece once into a new bitmap of the sheet's size: upright,
+// then turned and mirrored as the job says.
 std::unique_ptr<qr::TBitmap> DrawSheet(TSymbolSet& symbols, std::optional<qr::TColor> ground,
                                        std::int64_t pixelLimit, qr::TGraphicsFactory& graphics) {
   const TPictureSize size = SheetPictureSize(symbols);
@@ -67,21 +82,14 @@ std::unique_ptr<qr::TBitmap> DrawSheet(TSymbolSet& symbols, std::optional<qr::TC
   const qr::TSheetExtent sheet = qr::SheetExtentOf(plan.Layout);
   qr::CheckSheetFits(sheet, job.Origin, false);
 
-  std::unique_ptr<qr::TBitmap> bitmap = graphics.NewBitmap();
-  bitmap->SetPixelFormat(qr::TPixelFormat::pf32bit);
-  const bool quarter = QuarterTurn(job);
-  bitmap->SetSize(int(quarter ? size.Height : size.Width), int(quarter ? size.Width : size.Height));
-  if (ground) {
-    bitmap->Canvas().BrushColor = *ground;
-    bitmap->Canvas().FillRect({0, 0, bitmap->Width(), bitmap->Height()});
-  }
+  std::unique_ptr<qr::TBitmap> bitmap = UprightPicture(job, size, ground, graphics);
   qr::TBitmapSheet target(*bitmap, false, job.Transparent, plan.BackColor);
   qr::TEncoderPieces pieces(*symbols.Encoder);
   const qr::TPoint64 origin =
       qr::TurnedSheetOrigin(sheet, job.Origin, job.Angle, size.Width, size.Height);
   if (qr::DrawSheet(plan, pieces, target, origin) != plan.Layout.Count)
     throw std::logic_error("the symbols made while searching the version could not be drawn");
-  if (job.Angle == 90 || job.Angle == 180 || job.Angle == 270)
+  if (job.Angle != 0)
     bitmap = qr::TurnedBitmap(*bitmap, job.Angle, graphics);
   if (job.Reverse)
     bitmap = qr::MirroredBitmap(*bitmap, graphics);

@@ -62,31 +62,39 @@ private:
   std::unique_ptr<qr::TMetafile> FMetafile;
 };
 
+// Every piece recorded once, on the sheet's background, from the picture's
+// corner; a writer leaves the background out for --transparent.
+std::unique_ptr<qr::TMetafile> RecordSheet(TSymbolSet& symbols, qr::TGraphicsFactory& graphics) {
+  const qr::TSheetPlan plan = symbols.Plan();
+  qr::CheckSheetFits(qr::SheetExtentOf(plan.Layout), symbols.Job.Origin, true);
+  TNewRecording target(graphics, plan.BackColor);
+  qr::TEncoderPieces pieces(*symbols.Encoder);
+  if (qr::DrawSheet(plan, pieces, target, symbols.Job.Origin) != plan.Layout.Count)
+    throw std::logic_error("the symbols made while searching the version could not be recorded");
+  return target.Take();
+}
+
+// The comments were drawn in Shift_JIS, where one code may stand for two
+// characters (WAVE DASH and FULLWIDTH TILDE); the file's text keeps the
+// ones given.
+void KeepGivenTexts(qr::TRecordedMetafile& picture, const TCliOptions& options) {
+  std::vector<std::u32string> given;
+  for (const auto& comment : {options.CommentUp, options.CommentDown})
+    if (comment)
+      given.push_back(qr::Utf8ToCodePoints(*comment));
+  picture.SetTextForms(given);
+}
+
 } // namespace
 
 std::unique_ptr<qr::TGraphic> WriteVectorPicture(TSymbolSet& symbols, const TCliOptions& options,
                                                  qr::TGraphicsFactory& graphics) {
   MakeRoomForComments(symbols, options, graphics);
-  // The recording always paints the background; --transparent leaves it out
-  // when the file is written.
-  const qr::TSheetPlan plan = symbols.Plan();
-  qr::CheckSheetFits(qr::SheetExtentOf(plan.Layout), symbols.Job.Origin, true);
-  TNewRecording target(graphics, plan.BackColor);
-  qr::TEncoderPieces pieces(*symbols.Encoder);
-  const bool drawn = qr::DrawSheet(plan, pieces, target, symbols.Job.Origin) == plan.Layout.Count;
-  std::unique_ptr<qr::TMetafile> recording = target.Take();
+  std::unique_ptr<qr::TMetafile> recording = RecordSheet(symbols, graphics);
   auto* picture = dynamic_cast<qr::TRecordedMetafile*>(recording.get());
-  if (!drawn || picture == nullptr) {
-    throw std::logic_error("the symbols made while searching the version could not be recorded");
-  }
-  // The comments were drawn in Shift_JIS, where one code may stand for two
-  // characters (WAVE DASH and FULLWIDTH TILDE); the file's text keeps the
-  // ones given.
-  std::vector<std::u32string> given;
-  for (const auto& comment : {options.CommentUp, options.CommentDown})
-    if (comment)
-      given.push_back(qr::Utf8ToCodePoints(*comment));
-  picture->SetTextForms(given);
+  if (picture == nullptr)
+    throw std::logic_error("the graphics made a recording that cannot be written");
+  KeepGivenTexts(*picture, options);
   WriteFile(*picture, options);
   return recording;
 }
