@@ -1,6 +1,7 @@
 // The component's two pictures as sheet targets (sheet_drawing.h): a
 // picture sized to the sheet (Match) sizes the control with it.
 #include "qrcode.h"
+#include "sheet_drawing.h"
 
 namespace qr {
 namespace {

@@ -3,6 +3,7 @@
 // the picture, turned and mirrored as the properties say.
 #include "qr_symbol.h"
 #include "qrcode.h"
+#include "sheet_drawing.h"
 
 namespace qr {
 

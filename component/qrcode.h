@@ -31,7 +31,6 @@
 #include "graphics.h"
 #include "image.h"
 #include "qr_encoder.h"
-#include "sheet_drawing.h"
 #include "symbol_drawing.h"
 
 namespace qr {
@@ -39,6 +38,7 @@ namespace qr {
 enum TPictures : std::uint8_t { picBMP, picEMF, picWMF };
 
 class TQRCode;
+struct TSheetPlan; // sheet_drawing.h
 
 // An event handler; the name is what the stored settings record for it.
 template <typename... Args> struct TEvent {
