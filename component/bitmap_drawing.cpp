@@ -1,58 +1,65 @@
-// Drawing one piece into the bitmap picture: the sheet background at the
-// first piece, then the piece's cell (symbol_drawing.h).
+// The component's two pictures as sheet targets (sheet_drawing.h): a
+// picture sized to the sheet (Match) sizes the control with it.
 #include "qrcode.h"
-#include "symbol_drawing.h"
+#include "sheet_drawing.h"
 
 namespace qr {
+namespace {
 
-// The colours, the style and the comments the run draws the current piece in.
-TModulePaint TQRCode::ModulePaint() const {
-  return {FSymbolColor, FBackColor, &FDrawingStyle};
+class TControlBitmap final : public TBitmapSheet {
+public:
+  TControlBitmap(TQRCode& code, bool match, bool transparent)
+      : TBitmapSheet(code.Picture().Bitmap(), match, transparent, code.BackColor()), FCode(code) {}
+
+protected:
+  void Resize(std::int32_t width, std::int32_t height) override {
+    FCode.SetWidth(width);
+    FCode.SetHeight(height);
+    Bitmap().SetSize(FCode.Width(), FCode.Height());
+  }
+
+private:
+  TQRCode& FCode;
+};
+
+// The picture becomes a metafile only once the first piece is built.
+class TControlMetafile final : public TMetafileSheet {
+public:
+  explicit TControlMetafile(TQRCode& code) : TMetafileSheet(code.BackColor()), FCode(code) {}
+
+protected:
+  TMetafile& Open(std::int32_t width, std::int32_t height) override {
+    FCode.SetWidth(width);
+    FCode.SetHeight(height);
+    TMetafile& metafile = FCode.Picture().Metafile();
+    metafile.SetSize(FCode.Width(), FCode.Height());
+    return metafile;
+  }
+
+private:
+  TQRCode& FCode;
+};
+
+} // namespace
+
+TSheetPlan TQRCode::SheetPlan() const {
+  return {SheetLayout(),
+          FSymbolColor,
+          FBackColor,
+          FDrawingStyle,
+          {FCommentUp, FCommentDown, FCommentUpLoc, FCommentDownLoc},
+          FNumbering,
+          FComFont};
 }
 
-TCellComments TQRCode::CellComments() const {
-  return {FCommentUp, FCommentDown, FCommentUpLoc, FCommentDownLoc};
-}
-
-void TQRCode::DrawCell(TCanvas& canvas) const {
-  const TClippedCanvas clipped(canvas, FDrawWidth, FDrawHeight);
-  const TSheetLayout layout = SheetLayout();
-  const TCellComments comments = CellComments();
-  const TCommentExtents extents = MeasureCellComments(canvas, comments);
-  DrawModules(clipped, TEncoderModules(FEncoder), layout, FCell, ModulePaint());
-  canvas.BrushColor = FBackColor;
-  WriteCellComments(clipped, layout, FCell, comments, extents);
-}
-
-void TQRCode::DrawSymbolBitmap() {
-  if (!FEncoder.BuildSymbol())
-    return;
-  if (FSymbolDebug) {
-    FSymbolDisped = true;
-    return;
+std::int32_t TQRCode::DrawSheetPieces(TPoint64 origin) {
+  TEncoderPieces pieces(FEncoder);
+  if (FSymbolPicture == picBMP) {
+    TControlBitmap target(*this, FMatch, FTransparent);
+    return DrawSheet(SheetPlan(), pieces, target, origin);
   }
-  TBitmap& bitmap = Picture().Bitmap();
-  TCanvas& canvas = bitmap.Canvas();
-
-  const bool first = FPieceNo == 1;
-  const TSheetExtent sheet = SheetExtent();
-  if (FMatch && first) {
-    // At the first piece the cell is the sheet origin; CheckSheetSize keeps these in 32 bits.
-    SetWidth(Saturated32(sheet.Width + FCell.X));
-    SetHeight(Saturated32(sheet.Height + FCell.Y));
-    bitmap.SetSize(Width(), Height());
-  }
-  FDrawWidth = bitmap.Width();
-  FDrawHeight = bitmap.Height();
-  if (!FTransparent && first) {
-    canvas.BrushColor = FBackColor;
-    const std::int64_t left = FMatch ? 0 : FCell.X;
-    const std::int64_t top = FMatch ? 0 : FCell.Y;
-    TClippedCanvas(canvas, FDrawWidth, FDrawHeight)
-        .Fill(left, top, sheet.Width + FCell.X, sheet.Height + FCell.Y);
-  }
-  DrawCell(canvas);
-  FSymbolDisped = true;
+  TControlMetafile target(*this);
+  return DrawSheet(SheetPlan(), pieces, target, origin);
 }
 
 } // namespace qr

@@ -1,27 +1,11 @@
-// The generation driver: divides the data, lays the pieces out on a sheet of
-// Column symbols per row, numbers the comments and has each piece drawn.
-//
-// Sheet positions are worked out in 64 bits: the origin and the spaces take
-// any 32-bit value, and a cell's place is a product of them with the piece's
-// row or column. What lies outside the picture is not drawn.
-#include <algorithm>
-#include <limits>
-
-#include "comment_numbering.h"
+// The generation driver: divides the data, checks the settings and the
+// sheet, and has the sheet drawing (sheet_drawing.h) draw every piece into
+// the picture, turned and mirrored as the properties say.
 #include "qr_symbol.h"
 #include "qrcode.h"
+#include "sheet_drawing.h"
 
 namespace qr {
-namespace {
-
-constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
-constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
-
-bool Fits32(std::int64_t v) {
-  return v >= Int32Min && v <= Int32Max;
-}
-
-} // namespace
 
 // ---- sheet geometry ----------------------------------------------------------
 
@@ -69,78 +53,31 @@ std::int32_t TQRCode::SymbolHeightA() const {
 // A sheet whose sizes do not fit the 32-bit size properties, or which a
 // picture sized to it (Match) could not hold, is refused before anything is drawn.
 void TQRCode::CheckSheetSize() const {
-  const TSheetExtent e = SheetExtent();
-  const bool fits =
-      Fits32(e.CellWidth) && Fits32(e.CellHeight) && Fits32(e.Width) && Fits32(e.Height);
-  const bool matchFits =
-      !FMatch || (Fits32(e.Width + FSymbolLeft) && Fits32(e.Height + FSymbolTop));
-  if (fits && matchFits)
-    return;
-  throw EQRSheetSizeError("the sheet of " + std::to_string(e.Width) + " x " +
-                          std::to_string(e.Height) + " pixels (cells of " +
-                          std::to_string(e.CellWidth) + " x " + std::to_string(e.CellHeight) +
-                          ") at (" + std::to_string(FSymbolLeft) + ", " +
-                          std::to_string(FSymbolTop) + ") is too large for a picture");
+  CheckSheetFits(SheetExtent(), {FSymbolLeft, FSymbolTop}, FMatch);
 }
 
 // With Match off, the sheet is placed so that, once turned by Angle, its box
 // starts at the user's (SymbolLeft, SymbolTop).
 TPoint64 TQRCode::DrawingOrigin() const {
-  const std::int64_t left = FSymbolLeft;
-  const std::int64_t top = FSymbolTop;
+  const TPoint64 at{FSymbolLeft, FSymbolTop};
   if (FMatch)
-    return {left, top};
-  const TSheetExtent e = SheetExtent();
-  const std::int64_t w = Width();
-  const std::int64_t h = Height();
-  switch (FAngle) {
-  case 90:
-    return {top, w - left - e.Height};
-  case 180:
-    return {w - left - e.Width, h - top - e.Height};
-  case 270:
-    return {h - top - e.Width, left};
-  default:
-    return {left, top};
-  }
+    return at;
+  return TurnedSheetOrigin(SheetExtent(), at, FAngle, Width(), Height());
 }
 
 // ---- the run ------------------------------------------------------------------
 
-void TQRCode::PlaceCell(std::int32_t k, TPoint64 origin) {
-  FCell = CellCorner(SheetLayout(), origin, k);
-  FSymbolLeft = Saturated32(FCell.X);
-  FSymbolTop = Saturated32(FCell.Y);
-}
-
-void TQRCode::NumberComments(std::int32_t k, const std::string& up0, const std::string& down0) {
-  FCommentUp = NumberedComment(FNumbering, Count(), k, up0);
-  FCommentDown = NumberedComment(FNumbering, Count(), k, down0);
-}
-
 void TQRCode::DrawPieces(TPoint64 origin) {
-  const std::string up0 = FCommentUp;
-  const std::string down0 = FCommentDown;
-  while (FPieceNo <= Count()) {
-    const std::int32_t k = FPieceNo;
-    FSymbolDisped = false;
-    PlaceCell(k, origin);
-    NumberComments(k, up0, down0);
-    if (!FEncoder.FillPiece(k)) {
-      EndMetafileRecording(); // a piece too long for one symbol ends the run
-      break;
-    }
-    if (FSymbolPicture == picBMP) {
-      DrawSymbolBitmap();
-    } else {
-      DrawSymbolMetafile();
-    }
-    if (!FSymbolDisped)
-      break;
-    ++FPieceNo;
+  std::int32_t drawn = 0;
+  if (FSymbolDebug) {
+    // Each piece is built and nothing is drawn.
+    while (drawn < Count() && FEncoder.FillPiece(drawn + 1) && FEncoder.BuildSymbol())
+      ++drawn;
+  } else {
+    drawn = DrawSheetPieces(origin);
   }
-  FCommentDown = down0;
-  FCommentUp = up0;
+  FPieceNo = drawn + 1;
+  FSymbolDisped = drawn == Count();
 }
 
 namespace {

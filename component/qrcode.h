@@ -7,10 +7,10 @@
 //
 // Where things live:
 //   qrcode.cpp            construction and the property writes
-//   generation.cpp        PaintSymbol, ClearSymbol, sheet geometry, numbering
-//   bitmap_drawing.cpp    DrawSymbolBitmap, and DrawCell for both pictures
-//   metafile_drawing.cpp  DrawSymbolMetafile
+//   generation.cpp        PaintSymbol, ClearSymbol, sheet geometry
+//   bitmap_drawing.cpp    the bitmap or metafile picture as a sheet target
 //   sheet_layout.h        the sheet's geometry as a value (TSheetLayout)
+//   sheet_drawing.h       the whole sheet drawn from a plan and the pieces
 //   symbol_drawing.h      a cell's modules and comments on a canvas
 //   rotation.cpp          RotatePicture, MirrorPicture, SetAngle
 //   pbm_output.cpp        the PBM text (pbm_text.h)
@@ -38,6 +38,7 @@ namespace qr {
 enum TPictures : std::uint8_t { picBMP, picEMF, picWMF };
 
 class TQRCode;
+struct TSheetPlan; // sheet_drawing.h
 
 // An event handler; the name is what the stored settings record for it.
 template <typename... Args> struct TEvent {
@@ -50,19 +51,6 @@ using TNotifyWatchEvent = TEvent<bool>;
 using TNotifyEvent = TEvent<>;
 
 using TStringList = std::vector<std::string>;
-
-// v clamped into the 32-bit range.
-inline std::int32_t Saturated32(std::int64_t v) {
-  constexpr std::int64_t low = INT32_MIN, high = INT32_MAX;
-  return static_cast<std::int32_t>(v < low ? low : v > high ? high : v);
-}
-
-// Raised by a regeneration whose sheet is too large for a picture; the
-// message names the sizes.
-class EQRSheetSizeError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
 
 class TQRCode : public TImage {
 public:
@@ -151,7 +139,7 @@ public:
   // Pixels per module, MinPxmag..MaxPxmag; other values are ignored.
   std::int32_t Pxmag() const { return FPxmag; }
   void SetPxmag(std::int32_t value);
-  static constexpr std::int32_t MinPxmag = 1, MaxPxmag = 10;
+  static constexpr std::int32_t MinPxmag = qr::MinPxmag, MaxPxmag = qr::MaxPxmag;
   // Angle 0, 90, 180 or 270 only.
   std::int32_t Angle() const { return FAngle; }
   void SetAngle(std::int32_t value);
@@ -260,17 +248,10 @@ private:
   void CheckSheetSize() const;
   void DivideAndCheck();
   TPoint64 DrawingOrigin() const;
-  void PlaceCell(std::int32_t k, TPoint64 origin);
-  void NumberComments(std::int32_t k, const std::string& up0, const std::string& down0);
   void DrawPieces(TPoint64 origin);
   // bitmap_drawing.cpp
-  TModulePaint ModulePaint() const;
-  TCellComments CellComments() const;
-  void DrawCell(TCanvas& canvas) const;
-  void DrawSymbolBitmap();
-  // metafile_drawing.cpp
-  void DrawSymbolMetafile();
-  void EndMetafileRecording();
+  TSheetPlan SheetPlan() const;
+  std::int32_t DrawSheetPieces(TPoint64 origin);
   // rotation.cpp
   void RotatePicture(std::int32_t angle);
   void UnrotatePicture();
@@ -310,13 +291,8 @@ private:
   bool FSymbolDebug = false;
   bool FSymbolDisped = false;
   bool FClearOption = false;
-  std::unique_ptr<TCanvas> FMetafileCanvas;
   bool FClipWatch = false;
   bool FWatch = false;
-  // The run's cell corner; FSymbolLeft/FSymbolTop hold it saturated to 32 bits.
-  TPoint64 FCell;
-  // The picture's size while drawing: nothing is drawn outside it.
-  std::int64_t FDrawWidth = 0, FDrawHeight = 0;
   bool FInRun = false; // a regeneration is drawing its pieces
   // The piece a run or a pass over the pieces is at.
   std::int32_t FPieceNo = 1;

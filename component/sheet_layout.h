@@ -8,9 +8,23 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace qr {
+
+// v clamped into the 32-bit range.
+inline std::int32_t Saturated32(std::int64_t v) {
+  constexpr std::int64_t low = INT32_MIN, high = INT32_MAX;
+  return static_cast<std::int32_t>(v < low ? low : v > high ? high : v);
+}
+
+// Raised by a drawing whose sheet is too large for a picture; the message
+// names the sizes.
+class EQRSheetSizeError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
 
 enum TLocation : std::uint8_t { locLeft, locCenter, locRight };
 enum TNumbering : std::uint8_t { nbrNone, nbrHead, nbrTail, nbrIfVoid };
@@ -25,6 +39,9 @@ struct TSheetExtent {
 struct TPoint64 {
   std::int64_t X = 0, Y = 0;
 };
+
+// Pixels per module a sheet is drawn at.
+inline constexpr std::int32_t MinPxmag = 1, MaxPxmag = 10;
 
 struct TSheetLayout {
   std::int32_t Side = 21;  // modules on a side of each symbol

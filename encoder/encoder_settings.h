@@ -29,6 +29,8 @@ enum TQRMode : std::uint8_t {
 inline constexpr int MaxCount = 1024;
 inline constexpr int MaxConnectCount = 16;
 inline constexpr int MaxColumn = 1024;
+// Symbols per sheet row unless told otherwise.
+inline constexpr int DefaultColumn = 16;
 
 // How automatic mode divides a piece: the rule with one run of look-ahead,
 // or the fewest bits.

@@ -144,7 +144,7 @@ private:
   bool FBinaryOperation = false;
   TQRMode FMode = qrSingle;
   std::int32_t FCount = 1;
-  std::int32_t FColumn = 16;
+  std::int32_t FColumn = DefaultColumn;
   std::int32_t FVersion = 1;
   std::int32_t FEclevel = 0;
   std::int32_t FEmode = -1;

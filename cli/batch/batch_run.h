@@ -2,7 +2,7 @@
 // in a file of its own, the lines made in parallel on every core.
 //
 // What the run gives does not depend on the number of threads: each line
-// is made by a component of its own, into a file named by its line number
+// is made by an encoder of its own, into a file named by its line number
 // only, and the messages go out in line order.
 #pragma once
 

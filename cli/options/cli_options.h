@@ -1,7 +1,7 @@
 // The command line of qrmaker-cli, parsed into settings.
 //
 // Every symbol and drawing setting is optional: what the user leaves out
-// keeps the component's initial value, so the defaults live in one place.
+// takes the job's default (symbol_job.h), so the defaults live in one place.
 #pragma once
 
 #include <memory>
@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "compact_symbol.h"
+#include "drawing_style.h"
+#include "encoder_settings.h"
 #include "file_format.h"
+#include "graphics.h"
 #include "label_options.h"
 #include "payloads.h"
-#include "qrcode.h"
+#include "sheet_layout.h"
 
 namespace qrcli {
 

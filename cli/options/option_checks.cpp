@@ -13,12 +13,13 @@
 #include "output_names.h"
 #include "picture_formats.h"
 #include "print_resolution.h"
+#include "sheet_layout.h"
 
 namespace qrcli {
 namespace {
 
-constexpr int MinPxmag = qr::TQRCode::MinPxmag;
-constexpr int MaxPxmag = qr::TQRCode::MaxPxmag;
+constexpr int MinPxmag = qr::MinPxmag;
+constexpr int MaxPxmag = qr::MaxPxmag;
 constexpr double MostOff = 0.10; // how far a bitmap's module may be from --module-mm
 
 std::string Mm(double millimetres) {

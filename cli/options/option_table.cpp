@@ -7,8 +7,6 @@
 #include "compact_options.h"
 #include "label_checks.h"
 #include "payload_options.h"
-#include "qrcode.h"
-#include "text_forms.h"
 
 namespace qrcli {
 namespace {
@@ -24,62 +22,6 @@ constexpr int AutoCharset = -1;
 
 const TChoices LocationNames = {
     {"left", qr::locLeft}, {"center", qr::locCenter}, {"right", qr::locRight}};
-
-// Apply helpers: a given option's value into the property it sets.
-template <auto Field, auto Setter> void Put(qr::TQRCode& code, const O& o) {
-  if (o.*Field)
-    (code.*Setter)(*(o.*Field));
-}
-template <auto Field, auto Setter> void PutFlag(qr::TQRCode& code, const O& o) {
-  if (o.*Field)
-    (code.*Setter)(true);
-}
-// Comments are drawn in Shift_JIS.
-template <auto Field, auto Setter, const char* Name> void PutText(qr::TQRCode& code, const O& o) {
-  if (o.*Field)
-    (code.*Setter)(DrawnTextToShiftJis(*(o.*Field), Name));
-}
-constexpr char CommentUpName[] = "--comment-up";
-constexpr char CommentDownName[] = "--comment-down";
-
-// Automatic mode takes the fewest-bits division unless --emode auto asks for the rule.
-void PutEmode(qr::TQRCode& code, const O& o) {
-  const int emode = o.Emode.value_or(EmodeOptimal);
-  code.SetEmode(emode == EmodeOptimal ? -1 : emode);
-  code.SetSegmentation(emode == EmodeOptimal ? qr::sgOptimal : qr::sgRule);
-}
-
-// The font's name and size are two options of one property.
-void PutFontName(qr::TQRCode& code, const O& o) {
-  if (!o.FontName)
-    return;
-  qr::TFont font = code.ComFont();
-  font.Name = DrawnTextToShiftJis(*o.FontName, "--font");
-  code.SetComFont(&font);
-}
-void PutFontSize(qr::TQRCode& code, const O& o) {
-  if (!o.FontSize)
-    return;
-  qr::TFont font = code.ComFont();
-  font.Size = *o.FontSize;
-  code.SetComFont(&font);
-}
-
-using C = qr::TQRCode;
-
-// Shapes, the finder colour and the logo are one property of the component.
-void PutDrawingStyle(qr::TQRCode& code, const O& o) {
-  if (!o.IsStyled())
-    return;
-  qr::TDrawingStyle style;
-  style.ModuleShape = o.ModuleShape.value_or(qr::TModuleShape::Square);
-  style.FinderShape = o.FinderShape.value_or(qr::TFinderShape::Square);
-  style.FinderColor = o.FinderColor;
-  style.Logo = o.Logo;
-  style.LogoPercent = o.LogoPercent.value_or(0); // none: chosen once the symbol is known
-  style.LogoMargin = o.LogoMargin.value_or(DefaultLogoMargin);
-  code.SetDrawingStyle(style);
-}
 
 // One row per option; kept as rows rather than one field per line.
 // clang-format off
@@ -122,7 +64,7 @@ const std::vector<TOptionSpec>& Table() {
        }},
       {"", "binary", 0, "", K::Flag, 0, 0, {},
        "read the data with tilde escapes: ~hh..~ gives the\nbytes of the hex pairs, ~~ a tilde",
-       [](O& o, const V&) { o.Binary = true; }, PutFlag<&O::Binary, &C::SetBinaryOperation>},
+       [](O& o, const V&) { o.Binary = true; }},
 
       {"Symbol:", "symbol", 0, "KIND", K::Choice, 0, 0,
        {{"qr", int(qr::TSymbology::Qr)}, {"micro", int(qr::TSymbology::Micro)},
@@ -139,25 +81,25 @@ const std::vector<TOptionSpec>& Table() {
        "rMQR height in modules, {}, odd; the\nnarrowest width of that height that holds the data",
        [](O& o, const V& v) { o.RmqrHeight = v.Number; }},
       {"", "eclevel", 'l', "L", K::Choice, 0, 0, {{"L", 0}, {"M", 1}, {"Q", 2}, {"H", 3}},
-       "error correction level {} (default L)", [](O& o, const V& v) { o.Eclevel = v.Number; }, Put<&O::Eclevel, &C::SetEclevel>},
+       "error correction level {} (default L)", [](O& o, const V& v) { o.Eclevel = v.Number; }},
       {"", "emode", 0, "MODE", K::Choice, 0, 0,
        {{"optimal", EmodeOptimal}, {"auto", -1}, {"numeric", 0}, {"alnum", 1}, {"byte", 2},
         {"kanji", 3}},
        "{}\n(default optimal: mixed modes with the fewest bits;\nauto: mixed modes by the "
        "look-ahead rule;\nthe others: one mode)",
-       [](O& o, const V& v) { o.Emode = v.Number; }, PutEmode},
+       [](O& o, const V& v) { o.Emode = v.Number; }},
       {"", "masktype", 0, "M", K::AutoOrInteger, 0, 7, {}, "{} (default auto)",
-       [](O& o, const V& v) { o.Masktype = v.Number; }, Put<&O::Masktype, &C::SetMasktype>},
+       [](O& o, const V& v) { o.Masktype = v.Number; }},
       {"", "mode", 0, "MODE", K::Choice, 0, 0,
        {{"single", qr::qrSingle}, {"connect", qr::qrConnect}, {"plus", qr::qrPlus}},
        "{} (default single)",
-       [](O& o, const V& v) { o.Mode = static_cast<qr::TQRMode>(v.Number); }, Put<&O::Mode, &C::SetMode>},
+       [](O& o, const V& v) { o.Mode = static_cast<qr::TQRMode>(v.Number); }},
       {"", "count", 0, "N", K::Integer, 1, qr::MaxCount, {},
        "pieces the data is split into, {} (default 1);\nabove 1 single becomes connect, above 16 "
        "plus.\nsingle takes 1, connect 2..16, plus 2..1024",
-       [](O& o, const V& v) { o.Count = v.Number; }, Put<&O::Count, &C::SetCount>},
-      {"", "pxmag", 0, "N", K::Integer, qr::TQRCode::MinPxmag, qr::TQRCode::MaxPxmag, {}, "pixels per module, {} (default 1)",
-       [](O& o, const V& v) { o.Pxmag = v.Number; }, Put<&O::Pxmag, &C::SetPxmag>},
+       [](O& o, const V& v) { o.Count = v.Number; }},
+      {"", "pxmag", 0, "N", K::Integer, qr::MinPxmag, qr::MaxPxmag, {}, "pixels per module, {} (default 1)",
+       [](O& o, const V& v) { o.Pxmag = v.Number; }},
       {"", "dpi", 0, "N", K::Integer, MinDpi, MaxDpi, {},
        "pixels per inch of the --output picture, {}\n(default 96): its size on paper",
        [](O& o, const V& v) { o.Dpi = v.Number; }},
@@ -205,65 +147,65 @@ const std::vector<TOptionSpec>& Table() {
 
       {"Picture (for --output):", "angle", 0, "A", K::Choice, 0, 0,
        {{"0", 0}, {"90", 90}, {"180", 180}, {"270", 270}},
-       "turn the sheet by {} degrees clockwise", [](O& o, const V& v) { o.Angle = v.Number; }, Put<&O::Angle, &C::SetAngle>},
+       "turn the sheet by {} degrees clockwise", [](O& o, const V& v) { o.Angle = v.Number; }},
       {"", "reverse", 0, "", K::Flag, 0, 0, {}, "mirror the sheet left to right",
-       [](O& o, const V&) { o.Reverse = true; }, PutFlag<&O::Reverse, &C::SetReverse>},
+       [](O& o, const V&) { o.Reverse = true; }},
       {"", "column", 0, "N", K::Integer, 1, qr::MaxColumn, {},
-       "symbols per sheet row, {} (default 16)", [](O& o, const V& v) { o.Column = v.Number; }, Put<&O::Column, &C::SetColumn>},
+       "symbols per sheet row, {} (default 16)", [](O& o, const V& v) { o.Column = v.Number; }},
       {"", "comment-up", 0, "TEXT", K::Text, 0, 0, {}, "comment above each symbol (UTF-8)",
-       [](O& o, const V& v) { o.CommentUp = v.Text; }, PutText<&O::CommentUp, &C::SetCommentUp, CommentUpName>},
+       [](O& o, const V& v) { o.CommentUp = v.Text; }},
       {"", "comment-down", 0, "TEXT", K::Text, 0, 0, {}, "comment below each symbol (UTF-8)",
-       [](O& o, const V& v) { o.CommentDown = v.Text; }, PutText<&O::CommentDown, &C::SetCommentDown, CommentDownName>},
+       [](O& o, const V& v) { o.CommentDown = v.Text; }},
       {"", "comment-up-loc", 0, "L", K::Choice, 0, 0, LocationNames,
        "{} (default left)",
-       [](O& o, const V& v) { o.CommentUpLoc = static_cast<qr::TLocation>(v.Number); }, Put<&O::CommentUpLoc, &C::SetCommentUpLoc>},
+       [](O& o, const V& v) { o.CommentUpLoc = static_cast<qr::TLocation>(v.Number); }},
       {"", "comment-down-loc", 0, "L", K::Choice, 0, 0, LocationNames, "{} (default left)",
-       [](O& o, const V& v) { o.CommentDownLoc = static_cast<qr::TLocation>(v.Number); }, Put<&O::CommentDownLoc, &C::SetCommentDownLoc>},
+       [](O& o, const V& v) { o.CommentDownLoc = static_cast<qr::TLocation>(v.Number); }},
       {"", "numbering", 0, "N", K::Choice, 0, 0,
        {{"none", qr::nbrNone}, {"head", qr::nbrHead}, {"tail", qr::nbrTail},
         {"ifvoid", qr::nbrIfVoid}},
        "{}: how the comments of a series\nshow the piece number: head before each comment,\n"
        "tail after it, ifvoid only in place of an empty\none; all but none turn empty comments "
        "into the\nnumber (default ifvoid)",
-       [](O& o, const V& v) { o.Numbering = static_cast<qr::TNumbering>(v.Number); }, Put<&O::Numbering, &C::SetNumbering>},
+       [](O& o, const V& v) { o.Numbering = static_cast<qr::TNumbering>(v.Number); }},
       {"", "color", 0, "RRGGBB", K::Colour, 0, 0, {},
        "colour of the dark modules (hex, default 000000)",
-       [](O& o, const V& v) { o.SymbolColor = qr::TColor(v.Number); }, Put<&O::SymbolColor, &C::SetSymbolColor>},
+       [](O& o, const V& v) { o.SymbolColor = qr::TColor(v.Number); }},
       {"", "back", 0, "RRGGBB", K::Colour, 0, 0, {}, "background colour (hex, default FFFFFF)",
-       [](O& o, const V& v) { o.BackColor = qr::TColor(v.Number); }, Put<&O::BackColor, &C::SetBackColor>},
+       [](O& o, const V& v) { o.BackColor = qr::TColor(v.Number); }},
       {"", "transparent", 0, "", K::Flag, 0, 0, {},
        "leave the background unpainted: transparent in a\n.png file, white in a .bmp file, left "
        "out of a vector\nfile",
-       [](O& o, const V&) { o.Transparent = true; }, PutFlag<&O::Transparent, &C::SetTransparent>},
+       [](O& o, const V&) { o.Transparent = true; }},
       {"", "space-up", 0, "N", K::Integer, 0, MaxPixels, {},
        "pixels above each symbol in its cell, {};\nwhere a comment needs room and no space was\n"
        "given, the cell grows to hold it",
-       [](O& o, const V& v) { o.SpaceUp = v.Number; }, Put<&O::SpaceUp, &C::SetSymbolSpaceUp>},
+       [](O& o, const V& v) { o.SpaceUp = v.Number; }},
       {"", "space-down", 0, "N", K::Integer, 0, MaxPixels, {}, "pixels below each symbol, {}",
-       [](O& o, const V& v) { o.SpaceDown = v.Number; }, Put<&O::SpaceDown, &C::SetSymbolSpaceDown>},
+       [](O& o, const V& v) { o.SpaceDown = v.Number; }},
       {"", "space-left", 0, "N", K::Integer, 0, MaxPixels, {},
-       "pixels left of each symbol, {}", [](O& o, const V& v) { o.SpaceLeft = v.Number; }, Put<&O::SpaceLeft, &C::SetSymbolSpaceLeft>},
+       "pixels left of each symbol, {}", [](O& o, const V& v) { o.SpaceLeft = v.Number; }},
       {"", "space-right", 0, "N", K::Integer, 0, MaxPixels, {},
-       "pixels right of each symbol, {}", [](O& o, const V& v) { o.SpaceRight = v.Number; }, Put<&O::SpaceRight, &C::SetSymbolSpaceRight>},
+       "pixels right of each symbol, {}", [](O& o, const V& v) { o.SpaceRight = v.Number; }},
       {"", "left", 0, "N", K::Integer, 0, MaxPixels, {},
        "pixels before the sheet, {} (default 0)",
-       [](O& o, const V& v) { o.Left = v.Number; }, Put<&O::Left, &C::SetSymbolLeft>},
+       [](O& o, const V& v) { o.Left = v.Number; }},
       {"", "top", 0, "N", K::Integer, 0, MaxPixels, {},
        "pixels above the sheet, {} (default 0)",
-       [](O& o, const V& v) { o.Top = v.Number; }, Put<&O::Top, &C::SetSymbolTop>},
+       [](O& o, const V& v) { o.Top = v.Number; }},
       {"", "font", 0, "NAME", K::Text, 0, 0, {},
        "comment font (default: the system's default face)",
-       [](O& o, const V& v) { o.FontName = v.Text; }, PutFontName},
+       [](O& o, const V& v) { o.FontName = v.Text; }},
       {"", "font-size", 0, "N", K::Integer, 1, 500, {},
        "comment font size in points, {} (default 9)",
-       [](O& o, const V& v) { o.FontSize = v.Number; }, PutFontSize},
+       [](O& o, const V& v) { o.FontSize = v.Number; }},
 
       {"Style (for --output a picture):", "module-shape", 0, "SHAPE", K::Choice, 0, 0,
        {{"square", int(qr::TModuleShape::Square)}, {"dot", int(qr::TModuleShape::Dot)},
         {"rounded", int(qr::TModuleShape::Rounded)}},
        "{}: how data modules are drawn (dots\n80 % of the module; rounded rounds the outer\n"
        "corners). Timing, alignment, format and version\nmodules stay square",
-       [](O& o, const V& v) { o.ModuleShape = static_cast<qr::TModuleShape>(v.Number); }, PutDrawingStyle},
+       [](O& o, const V& v) { o.ModuleShape = static_cast<qr::TModuleShape>(v.Number); }},
       {"", "finder-shape", 0, "SHAPE", K::Choice, 0, 0,
        {{"square", int(qr::TFinderShape::Square)}, {"rounded", int(qr::TFinderShape::Rounded)},
         {"dot", int(qr::TFinderShape::Dot)}},
@@ -486,13 +428,6 @@ TOptionValue ReadOptionValue(const TOptionSpec& option, const std::string& value
     return {int(ColourOf(name, value)), ""};
   default:
     return {0, value};
-  }
-}
-
-void ApplySettings(qr::TQRCode& code, const TCliOptions& options) {
-  for (const TOptionSpec& option : Table()) {
-    if (option.Apply)
-      option.Apply(code, options);
   }
 }
 

@@ -1,7 +1,7 @@
 // The one table of qrmaker-cli's options: each option's names, the values it
-// takes and their range, where the value goes, how it sets the picture
-// component, and its help line. The command-line scan, the component's
-// settings and --help are all made from it.
+// takes and their range, where the value goes, and its help line. The
+// command-line scan and --help are made from it; the symbols' job is made
+// from what it stored (symbol_job.h).
 #pragma once
 
 #include <span>
@@ -10,7 +10,6 @@
 
 #include "cli_options.h"
 #include "option_values.h"
-#include "qrcode.h"
 
 namespace qrcli {
 
@@ -42,10 +41,6 @@ struct TOptionSpec {
   // Help lines, '\n' between them; "{}" stands for the accepted values.
   std::string_view Help;
   void (*Store)(TCliOptions& options, const TOptionValue& value);
-  // For a setting of the picture component: writes what Store kept into it
-  // (nothing when the option was not given). Run in table order, so a row
-  // that moves another property's range (mode moves count) comes first.
-  void (*Apply)(qr::TQRCode& code, const TCliOptions& options) = nullptr;
 };
 
 std::span<const TOptionSpec> OptionTable();
@@ -55,11 +50,5 @@ std::string AcceptedValues(const TOptionSpec& option);
 
 // Reads value by the option's rule; throws EUsageError naming the option.
 TOptionValue ReadOptionValue(const TOptionSpec& option, const std::string& value);
-
-// Writes every component setting the options give, row by row; the others
-// keep the component's values. Painting should be off (SymbolEnabled false),
-// so that nothing regenerates yet. Comments and the font name are converted
-// like TEXT (EInputError).
-void ApplySettings(qr::TQRCode& code, const TCliOptions& options);
 
 } // namespace qrcli

@@ -8,9 +8,8 @@ namespace qrcli {
 namespace {
 
 const TVectorFormat VectorFormats[] = {
-    {".emf", qr::TFileFormat::Emf, qr::picEMF}, {".wmf", qr::TFileFormat::Wmf, qr::picWMF},
-    {".svg", qr::TFileFormat::Svg, qr::picEMF}, {".pdf", qr::TFileFormat::Pdf, qr::picEMF},
-    {".eps", qr::TFileFormat::Eps, qr::picEMF},
+    {".emf", qr::TFileFormat::Emf}, {".wmf", qr::TFileFormat::Wmf}, {".svg", qr::TFileFormat::Svg},
+    {".pdf", qr::TFileFormat::Pdf}, {".eps", qr::TFileFormat::Eps},
 };
 
 } // namespace

@@ -6,14 +6,13 @@
 #include <string>
 
 #include "cli_options.h"
-#include "qrcode.h"
+#include "file_format.h"
 
 namespace qrcli {
 
 struct TVectorFormat {
   const char* Extension; // lower case, with its dot
   qr::TFileFormat Format;
-  qr::TPictures Picture; // what the component records for it
 };
 
 // The vector format of a lower-case file extension such as ".svg".

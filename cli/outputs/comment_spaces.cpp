@@ -28,16 +28,18 @@ void CheckDrawn(const std::string& text, int height, int width) {
 
 // The comments as every piece shows them, or (numbered false) as given,
 // measured as the drawing measures them.
-TCommentBox MeasureComments(qr::TQRCode& code, bool numbered) {
-  auto scratch = code.Picture().Factory().NewBitmap();
+TCommentBox MeasureComments(const TSymbolSet& symbols, bool numbered,
+                            qr::TGraphicsFactory& graphics) {
+  const qr::TSheetPlan& sheet = symbols.Job.Sheet;
+  auto scratch = graphics.NewBitmap();
   qr::TCanvas& canvas = scratch->Canvas();
-  canvas.Font = code.ComFont();
+  canvas.Font = sheet.Font;
   TCommentBox box;
-  const int count = numbered ? code.Count() : 1;
-  const qr::TNumbering numbering = numbered ? code.Numbering() : qr::nbrNone;
+  const int count = numbered ? symbols.Count() : 1;
+  const qr::TNumbering numbering = numbered ? sheet.Numbering : qr::nbrNone;
   for (int k = 1; k <= count; ++k) {
-    const qr::TCellComments comments{qr::NumberedComment(numbering, count, k, code.CommentUp()),
-                                     qr::NumberedComment(numbering, count, k, code.CommentDown())};
+    const qr::TCellComments comments{qr::NumberedComment(numbering, count, k, sheet.Comments.Up),
+                                     qr::NumberedComment(numbering, count, k, sheet.Comments.Down)};
     const qr::TCommentExtents e = qr::MeasureCellComments(canvas, comments);
     CheckDrawn(comments.Up, e.HeightUp, e.WidthUp);
     CheckDrawn(comments.Down, e.HeightDown, e.WidthDown);
@@ -48,26 +50,28 @@ TCommentBox MeasureComments(qr::TQRCode& code, bool numbered) {
   return box;
 }
 
-void MakeRoom(qr::TQRCode& code, const TCliOptions& options, const TCommentBox& box) {
+void MakeRoom(TSymbolSet& symbols, const TCliOptions& options, const TCommentBox& box) {
+  qr::TSheetLayout& layout = symbols.Job.Sheet.Layout;
   if (!options.SpaceUp && box.UpHeight > 0)
-    code.SetSymbolSpaceUp(box.UpHeight);
+    layout.SpaceUp = box.UpHeight;
   if (!options.SpaceDown && box.DownHeight > 0)
-    code.SetSymbolSpaceDown(box.DownHeight);
-  const int overflow = box.Width - code.SymbolWidth();
+    layout.SpaceDown = box.DownHeight;
+  const int overflow = box.Width - symbols.SymbolWidth();
   if (!options.SpaceLeft && !options.SpaceRight && overflow > 0) {
-    code.SetSymbolSpaceLeft(overflow / 2);
-    code.SetSymbolSpaceRight(overflow - overflow / 2);
+    layout.SpaceLeft = overflow / 2;
+    layout.SpaceRight = overflow - overflow / 2;
   }
 }
 
 } // namespace
 
-void MakeRoomForComments(qr::TQRCode& code, const TCliOptions& options) {
+void MakeRoomForComments(TSymbolSet& symbols, const TCliOptions& options,
+                         qr::TGraphicsFactory& graphics) {
   // Numbering only adds to a comment, so a sheet that is too large for the
   // comments as given is refused before every piece's comment is measured.
-  MakeRoom(code, options, MeasureComments(code, false));
-  CheckPictureSize(SheetPictureSize(code));
-  MakeRoom(code, options, MeasureComments(code, true));
+  MakeRoom(symbols, options, MeasureComments(symbols, false, graphics));
+  CheckPictureSize(SheetPictureSize(symbols));
+  MakeRoom(symbols, options, MeasureComments(symbols, true, graphics));
 }
 
 } // namespace qrcli

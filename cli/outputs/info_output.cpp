@@ -6,7 +6,7 @@ namespace qrcli {
 namespace {
 
 // How the pieces were divided into segments: one fixed mode, or which division.
-const char* SegmentationName(const qr::TQRCode& code) {
+const char* SegmentationName(const qr::TQREncoder& code) {
   if (code.Emode() >= 0)
     return "fixed";
   return code.Segmentation() == qr::sgOptimal ? "optimal" : "rule";
@@ -14,7 +14,8 @@ const char* SegmentationName(const qr::TQRCode& code) {
 
 } // namespace
 
-void WriteInfo(std::ostream& out, const qr::TQRCode& code) {
+void WriteInfo(std::ostream& out, const TSymbolSet& symbols) {
+  const qr::TQREncoder& code = *symbols.Encoder;
   static constexpr const char* ModeNames[] = {"single", "connect", "plus"};
   out << "Symbol=qr\n"
       << "Version=" << code.Version() << '\n'
@@ -26,9 +27,9 @@ void WriteInfo(std::ostream& out, const qr::TQRCode& code) {
       << "Count=" << code.Count() << '\n'
       << "Parity=" << code.Parity() << '\n'
       << "Len=" << code.Len() << '\n'
-      << "Charset=" << (code.Charset() == qr::chsUTF8 ? "utf8" : "sjis") << '\n'
+      << "Charset=" << (symbols.Charset == qr::chsUTF8 ? "utf8" : "sjis") << '\n'
       << "Capacity=" << code.Capacity() << '\n'
-      << "SymbolDisped=" << (code.SymbolDisped() ? "true" : "false") << '\n';
+      << "SymbolDisped=" << (symbols.AllFit ? "true" : "false") << '\n';
 }
 
 } // namespace qrcli

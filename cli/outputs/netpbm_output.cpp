@@ -26,20 +26,21 @@ qr::TBilevelImage Scaled(const TModuleGrid& grid, int pxmag) {
 
 } // namespace
 
-void WriteNetpbmSymbols(qr::TQRCode& code, const TCliOptions& options) {
-  const std::int64_t side = code.SymbolWidth();
-  if (side * side * code.Count() > MaxPicturePixels) {
-    throw EInputError("the netpbm file would hold " + std::to_string(code.Count()) + " images of " +
-                      std::to_string(side) + " x " + std::to_string(side) + " pixels, more than " +
-                      std::to_string(MaxPicturePixels) + " pixels; use a smaller --pxmag");
+void WriteNetpbmSymbols(TSymbolSet& symbols, const TCliOptions& options) {
+  const std::int64_t side = symbols.SymbolWidth();
+  if (side * side * symbols.Count() > MaxPicturePixels) {
+    throw EInputError("the netpbm file would hold " + std::to_string(symbols.Count()) +
+                      " images of " + std::to_string(side) + " x " + std::to_string(side) +
+                      " pixels, more than " + std::to_string(MaxPicturePixels) +
+                      " pixels; use a smaller --pxmag");
   }
   std::vector<qr::TBilevelImage> images;
-  code.ForEachSymbol([&](std::int32_t) {
-    images.push_back(Scaled(SymbolGrid(code.Encoder()), code.Pxmag()));
+  symbols.ForEachSymbol([&](std::int32_t, const qr::TModuleSource& modules) {
+    images.push_back(Scaled(SymbolGrid(modules), symbols.Job.Sheet.Layout.Pxmag));
     return true;
   });
   const std::string comment = "QR Code, " + std::to_string(images.size()) + " of " +
-                              std::to_string(code.Count()) + " symbols, made by qrmaker-cli";
+                              std::to_string(symbols.Count()) + " symbols, made by qrmaker-cli";
   try {
     qr::WriteNetpbmFile(images, comment, *options.OutputFile);
   } catch (const std::exception& e) {

@@ -2,13 +2,13 @@
 #pragma once
 
 #include "cli_options.h"
-#include "qrcode.h"
+#include "symbol_set.h"
 
 namespace qrcli {
 
 // One P4 image per piece, each the symbol with its quiet zone at Pxmag
 // pixels per module, exactly the pixels of the PBM text. Throws EInputError
 // when the file cannot be written; an existing file is then left as it was.
-void WriteNetpbmSymbols(qr::TQRCode& code, const TCliOptions& options);
+void WriteNetpbmSymbols(TSymbolSet& symbols, const TCliOptions& options);
 
 } // namespace qrcli

@@ -11,6 +11,7 @@
 #include "cli_limits.h"
 #include "comment_spaces.h"
 #include "picture_formats.h"
+#include "picture_rotation.h"
 #include "png_file.h"
 #include "print_size.h"
 #include "transparent_png.h"
@@ -37,19 +38,6 @@ void CheckBitmapSize(const TPictureSize& size, std::int64_t limit) {
                     "--pxmag, spaces, comments or font, another --column, or a vector format");
 }
 
-// With Match off the component draws into a picture of the control's size
-// and places the sheet so that after the turn its box starts at
-// (SymbolLeft, SymbolTop); the picture is sized to the control only when it
-// is new, so the old one goes first.
-void SizePictureToSheet(qr::TQRCode& code, std::int64_t pixelLimit) {
-  const TPictureSize size = SheetPictureSize(code);
-  CheckPictureSize(size);
-  CheckBitmapSize(size, pixelLimit);
-  code.Picture().Clear();
-  code.SetWidth(int(size.Width));
-  code.SetHeight(int(size.Height));
-}
-
 void WriteFile(const qr::TBitmap& bitmap, const TCliOptions& options) {
   try {
     if (options.OutputFormat == qr::TFileFormat::Bmp) {
@@ -62,23 +50,50 @@ void WriteFile(const qr::TBitmap& bitmap, const TCliOptions& options) {
   }
 }
 
-// Draws every piece once into a new picture of the sheet's size, whose
-// pixels start white, or ground where given. The picture is made with
-// painting off, and turning painting on draws the sheet.
-void DrawSheet(qr::TQRCode& code, std::optional<qr::TColor> ground, std::int64_t pixelLimit) {
-  code.SetSymbolEnabled(false);
-  SizePictureToSheet(code, pixelLimit);
+bool QuarterTurn(const TSymbolJob& job) {
+  return job.Angle == 90 || job.Angle == 270;
+}
+
+// A new picture for the sheet drawn upright: the turned sheet's sides
+// swapped for a quarter turn. Its pixels start white, or ground where given.
+std::unique_ptr<qr::TBitmap> UprightPicture(const TSymbolJob& job, const TPictureSize& size,
+                                            std::optional<qr::TColor> ground,
+                                            qr::TGraphicsFactory& graphics) {
+  std::unique_ptr<qr::TBitmap> bitmap = graphics.NewBitmap();
+  bitmap->SetPixelFormat(qr::TPixelFormat::pf32bit);
+  const bool quarter = QuarterTurn(job);
+  bitmap->SetSize(int(quarter ? size.Height : size.Width), int(quarter ? size.Width : size.Height));
   if (ground) {
-    qr::TBitmap& bitmap = code.Picture().Bitmap();
-    bitmap.SetPixelFormat(qr::TPixelFormat::pf32bit);
-    bitmap.SetSize(code.Width(), code.Height());
-    bitmap.Canvas().BrushColor = *ground;
-    bitmap.Canvas().FillRect({0, 0, code.Width(), code.Height()});
+    bitmap->Canvas().BrushColor = *ground;
+    bitmap->Canvas().FillRect({0, 0, bitmap->Width(), bitmap->Height()});
   }
-  code.SetSymbolEnabled(true);
-  if (!code.SymbolDisped() || code.Picture().AsBitmap() == nullptr) {
+  return bitmap;
+}
+
+// Draws every piece once into a new bitmap of the sheet's size: upright,
+// then turned and mirrored as the job says.
+std::unique_ptr<qr::TBitmap> DrawSheet(TSymbolSet& symbols, std::optional<qr::TColor> ground,
+                                       std::int64_t pixelLimit, qr::TGraphicsFactory& graphics) {
+  const TPictureSize size = SheetPictureSize(symbols);
+  CheckPictureSize(size);
+  CheckBitmapSize(size, pixelLimit);
+  const TSymbolJob& job = symbols.Job;
+  const qr::TSheetPlan plan = symbols.Plan();
+  const qr::TSheetExtent sheet = qr::SheetExtentOf(plan.Layout);
+  qr::CheckSheetFits(sheet, job.Origin, false);
+
+  std::unique_ptr<qr::TBitmap> bitmap = UprightPicture(job, size, ground, graphics);
+  qr::TBitmapSheet target(*bitmap, false, job.Transparent, plan.BackColor);
+  qr::TEncoderPieces pieces(*symbols.Encoder);
+  const qr::TPoint64 origin =
+      qr::TurnedSheetOrigin(sheet, job.Origin, job.Angle, size.Width, size.Height);
+  if (qr::DrawSheet(plan, pieces, target, origin) != plan.Layout.Count)
     throw std::logic_error("the symbols made while searching the version could not be drawn");
-  }
+  if (job.Angle != 0)
+    bitmap = qr::TurnedBitmap(*bitmap, job.Angle, graphics);
+  if (job.Reverse)
+    bitmap = qr::MirroredBitmap(*bitmap, graphics);
+  return bitmap;
 }
 
 void WriteTransparentPng(const qr::TBitmap& onWhite, const qr::TBitmap& onBlack,
@@ -92,12 +107,12 @@ void WriteTransparentPng(const qr::TBitmap& onWhite, const qr::TBitmap& onBlack,
 
 } // namespace
 
-TPictureSize SheetPictureSize(const qr::TQRCode& code) {
-  const qr::TSheetExtent sheet = code.SheetExtent();
-  const bool quarterTurn = code.Angle() == 90 || code.Angle() == 270;
+TPictureSize SheetPictureSize(const TSymbolSet& symbols) {
+  const qr::TSheetExtent sheet = qr::SheetExtentOf(symbols.Layout());
+  const bool quarterTurn = QuarterTurn(symbols.Job);
   const std::int64_t width = quarterTurn ? sheet.Height : sheet.Width;
   const std::int64_t height = quarterTurn ? sheet.Width : sheet.Height;
-  return {code.SymbolLeft() + width, code.SymbolTop() + height};
+  return {symbols.Job.Origin.X + width, symbols.Job.Origin.Y + height};
 }
 
 // Large counts, pixel sizes, spaces and comments multiply; refuse before
@@ -113,22 +128,21 @@ void CheckPictureSize(const TPictureSize& size) {
                     "; use a smaller --pxmag, spaces, comments or font, or another --column");
 }
 
-void WritePicture(qr::TQRCode& code, const TCliOptions& options) {
+std::unique_ptr<qr::TGraphic> WritePicture(TSymbolSet& symbols, const TCliOptions& options,
+                                           qr::TGraphicsFactory& graphics) {
   if (IsVectorFormat(options.OutputFormat))
-    return WriteVectorPicture(code, options);
-  code.SetSymbolEnabled(false); // the comments' room goes in without a drawing
-  MakeRoomForComments(code, options);
+    return WriteVectorPicture(symbols, options, graphics);
+  MakeRoomForComments(symbols, options, graphics);
+  const std::int64_t limit = BitmapPixelLimit(options);
   if (options.Transparent && options.OutputFormat == qr::TFileFormat::Png) {
-    // Drawn on black first, so that the picture left in the component is
-    // the one on white, as without transparency.
-    DrawSheet(code, qr::clBlack, BitmapPixelLimit(options));
-    const std::unique_ptr<qr::TGraphic> onBlack = code.Picture().AsBitmap()->Clone();
-    DrawSheet(code, std::nullopt, BitmapPixelLimit(options));
-    WriteTransparentPng(*code.Picture().AsBitmap(), dynamic_cast<qr::TBitmap&>(*onBlack), options);
-    return;
+    const std::unique_ptr<qr::TBitmap> onBlack = DrawSheet(symbols, qr::clBlack, limit, graphics);
+    std::unique_ptr<qr::TBitmap> onWhite = DrawSheet(symbols, std::nullopt, limit, graphics);
+    WriteTransparentPng(*onWhite, *onBlack, options);
+    return onWhite;
   }
-  DrawSheet(code, std::nullopt, BitmapPixelLimit(options));
-  WriteFile(*code.Picture().AsBitmap(), options);
+  std::unique_ptr<qr::TBitmap> bitmap = DrawSheet(symbols, std::nullopt, limit, graphics);
+  WriteFile(*bitmap, options);
+  return bitmap;
 }
 
 } // namespace qrcli

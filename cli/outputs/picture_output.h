@@ -3,29 +3,34 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "cli_options.h"
-#include "qrcode.h"
+#include "graphics.h"
+#include "symbol_set.h"
 
 namespace qrcli {
 
-// The control size that holds the whole sheet after the turn by Angle,
-// starting at (SymbolLeft, SymbolTop).
+// The picture size that holds the whole sheet after the turn by the job's
+// angle, starting at the job's origin.
 // 64 bits, as sheets of large cells can be larger than any picture.
 struct TPictureSize {
   std::int64_t Width = 0;
   std::int64_t Height = 0;
 };
-TPictureSize SheetPictureSize(const qr::TQRCode& code);
+TPictureSize SheetPictureSize(const TSymbolSet& symbols);
 
 // Throws EInputError naming the size when a picture this large is refused.
 void CheckPictureSize(const TPictureSize& size);
 
-// Draws the symbols the generation made into a picture of SheetPictureSize
-// and writes it to options.OutputFile (.bmp or .png; with Transparent a .png
-// gets an alpha channel, the background alpha 0). The picture drawn on white
-// stays in the component. Throws EInputError when the file
-// cannot be written; an existing file is then left as it was.
-void WritePicture(qr::TQRCode& code, const TCliOptions& options);
+// Makes room for the comments (comment_spaces.h), draws the symbols the
+// generation made into a picture of SheetPictureSize made by graphics and
+// writes it to options.OutputFile (.bmp or .png; with Transparent a .png
+// gets an alpha channel, the background alpha 0; a vector format through
+// vector_output.h). Returns the picture, drawn on white, for --check.
+// Throws EInputError when the file cannot be written; an existing file is
+// then left as it was.
+std::unique_ptr<qr::TGraphic> WritePicture(TSymbolSet& symbols, const TCliOptions& options,
+                                           qr::TGraphicsFactory& graphics);
 
 } // namespace qrcli

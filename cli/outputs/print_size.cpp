@@ -15,8 +15,8 @@ qr::TResolution OutputResolution(const TCliOptions& o) {
   return {double(DpiOf(o))};
 }
 
-void WritePrintSizeInfo(std::ostream& out, const qr::TQRCode& code, const TCliOptions& o) {
-  WritePrintSizeInfo(out, code.Pxmag(), SheetPictureSize(code), o);
+void WritePrintSizeInfo(std::ostream& out, const TSymbolSet& symbols, const TCliOptions& o) {
+  WritePrintSizeInfo(out, symbols.Job.Sheet.Layout.Pxmag, SheetPictureSize(symbols), o);
 }
 
 void WritePrintSizeInfo(std::ostream& out, int pxmag, const TPictureSize& size,

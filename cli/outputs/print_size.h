@@ -11,7 +11,7 @@
 #include "cli_options.h"
 #include "picture_output.h"
 #include "print_resolution.h"
-#include "qrcode.h"
+#include "symbol_set.h"
 
 namespace qrcli {
 
@@ -20,7 +20,7 @@ qr::TResolution OutputResolution(const TCliOptions& options);
 
 // "ModuleMm=" and "PictureMm=" (width x height) lines for --info, when
 // there is an --output picture.
-void WritePrintSizeInfo(std::ostream& out, const qr::TQRCode& code, const TCliOptions& options);
+void WritePrintSizeInfo(std::ostream& out, const TSymbolSet& symbols, const TCliOptions& options);
 
 // The same lines for a picture of size pixels, pxmag pixels to a module.
 void WritePrintSizeInfo(std::ostream& out, int pxmag, const TPictureSize& size,

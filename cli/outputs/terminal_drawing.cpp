@@ -17,13 +17,17 @@ constexpr const char* ResetColours = "\x1b[0m";
 } // namespace
 
 TModuleGrid SymbolGrid(const qr::TQREncoder& encoder) {
-  const int n = encoder.Side();
+  return SymbolGrid(qr::TEncoderModules(encoder));
+}
+
+TModuleGrid SymbolGrid(const qr::TModuleSource& modules) {
+  const int n = modules.Side();
   const int size = n + 2 * qr::QuietZoneModules;
   TModuleGrid grid(std::size_t(size), std::vector<bool>(std::size_t(size), false));
   for (int r = 0; r < n; ++r) {
     for (int c = 0; c < n; ++c)
       grid[std::size_t(r + qr::QuietZoneModules)][std::size_t(c + qr::QuietZoneModules)] =
-          encoder.IsDark(r, c);
+          modules.IsDark(r, c);
   }
   return grid;
 }
@@ -59,11 +63,11 @@ void DrawSymbolInColour(std::ostream& out, const TModuleGrid& grid) {
   }
 }
 
-void DrawInTerminal(std::ostream& out, qr::TQRCode& code, TTerminalStyle style) {
-  code.ForEachSymbol([&](std::int32_t k) {
+void DrawInTerminal(std::ostream& out, TSymbolSet& symbols, TTerminalStyle style) {
+  symbols.ForEachSymbol([&](std::int32_t k, const qr::TModuleSource& modules) {
     if (k > 1)
       out << '\n';
-    const TModuleGrid grid = SymbolGrid(code.Encoder());
+    const TModuleGrid grid = SymbolGrid(modules);
     if (style == TTerminalStyle::Ansi)
       DrawSymbolInColour(out, grid);
     else

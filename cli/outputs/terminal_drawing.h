@@ -5,15 +5,19 @@
 #include <vector>
 
 #include "cli_options.h"
-#include "qrcode.h"
+#include "qr_encoder.h"
+#include "symbol_drawing.h"
+#include "symbol_set.h"
 
 namespace qrcli {
 
 // Rows of modules, quiet zone included; true is dark.
 using TModuleGrid = std::vector<std::vector<bool>>;
 
-// The symbol in the encoder's module matrix, with its quiet zone of 4 modules.
+// The symbol in the encoder's module matrix, or of modules, with its quiet
+// zone of 4 modules.
 TModuleGrid SymbolGrid(const qr::TQREncoder& encoder);
+TModuleGrid SymbolGrid(const qr::TModuleSource& modules);
 
 // Two module rows per line in Unicode half blocks, dark in the terminal's
 // text colour.
@@ -24,9 +28,9 @@ void DrawSymbol(std::ostream& out, const TModuleGrid& grid);
 // colours: dark black, light white. Scans on light and dark terminals alike.
 void DrawSymbolInColour(std::ostream& out, const TModuleGrid& grid);
 
-// Every symbol of the component's last division, built one after the other;
-// a blank line between symbols.
-void DrawInTerminal(std::ostream& out, qr::TQRCode& code,
+// Every symbol of the set, built one after the other; a blank line between
+// symbols.
+void DrawInTerminal(std::ostream& out, TSymbolSet& symbols,
                     TTerminalStyle style = TTerminalStyle::Plain);
 
 } // namespace qrcli

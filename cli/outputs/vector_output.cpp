@@ -43,31 +43,60 @@ void WriteFile(const qr::TRecordedMetafile& picture, const TCliOptions& options)
   }
 }
 
-} // namespace
+// A recording of its own, made by graphics once the first piece is built.
+class TNewRecording final : public qr::TMetafileSheet {
+public:
+  TNewRecording(qr::TGraphicsFactory& graphics, qr::TColor back)
+      : TMetafileSheet(back), FGraphics(graphics) {}
+  std::unique_ptr<qr::TMetafile> Take() { return std::move(FMetafile); }
 
-void WriteVectorPicture(qr::TQRCode& code, const TCliOptions& options) {
-  code.SetSymbolEnabled(false);
-  MakeRoomForComments(code, options);
-  code.Picture().Clear();
-  // Match first: it switches Transparent off, which a metafile needs; the
-  // background is left out when the file is written instead.
-  code.SetMatch(true);
-  code.SetSymbolPicture(VectorFormat(options.OutputFormat).Picture);
-  code.SetSymbolEnabled(true); // records every piece once
-
-  auto* picture = dynamic_cast<qr::TRecordedMetafile*>(code.Picture().Graphic());
-  if (!code.SymbolDisped() || picture == nullptr) {
-    throw std::logic_error("the symbols made while searching the version could not be recorded");
+protected:
+  qr::TMetafile& Open(std::int32_t width, std::int32_t height) override {
+    FMetafile = FGraphics.NewMetafile();
+    FMetafile->SetSize(width, height);
+    return *FMetafile;
   }
-  // The comments were drawn in Shift_JIS, where one code may stand for two
-  // characters (WAVE DASH and FULLWIDTH TILDE); the file's text keeps the
-  // ones given.
+
+private:
+  qr::TGraphicsFactory& FGraphics;
+  std::unique_ptr<qr::TMetafile> FMetafile;
+};
+
+// Every piece recorded once, on the sheet's background, from the picture's
+// corner; a writer leaves the background out for --transparent.
+std::unique_ptr<qr::TMetafile> RecordSheet(TSymbolSet& symbols, qr::TGraphicsFactory& graphics) {
+  const qr::TSheetPlan plan = symbols.Plan();
+  qr::CheckSheetFits(qr::SheetExtentOf(plan.Layout), symbols.Job.Origin, true);
+  TNewRecording target(graphics, plan.BackColor);
+  qr::TEncoderPieces pieces(*symbols.Encoder);
+  if (qr::DrawSheet(plan, pieces, target, symbols.Job.Origin) != plan.Layout.Count)
+    throw std::logic_error("the symbols made while searching the version could not be recorded");
+  return target.Take();
+}
+
+// The comments were drawn in Shift_JIS, where one code may stand for two
+// characters (WAVE DASH and FULLWIDTH TILDE); the file's text keeps the
+// ones given.
+void KeepGivenTexts(qr::TRecordedMetafile& picture, const TCliOptions& options) {
   std::vector<std::u32string> given;
   for (const auto& comment : {options.CommentUp, options.CommentDown})
     if (comment)
       given.push_back(qr::Utf8ToCodePoints(*comment));
-  picture->SetTextForms(given);
+  picture.SetTextForms(given);
+}
+
+} // namespace
+
+std::unique_ptr<qr::TGraphic> WriteVectorPicture(TSymbolSet& symbols, const TCliOptions& options,
+                                                 qr::TGraphicsFactory& graphics) {
+  MakeRoomForComments(symbols, options, graphics);
+  std::unique_ptr<qr::TMetafile> recording = RecordSheet(symbols, graphics);
+  auto* picture = dynamic_cast<qr::TRecordedMetafile*>(recording.get());
+  if (picture == nullptr)
+    throw std::logic_error("the graphics made a recording that cannot be written");
+  KeepGivenTexts(*picture, options);
   WriteFile(*picture, options);
+  return recording;
 }
 
 void WriteRecordedPicture(const qr::TRecordedMetafile& picture, const TCliOptions& options) {

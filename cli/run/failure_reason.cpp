@@ -20,57 +20,57 @@ std::string ShowByte(unsigned char b) {
 }
 
 // The settings of the last run, as a choice to vary.
-qr::TSymbolChoice Current(const qr::TQRCode& code) {
-  return {code.Version(), code.Eclevel(), code.Emode(), code.Segmentation()};
+qr::TSymbolChoice Current(const qr::TQREncoder& encoder) {
+  return {encoder.Version(), encoder.Eclevel(), encoder.Emode(), encoder.Segmentation()};
 }
 
 // The smallest larger version at the same level and mode.
-std::optional<std::string> LargerVersion(qr::TQRCode& code) {
-  qr::TSymbolChoice c = Current(code);
+std::optional<std::string> LargerVersion(qr::TQREncoder& encoder) {
+  qr::TSymbolChoice c = Current(encoder);
   for (++c.Version; c.Version <= qr::MaxVersion; ++c.Version) {
-    if (code.AllPiecesFit(c))
+    if (encoder.AllPiecesFit(c))
       return qr::SymbolName(c.Version, c.Eclevel);
   }
   return std::nullopt;
 }
 
 // The nearest lower level at the same version and mode.
-std::optional<std::string> LowerLevel(qr::TQRCode& code) {
-  qr::TSymbolChoice c = Current(code);
+std::optional<std::string> LowerLevel(qr::TQREncoder& encoder) {
+  qr::TSymbolChoice c = Current(encoder);
   for (--c.Eclevel; c.Eclevel >= 0; --c.Eclevel) {
-    if (code.AllPiecesFit(c))
+    if (encoder.AllPiecesFit(c))
       return qr::SymbolName(c.Version, c.Eclevel);
   }
   return std::nullopt;
 }
 
 // Mixed modes with the fewest bits, when they were not in use.
-std::optional<std::string> OtherMode(qr::TQRCode& code) {
-  qr::TSymbolChoice c = Current(code);
+std::optional<std::string> OtherMode(qr::TQREncoder& encoder) {
+  qr::TSymbolChoice c = Current(encoder);
   if (c.Emode < 0 && c.Segmentation == qr::sgOptimal)
     return std::nullopt;
   c.Emode = -1;
   c.Segmentation = qr::sgOptimal;
-  if (!code.AllPiecesFit(c))
+  if (!encoder.AllPiecesFit(c))
     return std::nullopt;
   return qr::SymbolName(c.Version, c.Eclevel) + " with --emode optimal";
 }
 
 } // namespace
 
-std::string FitAdvice(qr::TQRCode& code, bool versionSearched) {
+std::string FitAdvice(qr::TQREncoder& encoder, bool versionSearched) {
   std::vector<std::string> fits;
   if (!versionSearched) {
-    if (auto larger = LargerVersion(code))
+    if (auto larger = LargerVersion(encoder))
       fits.push_back(*larger);
   }
-  if (auto lower = LowerLevel(code))
+  if (auto lower = LowerLevel(encoder))
     fits.push_back(*lower);
-  if (auto other = OtherMode(code))
+  if (auto other = OtherMode(encoder))
     fits.push_back(*other);
   if (fits.empty()) {
-    return code.Mode() == qr::qrSingle ? "; the data needs more than one symbol (--count)"
-                                       : "; the data needs more pieces (--count)";
+    return encoder.Mode() == qr::qrSingle ? "; the data needs more than one symbol (--count)"
+                                          : "; the data needs more pieces (--count)";
   }
   std::string advice = "; fits " + fits[0];
   for (std::size_t i = 1; i < fits.size(); ++i)
@@ -78,23 +78,24 @@ std::string FitAdvice(qr::TQRCode& code, bool versionSearched) {
   return advice;
 }
 
-std::string DescribeFailure(qr::TQRCode& code, bool versionSearched) {
-  const int k = code.PieceNo();
-  const std::span<const std::uint8_t> piece = code.Encoder().PieceBytes(k);
-  const std::string which = "piece " + std::to_string(k) + " of " + std::to_string(code.Count());
+std::string DescribeFailure(TSymbolSet& symbols, bool versionSearched) {
+  qr::TQREncoder& encoder = *symbols.Encoder;
+  const int k = symbols.PieceNo;
+  const std::span<const std::uint8_t> piece = encoder.PieceBytes(k);
+  const std::string which = "piece " + std::to_string(k) + " of " + std::to_string(encoder.Count());
 
-  if (code.Emode() == qr::miKanji && code.Charset() == qr::chsUTF8)
+  if (encoder.Emode() == qr::miKanji && symbols.Charset == qr::chsUTF8)
     return which + " cannot be written in Kanji mode, which holds only Shift_JIS text, not UTF-8";
-  if (code.Emode() >= 0) {
-    if (const std::size_t at = qr::FirstUnwritableByte(piece, code.Emode()); at > 0) {
-      return which + " cannot be written in " + std::string(qr::ModeName(code.Emode())) +
+  if (encoder.Emode() >= 0) {
+    if (const std::size_t at = qr::FirstUnwritableByte(piece, encoder.Emode()); at > 0) {
+      return which + " cannot be written in " + std::string(qr::ModeName(encoder.Emode())) +
              " mode (byte " + std::to_string(at) + " of the piece is " + ShowByte(piece[at - 1]) +
              ")";
     }
   }
   return which + " does not fit " + (versionSearched ? "even version " : "version ") +
-         qr::SymbolName(code.Version(), code.Eclevel()) + " (" + std::to_string(piece.size()) +
-         " bytes)" + FitAdvice(code, versionSearched);
+         qr::SymbolName(encoder.Version(), encoder.Eclevel()) + " (" +
+         std::to_string(piece.size()) + " bytes)" + FitAdvice(encoder, versionSearched);
 }
 
 } // namespace qrcli

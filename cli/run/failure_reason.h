@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "qrcode.h"
+#include "qr_encoder.h"
+#include "symbol_set.h"
 
 namespace qrcli {
 
@@ -13,10 +14,10 @@ namespace qrcli {
 // numeric mode (byte 3 of the piece is 0x61 'a')".
 // versionSearched: every version was tried, so the message names the largest
 // and suggests no larger one. Trying the alternatives changes no setting.
-std::string DescribeFailure(qr::TQRCode& code, bool versionSearched);
+std::string DescribeFailure(TSymbolSet& symbols, bool versionSearched);
 
 // What would hold every piece: "; fits 5-H, or 3-M, or 3-H with --emode
 // optimal", or what to do when no single symbol can.
-std::string FitAdvice(qr::TQRCode& code, bool versionSearched);
+std::string FitAdvice(qr::TQREncoder& encoder, bool versionSearched);
 
 } // namespace qrcli

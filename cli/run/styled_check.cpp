@@ -20,38 +20,41 @@ struct TDrawnPicture {
   double ModulePixels = 1;
 };
 
-TDrawnPicture DrawnPicture(const TCliOptions& options, const qr::TQRCode& code) {
+TDrawnPicture DrawnPicture(const TCliOptions& options, const TSymbolSet& symbols,
+                           const qr::TGraphic* picture) {
+  const int pxmag = symbols.Job.Sheet.Layout.Pxmag;
   if (options.OutputFormat == qr::TFileFormat::Pdf) {
-    const double modulePoints = OutputResolution(options).Points(code.Pxmag());
+    const double modulePoints = OutputResolution(options).Points(pxmag);
     TGreyPage page = RenderPdfFile(*options.OutputFile, PdfModulePixels / modulePoints);
     return {{page.Width, page.Height, std::move(page.Grey)}, PdfModulePixels};
   }
-  if (const qr::TBitmap* bitmap = code.Picture().AsBitmap())
-    return {qrread::GreyOf(*bitmap), double(code.Pxmag())};
-  const auto* recording = dynamic_cast<const qr::TRecordedMetafile*>(code.Picture().Graphic());
+  if (const auto* bitmap = dynamic_cast<const qr::TBitmap*>(picture))
+    return {qrread::GreyOf(*bitmap), double(pxmag)};
+  const auto* recording = dynamic_cast<const qr::TRecordedMetafile*>(picture);
   if (recording == nullptr)
     throw EInputError("there is no picture to read");
   qr::TMemoryBitmap bitmap(recording->Width(), recording->Height(), qr::TPixelFormat::pf24bit);
   bitmap.Canvas().BrushColor = qr::clWhite;
   bitmap.Canvas().FillRect({0, 0, bitmap.Width(), bitmap.Height()});
   recording->ReplayOnto(bitmap.Canvas());
-  return {qrread::GreyOf(bitmap), double(code.Pxmag())};
+  return {qrread::GreyOf(bitmap), double(pxmag)};
 }
 
-std::string Read(const qr::TQRCode& code, const qrread::TGreyPicture& grey) {
+std::string Read(const TSymbolSet& symbols, const qrread::TGreyPicture& grey) {
   return CompareSymbols(
-      ExpectedSymbols(code),
+      ExpectedSymbols(symbols),
       qrread::ReadGrey(grey.Pixels, grey.Width, grey.Height, false, MaxSymbolsInOnePicture));
 }
 
 } // namespace
 
-std::string CheckStyledPicture(const TCliOptions& options, qr::TQRCode& code) {
-  const TDrawnPicture drawn = DrawnPicture(options, code);
-  if (std::string clean = Read(code, drawn.Grey); !clean.empty())
+std::string CheckStyledPicture(const TCliOptions& options, const TSymbolSet& symbols,
+                               const qr::TGraphic* picture) {
+  const TDrawnPicture drawn = DrawnPicture(options, symbols, picture);
+  if (std::string clean = Read(symbols, drawn.Grey); !clean.empty())
     return clean;
   const qrread::TWear wear = qrread::CheckWear;
-  const std::string worn = Read(code, qrread::Worn(drawn.Grey, wear, drawn.ModulePixels));
+  const std::string worn = Read(symbols, qrread::Worn(drawn.Grey, wear, drawn.ModulePixels));
   if (worn.empty())
     return "";
   return worn + " after simulated wear (blur of " + qr::DecimalText(wear.BlurModules, 2) +

@@ -6,14 +6,16 @@
 #include <string>
 
 #include "cli_options.h"
-#include "qrcode.h"
+#include "graphics.h"
+#include "symbol_set.h"
 
 namespace qrcli {
 
-// Reads the written picture: the bitmap drawn for .bmp and .png, the PDF as
-// poppler renders it, the vector recording drawn into a bitmap for the other
-// vector formats. Empty when every piece reads back as made, clean and worn;
+// Reads the written picture: picture, the bitmap drawn for .bmp and .png,
+// the PDF as poppler renders it, picture, the vector recording, drawn into a
+// bitmap for the other vector formats. Empty when every piece reads back as made, clean and worn;
 // else what failed and whether it was after the wear.
-std::string CheckStyledPicture(const TCliOptions& options, qr::TQRCode& code);
+std::string CheckStyledPicture(const TCliOptions& options, const TSymbolSet& symbols,
+                               const qr::TGraphic* picture);
 
 } // namespace qrcli

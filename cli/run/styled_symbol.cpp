@@ -6,14 +6,15 @@
 #include "cli_errors.h"
 #include "cli_limits.h"
 #include "logo_fit.h"
+#include "symbol_generation.h"
 #include "symbol_names.h"
 
 namespace qrcli {
 namespace {
 
-void CheckColours(const qr::TQRCode& code, const TCliOptions& options) {
-  const qr::TColor light = qr::LightColourOn(code.BackColor());
-  std::string problem = qr::ContrastProblem(code.SymbolColor(), light, "--color");
+void CheckColours(const qr::TSheetPlan& sheet, const TCliOptions& options) {
+  const qr::TColor light = qr::LightColourOn(sheet.BackColor);
+  std::string problem = qr::ContrastProblem(sheet.SymbolColor, light, "--color");
   if (problem.empty() && options.FinderColor)
     problem = qr::ContrastProblem(*options.FinderColor, light, "--finder-color");
   if (!problem.empty())
@@ -55,15 +56,16 @@ std::string Refusal(int percent, const qr::TLogoChoice& choice) {
 
 } // namespace
 
-std::string FitStyle(qr::TQRCode& code, const TCliOptions& options) {
+std::string FitStyle(TSymbolSet& symbols, const TCliOptions& options) {
   if (!options.IsStyled())
     return "";
-  CheckColours(code, options);
-  qr::TDrawingStyle style = code.DrawingStyle();
+  CheckColours(symbols.Job.Sheet, options);
+  qr::TDrawingStyle& style = symbols.Job.Sheet.Style;
   if (!style.Logo)
     return "";
-  const auto holds = [&code](int version, int eclevel) {
-    return code.AllPiecesFit({version, eclevel, code.Emode(), code.Segmentation()});
+  qr::TQREncoder& encoder = *symbols.Encoder;
+  const auto holds = [&encoder](int version, int eclevel) {
+    return encoder.AllPiecesFit({version, eclevel, encoder.Emode(), encoder.Segmentation()});
   };
   const int fixed = options.Version.value_or(0);
   int versionAtH = fixed;
@@ -71,27 +73,27 @@ std::string FitStyle(qr::TQRCode& code, const TCliOptions& options) {
     for (int v = qr::MinVersion; v <= qr::MaxVersion && versionAtH == 0; ++v)
       versionAtH = holds(v, qr::EclevelH) ? v : 0;
   const int percent = options.LogoPercent.value_or(
-      DefaultPercent(style, code.Version(), code.Eclevel(), versionAtH));
+      DefaultPercent(style, encoder.Version(), encoder.Eclevel(), versionAtH));
   const qr::TLogoChoice choice =
-      qr::ChooseLogoSymbol({fixed, code.Eclevel(), AreaOf(style, percent)}, holds);
+      qr::ChooseLogoSymbol({fixed, encoder.Eclevel(), AreaOf(style, percent)}, holds);
   if (!choice.Found)
     return Refusal(percent, choice);
   style.LogoPercent = percent;
-  code.SetDrawingStyle(style);
-  if (choice.Fit.Eclevel != code.Eclevel() || choice.Fit.Version != code.Version()) {
-    code.SetEclevel(choice.Fit.Eclevel);
-    code.SetVersion(choice.Fit.Version);
-    code.Prepare();
+  if (choice.Fit.Eclevel != encoder.Eclevel() || choice.Fit.Version != encoder.Version()) {
+    encoder.SetEclevel(choice.Fit.Eclevel);
+    encoder.SetVersion(choice.Fit.Version);
+    PrepareSymbols(symbols);
   }
   return "";
 }
 
-void WriteLogoInfo(std::ostream& out, const qr::TQRCode& code) {
-  const qr::TDrawingStyle& style = code.DrawingStyle();
-  if (!style.HasLogo() || code.Version() < qr::MinVersion)
+void WriteLogoInfo(std::ostream& out, const TSymbolSet& symbols) {
+  const qr::TDrawingStyle& style = symbols.Job.Sheet.Style;
+  const qr::TQREncoder& encoder = *symbols.Encoder;
+  if (!style.HasLogo() || encoder.Version() < qr::MinVersion)
     return;
   const qr::TLogoFit fit =
-      qr::FitLogo(qr::TCodewordMap(code.Version()), code.Eclevel(), style.LogoArea());
+      qr::FitLogo(qr::TCodewordMap(encoder.Version()), encoder.Eclevel(), style.LogoArea());
   const auto percent = [](double share) { return std::to_string(int(std::lround(share * 100))); };
   out << "LogoSize=" << style.LogoPercent << "\n";
   out << "LogoModules=" << percent(fit.ModuleShare) << "%\n";

@@ -7,21 +7,21 @@
 #include <string>
 
 #include "cli_options.h"
-#include "qrcode.h"
+#include "symbol_set.h"
 
 namespace qrcli {
 
 // For a styled run whose pieces fit: throws EInputError for colours that
 // readers cannot tell apart; with a logo, sizes it (the largest that fits,
-// at most DefaultLogoPercent, unless --logo-size) and moves the component
+// at most DefaultLogoPercent, unless --logo-size) and moves the symbols
 // to the first level and version it fits. Returns why the logo cannot be
 // placed, naming the largest --logo-size that would fit; empty when it can.
-std::string FitStyle(qr::TQRCode& code, const TCliOptions& options);
+std::string FitStyle(TSymbolSet& symbols, const TCliOptions& options);
 
 // The --info lines of a logo: LogoSize (percent of the width), LogoModules
 // (percent of the modules cleared), LogoWorstBlock (codewords under the
 // logo / errors corrected, of the block that loses the largest share),
 // LogoBlockUse (that share) and LogoMarginLeft (errors it still corrects).
-void WriteLogoInfo(std::ostream& out, const qr::TQRCode& code);
+void WriteLogoInfo(std::ostream& out, const TSymbolSet& symbols);
 
 } // namespace qrcli

@@ -30,19 +30,20 @@ bool Matches(const TExpectedSymbol& e, const qrread::TReadSymbol& r) {
 
 } // namespace
 
-std::vector<TExpectedSymbol> ExpectedSymbols(const qr::TQRCode& code) {
+std::vector<TExpectedSymbol> ExpectedSymbols(const TSymbolSet& symbols) {
+  const qr::TQREncoder& encoder = *symbols.Encoder;
   std::vector<TExpectedSymbol> expected;
-  const bool series = code.Mode() == qr::qrConnect;
-  for (int k = 1; k <= code.Count(); ++k) {
-    const std::span<const std::uint8_t> piece = code.Encoder().PieceBytes(k);
+  const bool series = encoder.Mode() == qr::qrConnect;
+  for (int k = 1; k <= encoder.Count(); ++k) {
+    const std::span<const std::uint8_t> piece = encoder.PieceBytes(k);
     std::string bytes(piece.begin(), piece.end());
     // UTF-8 pieces are whole characters, so each is its own text (escapes
     // may still have written bytes that are no text at all).
     std::optional<std::string> text;
-    if (code.Charset() == qr::chsUTF8 && qr::IsUtf8(bytes))
+    if (symbols.Charset == qr::chsUTF8 && qr::IsUtf8(bytes))
       text = bytes;
-    expected.push_back({std::move(bytes), series ? k - 1 : -1, series ? code.Count() : -1,
-                        series ? code.Parity() : -1, std::move(text)});
+    expected.push_back({std::move(bytes), series ? k - 1 : -1, series ? encoder.Count() : -1,
+                        series ? encoder.Parity() : -1, std::move(text)});
   }
   return expected;
 }
@@ -79,47 +80,49 @@ std::string CompareSymbols(const std::vector<TExpectedSymbol>& expected,
   return "";
 }
 
-std::string CheckModuleGrids(qr::TQRCode& code, const std::function<void(TModuleGrid&)>& damage) {
+std::string CheckModuleGrids(TSymbolSet& symbols, const std::function<void(TModuleGrid&)>& damage) {
   std::vector<qrread::TReadSymbol> read;
-  code.ForEachSymbol([&](std::int32_t) {
-    TModuleGrid grid = SymbolGrid(code.Encoder());
+  symbols.ForEachSymbol([&](std::int32_t, const qr::TModuleSource& modules) {
+    TModuleGrid grid = SymbolGrid(modules);
     if (damage)
       damage(grid);
     const std::vector<qrread::TReadSymbol> one = ReadModuleGrid(grid);
     read.insert(read.end(), one.begin(), one.end());
     return true;
   });
-  return CompareSymbols(ExpectedSymbols(code), std::move(read));
+  return CompareSymbols(ExpectedSymbols(symbols), std::move(read));
 }
 
-std::string CheckPicture(const qr::TQRCode& code) {
-  const qr::TBitmap* picture = code.Picture().AsBitmap();
-  if (picture == nullptr)
+std::string CheckPicture(const TSymbolSet& symbols, const qr::TGraphic* picture) {
+  const auto* bitmap = dynamic_cast<const qr::TBitmap*>(picture);
+  if (bitmap == nullptr)
     return "there is no picture to read";
-  return CompareSymbols(ExpectedSymbols(code), ReadPicture(*picture));
+  return CompareSymbols(ExpectedSymbols(symbols), ReadPicture(*bitmap));
 }
 
 // The PDF as a viewer shows it, with modules of PdfModulePixels pixels.
-std::string CheckPdf(const TCliOptions& options, const qr::TQRCode& code) {
-  const double modulePoints = OutputResolution(options).Points(code.Pxmag());
+std::string CheckPdf(const TCliOptions& options, const TSymbolSet& symbols) {
+  const double modulePoints = OutputResolution(options).Points(symbols.Job.Sheet.Layout.Pxmag);
   TGreyPage page = RenderPdfFile(*options.OutputFile, PdfModulePixels / modulePoints);
   const qrread::TGreyPicture grey{page.Width, page.Height, std::move(page.Grey)};
-  return CompareSymbols(ExpectedSymbols(code), qrread::SearchSymbols(grey, MaxSymbolsInOnePicture));
+  return CompareSymbols(ExpectedSymbols(symbols),
+                        qrread::SearchSymbols(grey, MaxSymbolsInOnePicture));
 }
 
-std::string CheckWrittenSymbols(const TCliOptions& options, qr::TQRCode& code) {
-  if (!options.OutputFile || code.Count() > MaxSymbolsInOnePicture)
-    return CheckModuleGrids(code);
-  if (!code.DrawingStyle().IsPlain())
-    return CheckStyledPicture(options, code);
+std::string CheckWrittenSymbols(const TCliOptions& options, TSymbolSet& symbols,
+                                const qr::TGraphic* picture) {
+  if (!options.OutputFile || symbols.Count() > MaxSymbolsInOnePicture)
+    return CheckModuleGrids(symbols);
+  if (!symbols.Job.Sheet.Style.IsPlain())
+    return CheckStyledPicture(options, symbols, picture);
   switch (options.OutputFormat) {
   case qr::TFileFormat::Bmp:
   case qr::TFileFormat::Png:
-    return CheckPicture(code);
+    return CheckPicture(symbols, picture);
   case qr::TFileFormat::Pdf:
-    return CheckPdf(options, code);
+    return CheckPdf(options, symbols);
   default:
-    return CheckModuleGrids(code);
+    return CheckModuleGrids(symbols);
   }
 }
 

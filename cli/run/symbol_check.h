@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "cli_options.h"
-#include "qrcode.h"
+#include "graphics.h"
 #include "symbol_reader.h"
+#include "symbol_set.h"
 #include "terminal_drawing.h"
 
 namespace qrcli {
@@ -30,8 +31,8 @@ struct TExpectedSymbol {
   std::optional<std::string> Text;
 };
 
-// The pieces of the component's last division.
-std::vector<TExpectedSymbol> ExpectedSymbols(const qr::TQRCode& code);
+// The pieces of the set's division.
+std::vector<TExpectedSymbol> ExpectedSymbols(const TSymbolSet& symbols);
 
 // Reads one symbol drawn from its module grid; nothing when zxing cannot.
 std::vector<qrread::TReadSymbol> ReadModuleGrid(const TModuleGrid& grid);
@@ -46,18 +47,20 @@ std::string CompareSymbols(const std::vector<TExpectedSymbol>& expected,
 
 // Builds every piece again and reads its module grid; damage, when given,
 // changes each grid before it is read (for tests). The comparison's result.
-std::string CheckModuleGrids(qr::TQRCode& code,
+std::string CheckModuleGrids(TSymbolSet& symbols,
                              const std::function<void(TModuleGrid&)>& damage = {});
 
-// Reads the component's drawn picture. The comparison's result.
-std::string CheckPicture(const qr::TQRCode& code);
+// Reads the drawn picture, a bitmap. The comparison's result.
+std::string CheckPicture(const TSymbolSet& symbols, const qr::TGraphic* picture);
 
-// Reads what the options wrote: the drawn picture for .bmp and .png, the
+// Reads what the options wrote: the drawn picture (as WritePicture returned
+// it; none without a picture) for .bmp and .png, the
 // .pdf file as poppler renders it (and, for more symbols than one picture
 // read can find, the modules), else the module matrices that the PBM text,
 // the netpbm file and the terminal show. The other vector files are drawn
 // from the same modules, so those are read.
 // The comparison's result.
-std::string CheckWrittenSymbols(const TCliOptions& options, qr::TQRCode& code);
+std::string CheckWrittenSymbols(const TCliOptions& options, TSymbolSet& symbols,
+                                const qr::TGraphic* picture = nullptr);
 
 } // namespace qrcli

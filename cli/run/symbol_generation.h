@@ -1,11 +1,11 @@
-// Builds the symbols: settings and data in, every piece made or the reason why not.
+// Builds the symbols: the job and the data in, every piece made or the reason why not.
 #pragma once
 
 #include <string>
 
 #include "cli_options.h"
 #include "data_input.h"
-#include "qrcode.h"
+#include "symbol_set.h"
 
 namespace qrcli {
 
@@ -14,11 +14,17 @@ struct TGenerationResult {
   std::string Failure; // why not, naming the piece
 };
 
-// Applies the options and the data and learns whether every piece fits.
-// Without a version in the options, takes the smallest in which every piece
-// fits. Nothing is built or drawn here, and painting is left off: each
-// output builds or draws the symbols when it is written (picture_output.h).
-TGenerationResult GenerateSymbols(qr::TQRCode& code, const TCliOptions& options,
+// Divides the data as the job says and learns whether every piece fits.
+// Without a version in the job, takes the smallest in which every piece
+// fits. Nothing is built or drawn here: each output builds the symbols when
+// it is written (picture_output.h).
+TGenerationResult GenerateSymbols(TSymbolSet& symbols, const TCliOptions& options,
                                   const TSymbolData& data);
+
+// What a drawing does before it draws: divides the data, checks the
+// settings (EQRParameterError) and the sheet (EQRSheetSizeError), and
+// encodes each piece's data to learn whether it fits the version. Sets
+// AllFit and PieceNo and returns AllFit.
+bool PrepareSymbols(TSymbolSet& symbols);
 
 } // namespace qrcli

@@ -6,11 +6,13 @@
 #include "compact_run.h"
 #include "info_output.h"
 #include "netpbm_output.h"
+#include "pbm_text.h"
 #include "picture_output.h"
 #include "print_size.h"
 #include "styled_symbol.h"
 #include "symbol_check.h"
 #include "symbol_generation.h"
+#include "symbol_job.h"
 #include "terminal_drawing.h"
 
 namespace qrcli {
@@ -18,35 +20,42 @@ namespace {
 
 // Line by line as the symbols are built, so that the text of any number of
 // large symbols never has to fit in memory.
-void WritePbm(std::ostream& out, qr::TQRCode& code) {
-  code.WritePBM([&out](std::string_view line) {
+void WritePbm(std::ostream& out, TSymbolSet& symbols) {
+  const qr::TPBMLineSink sink = [&out](std::string_view line) {
     out << line << '\n';
     return true;
+  };
+  if (!qr::WritePBMHead(symbols.Encoder->Mode(), symbols.Count(), symbols.SymbolWidth(), sink))
+    return;
+  const int pxmag = symbols.Job.Sheet.Layout.Pxmag;
+  symbols.ForEachSymbol([&](std::int32_t, const qr::TModuleSource& modules) {
+    return qr::WritePBMSymbol(modules, pxmag, sink);
   });
 }
 
-// A malformed escape makes the component take the text as it is; say so
+// A malformed escape makes the encoder take the text as it is; say so
 // rather than encode something the user did not mean without a word.
 void WarnOfDroppedEscapes(const TMessages& messages, const TCliOptions& options,
-                          const qr::TQRCode& code) {
-  if (options.Binary && !code.BinaryOperation()) {
+                          const TSymbolSet& symbols) {
+  if (options.Binary && !symbols.Encoder->BinaryOperation()) {
     messages.Err << messages.Prefix
                  << "warning: the data has a malformed tilde escape; it is encoded as it is\n";
   }
 }
 
 void WriteInfoBlock(const TMessages& messages, const TCliOptions& options,
-                    const qr::TQRCode& code) {
+                    const TSymbolSet& symbols) {
   if (!options.Info)
     return;
   messages.Err << messages.InfoHead;
-  WriteInfo(messages.Err, code);
-  WriteLogoInfo(messages.Err, code);
-  WritePrintSizeInfo(messages.Err, code, options);
+  WriteInfo(messages.Err, symbols);
+  WriteLogoInfo(messages.Err, symbols);
+  WritePrintSizeInfo(messages.Err, symbols, options);
 }
 
 // The check reads what was written (see CheckWrittenSymbols).
-int CheckSymbols(const TMessages& messages, const TCliOptions& options, qr::TQRCode& code) {
+int CheckSymbols(const TMessages& messages, const TCliOptions& options, TSymbolSet& symbols,
+                 const qr::TGraphic* picture) {
   // The outputs are out already: say so, or "check failed" reads as "nothing written".
   const auto notChecked = [&options](const std::exception& e) {
     const std::string written =
@@ -55,7 +64,7 @@ int CheckSymbols(const TMessages& messages, const TCliOptions& options, qr::TQRC
   };
   std::string difference;
   try {
-    difference = CheckWrittenSymbols(options, code);
+    difference = CheckWrittenSymbols(options, symbols, picture);
   } catch (const EInputError& e) {
     throw notChecked(e);
   } catch (const qrread::EReadError& e) {
@@ -73,26 +82,27 @@ int MakeSymbols(const TCliOptions& options, const TSymbolData& data, qr::TGraphi
                 std::ostream& out, const TMessages& messages) {
   if (IsCompactSymbol(options))
     return MakeCompactSymbol(options, data, out, messages);
-  const auto code = std::make_unique<qr::TQRCode>(graphics); // too large for the stack
-  const TGenerationResult result = GenerateSymbols(*code, options, data);
-  WarnOfDroppedEscapes(messages, options, *code);
+  TSymbolSet symbols{JobOf(options)};
+  const TGenerationResult result = GenerateSymbols(symbols, options, data);
+  WarnOfDroppedEscapes(messages, options, symbols);
   if (!result.Made) {
-    WriteInfoBlock(messages, options, *code);
+    WriteInfoBlock(messages, options, symbols);
     messages.Err << messages.Prefix << result.Failure << '\n';
     return exitNotMade;
   }
+  std::unique_ptr<qr::TGraphic> picture;
   if (options.OutputFile && options.OutputFormat == qr::TFileFormat::Pbm)
-    WriteNetpbmSymbols(*code, options);
+    WriteNetpbmSymbols(symbols, options);
   else if (options.OutputFile)
-    WritePicture(*code, options);
+    picture = WritePicture(symbols, options, graphics);
   if (options.Pbm)
-    WritePbm(out, *code);
+    WritePbm(out, symbols);
   if (options.DrawsInTerminal())
-    DrawInTerminal(out, *code, options.Terminal.value_or(TTerminalStyle::Plain));
+    DrawInTerminal(out, symbols, options.Terminal.value_or(TTerminalStyle::Plain));
   out.flush();
   // The outputs built the symbols, so the mask applied is known.
-  WriteInfoBlock(messages, options, *code);
-  return options.Check ? CheckSymbols(messages, options, *code) : exitMade;
+  WriteInfoBlock(messages, options, symbols);
+  return options.Check ? CheckSymbols(messages, options, symbols, picture.get()) : exitMade;
 }
 
 } // namespace qrcli

@@ -13,8 +13,8 @@
 #include "cli_options.h"
 #include "data_input.h"
 #include "graphics.h"
-#include "qrcode.h"
 #include "read_error.h"
+#include "sheet_layout.h"
 
 namespace qrcli {
 
@@ -27,8 +27,8 @@ struct TMessages {
   std::string InfoHead;
 };
 
-// Makes the symbols of data with a component of its own
-// drawing through graphics; writes the file, the PBM text or the terminal
+// Makes the symbols of data with an encoder of its own, as the options'
+// job says, drawing through graphics; writes the file, the PBM text or the terminal
 // drawing the options ask for to out or the file, then --info and --check.
 // Returns the exit code; errors of input are thrown (see ReportingErrors).
 int MakeSymbols(const TCliOptions& options, const TSymbolData& data, qr::TGraphicsFactory& graphics,

@@ -9,8 +9,7 @@
 
 #include "cli_errors.h"
 #include "cli_test_support.h"
-#include "memory_graphics_factory.h"
-#include "qrcode.h"
+#include "made_symbols.h"
 #include "sample_text.h"
 #include "shell_command.h"
 #include "symbol_check.h"
@@ -118,27 +117,20 @@ TEST(Check, GoodSymbolsPassForEveryOutput) {
   }
 }
 
-// A component holding the pieces of a connect series, built.
-std::unique_ptr<qr::TQRCode> Series(qr::TGraphicsFactory& graphics) {
-  auto code = std::make_unique<qr::TQRCode>(graphics);
-  code->SetSymbolEnabled(false);
-  code->SetVersion(2);
-  code->SetMode(qr::qrConnect);
-  code->SetCount(3);
-  code->SetCode("one piece, two pieces, three pieces");
-  code->SetSymbolEnabled(true);
-  return code;
+// The pieces of a connect series.
+qrcli::TSymbolSet Series() {
+  return MadeSymbols(
+      {"--mode", "connect", "--count", "3", "-v", "2", "one piece, two pieces, three pieces"});
 }
 
 TEST(Check, ADamagedSymbolIsCaught) {
-  qr::TMemoryGraphicsFactory graphics;
-  auto code = Series(graphics);
-  ASSERT_TRUE(code->SymbolDisped());
-  EXPECT_EQ(qrcli::CheckModuleGrids(*code), "");
+  qrcli::TSymbolSet code = Series();
+  ASSERT_TRUE(code.AllFit);
+  EXPECT_EQ(qrcli::CheckModuleGrids(code), "");
 
   // Piece 2 loses a block of modules past what error correction repairs.
   int piece = 0;
-  const std::string damaged = qrcli::CheckModuleGrids(*code, [&](qrcli::TModuleGrid& grid) {
+  const std::string damaged = qrcli::CheckModuleGrids(code, [&](qrcli::TModuleGrid& grid) {
     if (++piece != 2)
       return;
     for (std::size_t r = 12; r < 24; ++r) {
@@ -154,8 +146,7 @@ TEST(Check, ADamagedSymbolIsCaught) {
 TEST(Check, APdfIsReadFromTheFileItself) {
   TTempDir dir;
   const std::string path = (dir / "series.pdf").string();
-  qr::TMemoryGraphicsFactory graphics;
-  auto code = Series(graphics);
+  qrcli::TSymbolSet code = Series();
   qrcli::TCliOptions options;
   options.OutputFile = path;
   options.OutputFormat = qr::TFileFormat::Pdf;
@@ -163,14 +154,14 @@ TEST(Check, APdfIsReadFromTheFileItself) {
                           "one piece, two pieces, three pieces"})
                 .Exit,
             0);
-  EXPECT_EQ(qrcli::CheckWrittenSymbols(options, *code), "");
+  EXPECT_EQ(qrcli::CheckWrittenSymbols(options, code), "");
   ASSERT_EQ(RunInProcess({"--mode", "connect", "--count", "2", "-v", "2", "-o", path,
                           "one piece, two pieces, three pieces"})
                 .Exit,
             0);
-  EXPECT_EQ(qrcli::CheckWrittenSymbols(options, *code), "piece 1 of 3 was not read back as made");
+  EXPECT_EQ(qrcli::CheckWrittenSymbols(options, code), "piece 1 of 3 was not read back as made");
   std::ofstream(path) << "not a PDF";
-  EXPECT_THROW(qrcli::CheckWrittenSymbols(options, *code), qrcli::EInputError);
+  EXPECT_THROW(qrcli::CheckWrittenSymbols(options, code), qrcli::EInputError);
 }
 
 TEST(Check, ComparisonCatchesWrongBytesPlacesAndParity) {

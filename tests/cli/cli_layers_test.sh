@@ -39,4 +39,18 @@ for f in $(find . -mindepth 2 -name '*.h' -o -mindepth 2 -name '*.cpp') ./data_i
     fi
   done
 done
+
+# Symbols are made with the encoder and drawn by the sheet drawing: the
+# picture component (qrcode.h, or a header of its folder that includes it)
+# is for the clipboard watch alone, which wants its clipboard watching.
+component=../component
+banned="qrcode.h $(cd "$component" 2>/dev/null && grep -l '^#include "qrcode.h"' *.h | tr '\n' ' ')"
+for f in $(find . -path ./watch -prune -o \( -name '*.h' -o -name '*.cpp' \) -print); do
+  for name in $banned; do
+    if grep -q "^#include \"$name\"" "$f"; then
+      echo "$f includes $name: only watch/ may use the picture component"
+      status=1
+    fi
+  done
+done
 exit $status

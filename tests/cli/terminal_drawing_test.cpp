@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "memory_graphics_factory.h"
+#include "made_symbols.h"
 #include "pbm_symbols.h"
 #include "terminal_drawing.h"
 
@@ -25,23 +25,19 @@ TEST(TerminalDrawing, TwoModuleRowsPerLineInHalfBlocks) {
 }
 
 TEST(TerminalDrawing, EverySymbolOfTheDivisionWithABlankLineBetween) {
-  qr::TMemoryGraphicsFactory graphics;
-  auto code = std::make_unique<qr::TQRCode>(graphics);
-  code->SetSymbolDebug(true);
-  code->SetCode("abcdefghi");
-  code->SetCount(3);
+  TSymbolSet symbols = qrclitest::MadeSymbols({"--count", "3", "abcdefghi"});
   std::ostringstream out;
-  DrawInTerminal(out, *code);
+  DrawInTerminal(out, symbols);
   // 29 modules with the quiet zone: 15 lines a symbol.
   const std::string text = out.str();
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3 * 15 + 2);
   EXPECT_NE(text.find("\n\n"), std::string::npos);
   // The grid of the last symbol built is the encoder's matrix inside a quiet zone.
-  const TModuleGrid grid = SymbolGrid(code->Encoder());
+  const TModuleGrid grid = SymbolGrid(*symbols.Encoder);
   ASSERT_EQ(grid.size(), 29u);
   EXPECT_FALSE(grid[3][3]);
-  EXPECT_TRUE(grid[4][4]); // the finder pattern's corner
-  EXPECT_EQ(code->PieceNo(), 4);
+  EXPECT_TRUE(grid[4][4]);                  // the finder pattern's corner
+  EXPECT_EQ(symbols.Encoder->PieceNo(), 3); // every piece was built, the third last
 }
 
 TEST(PbmSymbols, TakesOneCellPerModule) {
