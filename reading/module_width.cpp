@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 #include "straightened.h"
+#include "symbol_search.h"
 
 namespace qrread {
 namespace {
@@ -38,10 +41,7 @@ TTimingFit FitTiming(const TGreyPicture& picture, const TSlantedSquare& square, 
     into.push_back(at(k, 6));
   }
   const auto mean = [](const std::vector<double>& v) {
-    double sum = 0;
-    for (double x : v)
-      sum += x;
-    return sum / double(v.size());
+    return std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
   };
   const double darkMean = mean(dark), lightMean = mean(light);
   const double middle = (darkMean + lightMean) / 2;
@@ -49,18 +49,6 @@ TTimingFit FitTiming(const TGreyPicture& picture, const TSlantedSquare& square, 
   const auto above =
       std::count_if(light.begin(), light.end(), [&](double x) { return x > middle; });
   return {lightMean - darkMean, double(below + above) / double(dark.size() + light.size())};
-}
-
-double ShortestEdge(const TReadSymbol& symbol) {
-  const auto& c = symbol.Corners;
-  double shortest = 0;
-  for (std::size_t k = 0; k < 4; ++k) {
-    const std::size_t next = (k + 1) % 4;
-    const double edge =
-        std::hypot(double(c[2 * next] - c[2 * k]), double(c[2 * next + 1] - c[2 * k + 1]));
-    shortest = k == 0 ? edge : std::min(shortest, edge);
-  }
-  return shortest;
 }
 
 } // namespace
@@ -87,7 +75,7 @@ std::optional<double> ModulePixels(const TGreyPicture& picture, const TReadSymbo
   const std::optional<int> modules = SymbolModules(picture, symbol);
   if (!modules)
     return std::nullopt;
-  return ShortestEdge(symbol) / *modules;
+  return ShortestSide(symbol) / *modules;
 }
 
 double ScaleForModules(double modulePixels) {

@@ -142,7 +142,7 @@ std::optional<double> PassScale(const TPass& pass, const TGreyPicture& picture,
     return pass.Scale;
   if (modulePixels)
     return ScaleForModules(*modulePixels);
-  return std::min(1.0, std::sqrt(WorkPixels / (double(picture.Width) * picture.Height)));
+  return WorkScale(picture);
 }
 
 // The narrowest modules among the symbols found, where they can be counted.
@@ -169,6 +169,10 @@ struct TPassRead {
 };
 
 } // namespace
+
+double WorkScale(const TGreyPicture& picture) {
+  return std::min(1.0, std::sqrt(WorkPixels / (double(picture.Width) * picture.Height)));
+}
 
 TGreyPicture Shrunk(const TGreyPicture& p, double factor) {
   const int width = std::max(1, int(std::lround(p.Width * factor)));
@@ -248,7 +252,8 @@ SearchPhoto(const TGreyPicture& picture, int maxSymbols,
     modules.Measure(s);
   }
   bool done = false;
-  std::vector<TPassRead> read = {{1.0, TThreshold::Reader, false}};
+  const TPass& first = PhotoPasses.front();
+  std::vector<TPassRead> read = {{first.Scale, first.Threshold, first.Windows}};
   for (std::size_t k = 1; k < PhotoPasses.size() && !done && int(found.size()) < maxSymbols; ++k) {
     const TPass& pass = PhotoPasses[k];
     const std::optional<double> passScale = PassScale(pass, picture, modules.Narrowest());

@@ -38,9 +38,12 @@ struct TPass {
 };
 
 // A photo larger than this is read made smaller to it until a symbol has
-// shown how wide its modules are: 12-megapixel photos of a sheet keep
-// modules wide enough at a third of their pixels.
+// shown how wide its modules are, and zbar never looks at more: 12-megapixel
+// photos of a sheet keep modules wide enough at a third of their pixels.
 inline constexpr double WorkPixels = 4'000'000;
+
+// The scale (at most 1) that brings the picture down to WorkPixels.
+double WorkScale(const TGreyPicture& picture);
 
 // The passes in order: the first is a plain read, which is all a clean sheet needs.
 extern const std::vector<TPass> PhotoPasses;

@@ -1,5 +1,6 @@
 #include "symbol_reader.h"
 
+#include "jpeg_pixels.h"
 #include "loaded_module.h"
 #include "modules/reader_module.h"
 #include "read_error.h"
@@ -54,18 +55,11 @@ std::vector<TReadSymbol> ReadGrey(const std::vector<std::uint8_t>& grey, int wid
 
 TGreyPicture DecodeJpeg(std::span<const std::uint8_t> bytes) {
   static const auto decode = Entry<qrmaker_decode_jpeg_function>(JpegEntryName);
-  TGreyPicture picture;
-  const auto buffer = [](void* context, int width, int height, int components) {
-    auto& p = *static_cast<TGreyPicture*>(context);
-    if (components != 1)
-      return static_cast<unsigned char*>(nullptr);
-    p = {width, height, std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height))};
-    return p.Pixels.data();
-  };
-  if (decode(bytes.data(), bytes.size(), MaxReadPixels, buffer, &picture) != 0)
+  std::optional<TJpegPixels> grey = DecodedJpeg(decode, bytes, MaxReadPixels, 1);
+  if (!grey)
     throw EReadError("not a JPEG picture that can be decoded, or larger than " +
                      std::to_string(MaxReadPixels) + " pixels");
-  return picture;
+  return {grey->Width, grey->Height, std::move(grey->Bytes)};
 }
 
 } // namespace qrread

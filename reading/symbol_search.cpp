@@ -18,14 +18,23 @@ std::array<TPoint, 4> CornersOf(const TReadSymbol& s) {
   return corners;
 }
 
+// The lengths of the quadrilateral's four edges.
+std::array<double, 4> EdgeLengths(const TReadSymbol& s) {
+  const std::array<TPoint, 4> c = CornersOf(s);
+  std::array<double, 4> edges;
+  for (std::size_t k = 0; k < 4; ++k)
+    edges[k] = std::hypot(c[(k + 1) % 4].X - c[k].X, c[(k + 1) % 4].Y - c[k].Y);
+  return edges;
+}
+
 } // namespace
 
 int SymbolSide(const TReadSymbol& s) {
-  const std::array<TPoint, 4> c = CornersOf(s);
-  double side = 0;
-  for (std::size_t k = 0; k < 4; ++k)
-    side = std::max(side, std::hypot(c[(k + 1) % 4].X - c[k].X, c[(k + 1) % 4].Y - c[k].Y));
-  return int(std::ceil(side));
+  return int(std::ceil(std::ranges::max(EdgeLengths(s))));
+}
+
+double ShortestSide(const TReadSymbol& s) {
+  return std::ranges::min(EdgeLengths(s));
 }
 
 namespace {

@@ -24,6 +24,8 @@ std::vector<TReadSymbol> SearchWindows(TGreyPicture& rest, int width, int height
 
 // The longest edge of the symbol's quadrilateral, in pixels.
 int SymbolSide(const TReadSymbol& symbol);
+// The shortest edge, in pixels.
+double ShortestSide(const TReadSymbol& symbol);
 
 // Paints the symbol's quadrilateral (and a little around it) white, so that
 // a later read of the picture does not find it again.

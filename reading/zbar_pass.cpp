@@ -35,15 +35,13 @@ std::optional<TReadSymbol> ReadArea(const TGreyPicture& picture,
   return s;
 }
 
-// zbar looks at a large photo made smaller, to about this many pixels: its
-// time grows with the pixels, and the symbols of a sheet a phone photographs
-// whole keep enough pixels a module. The areas it finds are drawn upright
-// from the photo at its own size.
-constexpr double ZbarPixels = 4'000'000;
-
+// zbar looks at a large photo made smaller (WorkScale): its time grows with
+// the pixels, and the symbols of a sheet a phone photographs whole keep
+// enough pixels a module. The areas it finds are drawn upright from the
+// photo at its own size.
 std::optional<std::vector<std::array<int, 8>>> ZbarAreas(const TGreyPicture& picture,
                                                          std::optional<double> modulePixels) {
-  double scale = std::min(1.0, std::sqrt(ZbarPixels / (double(picture.Width) * picture.Height)));
+  double scale = WorkScale(picture);
   if (modulePixels)
     scale = std::min(scale, ScaleForModules(*modulePixels));
   if (scale == 1.0)
