@@ -60,22 +60,35 @@ void TMetafileSheet::End(bool complete) {
   FMetafile->SetSize(FMetafile->Width(), FMetafile->Height() + 1);
 }
 
+std::int32_t
+ForEachPiece(TSheetPieces& pieces, std::int32_t count,
+             const std::function<bool(std::int32_t k, const TModuleSource& modules)>& built) {
+  std::int32_t made = 0;
+  for (std::int32_t k = 1; k <= count; ++k) {
+    const TModuleSource* modules = pieces.Build(k);
+    if (modules == nullptr)
+      break;
+    ++made;
+    if (!built(k, *modules))
+      break;
+  }
+  return made;
+}
+
 std::int32_t DrawSheet(const TSheetPlan& plan, TSheetPieces& pieces, TSheetTarget& target,
                        TPoint64 origin) {
   const TSheetExtent sheet = SheetExtentOf(plan.Layout);
   std::optional<TClippedCanvas> canvas;
-  for (std::int32_t k = 1; k <= plan.Layout.Count; ++k) {
-    const TModuleSource* modules = pieces.Build(k);
-    if (modules == nullptr) {
-      target.End(false); // a piece too long for one symbol ends the sheet
-      return k - 1;
-    }
-    if (!canvas)
-      canvas.emplace(target.Begin(sheet, origin));
-    DrawSheetCell(plan, *modules, *canvas, CellCorner(plan.Layout, origin, k), k);
-  }
-  target.End(true);
-  return plan.Layout.Count;
+  const std::int32_t drawn =
+      ForEachPiece(pieces, plan.Layout.Count, [&](std::int32_t k, const TModuleSource& modules) {
+        if (!canvas)
+          canvas.emplace(target.Begin(sheet, origin));
+        DrawSheetCell(plan, modules, *canvas, CellCorner(plan.Layout, origin, k), k);
+        return true;
+      });
+  // A piece too long for one symbol ends the sheet.
+  target.End(drawn == plan.Layout.Count);
+  return drawn;
 }
 
 void DrawSheetCell(const TSheetPlan& plan, const TModuleSource& modules,

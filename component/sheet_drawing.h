@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "drawing_style.h"
@@ -98,6 +99,13 @@ private:
   TMetafile* FMetafile = nullptr;
   std::unique_ptr<TCanvas> FRecording;
 };
+
+// Builds pieces 1 to count in turn and calls built(k, modules) with each;
+// stops at a piece that cannot be built or when built returns false.
+// Answers the pieces built.
+std::int32_t
+ForEachPiece(TSheetPieces& pieces, std::int32_t count,
+             const std::function<bool(std::int32_t k, const TModuleSource& modules)>& built);
 
 // Draws every piece of plan.Layout.Count in turn, until one cannot be
 // built. Answers the pieces drawn.

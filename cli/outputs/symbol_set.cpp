@@ -23,16 +23,7 @@ std::int32_t TSymbolSet::SymbolWidth() const {
 std::int32_t TSymbolSet::ForEachSymbol(
     const std::function<bool(std::int32_t k, const qr::TModuleSource& modules)>& built) {
   qr::TEncoderPieces pieces(*Encoder);
-  std::int32_t made = 0;
-  for (std::int32_t k = 1; k <= Count(); ++k) {
-    const qr::TModuleSource* modules = pieces.Build(k);
-    if (modules == nullptr)
-      break;
-    ++made;
-    if (!built(k, *modules))
-      break;
-  }
-  return made;
+  return qr::ForEachPiece(pieces, Count(), built);
 }
 
 } // namespace qrcli
