@@ -11,6 +11,7 @@
 #include "picture_files.h"
 #include "print_dialog.h"
 #include "print_service.h"
+#include "window_memory.h"
 
 namespace qrapp {
 namespace {
@@ -76,9 +77,11 @@ TFormServices DesktopServices() {
   services.AskLogoFile = AskLogoFile;
   services.PrintState = PrintState;
   services.AskPrinter = AskPrinter;
+  // The user's INI file, where QSettings' user scope keeps it.
   services.Settings = [] {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       QStringLiteral("qrmaker"), QStringLiteral("qrmaker"));
+    return ReadableSettings(
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+        QStringLiteral("/qrmaker/qrmaker.ini"));
   };
   services.Now = [] { return QDateTime::currentDateTime(); };
   services.ProgramFolder = [] { return QCoreApplication::applicationDirPath(); };

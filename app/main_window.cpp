@@ -191,9 +191,10 @@ void TForm1::EscapePressed() {
 void TForm1::RememberedPlaceAndSize() {
   const QPoint stored(MakerWindow().Left, MakerWindow().Top);
   move(FMemory->OpenAt(stored, [this](QPoint at) {
-    const QRect placed(at, size());
-    const QScreen* screen = QGuiApplication::screenAt(placed.center());
-    return screen != nullptr && screen->availableGeometry().intersects(placed);
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+      screens << screen->availableGeometry();
+    return TWindowMemory::Shown(at, size(), screens);
   }));
   QRadioButton* sizes[] = {RadioButton1, RadioButton2, RadioButton3};
   if (const int pxmag = FMemory->Pxmag(); pxmag != 0)

@@ -1,13 +1,16 @@
 #include "memo.h"
 
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QInputMethod>
 #include <QMimeData>
 #include <QUrl>
 #include <memory>
+#include <stdexcept>
 
+#include "input_file.h"
 #include "payload_forms.h"
 
 namespace qrapp {
@@ -47,8 +50,15 @@ QImage PictureOf(const QMimeData& data) {
   if (urls.size() != 1 || !urls.front().isLocalFile())
     return {};
   // Only a file Qt knows as a picture by its contents: a text file dropped
-  // in still goes in as its name.
-  QImageReader reader(urls.front().toLocalFile());
+  // in still goes in as its name. A FIFO or device is never opened (its
+  // reading would stop the window), nor a file past the pictures' limit.
+  const QString path = urls.front().toLocalFile();
+  try {
+    qr::CheckInputFile(QFile::encodeName(path).toStdString(), {"picture file", 160u << 20, false});
+  } catch (const std::runtime_error&) {
+    return {};
+  }
+  QImageReader reader(path);
   return reader.canRead() ? reader.read() : QImage();
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "codeword_map.h"
+#include "input_file.h"
 #include "qr_symbol.h"
 #include "read_error.h"
 #include "svg_logo.h"
@@ -15,6 +16,9 @@ namespace {
 
 // Larger than a logo is ever drawn on the window's symbols or their files.
 constexpr int LargestLogoSide = 1024;
+
+// The same limit as the command line's.
+constexpr qr::TInputKind LogoFileKind{"logo file", 64u << 20, false};
 
 QImage OfPixels(const qr::TPixelImage& pixels) {
   QImage image(pixels.Width, pixels.Height, QImage::Format_RGB32);
@@ -53,6 +57,13 @@ std::shared_ptr<const qr::TLogoPicture> LogoOfPicture(const QImage& picture) {
 }
 
 QImage LogoPictureOfFile(const QString& path, QString& why) {
+  // A device or FIFO would never end the reading, or never start it.
+  try {
+    qr::CheckInputFile(QFile::encodeName(path).toStdString(), LogoFileKind);
+  } catch (const std::runtime_error& e) {
+    why = QString::fromStdString(e.what());
+    return {};
+  }
   if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -1,11 +1,20 @@
 #include "window_memory.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <limits>
+#include <set>
+#include <stdexcept>
+#include <utility>
+
+#include "input_file.h"
 
 namespace qrapp {
 namespace {
@@ -51,6 +60,18 @@ int NextSerial() {
 }
 
 } // namespace
+
+// QSettings reads its file as it is made: the check comes first.
+std::unique_ptr<QSettings> ReadableSettings(const QString& file) {
+  try {
+    qr::CheckInputFile(QFile::encodeName(file).toStdString(),
+                       {"settings file", TWindowMemory::MaxSettingsBytes, false}, true);
+  } catch (const std::runtime_error& e) {
+    qWarning("%s; nothing is remembered this time", e.what());
+    return nullptr;
+  }
+  return std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
 
 TWindowMemory::TWindowMemory(std::unique_ptr<QSettings> settings)
     : FSettings(std::move(settings)),
@@ -126,12 +147,19 @@ void TWindowMemory::AddToHistory(const QString& text) {
   SetValue(HistoryKey, history.mid(0, HistoryLength));
 }
 
+// The newest entries first, each window once (its last place), only those
+// of live processes, at most MaxOpenWindows: each entry is looked at once.
 QStringList TWindowMemory::OpenWindows() const {
+  const QStringList entries = Value(OpenWindowsKey).toStringList();
   QStringList alive;
-  for (const QString& entry : Value(OpenWindowsKey).toStringList()) {
-    const std::optional<TOpenWindow> window = ParseOpenWindow(entry);
-    if (window && ProcessAlive(window->Pid))
-      alive << entry;
+  QSet<QString> seen;
+  for (auto it = entries.crbegin(); it != entries.crend() && alive.size() < MaxOpenWindows; ++it) {
+    const std::optional<TOpenWindow> window = ParseOpenWindow(*it);
+    if (!window || seen.contains(window->Id))
+      continue;
+    seen.insert(window->Id);
+    if (ProcessAlive(window->Pid))
+      alive.prepend(*it);
   }
   return alive;
 }
@@ -147,18 +175,41 @@ QPoint TWindowMemory::OpenAt(QPoint fallback, const std::function<bool(QPoint)>&
   if (!shown(at))
     at = fallback;
   QStringList windows = OpenWindows();
-  auto taken = [&windows](QPoint place) {
-    for (const QString& entry : windows)
-      if (ParseOpenWindow(entry)->At == place)
-        return true;
-    return false;
-  };
-  while (taken(at))
+  // Each step moves past one taken place, so there are no more steps than
+  // windows; a place so far out that a step would overflow stays.
+  std::set<std::pair<int, int>> taken;
+  for (const QString& entry : windows) {
+    const QPoint place = ParseOpenWindow(entry)->At;
+    taken.emplace(place.x(), place.y());
+  }
+  while (taken.contains({at.x(), at.y()}) &&
+         std::int64_t(at.x()) + OpenOffset.x() <= std::numeric_limits<int>::max() &&
+         std::int64_t(at.y()) + OpenOffset.y() <= std::numeric_limits<int>::max())
     at += OpenOffset;
   windows << OpenWindowEntry(FId, at);
+  // The oldest fall out once the list is full.
+  while (windows.size() > MaxOpenWindows)
+    windows.removeFirst();
   SetOpenWindows(windows);
   FOpen = true;
   return at;
+}
+
+bool TWindowMemory::Shown(QPoint at, QSize size, const QList<QRect>& screens) {
+  const std::int64_t left = at.x(), top = at.y();
+  const std::int64_t right = left + std::max(size.width(), 1);  // past the last column
+  const std::int64_t bottom = top + std::max(size.height(), 1); // past the last row
+  const std::int64_t centreX = left + (right - left) / 2, centreY = top + (bottom - top) / 2;
+  for (const QRect& screen : screens) {
+    const std::int64_t sLeft = screen.x(), sTop = screen.y();
+    const std::int64_t sRight = sLeft + screen.width(), sBottom = sTop + screen.height();
+    const bool centreOn =
+        centreX >= sLeft && centreX < sRight && centreY >= sTop && centreY < sBottom;
+    const bool overlaps = left < sRight && right > sLeft && top < sBottom && bottom > sTop;
+    if (centreOn && overlaps)
+      return true;
+  }
+  return false;
 }
 
 void TWindowMemory::Moved(QPoint at) {

@@ -4,10 +4,14 @@
 // so that a second window does not open on top of the first.
 #pragma once
 
+#include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QSettings>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +22,11 @@ class TWindowMemory {
 public:
   // The texts the history keeps, newest first.
   static constexpr int HistoryLength = 10;
+  // The most windows the list of open ones holds (the newest); more entries
+  // in a settings file are not read, and are dropped at the next write.
+  static constexpr int MaxOpenWindows = 64;
+  // The largest settings file read (see ReadableSettings).
+  static constexpr std::uint64_t MaxSettingsBytes = 8u << 20;
   // How far a window opens from one already open at its place.
   static constexpr QPoint OpenOffset{32, 32};
 
@@ -49,6 +58,11 @@ public:
   // Remembers at as the place for the next run and leaves the list.
   void Close(QPoint at);
 
+  // Whether a window of size placed at at shows on one of the screens (their
+  // available areas): its centre on the screen, which it overlaps. Counted
+  // in 64 bits, so a place near the ends of int cannot wrap onto a screen.
+  static bool Shown(QPoint at, QSize size, const QList<QRect>& screens);
+
 private:
   QVariant Value(const char* key) const;
   void SetValue(const char* key, const QVariant& value);
@@ -59,5 +73,12 @@ private:
   QString FId; // this window in the list of open ones: process and serial number
   bool FOpen = false;
 };
+
+// The settings in file (INI), or null when the file is larger than
+// TWindowMemory::MaxSettingsBytes or is not a regular file (a FIFO would
+// stop the start for good, a device never end its reading): then the window
+// remembers nothing this run and the file is left as it is. A file not
+// written yet is fine.
+std::unique_ptr<QSettings> ReadableSettings(const QString& file);
 
 } // namespace qrapp

@@ -31,9 +31,9 @@ int Run(const std::vector<std::string>& args, const TCliOptions& options, std::i
   if (options.WatchClipboard)
     return RunClipboardWatch(args, err);
   if (options.Read)
-    return RunRead(options, in, out, err, outIsTerminal);
+    return RunRead(options, in, out, err, outIsTerminal, errIsTerminal);
   if (options.Labels.ListWord)
-    return ReportingErrors(err, ProgramPrefix, [&] { return RunLabelsList(options, out); });
+    return ReportingErrors(err, ProgramPrefix, [&] { return RunLabelsList(options, out, err); });
   if (options.Labels.Active())
     return ReportingErrors(err, ProgramPrefix,
                            [&] { return RunLabels(options, in, err, errIsTerminal); });

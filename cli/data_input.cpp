@@ -1,22 +1,16 @@
 #include "data_input.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
+#include <stdexcept>
 
 #include "cli_errors.h"
 #include "cli_limits.h"
+#include "input_file.h"
 #include "payload_options.h"
 #include "sjis.h"
 #include "text_forms.h"
 
 namespace qrcli {
 namespace {
-
-[[noreturn]] void ThrowCannotRead(const std::string& path, int error) {
-  throw EInputError("cannot read " + path + ": " + std::strerror(error));
-}
 
 [[noreturn]] void ThrowTooLong(std::int64_t limit) {
   throw EInputError("the data is longer than " + std::to_string(limit) + " bytes, more than " +
@@ -35,20 +29,22 @@ std::string ReadStandardInput(std::istream& in, std::int64_t limit) {
   });
 }
 
+// Reads at most limit + 1 bytes; a FIFO's open never waits, and a pipe or
+// device that gives nothing for a while is given up on.
 std::string ReadFile(const std::string& path, std::int64_t limit) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                             std::fclose);
-  if (!file)
-    ThrowCannotRead(path, errno);
-  std::string bytes;
-  char buffer[65536];
-  std::size_t n = 0;
-  while (std::int64_t(bytes.size()) <= limit &&
-         (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-    bytes.append(buffer, n);
-  if (std::ferror(file.get()))
-    ThrowCannotRead(path, errno);
-  return bytes;
+  try {
+    qr::TInputFile file(path, {"data file", std::uint64_t(limit) + 1, true});
+    std::string bytes;
+    char buffer[65536];
+    std::size_t n = 0;
+    while (std::int64_t(bytes.size()) <= limit && (n = file.Read(buffer, sizeof buffer)) > 0)
+      bytes.append(buffer, n);
+    return bytes;
+  } catch (const qr::EInputTooLarge&) {
+    ThrowTooLong(MaxDataBytes);
+  } catch (const std::runtime_error& e) {
+    throw EInputError(e.what());
+  }
 }
 
 } // namespace

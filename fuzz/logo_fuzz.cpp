@@ -1,8 +1,7 @@
 // Logo files, from any bytes: an SVG is screened for references outside
-// itself without failing, and a PNG or anything else gives a logo whose
-// pixels fill its size within the logo limit, or a runtime_error. JPEG
-// and the rendering of an SVG are left to their libraries in the modules,
-// which a fuzz run does not load.
+// itself without failing, and every logo (PNG, JPEG through libjpeg, SVG
+// through librsvg, in their modules) gives pixels that fill its size within
+// the logo limit, or a runtime_error.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -17,16 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string problem = qrread::SvgLogoProblem(text);
   if (problem.size() > 200)
     __builtin_trap(); // a message quotes at most a short part of the file
-  const bool jpeg = size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
-  if (jpeg || text.substr(0, 512).find("<svg") != std::string_view::npos)
-    return 0;
   try {
     const qr::TLogoPicture logo = qrcli::DecodeLogo({data, data + size});
     const std::int64_t pixels = std::int64_t(logo.Width) * logo.Height;
     if (logo.Width <= 0 || logo.Height <= 0 || pixels > qrcli::MaxLogoPixels ||
         std::int64_t(logo.Pixels.size()) != pixels)
       __builtin_trap();
-  } catch (const std::runtime_error&) {
+  } catch (const std::runtime_error& e) {
+    // The decoders' modules must load, or the run would test nothing of them.
+    if (std::string_view(e.what()).find("cannot load the") != std::string_view::npos)
+      __builtin_trap();
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 // Any decoded text through the payload reader: it never fails, and a
-// payload it finds, written again from its fields, is read as the same kind
-// (or refused with an error that names a field).
+// payload it finds, written again from its fields, is read back as the same
+// kind with the same fields, value for value (or refused with an error that
+// names a field).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const std::string again = qr::payload::PayloadText(payload->Kind, payload->Fields);
     const std::optional<qr::payload::TPayload> reread = qr::payload::ParsePayload(again);
-    if (!reread || reread->Kind != payload->Kind)
+    if (!reread || *reread != *payload)
       __builtin_trap();
   } catch (const qr::payload::EPayloadError& e) {
     if (e.Field().empty())

@@ -131,6 +131,12 @@ TLabelFit FitLabel(const TRectMm& inner, const TLabelRequest& r, const TAdvance&
                   (fits && hasCaption ? " beside its caption" : "");
     return fit;
   }
+  if (side / r.Modules < MinModuleMm - 1e-12) {
+    fit.Problem = "a symbol of " + std::to_string(r.Modules) + " modules (quiet zone included) " +
+                  "in the label's " + Mm(inner.Width) + " x " + Mm(inner.Height) +
+                  " inside its margins would have modules smaller than " + Mm(MinModuleMm);
+    return fit;
+  }
   fit.ModuleMm = side / r.Modules;
   fit.CaptionPt = fits && hasCaption ? size : 0;
   if (below)

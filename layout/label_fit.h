@@ -14,6 +14,9 @@ namespace qrlayout {
 enum class TCaptionSide { Below, Beside };
 
 inline constexpr double MinCaptionPt = 4;
+// The smallest module a label's symbol is drawn with, given or fitted: a
+// label too small for it gets no symbol, not one no printer can make.
+inline constexpr double MinModuleMm = 0.01;
 inline constexpr double CaptionStepPt = 0.5;
 // A caption line's height, and its baseline below the line's top, in sizes.
 inline constexpr double LineHeightEm = 1.2;

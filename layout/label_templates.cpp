@@ -78,8 +78,9 @@ bool IsLabel(const std::string& name) {
 // Builds the templates as the elements come.
 class TTemplateReader {
 public:
-  TTemplateReader(const std::string& source, const TPaperLookup& paper, TTemplateCheck check)
-      : FSource(source), FPaper(paper), FCheck(check) {}
+  TTemplateReader(const std::string& source, const TPaperLookup& paper, TTemplateCheck check,
+                  std::vector<TDroppedTemplate>* dropped)
+      : FSource(source), FPaper(paper), FCheck(check), FDropped(dropped) {}
 
   void Open(const TXmlElement& e) {
     if (FBroken)
@@ -105,9 +106,11 @@ private:
   template <typename Step> void Guarded(Step step) {
     try {
       step();
-    } catch (const std::invalid_argument&) {
+    } catch (const std::invalid_argument& e) {
       if (FCheck == TTemplateCheck::Strict || !FCurrent)
         throw;
+      if (FDropped != nullptr)
+        FDropped->push_back({FCurrent->Brand, FCurrent->Part, e.what()});
       FBroken = true;
       FInLabel = false;
     }
@@ -191,6 +194,7 @@ private:
   const std::string& FSource;
   const TPaperLookup& FPaper;
   TTemplateCheck FCheck;
+  std::vector<TDroppedTemplate>* FDropped;
   bool FBroken = false; // the current template is left out
   std::optional<TLabelTemplate> FCurrent;
   TLabelCell FCell;
@@ -217,8 +221,9 @@ std::string Folded(std::string_view text) {
 } // namespace
 
 std::vector<TLabelTemplate> ReadTemplates(std::string_view xml, const std::string& source,
-                                          const TPaperLookup& paper, TTemplateCheck check) {
-  TTemplateReader reader(source, paper, check);
+                                          const TPaperLookup& paper, TTemplateCheck check,
+                                          std::vector<TDroppedTemplate>* dropped) {
+  TTemplateReader reader(source, paper, check, dropped);
   try {
     ReadXmlElements(xml, {[&](const TXmlElement& e) { reader.Open(e); },
                           [&](const TXmlElement& e) { reader.Close(e); }});

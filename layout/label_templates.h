@@ -31,12 +31,21 @@ using TPaperLookup = std::function<std::optional<TPaperSize>(std::string_view id
 // value that is not a length (round="in") is left out and the others read.
 enum class TTemplateCheck { Strict, Lenient };
 
+// A template a lenient reading left out, and why: "SOURCE: line N: what is
+// wrong".
+struct TDroppedTemplate {
+  std::string Brand, Part;
+  std::string Why;
+};
+
 // The templates of one file's text; source names the file in messages.
 // Throws std::invalid_argument "SOURCE: line N: what is wrong" for text that
 // is not well-formed XML or (when strict) a template that is not complete.
+// A lenient reading adds the templates it leaves out to dropped, if given.
 std::vector<TLabelTemplate> ReadTemplates(std::string_view xml, const std::string& source,
                                           const TPaperLookup& paper,
-                                          TTemplateCheck check = TTemplateCheck::Strict);
+                                          TTemplateCheck check = TTemplateCheck::Strict,
+                                          std::vector<TDroppedTemplate>* dropped = nullptr);
 
 // Paper sizes as the template package lists them (<Paper-size id width
 // height>); throws std::invalid_argument like ReadTemplates.

@@ -17,6 +17,15 @@ std::string Mm(double value) {
   return text;
 }
 
+// A length that may be far too large or too small for Mm's fixed decimals.
+std::string Large(double value) {
+  if (value < 1e6 && value >= 0.01)
+    return Mm(value);
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
 std::string Where(std::size_t index) {
   return "label " + std::to_string(index + 1);
 }
@@ -50,6 +59,15 @@ void SortInFillOrder(TSheetLayout& layout) {
 std::optional<std::string> LayoutProblem(const TSheetLayout& layout) {
   if (!(layout.PageWidth > 0 && layout.PageHeight > 0))
     return "the page has no size";
+  // Checked before any drawing: a page too large or too small for the
+  // drawing's numbers would fail there with the drawing library's words.
+  if (!(layout.PageWidth <= MaxPageMm && layout.PageHeight <= MaxPageMm))
+    return "the page of " + Large(layout.PageWidth) + " x " + Large(layout.PageHeight) +
+           " mm is larger than " + Mm(MaxPageMm) +
+           " mm (200 inches) a side, the most a PDF page holds";
+  if (layout.PageWidth < MinPageMm || layout.PageHeight < MinPageMm)
+    return "the page of " + Large(layout.PageWidth) + " x " + Large(layout.PageHeight) +
+           " mm is smaller than " + Mm(MinPageMm) + " mm a side";
   if (layout.Cells.empty())
     return "the sheet has no labels";
   if (layout.Cells.size() > MaxSheetLabels)

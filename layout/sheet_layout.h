@@ -45,6 +45,11 @@ struct TSheetLayout {
 // and checking that no two overlap takes time in their square.
 inline constexpr std::size_t MaxSheetLabels = 10000;
 
+// The largest page side: 200 inches, the most a PDF page holds (and far
+// past any printer's paper or roll); and the smallest, below any label stock.
+inline constexpr double MaxPageMm = 5080;
+inline constexpr double MinPageMm = 1;
+
 // Adds the cells of grid, each shaped like cell (its Box's size), to layout.
 void AddGrid(TSheetLayout& layout, const TLabelCell& cell, const TGrid& grid);
 
@@ -53,9 +58,9 @@ void AddGrid(TSheetLayout& layout, const TLabelCell& cell, const TGrid& grid);
 void SortInFillOrder(TSheetLayout& layout);
 
 // What keeps the layout from being used, in words, or nothing: a page or a
-// label without size, a sheet without labels or with more than
-// MaxSheetLabels, a label off the page, two labels that overlap, a label
-// with a hole in its middle (where the symbol would go).
+// label without size, a page side over MaxPageMm or under MinPageMm, a sheet without labels or with
+// more than MaxSheetLabels, a label off the page, two labels that overlap, a label with a hole in
+// its middle (where the symbol would go).
 std::optional<std::string> LayoutProblem(const TSheetLayout& layout);
 
 // A cell's box moved by (dx, dy).

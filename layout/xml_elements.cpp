@@ -171,8 +171,20 @@ void Markup(TScanner& in) {
   } else if (in.LookingAt("<?")) {
     if (!in.SkipPast("?>"))
       in.Fail("a processing instruction that is not closed");
-  } else if (!in.SkipPast(">")) { // <!DOCTYPE ...>, without an internal subset
-    in.Fail("a declaration that is not closed");
+  } else if (in.LookingAt("<!DOCTYPE")) {
+    // A document type names its root; one with declarations of its own
+    // (entities, elements) is refused, not half read: template files have none.
+    while (!in.AtEnd() && in.Peek() != '>') {
+      if (in.Take() == '[')
+        in.Fail("a DOCTYPE with declarations of its own (such as <!ENTITY>), which are not read");
+    }
+    if (in.AtEnd())
+      in.Fail("a DOCTYPE that is not closed");
+    in.Take();
+  } else {
+    in.Skip(2);
+    in.Fail("a declaration <!" + in.Name().substr(0, 20) +
+            "> outside a DOCTYPE, which is not read");
   }
 }
 

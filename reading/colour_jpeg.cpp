@@ -13,8 +13,7 @@ qr::TPixelImage DecodeJpegColour(std::span<const std::uint8_t> bytes, std::int64
       ModuleEntry(ReaderModuleName, JpegRgbEntryName, "JPEG decoder"));
   const std::optional<TJpegPixels> rgb = DecodedJpeg(decode, bytes, maxPixels, 3);
   if (!rgb)
-    throw EReadError("not a JPEG picture that can be decoded in colour, or larger than " +
-                     std::to_string(maxPixels) + " pixels");
+    throw EReadError("a JPEG picture that cannot be decoded in colour: " + JpegFailure());
   return qr::PixelImageOfRgb(rgb->Bytes.data(), rgb->Width, rgb->Height);
 }
 

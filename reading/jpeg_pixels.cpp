@@ -1,5 +1,7 @@
 #include "jpeg_pixels.h"
 
+#include "loaded_module.h"
+
 namespace qrread {
 namespace {
 
@@ -27,6 +29,13 @@ std::optional<TJpegPixels> DecodedJpeg(qrmaker_decode_jpeg_function decode,
   if (decode(bytes.data(), bytes.size(), maxPixels, Buffer, &request) != 0)
     return std::nullopt;
   return std::move(request.Pixels);
+}
+
+std::string JpegFailure() {
+  static const auto failure = reinterpret_cast<qrmaker_jpeg_failure_function>(
+      ModuleEntry(ReaderModuleName, JpegFailureEntryName, "JPEG decoder"));
+  const std::string why = failure();
+  return why.empty() ? "the decoder gave no reason" : why;
 }
 
 } // namespace qrread

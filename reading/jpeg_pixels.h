@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "modules/reader_module.h"
@@ -22,5 +23,9 @@ struct TJpegPixels {
 std::optional<TJpegPixels> DecodedJpeg(qrmaker_decode_jpeg_function decode,
                                        std::span<const std::uint8_t> bytes, std::int64_t maxPixels,
                                        int components);
+
+// Why the calling thread's last DecodedJpeg gave none, in libjpeg's words
+// ("Unsupported color conversion request") or the size refused.
+std::string JpegFailure();
 
 } // namespace qrread

@@ -57,8 +57,7 @@ TGreyPicture DecodeJpeg(std::span<const std::uint8_t> bytes) {
   static const auto decode = Entry<qrmaker_decode_jpeg_function>(JpegEntryName);
   std::optional<TJpegPixels> grey = DecodedJpeg(decode, bytes, MaxReadPixels, 1);
   if (!grey)
-    throw EReadError("not a JPEG picture that can be decoded, or larger than " +
-                     std::to_string(MaxReadPixels) + " pixels");
+    throw EReadError("a JPEG picture that cannot be decoded: " + JpegFailure());
   return {grey->Width, grey->Height, std::move(grey->Bytes)};
 }
 

@@ -10,7 +10,7 @@ seconds="${1:-10}"
 runs=()
 [ -n "${2:-}" ] && runs=(-runs="$2")
 targets=(stored_settings png bmp escapes sjis encoder batch_lines batch_table read_picture logo
-  payload_text label_templates straighten)
+  payload_text label_templates label_pages straighten)
 
 if ! command -v clang++ > /dev/null; then
   echo "fuzz: clang++ is not installed; the corpora still run as tests in every build"

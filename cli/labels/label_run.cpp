@@ -1,7 +1,9 @@
 #include "label_run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -24,11 +26,17 @@ namespace {
 class TPrintTemporary {
 public:
   TPrintTemporary() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "qrmaker-labels-XXXXXX.pdf").string();
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = (std::filesystem::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") /
+                           "qrmaker-labels-XXXXXX.pdf")
+                              .string();
     const int fd = mkstemps(pattern.data(), 4);
-    if (fd < 0)
-      throw EInputError("cannot make a temporary file for printing");
+    if (fd < 0) {
+      const int error = errno;
+      throw EInputError("cannot make a temporary file for printing in " +
+                        std::filesystem::path(pattern).parent_path().string() + ": " +
+                        std::strerror(error) + " (TMPDIR names another folder)");
+    }
     close(fd);
     FPath = pattern;
   }
@@ -113,8 +121,11 @@ int RunLabels(const TCliOptions& o, std::istream& standardInput, std::ostream& e
   return worst;
 }
 
-int RunLabelsList(const TCliOptions& o, std::ostream& out) {
-  out << SheetList(*o.Labels.ListWord);
+int RunLabelsList(const TCliOptions& o, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> leftOut;
+  out << SheetList(*o.Labels.ListWord, leftOut);
+  for (const std::string& line : leftOut)
+    err << ProgramName << ": " << line << '\n';
   return exitMade;
 }
 

@@ -16,6 +16,8 @@ namespace qrcli {
 int RunLabels(const TCliOptions& options, std::istream& standardInput, std::ostream& err,
               bool errIsTerminal);
 
-int RunLabelsList(const TCliOptions& options, std::ostream& out);
+// --labels-list: the sheets on out; the user's templates left out, each with
+// its file, line and why, on err.
+int RunLabelsList(const TCliOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace qrcli

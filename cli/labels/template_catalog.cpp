@@ -11,10 +11,11 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "atomic_file.h"
 #include "builtin_sheets.h"
 #include "cli_errors.h"
 #include "grid_spec.h"
+#include "input_file.h"
+#include "terminal_text.h"
 
 namespace qrcli {
 namespace {
@@ -23,9 +24,12 @@ namespace fs = std::filesystem;
 
 constexpr const char* PaperSizesFile = "paper-sizes.xml";
 
+// The largest template files installed are a few hundred kilobytes.
+constexpr qr::TInputKind TemplateFileKind{"template file", 64u << 20, false};
+
 std::string FileText(const fs::path& path) {
   try {
-    const std::vector<std::uint8_t> bytes = qr::ReadWholeFile(path.string());
+    const std::vector<std::uint8_t> bytes = qr::ReadInputFile(path.string(), TemplateFileKind);
     return {bytes.begin(), bytes.end()};
   } catch (const std::runtime_error& e) {
     throw EInputError(e.what());
@@ -33,14 +37,16 @@ std::string FileText(const fs::path& path) {
 }
 
 // The template files of a folder in name order; the paper sizes and the
-// package's other lists are not templates.
+// package's other lists are not templates, and neither is anything but a
+// regular file (a FIFO would stop the reading, a device never end it).
 std::vector<fs::path> TemplateFiles(const fs::path& folder) {
   std::vector<fs::path> files;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(folder, error)) {
     const fs::path& path = entry.path();
     if (path.extension() == ".xml" &&
-        path.filename().string().find("templates") != std::string::npos)
+        path.filename().string().find("templates") != std::string::npos &&
+        qr::IsRegularFile(path.string()))
       files.push_back(path);
   }
   std::ranges::sort(files);
@@ -70,24 +76,30 @@ qrlayout::TPaperLookup PaperLookup() {
   };
 }
 
-std::vector<qrlayout::TLabelTemplate> ReadFile(const fs::path& file,
-                                               const qrlayout::TPaperLookup& paper,
-                                               qrlayout::TTemplateCheck check) {
+std::vector<qrlayout::TLabelTemplate>
+ReadFile(const fs::path& file, const qrlayout::TPaperLookup& paper, qrlayout::TTemplateCheck check,
+         std::vector<qrlayout::TDroppedTemplate>* dropped = nullptr) {
   try {
-    return qrlayout::ReadTemplates(FileText(file), file.string(), paper, check);
+    return qrlayout::ReadTemplates(FileText(file), file.string(), paper, check, dropped);
   } catch (const std::invalid_argument& e) {
     throw EInputError("the template file " + std::string(e.what()));
   }
 }
 
-std::vector<qrlayout::TLabelTemplate> FolderTemplates(const qrlayout::TPaperLookup& paper) {
+// The installed templates and the user's; the user's that are left out
+// (a value that is not a length) go to dropped, if given: the installed
+// collection has a few that no one asked for.
+std::vector<qrlayout::TLabelTemplate>
+FolderTemplates(const qrlayout::TPaperLookup& paper,
+                std::vector<qrlayout::TDroppedTemplate>* dropped = nullptr) {
   std::vector<qrlayout::TLabelTemplate> templates;
   std::vector<std::string> folders = SystemTemplateFolders();
   folders.push_back(UserTemplateFolder());
   for (const std::string& folder : folders) {
+    const bool user = folder == folders.back();
     for (const fs::path& file : TemplateFiles(folder)) {
       std::vector<qrlayout::TLabelTemplate> some =
-          ReadFile(file, paper, qrlayout::TTemplateCheck::Lenient);
+          ReadFile(file, paper, qrlayout::TTemplateCheck::Lenient, user ? dropped : nullptr);
       std::ranges::move(some, std::back_inserter(templates));
     }
   }
@@ -150,11 +162,11 @@ std::string UserTemplateFolder() {
   return (base / "libglabels" / "templates").string();
 }
 
-std::vector<qrlayout::TLabelTemplate> AllSheets() {
+std::vector<qrlayout::TLabelTemplate> AllSheets(std::vector<qrlayout::TDroppedTemplate>* dropped) {
   std::vector<qrlayout::TLabelTemplate> sheets;
   for (qrlayout::TSheetLayout& sheet : qrlayout::BuiltinSheets())
     sheets.push_back({"", sheet.Name, "", "built in", std::move(sheet)});
-  std::vector<qrlayout::TLabelTemplate> templates = FolderTemplates(PaperLookup());
+  std::vector<qrlayout::TLabelTemplate> templates = FolderTemplates(PaperLookup(), dropped);
   qrlayout::ResolveEquivalents(templates);
   std::ranges::move(templates, std::back_inserter(sheets));
   return sheets;
@@ -176,13 +188,18 @@ qrlayout::TSheetLayout SheetOf(const TLabelOptions& o) {
     CheckUsable(sheet, name);
     return sheet;
   }
-  std::vector<qrlayout::TLabelTemplate> templates = FolderTemplates(PaperLookup());
+  std::vector<qrlayout::TDroppedTemplate> dropped;
+  std::vector<qrlayout::TLabelTemplate> templates = FolderTemplates(PaperLookup(), &dropped);
   qrlayout::ResolveEquivalents(templates);
   for (const qrlayout::TLabelTemplate& t : templates) {
     if (qrlayout::NamesTemplate(name, t)) {
       CheckUsable(t.Layout, t.Source);
       return t.Layout;
     }
+  }
+  for (const qrlayout::TDroppedTemplate& d : dropped) {
+    if (qrlayout::NamesTemplate(name, {d.Brand, d.Part, "", "", {}}))
+      throw EInputError("the template '" + name + "' cannot be used: " + d.Why);
   }
   std::string builtins;
   for (const qrlayout::TSheetLayout& sheet : qrlayout::BuiltinSheets())
@@ -192,17 +209,24 @@ qrlayout::TSheetLayout SheetOf(const TLabelOptions& o) {
                     " templates installed; see --labels-list WORD)");
 }
 
-std::string SheetList(const std::string& word) {
+std::string SheetList(const std::string& word, std::vector<std::string>& leftOut) {
   const std::string wanted = Lower(word);
   std::ostringstream out;
-  for (const qrlayout::TLabelTemplate& t : AllSheets()) {
-    const std::string name = t.Brand.empty() ? t.Part : t.Brand + " " + t.Part;
+  std::vector<qrlayout::TDroppedTemplate> dropped;
+  const std::vector<qrlayout::TLabelTemplate> sheets = AllSheets(&dropped);
+  for (const qrlayout::TDroppedTemplate& d : dropped)
+    leftOut.push_back(
+        EscapedControls(d.Why + " (the template " + d.Brand + " " + d.Part + " is left out)"));
+  for (const qrlayout::TLabelTemplate& t : sheets) {
+    // A template file's names and descriptions are shown, never obeyed by
+    // the terminal; a tab or line end would also break the columns.
+    const std::string name = EscapedControls(t.Brand.empty() ? t.Part : t.Brand + " " + t.Part);
     if (!wanted.empty() &&
         Lower(name + " " + t.Layout.Description).find(wanted) == std::string::npos)
       continue;
     const qrlayout::TRectMm& box = t.Layout.Cells.front().Box;
-    out << name << '\t' << t.Layout.Description << '\t' << t.Layout.Cells.size() << " labels\t"
-        << Number(box.Width) << " x " << Number(box.Height) << " mm\n";
+    out << name << '\t' << EscapedControls(t.Layout.Description) << '\t' << t.Layout.Cells.size()
+        << " labels\t" << Number(box.Width) << " x " << Number(box.Height) << " mm\n";
   }
   return out.str();
 }

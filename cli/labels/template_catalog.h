@@ -19,8 +19,10 @@ std::string UserTemplateFolder();
 
 // Every named sheet: the built-in ones first (brand empty), then the
 // installed and the user's templates. Throws EInputError naming the file
-// of a template file that cannot be read or is not valid.
-std::vector<qrlayout::TLabelTemplate> AllSheets();
+// of a template file that cannot be read or is not valid. The user's
+// templates left out (a value that is not a length) go to dropped, if given.
+std::vector<qrlayout::TLabelTemplate>
+AllSheets(std::vector<qrlayout::TDroppedTemplate>* dropped = nullptr);
 
 // The sheet the options name; throws EInputError for a name no sheet has
 // (with the way to list them), a file that is not a valid template, or a
@@ -28,7 +30,9 @@ std::vector<qrlayout::TLabelTemplate> AllSheets();
 qrlayout::TSheetLayout SheetOf(const TLabelOptions& options);
 
 // The lines of --labels-list for sheets whose brand, part or description
-// holds word (without case; every sheet for "").
-std::string SheetList(const std::string& word);
+// holds word (without case; every sheet for ""), their control characters
+// escaped. Each of the user's templates that is left out adds a line to
+// leftOut: its file, line and why.
+std::string SheetList(const std::string& word, std::vector<std::string>& leftOut);
 
 } // namespace qrcli

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "label_fit.h"
 #include "qr_encoder.h"
 
 namespace qrcli {
@@ -26,7 +27,7 @@ inline constexpr std::int64_t MaxBitmapPixels = 95'000'000;
 // The resolutions and module sizes on paper --dpi and --module-mm take.
 inline constexpr int MinDpi = 10;
 inline constexpr int MaxDpi = 10000;
-inline constexpr double MinModuleMm = 0.01;
+inline constexpr double MinModuleMm = qrlayout::MinModuleMm;
 inline constexpr double MaxModuleMm = 100;
 
 // Styled symbols and logos: pixels per module when --pxmag is not given

@@ -149,10 +149,11 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
     return o;
   if (o.Read)
     return CheckRead(o, texts);
-  if (o.SplitFolder || o.Partial || o.ReadText)
+  if (o.SplitFolder || o.Partial || o.ReadText || o.RawTerminal)
     throw EUsageError(std::string(o.SplitFolder ? "--split"
                                   : o.Partial   ? "--partial"
-                                                : "--text") +
+                                  : o.ReadText  ? "--text"
+                                                : "--raw") +
                       " is for --read");
   TakeText(o, texts);
   CheckPayloadOptions(o);

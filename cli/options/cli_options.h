@@ -114,6 +114,7 @@ struct TCliOptions {
   std::optional<std::string> SplitFolder; // one file per series or symbol
   bool Partial = false;                   // write an incomplete series' pieces too
   bool ReadText = false;                  // --text: the data as UTF-8 text, not bytes
+  bool RawTerminal = false;               // --raw: a terminal gets control characters as they are
 
   // ---- label sheets ------------------------------------------------------------
   TLabelOptions Labels;

@@ -376,6 +376,10 @@ const std::vector<TOptionSpec>& Table() {
        "with --read, write the data as UTF-8 text (decoded\nfrom Shift_JIS, or from the character set "
        "an ECI\nheader names) instead of the bytes",
        [](O& o, const V&) { o.ReadText = true; }},
+      {"", "raw", 0, "", K::Flag, 0, 0, {},
+       "with --read, show a terminal the data's control\ncharacters as they are (by default "
+       "they are shown\nescaped, \\033 for ESC, so that a symbol cannot\ndrive the terminal)",
+       [](O& o, const V&) { o.RawTerminal = true; }},
 
       {" ", "help", 'h', "", K::Flag, 0, 0, {}, "print this help",
        [](O& o, const V&) { o.Help = true; }},

@@ -1,15 +1,13 @@
 #include "picture_bytes.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <stdexcept>
 
 #include "cli_errors.h"
 #include "data_input.h"
+#include "input_file.h"
 
 namespace qrcli {
 namespace {
@@ -40,20 +38,19 @@ template <typename Read> std::vector<std::uint8_t> ReadLimited(Read read) {
   }
 }
 
+// A pipe or device is read as standard input is, up to the same limit, and
+// given up on when nothing comes for a while; a FIFO's open never waits.
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                             std::fclose);
-  if (!file)
-    throw EInputError("cannot read " + path + ": " + std::strerror(errno));
-  struct stat status {};
-  if (fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) &&
-      status.st_size > MaxPictureFileBytes)
-    ThrowTooLarge();
-  std::vector<std::uint8_t> bytes = ReadLimited(
-      [&](std::uint8_t* to, std::size_t size) { return std::fread(to, 1, size, file.get()); });
-  if (std::ferror(file.get()))
-    throw EInputError("cannot read " + path + ": " + std::strerror(errno));
-  return bytes;
+  try {
+    qr::TInputFile file(path, {"picture file", std::uint64_t(MaxPictureFileBytes), true});
+    return ReadLimited([&](std::uint8_t* to, std::size_t size) { return file.Read(to, size); });
+  } catch (const qr::EInputTooLarge&) {
+    ThrowTooLarge(); // a regular file, from its size
+  } catch (const EInputError&) {
+    throw;
+  } catch (const std::runtime_error& e) {
+    throw EInputError(e.what());
+  }
 }
 
 } // namespace

@@ -1,13 +1,20 @@
 #include "read_run.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <system_error>
 #include <vector>
 
 #include "atomic_file.h"
 #include "cli_errors.h"
+#include "file_replacement.h"
 #include "image_input.h"
 #include "payload_info.h"
 #include "picture_bytes.h"
@@ -15,6 +22,7 @@
 #include "record_text.h"
 #include "series_assembly.h"
 #include "symbol_reader.h"
+#include "terminal_text.h"
 #include "usage_text.h"
 
 namespace qrcli {
@@ -78,21 +86,36 @@ void WriteRecordInfo(std::ostream& out, const qrread::TRecord& r, std::size_t nu
   out << "Length=" << length << '\n';
 }
 
-// A terminal shows text (RecordText) and a line end, --text the text alone.
+// What to add to a write error: a read-only file is replaced with --force.
+std::string ForceHint(const std::exception& e) {
+  return dynamic_cast<const qr::EReadOnlyFile*>(&e) != nullptr ? " (--force replaces it)" : "";
+}
+
+// A terminal shows text (RecordText) and a line end, --text the text alone,
+// its control characters escaped unless --raw asks for them as they are: a
+// symbol's ESC sequences could set the title or write the clipboard.
 // Anywhere else the data goes out as the bytes that were encoded, exactly.
 std::string ShownData(const TCliOptions& options, const qrread::TRecord& r, bool toTerminal) {
   if (!toTerminal)
     return RecordData(options, r);
-  const std::string text = qrread::RecordText(r);
+  std::string text = qrread::RecordText(r);
+  if (!options.RawTerminal)
+    text = EscapedControls(text, true);
   return text.ends_with('\n') ? text : text + '\n';
 }
 
 void Deliver(const TCliOptions& options, std::ostream& out, const std::string& bytes) {
-  if (options.OutputFile) {
+  if (!options.OutputFile) {
+    out << bytes;
+    return;
+  }
+  try {
     qr::WriteFileAtomically(*options.OutputFile,
                             {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-  } else {
-    out << bytes;
+  } catch (const std::runtime_error& e) {
+    // Its message names the file; a std::system_error would be taken for
+    // a failure of standard output.
+    throw EInputError(e.what() + ForceHint(e));
   }
 }
 
@@ -125,11 +148,20 @@ int WriteSplit(const TCliOptions& options, const std::vector<qrread::TRecord>& r
       continue;
     const std::string path = *options.SplitFolder + "/" + SplitName(records[i], i + 1);
     const std::string bytes = RecordData(options, records[i]);
+    // The names are ours, not the user's: a link placed at one (in a shared
+    // folder) must not send the data to a file of someone's choosing.
+    struct stat link {};
+    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      err << Program << "cannot write " << path
+          << ": a symbolic link is there, which --split never writes through\n";
+      status = exitBadInput;
+      continue;
+    }
     try {
       qr::WriteFileAtomically(path,
                               {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     } catch (const std::runtime_error& e) {
-      err << Program << "cannot write " << path << ": " << WriteFailure(e) << '\n';
+      err << Program << "cannot write " << path << ": " << WriteFailure(e) << ForceHint(e) << '\n';
       status = exitBadInput;
     }
   }
@@ -153,8 +185,34 @@ int ReportProblems(const TCliOptions& options, const std::vector<qrread::TRecord
   return status;
 }
 
+// The folder --split writes into, or the one --output writes in, must be
+// there before any picture is decoded: a mistyped name is told at once, not
+// after minutes of reading, once for every record.
+void CheckOutputPlaces(const TCliOptions& options) {
+  struct stat status {};
+  if (options.SplitFolder) {
+    const std::string& folder = *options.SplitFolder;
+    if (stat(folder.c_str(), &status) != 0)
+      throw EInputError("--split " + folder + ": " + std::strerror(errno));
+    if (!S_ISDIR(status.st_mode))
+      throw EInputError("--split " + folder + ": not a folder");
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+      throw EInputError("--split " + folder + ": " + std::strerror(errno));
+  }
+  if (options.OutputFile) {
+    const std::string& path = *options.OutputFile;
+    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+      throw EInputError("cannot write " + path + ": it is a folder");
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty() && stat(folder.c_str(), &status) != 0)
+      throw EInputError("cannot write " + path + ": the folder " + folder.string() + ": " +
+                        std::strerror(errno));
+  }
+}
+
 int Run(const TCliOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
-        bool outIsTerminal) {
+        bool outIsTerminal, bool errIsTerminal) {
+  CheckOutputPlaces(options);
   std::vector<qrread::TFoundSymbol> found;
   int status = exitMade;
   for (const std::string& name : options.Images) {
@@ -184,8 +242,12 @@ int Run(const TCliOptions& options, std::istream& in, std::ostream& out, std::os
   } else if (records.size() == 1 && anyWritten) {
     Deliver(options, out, ShownData(options, records[0], outIsTerminal && !options.OutputFile));
     if (options.Info) {
-      WriteRecordInfo(err, records[0], 1, RecordData(options, records[0]).size());
-      WritePayloadInfo(err, records[0].Text);
+      // The payload's fields come from the symbol: a terminal is shown them escaped.
+      std::ostringstream info;
+      WriteRecordInfo(info, records[0], 1, RecordData(options, records[0]).size());
+      WritePayloadInfo(info, records[0].Text);
+      err << (errIsTerminal && !options.RawTerminal ? EscapedControls(info.str(), true)
+                                                    : info.str());
     }
   } else if (anyWritten) {
     // Several records: each framed by its lines, its Length bytes and a line end.
@@ -198,7 +260,9 @@ int Run(const TCliOptions& options, std::istream& in, std::ostream& out, std::os
       WriteRecordInfo(head, records[i], i + 1, data.size());
       stream += head.str() + data + "\n";
     }
-    Deliver(options, out, stream);
+    // A terminal is shown the records with their control characters escaped.
+    const bool shown = outIsTerminal && !options.OutputFile && !options.RawTerminal;
+    Deliver(options, out, shown ? EscapedControls(stream, true) : stream);
   }
   out.flush();
   return std::max(status, problems);
@@ -207,9 +271,9 @@ int Run(const TCliOptions& options, std::istream& in, std::ostream& out, std::os
 } // namespace
 
 int RunRead(const TCliOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
-            bool outIsTerminal) {
+            bool outIsTerminal, bool errIsTerminal) {
   try {
-    return Run(options, in, out, err, outIsTerminal);
+    return Run(options, in, out, err, outIsTerminal, errIsTerminal);
   } catch (const EInputError& e) {
     err << Program << e.what() << '\n';
     return exitBadInput;

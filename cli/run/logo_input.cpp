@@ -1,15 +1,13 @@
 #include "logo_input.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 #include <string_view>
-#include <system_error>
 
-#include "atomic_file.h"
 #include "cli_errors.h"
 #include "cli_limits.h"
 #include "colour_jpeg.h"
+#include "input_file.h"
 #include "png_file.h"
 #include "read_error.h"
 #include "svg_logo.h"
@@ -77,16 +75,9 @@ qr::TLogoPicture DecodeLogo(const std::vector<std::uint8_t>& bytes) {
 
 namespace {
 
-// A logo file is a small picture; a huge file is refused before it is read.
-constexpr std::uintmax_t MaxLogoFileBytes = 64u << 20;
-
-void CheckFileSize(const std::string& path) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (!error && size > MaxLogoFileBytes)
-    throw std::runtime_error("a file of more than " + std::to_string(MaxLogoFileBytes >> 20) +
-                             " MB");
-}
+// A logo file is a small picture: a huge one is refused before it is read,
+// and a pipe or device is read no further than that.
+constexpr qr::TInputKind LogoFiles{"logo file", 64u << 20, true};
 
 } // namespace
 
@@ -95,13 +86,16 @@ void LoadLogo(TCliOptions& options) {
     return;
   const std::string& path = *options.LogoFile;
   try {
-    CheckFileSize(path);
-    auto logo = std::make_shared<qr::TLogoPicture>(DecodeLogo(qr::ReadWholeFile(path)));
+    auto logo = std::make_shared<qr::TLogoPicture>(DecodeLogo(qr::ReadInputFile(path, LogoFiles)));
     if (logo->Width == 0 || logo->Height == 0)
       throw std::runtime_error("an empty picture");
     options.Logo = std::move(logo);
   } catch (const std::runtime_error& e) {
-    throw EInputError("--logo " + path + ": " + e.what());
+    // The reading's own message names the file already.
+    std::string why = e.what();
+    if (const std::string named = "cannot read " + path + ": "; why.starts_with(named))
+      why.erase(0, named.size());
+    throw EInputError("--logo " + path + ": " + why);
   }
 }
 

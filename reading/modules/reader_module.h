@@ -58,6 +58,10 @@ typedef int (*qrmaker_decode_jpeg_function)(const unsigned char*, std::size_t, l
 // pixel (3 components). Same function type.
 int qrmaker_decode_jpeg_rgb(const unsigned char* bytes, std::size_t size, long long max_pixels,
                             qrmaker_pixel_buffer buffer, void* context);
+// Why the calling thread's last JPEG decoding returned -1: libjpeg's own
+// message ("Unsupported color conversion request") or the size refused.
+const char* qrmaker_jpeg_failure(void);
+typedef const char* (*qrmaker_jpeg_failure_function)(void);
 }
 
 // The module's file name, in the folder QRMAKER_READER_FOLDER (relative to the
@@ -66,3 +70,4 @@ inline constexpr const char* ReaderModuleName = "qrmaker-zxing-reader.so";
 inline constexpr const char* ReaderEntryName = "qrmaker_read_grey";
 inline constexpr const char* JpegEntryName = "qrmaker_decode_jpeg";
 inline constexpr const char* JpegRgbEntryName = "qrmaker_decode_jpeg_rgb";
+inline constexpr const char* JpegFailureEntryName = "qrmaker_jpeg_failure";

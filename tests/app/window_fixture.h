@@ -14,6 +14,7 @@
 #include "main_window.h"
 #include "memo.h"
 #include "qt_bitmap_image.h"
+#include "window_memory.h"
 #include "zxing_reader.h"
 
 namespace qrtest {
@@ -67,9 +68,7 @@ struct TFakeDesktop {
       printer->setOutputFileName(PdfFile);
       return printer;
     };
-    s.Settings = [this] {
-      return std::make_unique<QSettings>(SettingsFile(), QSettings::IniFormat);
-    };
+    s.Settings = [this] { return qrapp::ReadableSettings(SettingsFile()); };
     s.Now = [this] { return Now; };
     s.ProgramFolder = [this] { return ProgramFolder; };
     s.PicturesFolder = [this] { return PicturesFolder; };

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -270,6 +271,66 @@ private slots:
     QSettings(Desktop.SettingsFile(), QSettings::IniFormat)
         .setValue("Position", QPoint(40000, 40000));
     QCOMPARE(NewForm()->pos(), QPoint(212, 102));
+  }
+
+  // What the settings file says of places and other windows is checked: a
+  // place near the ends of int does not wrap onto a screen; the list of open
+  // windows is read once, each window once, the newest few, however long a
+  // file made it; a settings file that is a FIFO is not waited on.
+  void rememberedPlacesAreChecked() {
+    Form.reset();
+    const QPoint fallback(212, 102);
+    {
+      QSettings stored(Desktop.SettingsFile(), QSettings::IniFormat);
+      stored.setValue("Position", QPoint(2147483647, 2147483647));
+      // Windows of this live process in a chain from the fallback place, as
+      // a crashed run could leave them, then one window written many times.
+      QStringList open;
+      for (int i = 0; i < 5000; ++i)
+        open << QStringLiteral("%1.%2@%3,%4")
+                    .arg(getpid())
+                    .arg(100000 + i)
+                    .arg(fallback.x() + 32 * i)
+                    .arg(fallback.y() + 32 * i);
+      for (int i = 0; i < 200; ++i)
+        open << QStringLiteral("%1.99999@%2,%3").arg(getpid()).arg(5000 + i).arg(5000 + i);
+      stored.setValue("OpenWindows", open);
+    }
+    Form = NewForm();
+    // The chain's start is among the old entries, which are not read.
+    QCOMPARE(Form->pos(), fallback);
+    const QStringList kept =
+        QSettings(Desktop.SettingsFile(), QSettings::IniFormat).value("OpenWindows").toStringList();
+    QVERIFY2(kept.size() <= qrapp::TWindowMemory::MaxOpenWindows, qPrintable(kept.join(' ')));
+    QCOMPARE(kept.filter(QStringLiteral(".99999@")).size(), 1);
+    QCOMPARE(kept.filter(QStringLiteral("@212,102")).size(), 1); // this window's
+    Form.reset();
+
+    QVERIFY(QFile::remove(Desktop.SettingsFile()));
+    QVERIFY(mkfifo(QFile::encodeName(Desktop.SettingsFile()).constData(), 0600) == 0);
+    Form = NewForm();
+    QCOMPARE(Form->pos(), fallback);
+    Make("NOT KEPT");
+    QVERIFY(QFileInfo(Desktop.SettingsFile()).isFile() == false);
+  }
+
+  // The on-screen check, counted so that no place wraps round.
+  void placesAreOnScreenOnlyWhenShown_data() {
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("top left") << QPoint(0, 0) << true;
+    QTest::newRow("centre on the second screen") << QPoint(1800, 100) << true;
+    QTest::newRow("centre off both") << QPoint(-300, -200) << false;
+    QTest::newRow("below both") << QPoint(100, 1100) << false;
+    QTest::newRow("largest int") << QPoint(2147483647, 2147483647) << false;
+    QTest::newRow("near the largest int") << QPoint(2147483647 - 100, 0) << false;
+    QTest::newRow("smallest int") << QPoint(-2147483647 - 1, -2147483647 - 1) << false;
+  }
+  void placesAreOnScreenOnlyWhenShown() {
+    QFETCH(QPoint, at);
+    QFETCH(bool, shown);
+    const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    QCOMPARE(qrapp::TWindowMemory::Shown(at, QSize(400, 300), screens), shown);
   }
 
   // A Wi-Fi network's text carries its password: made, but never kept.

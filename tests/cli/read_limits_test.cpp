@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <zlib.h>
+
+#include <jpeglib.h>
 
 #include "cli_test_support.h"
 #include "picture_bytes.h"
@@ -146,6 +150,61 @@ TEST(ReadLimits, EndlessInputStopsAtThePictureFileLimit) {
     EXPECT_EQ(run.Exit, 2);
     EXPECT_EQ(run.Err, std::string("qrmaker-cli: ") + c.Name + ": a picture file of more than " +
                            limit + " bytes, the most --read takes\n");
+  }
+}
+
+// A JPEG of side x side pixels of one grey, in RGB or CMYK (as print
+// shops send them).
+std::string JpegBytes(J_COLOR_SPACE space, int side) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr error{};
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = JDIMENSION(side);
+  info.image_height = JDIMENSION(side);
+  info.input_components = space == JCS_CMYK ? 4 : 3;
+  info.in_color_space = space;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(std::size_t(side) * std::size_t(info.input_components), 128);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&info, &r, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::string bytes(reinterpret_cast<const char*>(out), size);
+  std::free(out);
+  jpeg_destroy_compress(&info);
+  return bytes;
+}
+
+// A JPEG that libjpeg cannot decode is refused in libjpeg's own words: for
+// one cut short in its tables, the error and the warning that caused it.
+TEST(ReadLimits, JpegPicturesThatCannotBeDecodedSayWhy) {
+  const std::string CutReason =
+      "Invalid JPEG file structure: missing SOS marker (Premature end of JPEG file)";
+  TTempDir dir;
+  const std::string cmyk = (dir / "cmyk.jpg").string(), cut = (dir / "cut.jpg").string();
+  WriteFile(cmyk, JpegBytes(JCS_CMYK, 16));
+  WriteFile(cut, JpegBytes(JCS_RGB, 16).substr(0, 200));
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Message;
+  };
+  const TCase cases[] = {
+      {{"--read", cmyk},
+       cmyk + ": a JPEG picture that cannot be decoded: Unsupported color conversion request"},
+      {{"--read", cut}, cut + ": a JPEG picture that cannot be decoded: " + CutReason},
+      {{"--logo", cut, "-o", (dir / "x.png").string(), "text"},
+       "--logo " + cut + ": a JPEG picture that cannot be decoded in colour: " + CutReason},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = RunInProcess(c.Args);
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_EQ(run.Err, "qrmaker-cli: " + c.Message + "\n");
   }
 }
 

@@ -276,13 +276,11 @@ TEST(Read, SplitNamesEachFileItCannotWrite) {
   ASSERT_EQ(RunInProcess({"alone", "-o", (dir / "b.png").string()}).Exit, 0);
   const std::vector<fs::path> pictures{dir / "a.png", dir / "b.png"};
 
+  // A folder that is not there is told once, before any picture is read.
   const std::string nosuch = (dir / "nosuch").string();
   const TRun missing = RunInProcess(ReadArgs(pictures, {"--split", nosuch}));
   EXPECT_EQ(missing.Exit, 2);
-  EXPECT_EQ(missing.Err, "qrmaker-cli: cannot write " + nosuch +
-                             "/series-1-of-2.bin: No such file or directory\n"
-                             "qrmaker-cli: cannot write " +
-                             nosuch + "/symbol-2.bin: No such file or directory\n");
+  EXPECT_EQ(missing.Err, "qrmaker-cli: --split " + nosuch + ": No such file or directory\n");
 
   fs::create_directories(dir / "split" / "series-1-of-2.bin"); // a folder in the file's way
   const TRun blocked = RunInProcess(ReadArgs(pictures, {"--split", (dir / "split").string()}));

@@ -109,4 +109,15 @@ TEST(LabelFit, AFixedModuleIsKeptOrTheLabelIsRefused) {
       << tooLarge.Problem;
 }
 
+// The largest symbol that fits a microscopic label would have modules no
+// printer makes: the label gets none, and says why.
+TEST(LabelFit, ALabelTooSmallForTheSmallestModuleGetsNoSymbol) {
+  const qrlayout::TLabelFit tiny = qrlayout::FitLabel({0, 0, 0.2, 0.2}, Request(U"", 0), Advance);
+  EXPECT_FALSE(tiny.SymbolPlaced());
+  EXPECT_NE(tiny.Problem.find("would have modules smaller than 0.01 mm"), std::string::npos)
+      << tiny.Problem;
+  // 29 modules of 0.01 mm fit a label of 0.29 mm.
+  EXPECT_TRUE(qrlayout::FitLabel({0, 0, 0.3, 0.3}, Request(U"", 0), Advance).SymbolPlaced());
+}
+
 } // namespace

@@ -104,6 +104,12 @@ TEST(LabelTemplates, BrokenFilesAreRefusedWithTheirLine) {
       {"<T><Template brand='A' part='1' size='A4'><Label-round id='0' radius='1in'><Layout "
        "nx='100' ny='100'/><Layout nx='1' ny='1'/></Label-round></Template></T>",
        "the template A 1 has more than 10000 labels"},
+      // What the reader met, by name: declarations are never read.
+      {"<?xml version='1.0'?>\n<!DOCTYPE T [<!ENTITY a 'b'>]>\n<T/>",
+       "f.xml: line 2: a DOCTYPE with declarations of its own (such as <!ENTITY>)"},
+      {"<T>\n<!ENTITY a SYSTEM 'file:///etc/passwd'></T>",
+       "f.xml: line 2: a declaration <!ENTITY> outside a DOCTYPE"},
+      {"<!DOCTYPE T", "a DOCTYPE that is not closed"},
   };
   for (const auto& [xml, message] : cases) {
     try {
@@ -129,6 +135,37 @@ TEST(LabelTemplates, ALenientReadLeavesOutOnlyTheBrokenTemplate) {
   EXPECT_EQ(read[0].Part, "good");
   EXPECT_EQ(read[0].Layout.Cells.size(), 2u);
   EXPECT_THROW(ReadTemplates(xml, "f.xml", Paper), std::invalid_argument);
+  // What was left out, and why, for the user's own files.
+  std::vector<qrlayout::TDroppedTemplate> dropped;
+  ReadTemplates(xml, "f.xml", Paper, qrlayout::TTemplateCheck::Lenient, &dropped);
+  ASSERT_EQ(dropped.size(), 1u);
+  EXPECT_EQ(dropped[0].Brand + " " + dropped[0].Part, "A bad");
+  EXPECT_EQ(
+      dropped[0].Why.rfind("f.xml: line 1: the round of <Label-rectangle> is not a length", 0), 0u)
+      << dropped[0].Why;
+}
+
+// A page is bounded before anything is drawn on it, both ways; a DOCTYPE
+// that only names the root is fine.
+TEST(LabelTemplates, PagesLargerThanAPdfPageOrTinyAreRefused) {
+  const auto sheet = [](const char* width) {
+    return std::string("<!DOCTYPE T>\n<T><Template brand='A' part='1' size='Other' width='") +
+           width +
+           "' height='100mm'><Label-rectangle id='0' width='10mm' height='10mm'>"
+           "<Layout nx='1' ny='1'/></Label-rectangle></Template></T>";
+  };
+  const std::vector<TLabelTemplate> huge = ReadTemplates(sheet("1e300mm"), "f.xml", Paper);
+  ASSERT_EQ(huge.size(), 1u);
+  EXPECT_EQ(qrlayout::LayoutProblem(huge[0].Layout),
+            "the page of 1e+300 x 100.00 mm is larger than 5080.00 mm (200 inches) a side, the "
+            "most a PDF page holds");
+  const std::vector<TLabelTemplate> tiny = ReadTemplates(sheet("1e-300mm"), "f.xml", Paper);
+  ASSERT_EQ(tiny.size(), 1u);
+  EXPECT_EQ(qrlayout::LayoutProblem(tiny[0].Layout),
+            "the page of 1e-300 x 100.00 mm is smaller than 1.00 mm a side");
+  const std::vector<TLabelTemplate> largest = ReadTemplates(sheet("5080mm"), "f.xml", Paper);
+  ASSERT_EQ(largest.size(), 1u);
+  EXPECT_EQ(qrlayout::LayoutProblem(largest[0].Layout), std::nullopt);
 }
 
 } // namespace
