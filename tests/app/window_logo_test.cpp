@@ -11,6 +11,8 @@
 #include <QtTest>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "image_view.h"
 #include "qr_symbol.h"
 #include "qt_bitmap_image.h"
@@ -148,6 +150,20 @@ private slots:
     set->trigger();
     QVERIFY(!Form->HasLogo());
     QCOMPARE(Desktop.Messages.size(), 1);
+
+    // A FIFO (or device) is never opened: the window would wait for a
+    // writer for good, or read without end.
+    Desktop.LogoFile = dir.filePath(QStringLiteral("fifo.png"));
+    QVERIFY(mkfifo(QFile::encodeName(Desktop.LogoFile).constData(), 0600) == 0);
+    set->trigger();
+    QVERIFY(!Form->HasLogo());
+    QCOMPARE(Desktop.Messages.size(), 2);
+    QVERIFY2(Desktop.Messages[1].Text.contains(QStringLiteral("a FIFO, not a regular file")),
+             qPrintable(Desktop.Messages[1].Text));
+    Desktop.LogoFile = QStringLiteral("/dev/zero");
+    set->trigger();
+    QVERIFY(!Form->HasLogo());
+    QCOMPARE(Desktop.Messages.size(), 3);
 
     Desktop.LogoFile = dir.filePath(QStringLiteral("logo.svg"));
     QFile svg(Desktop.LogoFile);
