@@ -40,6 +40,8 @@ void CheckType(const std::string& path, const struct stat& status, const TInputK
       ThrowTooLargeFile(path, kind);
     return;
   }
+  if (S_ISDIR(status.st_mode))
+    ThrowErrno(path, EISDIR);
   const bool stream = S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode);
   if (!kind.Streams || !stream)
     ThrowCannotRead(path, FileTypeName(status.st_mode) + ", not a regular file");

@@ -151,7 +151,7 @@ def late_writer(name, content):
 check("-i a FIFO whose writer comes late", ["-i", "f.txt", "-o", "x.png"], 0, [],
       setup=late_writer("f.txt", "DATA FROM A FIFO"))
 check("--logo a folder", ["--logo", ".", "-o", "x.png", "text"], 2,
-      ["--logo .: a folder, not a regular file"])
+      ["--logo .: Is a directory"])
 check("--labels a link to /dev/zero", ["--labels", "z.xml", "--calibration", "-o", "x.pdf"], 2,
       ["cannot read z.xml: a character device, not a regular file"],
       setup=link("/dev/zero", "z.xml"), after=nothing_left)
@@ -169,7 +169,7 @@ check("--read /dev/zero", ["--read", "/dev/zero"], 2,
       ["/dev/zero: a picture file of more than"])
 check("-i /dev/zero", ["-i", "/dev/zero", "-o", "x.png"], 2, ["the data is longer than"],
       after=nothing_left)
-check("-i a folder", ["-i", ".", "-o", "x.png"], 2, ["cannot read .: a folder"])
+check("-i a folder", ["-i", ".", "-o", "x.png"], 2, ["cannot read .: Is a directory"])
 
 # A user template with a bad value is left out, and said so with its file,
 # line and reason; naming it says why it cannot be used.
