@@ -41,15 +41,14 @@ constexpr TStateRule StateRules[] = {
     {miByte, sByte, 8, true},           {miKanji, sKanji, 13, true},
 };
 
-// Whether a character of class cls can be written in mode m.
+// Whether a character of class cls can be written in mode m. A Kanji pair
+// goes in Kanji mode only: in a byte segment of Shift_JIS data without an
+// ECI header, readers guess the bytes' character set (most often ISO-8859-1)
+// and show the character garbled.
 constexpr bool Writes(int m, int cls) {
   if (cls == miKanji)
-    return m == miKanji || m == miByte;
+    return m == miKanji;
   return m != miKanji && m >= cls;
-}
-
-constexpr std::int32_t AddedBits(const TStateRule& rule, int cls) {
-  return rule.Mode == miByte && cls == miKanji ? 2 * rule.Added : rule.Added;
 }
 
 // What a character of each class adds in each state; Unreachable where the
@@ -59,7 +58,7 @@ constexpr std::array<std::array<std::int32_t, 7>, 4> MakeAddedCost() {
   for (int cls = 0; cls < 4; ++cls) {
     for (int s = 0; s < 7; ++s) {
       const TStateRule& rule = StateRules[s];
-      t[cls][s] = Writes(rule.Mode, cls) ? AddedBits(rule, cls) << SegmentShift : Unreachable;
+      t[cls][s] = Writes(rule.Mode, cls) ? rule.Added << SegmentShift : Unreachable;
     }
   }
   return t;

@@ -8,7 +8,8 @@
 // The characters and their classes are those of the rule division (0 digit,
 // 1 other alphanumeric, 2 byte, 3 Kanji pair), so both read back to the same
 // bytes. A character can be written in its own class's mode or in any dearer
-// one of numeric < alphanumeric < byte; a Kanji pair in Kanji or byte mode.
+// one of numeric < alphanumeric < byte; a Kanji pair in Kanji mode only, so
+// that no reader has to guess the character set of a byte segment.
 //
 // All buffers are fixed and sized for the largest piece: dividing allocates
 // nothing.
