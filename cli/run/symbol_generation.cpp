@@ -58,7 +58,7 @@ TGenerationResult GenerateSymbols(TSymbolSet& symbols, const TCliOptions& option
     std::string logoRefused = FitStyle(symbols, options);
     return {logoRefused.empty(), std::move(logoRefused)};
   }
-  return {false, DescribeFailure(symbols, searched)};
+  return {false, DescribeFailure(symbols, searched, data)};
 }
 
 } // namespace qrcli

@@ -58,6 +58,27 @@ TEST(PayloadText, ContentLinesFoldBetweenCharactersAndUnfoldToTheValue) {
   EXPECT_EQ(read->Fields[1], (TField{"note", note}));
 }
 
+// A value of nothing but escapes folds between escape pairs, never between a
+// backslash and its character, and every line keeps to 75 bytes.
+TEST(PayloadText, FoldsNeverSplitAnEscape) {
+  for (const std::string& note :
+       {std::string(200, ';'), "x" + std::string(199, ','), std::string(100, '\\') + "😀😀😀😀😀😀😀😀"}) {
+    const std::string text = PayloadText("contact", {{"name", "N"}, {"note", note}});
+    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
+      const std::string line = text.substr(start, end - start);
+      EXPECT_LE(line.size(), 75u) << line;
+      std::size_t backslashes = 0;
+      while (backslashes < line.size() && line[line.size() - 1 - backslashes] == '\\')
+        ++backslashes;
+      EXPECT_EQ(backslashes % 2, 0u) << "a fold after a lone backslash: " << line;
+    }
+    const std::optional<TPayload> read = ParsePayload(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Fields[1], (TField{"note", note}));
+  }
+}
+
 // Payloads as other makers write them read back too.
 TEST(PayloadText, OtherMakersFormsReadBack) {
   struct TCase {
@@ -76,7 +97,7 @@ TEST(PayloadText, OtherMakersFormsReadBack) {
        "te\nEND:VCARD",
        "contact",
        {{"name", "Anna Smith"},
-        {"tel", "+1 555"},
+        {"tel", "cell:+1 555"},
         {"note", "very long note"},
         {"format", "vcard3"}}},
       {"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nSUMMARY:Party\r\nDTSTART:"
