@@ -119,11 +119,13 @@ TSymbolData LoadData(const TCliOptions& options, std::istream& standardInput) {
                     options.PayloadKind ? "the payload" : "TEXT", needs);
     std::tie(data.LongestField, data.LongestFieldBytes) = LongestPayloadField(options);
   } else if (options.Charset == qr::chsUTF8) {
+    data.FileBytes = true;
     data.Bytes = ReadDataFile(*options.InputFile, standardInput, limit);
     data.Charset = qr::chsUTF8;
     if (!options.Binary)
       CheckedUtf8(data.Bytes, *options.InputFile);
   } else {
+    data.FileBytes = true;
     data.Bytes = ReadDataFile(*options.InputFile, standardInput, limit);
   }
   if (std::int64_t(data.Bytes.size()) > limit)

@@ -21,6 +21,9 @@ struct TSymbolData {
   // holds the data.
   std::string LongestField{};
   std::size_t LongestFieldBytes{};
+  // The bytes of a file as they are (--input), no text: a Kanji-like pair
+  // among them may be written as two bytes.
+  bool FileBytes{};
   bool operator==(const TSymbolData&) const = default;
 };
 

@@ -35,8 +35,12 @@ struct TSegment {
 
 class TOptimalSegmenter {
 public:
+  // The class of a Kanji pair in data that is no text, which may also be
+  // written as two bytes.
+  static constexpr std::uint8_t PairClass = 4;
+
   // Room for the characters of a piece, in order; Divide reads the first n.
-  // Each is a mode index: the cheapest mode that can write it.
+  // Each is a mode index, the cheapest mode that can write it, or PairClass.
   std::array<std::uint8_t, MaxPieceBytes>& Classes() { return FClasses; }
 
   // Divides n characters for the count indicator lengths countBits (of the

@@ -304,12 +304,15 @@ std::string WebAddress(std::string_view field, std::string_view url) {
   const std::size_t start = AfterScheme(url);
   if (start == std::string_view::npos)
     Refuse(field, shown + " is not a web address: it starts with http:// or https://");
-  if (HasSpaceOrControl(url))
-    Refuse(field, shown + " holds a space or control character (write a space as %20)");
-  CodePoints(field, url); // refuses what is not UTF-8
   const std::string_view rest = url.substr(start);
   const std::size_t authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
   const std::string_view authority = rest.substr(0, authorityEnd);
+  // A space in the path, query or fragment is written %20; in the host it is no address.
+  if (HasSpaceOrControl(url.substr(0, start + authorityEnd)) ||
+      std::ranges::any_of(rest.substr(authorityEnd),
+                          [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+    Refuse(field, shown + " holds a control character, or a space before its path");
+  CodePoints(field, url); // refuses what is not UTF-8
   // user:password@ before the host; the last '@' ends it.
   const auto at = authority.rfind('@');
   const std::size_t hostStart = at == std::string_view::npos ? 0 : at + 1;

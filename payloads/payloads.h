@@ -3,8 +3,8 @@
 // open a web address. Each function returns the text to encode (UTF-8); it
 // does not encode it:
 //
-//   const std::string text = qr::payload::WifiText({.Ssid = "Office 5G", .Password = "p;a:ss\""});
-//   const qr::TSymbol symbol = qr::EncodeText(text, qr::EclevelM);
+//   const std::string text = qr::payload::WifiText({.Ssid = "Office 5G", .Password =
+//   "p;a:ss\"word"}); const qr::TSymbol symbol = qr::EncodeText(text, qr::EclevelM);
 //
 // Every special character of a grammar is escaped by that grammar's rule.
 // Fields that cannot be written (a required one missing, a malformed

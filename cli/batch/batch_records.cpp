@@ -149,7 +149,7 @@ std::string NearestColumn(std::string_view name, const qr::payload::TKindInfo& k
       return std::string(field);
   }
   std::string nearest;
-  std::size_t best = std::max<std::size_t>(1, std::min<std::size_t>(2, name.size() / 3)) + 1;
+  std::size_t best = (name.size() <= 4 ? 1 : 2) + 1; // one more than the farthest taken
   const auto consider = [&](std::string_view candidate) {
     const std::size_t d = EditDistance(name, candidate);
     if (d < best) {

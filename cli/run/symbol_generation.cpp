@@ -14,6 +14,7 @@ void LoadEncoder(qr::TQREncoder& encoder, const TEncoding& e, const TSymbolData&
   encoder.SetEclevel(e.Eclevel);
   encoder.SetEmode(e.Emode);
   encoder.SetSegmentation(e.Segmentation);
+  encoder.SetPairsAsBytes(data.FileBytes);
   encoder.SetMasktype(e.Masktype);
   encoder.SetMode(e.Mode);
   encoder.SetCount(e.Count);

@@ -306,6 +306,19 @@ TEST(OptimalSegmentation, ScatteredKanjiAreNeverWrittenAsBytes) {
   EXPECT_EQ(optimal.Modes(), "B:2 K:1 B:2 K:1 B:2 K:1 B:2 K:1 B:2 K:1 B:2 K:1");
 }
 
+// Data that is no text (a file's bytes) may have its Kanji-like pairs
+// written as bytes, where that takes fewer bits.
+TEST(OptimalSegmentation, PairsOfDataThatIsNoTextMayBeBytes) {
+  const std::string text = "A" + Kan + "B";
+  qr::TSymbolRequest request = qrtest::RequestFor(text, 1, 0, -1, qr::sgOptimal);
+  request.Data.PairsAsBytes = true;
+  const auto data = qrtest::EncodeDataOf(request);
+  ASSERT_TRUE(data.Fits);
+  const TReadStream s = ReadStream(data.Codewords, 1);
+  EXPECT_EQ(s.Modes(), "B:4");
+  EXPECT_EQ(s.Bytes, text);
+}
+
 TEST(OptimalSegmentation, StructuredAppendHeaderIsUnchanged) {
   for (const qr::TSegmentation division : {qr::sgRule, qr::sgOptimal}) {
     auto e = std::make_unique<qr::TQREncoder>();
