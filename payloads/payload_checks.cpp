@@ -182,11 +182,12 @@ std::string AsciiHost(std::string_view field, std::string_view url, std::string_
   std::string out;
   std::u32string label;
   const auto finish = [&] {
-    bool ascii = true;
-    for (char32_t& c : label) {
-      ascii = ascii && c < 0x80;
-      if (c >= 'A' && c <= 'Z')
-        c = c - 'A' + 'a';
+    // An internationalised label is looked up in lower case; an ASCII one stays as typed.
+    if (std::ranges::any_of(label, [](char32_t c) { return c >= 0x80; })) {
+      for (char32_t& c : label) {
+        if (c >= 'A' && c <= 'Z')
+          c = c - 'A' + 'a';
+      }
     }
     std::optional<std::string> converted = AsciiLabel(label);
     if (!converted || converted->size() > 63)
