@@ -1,7 +1,10 @@
 #include "data_input.h"
 
+#include <cstring>
 #include <stdexcept>
+#include <tuple>
 
+#include "character_classes.h"
 #include "cli_errors.h"
 #include "cli_limits.h"
 #include "input_file.h"
@@ -47,21 +50,45 @@ std::string ReadFile(const std::string& path, std::int64_t limit) {
   }
 }
 
+// A half-width katakana (0xA1-0xDF, one byte) goes in a byte segment, where a
+// reader without an ECI header guesses its character set.
+bool HasSingleByteKana(std::string_view sjis) {
+  for (std::size_t i = 0; i < sjis.size(); ++i) {
+    const auto byte = static_cast<std::uint8_t>(sjis[i]);
+    if (qr::IsLeadByte(byte))
+      ++i;
+    else if (byte >= 0xA1 && byte <= 0xDF)
+      return true;
+  }
+  return false;
+}
+
 } // namespace
 
+TTextNeeds TextNeedsOf(const TCliOptions& options) {
+  return {.ByteMode = options.Emode == qr::miByte};
+}
+
 TSymbolData TextData(const std::string& utf8, std::optional<qr::TCharset> charset,
-                     const std::string& what) {
-  if (charset == qr::chsShiftJIS)
+                     const std::string& what, TTextNeeds needs) {
+  if (charset == qr::chsShiftJIS) {
+    if (needs.Utf8Only)
+      throw EInputError(what + " is a vCard 4.0, which is UTF-8 by its format: --charset sjis "
+                               "cannot carry it (leave --charset out, or give utf8)");
     return {ToShiftJis(utf8, what), qr::chsShiftJIS};
-  if (charset == qr::chsUTF8)
+  }
+  if (charset == qr::chsUTF8 || needs.Utf8Only || (needs.ByteMode && !qr::IsAscii(utf8)))
     return {CheckedUtf8(utf8, what), qr::chsUTF8};
-  // Every text Shift_JIS can write stays Shift_JIS, so it gives the symbol it always gave.
+  // Every other text Shift_JIS can write so that readers decode it as typed
+  // stays Shift_JIS, so it gives the symbol it always gave.
   std::string sjis;
   try {
     sjis = qr::Utf8ToShiftJis(utf8);
   } catch (const qr::EConversionError&) {
     return {CheckedUtf8(utf8, what), qr::chsUTF8};
   }
+  if (HasSingleByteKana(sjis) || qr::HasWindowsOnlyCharacters(sjis))
+    return {CheckedUtf8(utf8, what), qr::chsUTF8};
   return {std::move(sjis), qr::chsShiftJIS};
 }
 
@@ -83,14 +110,19 @@ TSymbolData LoadData(const TCliOptions& options, std::istream& standardInput) {
   const std::int64_t limit = options.Binary ? MaxEscapedInputBytes : MaxDataBytes;
   TSymbolData data;
   if (!options.InputFile) {
-    data =
-        TextData(MadeText(options), options.Charset, options.PayloadKind ? "the payload" : "TEXT");
+    TTextNeeds needs = TextNeedsOf(options);
+    needs.Utf8Only = PayloadNeedsUtf8(options);
+    data = TextData(MadeText(options), options.Charset,
+                    options.PayloadKind ? "the payload" : "TEXT", needs);
+    std::tie(data.LongestField, data.LongestFieldBytes) = LongestPayloadField(options);
   } else if (options.Charset == qr::chsUTF8) {
+    data.FileBytes = true;
     data.Bytes = ReadDataFile(*options.InputFile, standardInput, limit);
     data.Charset = qr::chsUTF8;
     if (!options.Binary)
       CheckedUtf8(data.Bytes, *options.InputFile);
   } else {
+    data.FileBytes = true;
     data.Bytes = ReadDataFile(*options.InputFile, standardInput, limit);
   }
   if (std::int64_t(data.Bytes.size()) > limit)

@@ -16,14 +16,38 @@ namespace qrcli {
 struct TSymbolData {
   std::string Bytes;
   qr::TCharset Charset = qr::chsShiftJIS;
+  // For a payload, its longest field as the user gave it (--contact-note,
+  // column 'note') and that field's bytes: what to shorten when no symbol
+  // holds the data.
+  std::string LongestField{};
+  std::size_t LongestFieldBytes{};
+  // The bytes of a file as they are (--input), no text: a Kanji-like pair
+  // among them may be written as two bytes.
+  bool FileBytes{};
   bool operator==(const TSymbolData&) const = default;
 };
 
+// What a text's data must allow beyond its characters.
+struct TTextNeeds {
+  bool Utf8Only = false; // its format is UTF-8 by definition (a vCard 4.0)
+  bool ByteMode = false; // every character goes in a byte segment (--emode byte)
+};
+
+// The needs the options give every text: --emode byte.
+TTextNeeds TextNeedsOf(const TCliOptions& options);
+
 // A UTF-8 text (TEXT, a batch line) as symbol data in the character set
-// charset chooses (none: auto). Throws EInputError naming what for bytes
-// that are not UTF-8 and, with sjis, for a character with no Shift_JIS form.
+// charset chooses (none: auto). Auto takes Shift_JIS only where a reader
+// decodes every character as typed: a double-byte character goes in Kanji
+// mode, which readers take as Shift_JIS, while bytes above 0x7F in a byte
+// segment without an ECI header are a guess (most often ISO-8859-1). So a
+// text with a half-width katakana, a character only Windows' code page 932
+// has (①, ㈱), or any character beyond ASCII with --emode byte, is UTF-8
+// after its ECI header. Throws EInputError naming what for bytes that are
+// not UTF-8, with sjis for a character with no Shift_JIS form, and with sjis
+// for a text whose format is UTF-8.
 TSymbolData TextData(const std::string& utf8, std::optional<qr::TCharset> charset,
-                     const std::string& what);
+                     const std::string& what, TTextNeeds needs = {});
 
 // Every byte of the file, or of standardInput for "-". Throws EInputError
 // for a read error and, having read no more than limit + 1 bytes, for a file

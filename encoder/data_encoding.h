@@ -23,6 +23,7 @@ struct TDataChoice {
   std::int32_t Emode = -1;             // -1 automatic, else the one mode index of the whole piece
   TSegmentation Segmentation = sgRule; // how automatic mode divides
   bool KanjiAllowed = true;            // Shift_JIS data; any other ECI is never written in Kanji
+  bool PairsAsBytes = false;           // the fewest-bits division may write a Kanji pair as bytes
 };
 
 // What precedes the segments of a symbol.

@@ -8,14 +8,15 @@ namespace qr {
 namespace {
 
 // Fills the segmenter's classes with the piece's characters; returns their number.
-std::int32_t ClassifyPiece(std::span<const std::uint8_t> piece, bool kanjiAllowed,
+std::int32_t ClassifyPiece(std::span<const std::uint8_t> piece, const TDataChoice& choice,
                            TOptimalSegmenter& segmenter) {
   auto& classes = segmenter.Classes();
   const auto len = static_cast<std::int32_t>(piece.size());
   std::int32_t n = 0;
   for (std::int32_t p = 0; p < len; ++n) {
-    const int c = SegmentClass(piece.data(), p, len, kanjiAllowed);
-    classes[n] = static_cast<std::uint8_t>(c);
+    const int c = SegmentClass(piece.data(), p, len, choice.KanjiAllowed);
+    classes[n] = static_cast<std::uint8_t>(
+        c == miKanji && choice.PairsAsBytes ? TOptimalSegmenter::PairClass : c);
     p += c == miKanji ? 2 : 1;
   }
   return n;
@@ -27,7 +28,7 @@ TSegments OptimalSegments(std::span<const std::uint8_t> piece, const TDataChoice
                           TOptimalSegmenter& segmenter) {
   const auto& countBits = VersionSpecs()[choice.Version].CountBits;
   TSegments out;
-  out.Bits = segmenter.Divide(ClassifyPiece(piece, choice.KanjiAllowed, segmenter), countBits);
+  out.Bits = segmenter.Divide(ClassifyPiece(piece, choice, segmenter), countBits);
   out.List = segmenter.Segments();
   // Never false when the bits fit a symbol; kept so that a count can never wrap.
   for (const TSegment& s : out.List) {

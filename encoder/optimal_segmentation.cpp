@@ -41,22 +41,27 @@ constexpr TStateRule StateRules[] = {
     {miByte, sByte, 8, true},           {miKanji, sKanji, 13, true},
 };
 
-// Whether a character of class cls can be written in mode m.
+// Whether a character of class cls can be written in mode m. A Kanji pair
+// goes in Kanji mode only: in a byte segment of Shift_JIS data without an
+// ECI header, readers guess the bytes' character set (most often ISO-8859-1)
+// and show the character garbled.
 constexpr bool Writes(int m, int cls) {
   if (cls == miKanji)
+    return m == miKanji;
+  if (cls == TOptimalSegmenter::PairClass) // a pair of data that is no text
     return m == miKanji || m == miByte;
   return m != miKanji && m >= cls;
 }
 
 constexpr std::int32_t AddedBits(const TStateRule& rule, int cls) {
-  return rule.Mode == miByte && cls == miKanji ? 2 * rule.Added : rule.Added;
+  return rule.Mode == miByte && cls == TOptimalSegmenter::PairClass ? 2 * rule.Added : rule.Added;
 }
 
 // What a character of each class adds in each state; Unreachable where the
 // state's mode cannot write it.
-constexpr std::array<std::array<std::int32_t, 7>, 4> MakeAddedCost() {
-  std::array<std::array<std::int32_t, 7>, 4> t{};
-  for (int cls = 0; cls < 4; ++cls) {
+constexpr std::array<std::array<std::int32_t, 7>, 5> MakeAddedCost() {
+  std::array<std::array<std::int32_t, 7>, 5> t{};
+  for (int cls = 0; cls < 5; ++cls) {
     for (int s = 0; s < 7; ++s) {
       const TStateRule& rule = StateRules[s];
       t[cls][s] = Writes(rule.Mode, cls) ? AddedBits(rule, cls) << SegmentShift : Unreachable;
@@ -67,7 +72,7 @@ constexpr std::array<std::array<std::int32_t, 7>, 4> MakeAddedCost() {
 constexpr auto AddedCost = MakeAddedCost();
 
 constexpr std::int32_t BytesOf(std::uint8_t cls) {
-  return cls == miKanji ? 2 : 1;
+  return cls == miKanji || cls == TOptimalSegmenter::PairClass ? 2 : 1;
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 // The characters and their classes are those of the rule division (0 digit,
 // 1 other alphanumeric, 2 byte, 3 Kanji pair), so both read back to the same
 // bytes. A character can be written in its own class's mode or in any dearer
-// one of numeric < alphanumeric < byte; a Kanji pair in Kanji or byte mode.
+// one of numeric < alphanumeric < byte; a Kanji pair in Kanji mode only, so
+// that no reader has to guess the character set of a byte segment.
 //
 // All buffers are fixed and sized for the largest piece: dividing allocates
 // nothing.
@@ -34,8 +35,12 @@ struct TSegment {
 
 class TOptimalSegmenter {
 public:
+  // The class of a Kanji pair in data that is no text, which may also be
+  // written as two bytes.
+  static constexpr std::uint8_t PairClass = 4;
+
   // Room for the characters of a piece, in order; Divide reads the first n.
-  // Each is a mode index: the cheapest mode that can write it.
+  // Each is a mode index, the cheapest mode that can write it, or PairClass.
   std::array<std::uint8_t, MaxPieceBytes>& Classes() { return FClasses; }
 
   // Divides n characters for the count indicator lengths countBits (of the

@@ -18,8 +18,8 @@ bool TQREncoder::PieceFits(std::int32_t k, const TSymbolChoice& choice) {
   TSymbolRequest request = Request();
   if (!SoundPiece(k, request.Piece))
     return false;
-  request.Data = {choice.Version, choice.Eclevel, choice.Emode, choice.Segmentation,
-                  KanjiAllowed()};
+  request.Data = {choice.Version,      choice.Eclevel, choice.Emode,
+                  choice.Segmentation, KanjiAllowed(), FPairsAsBytes};
   request.Header.Index = k - 1;
   return EncodeData(request, FWork->Symbol).Fits;
 }

@@ -61,7 +61,7 @@ std::span<const std::uint8_t> TQREncoder::PieceBytes(std::int32_t k) const {
 TSymbolRequest TQREncoder::Request() const {
   TSymbolRequest r;
   r.Piece = FWork->Piece;
-  r.Data = {FVersion, FEclevel, FEmode, FSegmentation, KanjiAllowed()};
+  r.Data = {FVersion, FEclevel, FEmode, FSegmentation, KanjiAllowed(), FPairsAsBytes};
   r.Header = {FMode == qrConnect, FPieceNo - 1, FCount, FParity, FEci};
   r.Masktype = FMasktype;
   r.InstructionSet = FInstructionSet;

@@ -69,6 +69,12 @@ public:
   // How automatic mode divides a piece.
   TSegmentation Segmentation() const { return FSegmentation; }
   void SetSegmentation(TSegmentation value) { FSegmentation = value; }
+  // Whether the fewest-bits division may write a Kanji pair as two bytes:
+  // for data that is no text (a file's bytes as they are). A text's Kanji
+  // stay in Kanji mode, as readers guess the character set of a byte segment
+  // without an ECI header. Off after construction.
+  bool PairsAsBytes() const { return FPairsAsBytes; }
+  void SetPairsAsBytes(bool value) { FPairsAsBytes = value; }
   // -1 by penalty, else 0..7. A fixed mask is the one MasktypeR names from
   // the start, as the format information will.
   std::int32_t Masktype() const { return FMasktype; }
@@ -149,6 +155,7 @@ private:
   std::int32_t FEclevel = 0;
   std::int32_t FEmode = -1;
   TSegmentation FSegmentation = sgRule;
+  bool FPairsAsBytes = false;
   std::int32_t FMasktype = -1;
   std::int32_t FEci = NoEci;
   TInstructionSet FInstructionSet;

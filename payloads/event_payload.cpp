@@ -7,6 +7,7 @@
 #include "payload_checks.h"
 #include "payload_grammars.h"
 #include "payload_kinds.h"
+#include "time_zones.h"
 
 namespace qr::payload {
 namespace {
@@ -65,30 +66,53 @@ std::string BasicDate(const year_month_day& d) {
          Digits(int(unsigned(d.day())), 2);
 }
 
-// The property's parameters and value: ;VALUE=DATE:20250131, ;TZID=zone:20250131T100000, :...Z.
-std::string DateTimeProperty(std::string_view name, const TMoment& m, const std::string& zone) {
+// The property's parameters and value: ;VALUE=DATE:20250131, :20250131T100000 (floating), :...Z.
+std::string DateTimeProperty(std::string_view name, const TMoment& m) {
   if (!m.HasTime)
     return std::string(name) + ";VALUE=DATE:" + BasicDate(m.Date);
   const std::string time =
       BasicDate(m.Date) + 'T' + Digits(m.Hour, 2) + Digits(m.Minute, 2) + Digits(m.Second, 2);
   if (m.Utc)
     return std::string(name) + ':' + time + 'Z';
-  return std::string(name) + (zone.empty() ? "" : ";TZID=" + zone) + ':' + time;
+  return std::string(name) + ':' + time;
 }
 
-void CheckZone(const TEvent& e, const TMoment& start) {
+// The event's zone, read from the system's time-zone data; nullopt when none is given.
+std::optional<TTimeZone> ZoneOf(const TEvent& e, const TMoment& start) {
   if (e.TimeZone.empty())
-    return;
-  const bool named = std::ranges::all_of(e.TimeZone, [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) ||
-           std::string_view("/_+-").find(c) != std::string_view::npos;
-  });
-  if (!named)
-    throw EPayloadError("timezone",
-                        Quoted(e.TimeZone) + " is not a time zone name (as Asia/Tokyo)");
+    return std::nullopt;
   if (!start.HasTime || start.Utc)
     throw EPayloadError("timezone", start.HasTime ? "a time in UTC (Z) takes no time zone"
                                                   : "an event of whole days takes no time zone");
+  std::optional<TTimeZone> zone = TTimeZone::Load(e.TimeZone);
+  if (!zone)
+    throw EPayloadError("timezone", Quoted(e.TimeZone) +
+                                        " is not a time zone of the system's time-zone data "
+                                        "(an Area/Location name, as Asia/Tokyo)");
+  return zone;
+}
+
+// A time in the zone as the same moment in UTC, so that every calendar puts
+// it at the same hour (a TZID without its VTIMEZONE is read as the phone's
+// own zone, or ignored).
+TMoment InUtc(const TMoment& m, const TTimeZone& zone, std::string_view field,
+              std::string_view text, std::string_view zoneName) {
+  const std::int64_t local = std::int64_t(sys_days(m.Date).time_since_epoch().count()) * 86400 +
+                             m.Hour * 3600 + m.Minute * 60 + m.Second;
+  const std::optional<std::int64_t> utc = zone.UtcOfLocal(local);
+  if (!utc)
+    throw EPayloadError(std::string(field), Quoted(text) + " does not exist in " +
+                                                std::string(zoneName) +
+                                                ": the clocks skip that time");
+  const std::int64_t dayNumber = *utc >= 0 ? *utc / 86400 : (*utc - 86399) / 86400;
+  const std::int64_t second = *utc - dayNumber * 86400;
+  TMoment out = m;
+  out.Date = year_month_day(sys_days(days(dayNumber)));
+  out.Utc = true;
+  out.Hour = int(second / 3600);
+  out.Minute = int(second / 60 % 60);
+  out.Second = int(second % 60);
+  return out;
 }
 
 // The end, checked to be of the start's kind and not before it.
@@ -152,16 +176,23 @@ std::string ReadableMoment(std::string_view value, bool lastDay) {
 std::string EventText(const TEvent& e) {
   CheckRequired("title", e.Title);
   CheckRequired("start", e.Start);
-  const TMoment start = MomentOf("start", e.Start);
-  CheckZone(e, start);
+  TMoment start = MomentOf("start", e.Start);
+  const std::optional<TTimeZone> zone = ZoneOf(e, start);
+  std::optional<TMoment> end;
+  if (!e.End.empty())
+    end = EndOf(e, start);
+  if (zone) {
+    start = InUtc(start, *zone, "start", e.Start, e.TimeZone);
+    if (end)
+      end = InUtc(*end, *zone, "end", e.End, e.TimeZone);
+  }
   std::string text = ContentLine("BEGIN:VEVENT");
   text += ContentLine("SUMMARY:" + ContentEscaped(e.Title));
-  text += ContentLine(DateTimeProperty("DTSTART", start, e.TimeZone));
-  if (!e.End.empty()) {
-    TMoment end = EndOf(e, start);
-    if (!end.HasTime) // the end of whole days is the day after the last
-      end.Date = year_month_day(sys_days(end.Date) + days(1));
-    text += ContentLine(DateTimeProperty("DTEND", end, e.TimeZone));
+  text += ContentLine(DateTimeProperty("DTSTART", start));
+  if (end) {
+    if (!end->HasTime) // the end of whole days is the day after the last
+      end->Date = year_month_day(sys_days(end->Date) + days(1));
+    text += ContentLine(DateTimeProperty("DTEND", *end));
   }
   if (!e.Place.empty())
     text += ContentLine("LOCATION:" + ContentEscaped(e.Place));

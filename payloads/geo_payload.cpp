@@ -4,7 +4,20 @@
 
 namespace qr::payload {
 
-std::string GeoText(const TGeo& geo) {
+namespace {
+
+// A coordinate as pasted from a map ("35.68, 139.76"): the spaces around it dropped.
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos)
+    return "";
+  return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+}
+
+} // namespace
+
+std::string GeoText(const TGeo& given) {
+  const TGeo geo{Trimmed(given.Latitude), Trimmed(given.Longitude), Trimmed(given.Altitude)};
   CheckRequired("latitude", geo.Latitude);
   CheckRequired("longitude", geo.Longitude);
   DecimalIn("latitude", geo.Latitude, -90, 90);

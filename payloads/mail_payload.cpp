@@ -11,8 +11,8 @@ namespace {
 constexpr std::string_view FormatNames[] = {"mailto", "matmsg"};
 
 // The characters of an address that mailto: keeps as they are; '%', '?',
-// '&' and '#' would end or change it.
-constexpr std::string_view AddressKeeps = "!$'*+/=^`{|}@";
+// '&' and '#' would end or change it, and readers decode a '+' as a space.
+constexpr std::string_view AddressKeeps = "!$'*/=^`{|}@";
 
 std::string Addresses(const std::vector<std::string>& addresses) {
   std::string list;

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
+#include <optional>
 
 #include "payloads.h"
+#include "punycode.h"
 
 namespace qr::payload {
 namespace {
@@ -64,6 +67,182 @@ void CheckPort(std::string_view field, std::string_view port) {
     Refuse(field, "the port '" + std::string(port) + "' is not 1..65535");
 }
 
+// The code points of a UTF-8 text; refuses bytes that are not UTF-8.
+std::u32string CodePoints(std::string_view field, std::string_view text) {
+  std::u32string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<std::uint8_t>(text[i]);
+    const int n = lead < 0x80         ? 1
+                  : (lead >> 5) == 6  ? 2
+                  : (lead >> 4) == 14 ? 3
+                  : (lead >> 3) == 30 ? 4
+                                      : 0;
+    char32_t cp = n == 1 ? lead : lead & (0x7Fu >> n);
+    bool ok = n > 0 && i + std::size_t(n) <= text.size();
+    for (int k = 1; ok && k < n; ++k) {
+      const auto c = static_cast<std::uint8_t>(text[i + std::size_t(k)]);
+      ok = (c & 0xC0) == 0x80;
+      cp = cp << 6 | (c & 0x3Fu);
+    }
+    constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (!ok || cp < Smallest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+      Refuse(field, Quoted(text) + " is not UTF-8 text");
+    out += cp;
+    i += std::size_t(n);
+  }
+  return out;
+}
+
+std::size_t CharacterCount(std::string_view utf8) {
+  return std::size_t(std::ranges::count_if(
+      utf8, [](char c) { return (static_cast<std::uint8_t>(c) & 0xC0) != 0x80; }));
+}
+
+// Characters a host name must not hold: they are invisible, turn the text's
+// direction, or look like a '/', '.', ':', '@' or '?' that is not one, so
+// that the address shown is not the one opened.
+struct TRefusedCharacters {
+  char32_t Low, High;
+  const char* Name;
+};
+constexpr TRefusedCharacters RefusedInHost[] = {
+    {0x0080, 0x009F, "a control character"},
+    {0x00A0, 0x00A0, "NO-BREAK SPACE"},
+    {0x00AD, 0x00AD, "SOFT HYPHEN"},
+    {0x034F, 0x034F, "COMBINING GRAPHEME JOINER"},
+    {0x061C, 0x061C, "ARABIC LETTER MARK"},
+    {0x115F, 0x1160, "HANGUL FILLER"},
+    {0x1680, 0x1680, "OGHAM SPACE MARK"},
+    {0x17B4, 0x17B5, "KHMER VOWEL INHERENT"},
+    {0x180B, 0x180F, "MONGOLIAN VARIATION SELECTOR"},
+    {0x2000, 0x200A, "a space"},
+    {0x200B, 0x200B, "ZERO WIDTH SPACE"},
+    {0x200C, 0x200C, "ZERO WIDTH NON-JOINER"},
+    {0x200D, 0x200D, "ZERO WIDTH JOINER"},
+    {0x200E, 0x200E, "LEFT-TO-RIGHT MARK"},
+    {0x200F, 0x200F, "RIGHT-TO-LEFT MARK"},
+    {0x2024, 0x2024, "ONE DOT LEADER"},
+    {0x2028, 0x2028, "LINE SEPARATOR"},
+    {0x2029, 0x2029, "PARAGRAPH SEPARATOR"},
+    {0x202A, 0x202A, "LEFT-TO-RIGHT EMBEDDING"},
+    {0x202B, 0x202B, "RIGHT-TO-LEFT EMBEDDING"},
+    {0x202C, 0x202C, "POP DIRECTIONAL FORMATTING"},
+    {0x202D, 0x202D, "LEFT-TO-RIGHT OVERRIDE"},
+    {0x202E, 0x202E, "RIGHT-TO-LEFT OVERRIDE"},
+    {0x202F, 0x202F, "NARROW NO-BREAK SPACE"},
+    {0x2044, 0x2044, "FRACTION SLASH"},
+    {0x205F, 0x205F, "MEDIUM MATHEMATICAL SPACE"},
+    {0x2060, 0x2060, "WORD JOINER"},
+    {0x2061, 0x2065, "an invisible operator"},
+    {0x2066, 0x2066, "LEFT-TO-RIGHT ISOLATE"},
+    {0x2067, 0x2067, "RIGHT-TO-LEFT ISOLATE"},
+    {0x2068, 0x2068, "FIRST STRONG ISOLATE"},
+    {0x2069, 0x2069, "POP DIRECTIONAL ISOLATE"},
+    {0x206A, 0x206F, "a deprecated formatting character"},
+    {0x2215, 0x2215, "DIVISION SLASH"},
+    {0x2216, 0x2216, "SET MINUS"},
+    {0x2236, 0x2236, "RATIO"},
+    {0x2571, 0x2571, "BOX DRAWINGS LIGHT DIAGONAL UPPER RIGHT TO LOWER LEFT"},
+    {0x27CB, 0x27CB, "MATHEMATICAL RISING DIAGONAL"},
+    {0x29F5, 0x29F5, "REVERSE SOLIDUS OPERATOR"},
+    {0x29F8, 0x29F8, "BIG SOLIDUS"},
+    {0x3000, 0x3000, "IDEOGRAPHIC SPACE"},
+    {0x3164, 0x3164, "HANGUL FILLER"},
+    {0xFE00, 0xFE0F, "a variation selector"},
+    {0xFE52, 0xFE52, "SMALL FULL STOP"},
+    {0xFE68, 0xFE68, "SMALL REVERSE SOLIDUS"},
+    {0xFEFF, 0xFEFF, "ZERO WIDTH NO-BREAK SPACE"},
+    {0xFF03, 0xFF03, "FULLWIDTH NUMBER SIGN"},
+    {0xFF0F, 0xFF0F, "FULLWIDTH SOLIDUS"},
+    {0xFF1A, 0xFF1A, "FULLWIDTH COLON"},
+    {0xFF1F, 0xFF1F, "FULLWIDTH QUESTION MARK"},
+    {0xFF20, 0xFF20, "FULLWIDTH COMMERCIAL AT"},
+    {0xFF3C, 0xFF3C, "FULLWIDTH REVERSE SOLIDUS"},
+    {0xFFA0, 0xFFA0, "HALFWIDTH HANGUL FILLER"},
+    {0xFFF9, 0xFFFB, "an interlinear annotation character"},
+    {0xFFFC, 0xFFFD, "a replacement character"},
+    {0x1D173, 0x1D17A, "a musical formatting character"},
+    {0xE0000, 0xE0FFF, "a tag or variation selector"},
+};
+
+std::string CodePointName(char32_t c) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  std::string digits;
+  for (char32_t v = c; v != 0 || digits.size() < 4; v >>= 4)
+    digits.insert(digits.begin(), Hex[v & 15]);
+  return "U+" + digits;
+}
+
+// The host as a resolver looks it up: each label with characters beyond
+// ASCII as xn-- and its Punycode. The ideographic full stops that IDNA takes
+// for dots separate labels.
+std::string AsciiHost(std::string_view field, std::string_view url, std::string_view host,
+                      std::size_t position) {
+  const std::u32string points = CodePoints(field, host);
+  std::string out;
+  std::u32string label;
+  const auto finish = [&] {
+    // An internationalised label is looked up in lower case; an ASCII one stays as typed.
+    if (std::ranges::any_of(label, [](char32_t c) { return c >= 0x80; })) {
+      for (char32_t& c : label) {
+        if (c >= 'A' && c <= 'Z')
+          c = c - 'A' + 'a';
+      }
+    }
+    std::optional<std::string> converted = AsciiLabel(label);
+    if (!converted || converted->size() > 63)
+      Refuse(field, Quoted(url) + " has a host name label longer than 63 letters in its "
+                                  "ASCII form");
+    out += *converted;
+    label.clear();
+  };
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const char32_t c = points[i];
+    for (const TRefusedCharacters& r : RefusedInHost) {
+      if (c >= r.Low && c <= r.High)
+        // The address itself is not shown: the character would hide or turn it there too.
+        Refuse(field, "the web address's host holds " + CodePointName(c) + " (" + r.Name +
+                          ") at position " + std::to_string(position + i) +
+                          ": it hides or fakes the address that opens");
+    }
+    if (c == '.' || c == 0x3002 || c == 0xFF0E || c == 0xFF61) {
+      finish();
+      out += '.';
+    } else {
+      label += c;
+    }
+  }
+  finish();
+  return out;
+}
+
+bool IsHexDigit(char c) {
+  return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// A part of a URI with each byte that is not unreserved, not in keep and not
+// a %XX escape written as %XX.
+std::string UriPart(std::string_view text, std::string_view keep) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const auto byte = static_cast<unsigned char>(c);
+    const bool escape =
+        c == '%' && i + 2 < text.size() && IsHexDigit(text[i + 1]) && IsHexDigit(text[i + 2]);
+    if (escape || (byte < 0x80 && (std::isalnum(byte) ||
+                                   std::string_view("-._~").find(c) != std::string_view::npos ||
+                                   keep.find(c) != std::string_view::npos))) {
+      out += c;
+    } else {
+      out += '%';
+      out += Hex[byte >> 4];
+      out += Hex[byte & 15];
+    }
+  }
+  return out;
+}
+
 } // namespace
 
 std::string Quoted(std::string_view text) {
@@ -121,24 +300,55 @@ void CheckMailAddress(std::string_view field, std::string_view address) {
     Refuse(field, Quoted(address) + " is not a mail address (name@domain)");
 }
 
-void CheckWebAddress(std::string_view field, std::string_view url) {
+std::string WebAddress(std::string_view field, std::string_view url) {
   const std::string shown = Quoted(url);
   const std::size_t start = AfterScheme(url);
   if (start == std::string_view::npos)
     Refuse(field, shown + " is not a web address: it starts with http:// or https://");
-  if (HasSpaceOrControl(url))
-    Refuse(field, shown + " holds a space or control character (write a space as %20)");
   const std::string_view rest = url.substr(start);
-  const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  const std::size_t authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
+  const std::string_view authority = rest.substr(0, authorityEnd);
+  // A space in the path, query or fragment is written %20; in the host it is no address.
+  if (HasSpaceOrControl(url.substr(0, start + authorityEnd)) ||
+      std::ranges::any_of(rest.substr(authorityEnd),
+                          [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+    Refuse(field, shown + " holds a control character, or a space before its path");
+  CodePoints(field, url); // refuses what is not UTF-8
+  // user:password@ before the host; the last '@' ends it.
+  const auto at = authority.rfind('@');
+  const std::size_t hostStart = at == std::string_view::npos ? 0 : at + 1;
+  const std::string_view hostAndPort = authority.substr(hostStart);
   // A port follows the last ':' that is not inside an IPv6 address's brackets.
-  const auto colon = authority.rfind(':');
+  const auto colon = hostAndPort.rfind(':');
   const bool hasPort =
-      colon != std::string_view::npos && authority.find(']', colon) == std::string_view::npos;
-  const std::string_view host = hasPort ? authority.substr(0, colon) : authority;
-  if (!IsDomain(host) && !IsBracketedAddress(host))
-    Refuse(field, shown + " has no valid host name");
+      colon != std::string_view::npos && hostAndPort.find(']', colon) == std::string_view::npos;
+  const std::string_view host = hasPort ? hostAndPort.substr(0, colon) : hostAndPort;
+  // The host's first character, counted in characters of the whole address.
+  const std::size_t hostPosition = CharacterCount(url.substr(0, start + hostStart)) + 1;
+  std::string asciiHost;
+  if (IsBracketedAddress(host)) {
+    asciiHost = host;
+  } else {
+    asciiHost = AsciiHost(field, url, host, hostPosition);
+    if (!IsDomain(asciiHost))
+      Refuse(field, shown + " has no valid host name");
+  }
   if (hasPort)
-    CheckPort(field, authority.substr(colon + 1));
+    CheckPort(field, hostAndPort.substr(colon + 1));
+  std::string out(url.substr(0, start));
+  if (at != std::string_view::npos)
+    out += UriPart(authority.substr(0, at), "!$&'()*+,;=:") + '@';
+  out += asciiHost;
+  if (hasPort)
+    out += hostAndPort.substr(colon);
+  // The path, query and fragment: every byte of a character beyond ASCII,
+  // and the ASCII a URI holds nowhere, as %XX of its UTF-8.
+  out += UriPart(rest.substr(authorityEnd), "!$&'()*+,;=:@/?#[]");
+  return out;
+}
+
+void CheckWebAddress(std::string_view field, std::string_view url) {
+  WebAddress(field, url);
 }
 
 std::chrono::year_month_day DateOf(std::string_view field, std::string_view text) {

@@ -22,8 +22,14 @@ std::string PhoneNumber(std::string_view field, std::string_view number);
 // A mail address: local@domain, the domain's labels not empty, no spaces.
 void CheckMailAddress(std::string_view field, std::string_view address);
 
-// An http:// or https:// address with a host (a domain, IPv4 or [IPv6]
-// address), an optional port, and no spaces or control characters.
+// An http:// or https:// address with an optional user:password@, a host
+// (a domain, IPv4 or [IPv6] address), an optional port, no control
+// characters and no spaces before the path, as the URI a reader opens: an internationalised host
+// in Punycode (xn--), the rest's characters beyond ASCII percent-encoded in
+// UTF-8. A host with an invisible, direction-turning or look-alike character
+// (U+202E, U+200B, U+2044, U+00A0, ...) is refused, naming the character
+// and its position.
+std::string WebAddress(std::string_view field, std::string_view url);
 void CheckWebAddress(std::string_view field, std::string_view url);
 
 // A date as YYYY-MM-DD that exists in the calendar.

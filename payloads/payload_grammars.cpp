@@ -115,16 +115,29 @@ std::string ContentUnescaped(std::string_view value) {
 }
 
 std::string ContentLine(std::string_view nameAndValue) {
+  const auto characterAt = [&](std::size_t i) {
+    std::size_t n = 1;
+    while (i + n < nameAndValue.size() && IsContinuationByte(nameAndValue[i + n]))
+      ++n;
+    return n;
+  };
   std::string out;
   std::size_t lineBytes = 0;
-  for (std::size_t i = 0; i < nameAndValue.size(); ++i) {
-    // A fold goes before the first byte of a character, never inside one.
-    if (lineBytes >= FoldWidth - 1 && !IsContinuationByte(nameAndValue[i])) {
+  for (std::size_t i = 0; i < nameAndValue.size();) {
+    // What stays on one line: a UTF-8 character, or a backslash with the
+    // character it escapes (a fold between them reads as a backslash and a
+    // line end).
+    std::size_t unit = characterAt(i);
+    if (nameAndValue[i] == '\\' && i + 1 < nameAndValue.size())
+      unit += characterAt(i + 1);
+    // A continuation line starts with its space.
+    if (lineBytes + unit > FoldWidth && lineBytes > 1) {
       out += "\r\n ";
       lineBytes = 1;
     }
-    out += nameAndValue[i];
-    ++lineBytes;
+    out += nameAndValue.substr(i, unit);
+    lineBytes += unit;
+    i += unit;
   }
   return out + "\r\n";
 }

@@ -24,8 +24,9 @@ bool SplitKeyedFields(std::string_view body, std::vector<std::pair<std::string, 
 std::string ContentEscaped(std::string_view value);
 // The value with \n (or \N) a line end and every other backslash pair its second character.
 std::string ContentUnescaped(std::string_view value);
-// name:value as a content line ending in CR LF, folded before 75 bytes a
-// line (a CR LF and a space), never inside a UTF-8 character.
+// name:value as a content line ending in CR LF, folded (a CR LF and a
+// space) so that no line is longer than 75 bytes, never inside a UTF-8
+// character or between a backslash and the character it escapes.
 std::string ContentLine(std::string_view nameAndValue);
 // The lines of a text, each folded line joined again, line ends dropped.
 std::vector<std::string> UnfoldedLines(std::string_view text);

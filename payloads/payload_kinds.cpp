@@ -10,12 +10,19 @@
 namespace qr::payload {
 namespace {
 
-constexpr TFieldInfo WifiFields[] = {
-    {"ssid", false}, {"password", false}, {"type", false}, {"hidden", false}};
-constexpr TFieldInfo ContactFields[] = {{"name", false},     {"reading", false}, {"tel", true},
-                                        {"email", true},     {"address", false}, {"org", false},
-                                        {"title", false},    {"url", false},     {"note", false},
-                                        {"birthday", false}, {"format", false}};
+constexpr TFieldInfo WifiFields[] = {{"ssid", false},
+                                     {"password", false},
+                                     {"type", false},
+                                     {"hidden", false},
+                                     {"eap", false},
+                                     {"identity", false},
+                                     {"anonymous-identity", false},
+                                     {"phase2", false}};
+constexpr TFieldInfo ContactFields[] = {{"name", false},   {"reading", false},  {"tel", true},
+                                        {"email", true},   {"address", false},  {"city", false},
+                                        {"region", false}, {"postcode", false}, {"country", false},
+                                        {"org", false},    {"title", false},    {"url", true},
+                                        {"note", false},   {"birthday", false}, {"format", false}};
 constexpr TFieldInfo EventFields[] = {{"title", false}, {"start", false},
                                       {"end", false},   {"timezone", false},
                                       {"place", false}, {"description", false}};
@@ -116,6 +123,11 @@ std::string PayloadText(std::string_view kind, const TFields& fields) {
   if (info == nullptr)
     throw EPayloadError("kind", Quoted(kind) + " is not a payload kind");
   return Work[info - Kinds].Make(TFieldReader(*info, fields));
+}
+
+bool PayloadNeedsUtf8(std::string_view kind, const TFields& fields) {
+  const auto format = std::ranges::find(fields, "format", &TField::Name);
+  return kind == "contact" && format != fields.end() && SameNoCase(format->Value, "vcard4");
 }
 
 std::optional<TPayload> ParsePayload(std::string_view text) {

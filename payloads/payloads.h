@@ -3,8 +3,8 @@
 // open a web address. Each function returns the text to encode (UTF-8); it
 // does not encode it:
 //
-//   const std::string text = qr::payload::WifiText({.Ssid = "Office 5G", .Password = "p;a:ss\""});
-//   const qr::TSymbol symbol = qr::EncodeText(text, qr::EclevelM);
+//   const std::string text = qr::payload::WifiText({.Ssid = "Office 5G", .Password =
+//   "p;a:ss\"word"}); const qr::TSymbol symbol = qr::EncodeText(text, qr::EclevelM);
 //
 // Every special character of a grammar is escaped by that grammar's rule.
 // Fields that cannot be written (a required one missing, a malformed
@@ -38,21 +38,41 @@ private:
 
 // ---- Wi-Fi: WIFI:T:WPA;S:ssid;P:password;H:true;; ----------------------------
 struct TWifi {
-  std::string Ssid{};     // required, 1..32 bytes
-  std::string Password{}; // none for an open network
-  std::string Security{}; // WPA, WEP or nopass; empty: WPA with a password, else nopass
-  bool Hidden = false;    // the network does not announce its name
+  std::string Ssid{}; // required, 1..32 bytes
+  // WPA (WPA2 too) and SAE (WPA3): 8..63 characters or 64 hexadecimal digits;
+  // WEP: 5 or 13 characters, or 10 or 26 hexadecimal digits; none for an open
+  // network; WPA2-EAP: the identity's password.
+  std::string Password{};
+  // WPA, WEP, nopass, SAE or WPA2-EAP; empty: WPA2-EAP with enterprise
+  // fields, WPA with a password, else nopass.
+  std::string Security{};
+  bool Hidden = false; // the network does not announce its name
+  // WPA2-Enterprise: the EAP method (PEAP, TTLS, TLS, PWD, ...), the
+  // identity, the identity shown outside the tunnel, and the inner
+  // (phase 2) method (MSCHAPV2, PAP, GTC, ...).
+  std::string Eap{}, Identity{}, AnonymousIdentity{}, Phase2{};
 };
 std::string WifiText(const TWifi& wifi);
 
 // ---- Contact: vCard 3.0 or 4.0, or MECARD ---------------------------------------
 enum class TContactFormat { VCard3, VCard4, Mecard };
 struct TContact {
-  std::string Name{};    // required; "family,given" (as MECARD writes it) or one name
+  // "family,given" (as MECARD writes it), a Japanese name as "family given"
+  // (山田 太郎, a space or an ideographic space between), or one name.
+  // Required, except that a vCard of an organisation (Org) may have none.
+  std::string Name{};
   std::string Reading{}; // how the name is read (kana), in the same form
+  // Each a number, or TYPE:number with TYPE cell, work, home, fax, voice or
+  // pager (work,fax:03-1234-5678 for several); MECARD writes the number alone.
   std::vector<std::string> Tel{};
   std::vector<std::string> Email{};
-  std::string Address{}, Org{}, Title{}, Url{}, Note{};
+  // The postal address: Address is the street (or the whole address as one
+  // line), the others its parts.
+  std::string Address{}, City{}, Region{}, Postcode{}, Country{};
+  std::string Org{};
+  std::string Title{}; // MECARD has no title: it goes into the note
+  std::vector<std::string> Url{};
+  std::string Note{};
   std::string Birthday{}; // YYYY-MM-DD
   TContactFormat Format = TContactFormat::VCard3;
 };
@@ -63,9 +83,11 @@ struct TEvent {
   std::string Title{}; // required
   // YYYY-MM-DD for an event of whole days (End the last day), else
   // YYYY-MM-DDTHH:MM[:SS] (a space for the T is taken too), with Z for UTC.
-  std::string Start{};    // required
-  std::string End{};      // optional; not before Start
-  std::string TimeZone{}; // an IANA zone (Asia/Tokyo) for times without Z; empty: the phone's own
+  std::string Start{}; // required
+  std::string End{};   // optional; not before Start
+  // An IANA zone (Asia/Tokyo) for times without Z, which are then written in
+  // UTC by the system's time-zone data; empty: the phone's own zone.
+  std::string TimeZone{};
   std::string Place{}, Description{};
 };
 std::string EventText(const TEvent& event);
@@ -95,8 +117,11 @@ struct TGeo {
 };
 std::string GeoText(const TGeo& geo); // geo:lat,lon[,alt]
 
-// An http or https address, checked to be one; an internationalised domain
-// is kept as typed (phones convert it when they open it).
+// An http or https address, checked to be one, as the URI readers open: an
+// internationalised host in Punycode (https://例え.jp/ -> https://xn--r8jz45g.jp/),
+// the path, query and fragment percent-encoded in UTF-8, user:password@
+// kept. A host with an invisible, direction-turning or look-alike character
+// is refused.
 std::string UrlText(std::string_view url);
 
 // ---- By kind and field names ----------------------------------------------------
@@ -125,6 +150,10 @@ const TKindInfo* FindKind(std::string_view kind);
 // does not have, a field given twice that is not repeatable, and for what
 // the kind's function refuses.
 std::string PayloadText(std::string_view kind, const TFields& fields);
+
+// Whether the payload's format is written in UTF-8 alone (a vCard 4.0):
+// its text may then be carried in no other character set.
+bool PayloadNeedsUtf8(std::string_view kind, const TFields& fields);
 
 struct TPayload {
   std::string Kind;

@@ -1,4 +1,4 @@
-// A web address, written as given once it is checked to be one.
+// A web address, written as the URI a reader opens once it is checked to be one.
 #include "payload_checks.h"
 #include "payload_kinds.h"
 
@@ -6,8 +6,7 @@ namespace qr::payload {
 
 std::string UrlText(std::string_view url) {
   CheckRequired("url", url);
-  CheckWebAddress("url", url);
-  return std::string(url);
+  return WebAddress("url", url);
 }
 
 std::string UrlFromFields(const TFieldReader& fields) {

@@ -18,6 +18,8 @@ packages=(
   libcairo2-dev libpoppler-glib-dev ghostscript inkscape netpbm librsvg2-dev
   qt6-translations-l10n openbox cups cups-client cups-bsd printer-driver-cups-pdf
   glabels-data
+  default-jdk-headless libzxing-java libzxing-core-java libzxing-javase-java
+  python3-vobject python3-icalendar tzdata
 )
 
 missing=()

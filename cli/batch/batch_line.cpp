@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <system_error>
+#include <tuple>
 
 #include "cli_errors.h"
 #include "data_input.h"
@@ -28,9 +29,14 @@ int MakeLine(const TCliOptions& options, const TBatchLine& line, qr::TGraphicsFa
     throw EInputError(line.Error);
   if (!line.Warning.empty())
     err << Prefix(line) << "warning: " << line.Warning << '\n';
-  const TSymbolData data =
+  TTextNeeds needs = TextNeedsOf(options);
+  needs.Utf8Only = options.BatchPayload && PayloadNeedsUtf8(options, line.PayloadFields);
+  TSymbolData data =
       TextData(options.BatchPayload ? PayloadOfColumns(options, line.PayloadFields) : line.Text,
-               options.Charset, "text");
+               options.Charset, "text", needs);
+  if (options.BatchPayload)
+    std::tie(data.LongestField, data.LongestFieldBytes) =
+        LongestPayloadField(options, line.PayloadFields);
   TCliOptions lineOptions = options;
   lineOptions.OutputFile = line.OutputFile;
   if (line.Comment)

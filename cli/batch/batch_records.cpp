@@ -1,6 +1,8 @@
 #include "batch_records.h"
 
 #include <algorithm>
+#include <span>
+#include <string_view>
 #include <utility>
 
 #include "cli_errors.h"
@@ -57,6 +59,109 @@ std::string ExtraCellsWarning(const std::vector<std::string>& fields, std::size_
   return "the row has " + std::to_string(cells) + " cells and the header " +
          std::to_string(headerCells) + "; the cells past the header's columns are not read (a " +
          (separator == '\t' ? "tab" : "comma") + " in a cell needs the cell in double quotes)";
+}
+
+// Letters to change, add or drop to turn a into b.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j)
+    row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// What spreadsheets often call a field, by the field's own name.
+constexpr std::pair<std::string_view, std::string_view> ColumnSynonyms[] = {
+    {"phone", "tel"},
+    {"telephone", "tel"},
+    {"mobile", "tel"},
+    {"cell", "tel"},
+    {"fax", "tel"},
+    {"mail", "email"},
+    {"e-mail", "email"},
+    {"email address", "email"},
+    {"mail address", "email"},
+    {"web", "url"},
+    {"website", "url"},
+    {"homepage", "url"},
+    {"link", "url"},
+    {"company", "org"},
+    {"organisation", "org"},
+    {"organization", "org"},
+    {"zip", "postcode"},
+    {"zip code", "postcode"},
+    {"postal code", "postcode"},
+    {"post code", "postcode"},
+    {"state", "region"},
+    {"prefecture", "region"},
+    {"province", "region"},
+    {"town", "city"},
+    {"street", "address"},
+    {"job title", "title"},
+    {"position", "title"},
+    {"memo", "note"},
+    {"notes", "note"},
+    {"kana", "reading"},
+    {"furigana", "reading"},
+    {"yomi", "reading"},
+    {"birth date", "birthday"},
+    {"date of birth", "birthday"},
+    {"dob", "birthday"},
+    {"pass", "password"},
+    {"key", "password"},
+    {"network", "ssid"},
+    {"security", "type"},
+    {"summary", "title"},
+    {"location", "place"},
+    {"where", "place"},
+    {"begin", "start"},
+    {"from", "start"},
+    {"until", "end"},
+    {"zone", "timezone"},
+    {"time zone", "timezone"},
+    {"lat", "latitude"},
+    {"lon", "longitude"},
+    {"lng", "longitude"},
+    {"phone number", "number"},
+    {"text", "message"},
+    {"recipient", "to"},
+    {"address", "to"},
+};
+
+// The known column nearest to an unknown one: a field it is another name
+// of, else one a letter or two away; "" when none is near.
+std::string NearestColumn(std::string_view name, const qr::payload::TKindInfo& kind,
+                          std::span<const std::string_view> tableColumns) {
+  const auto isField = [&](std::string_view field) {
+    return std::ranges::find(kind.Fields, field, &qr::payload::TFieldInfo::Name) !=
+           kind.Fields.end();
+  };
+  for (const auto& [other, field] : ColumnSynonyms) {
+    if (other == name && isField(field))
+      return std::string(field);
+  }
+  std::string nearest;
+  std::size_t best = (name.size() <= 4 ? 1 : 2) + 1; // one more than the farthest taken
+  const auto consider = [&](std::string_view candidate) {
+    const std::size_t d = EditDistance(name, candidate);
+    if (d < best) {
+      best = d;
+      nearest = candidate;
+    }
+  };
+  for (const qr::payload::TFieldInfo& field : kind.Fields)
+    consider(field.Name);
+  for (const std::string_view column : tableColumns)
+    consider(column);
+  return nearest;
 }
 
 } // namespace
@@ -140,8 +245,21 @@ void TBatchRecordReader::ReadHeader() {
                   : name == "name"       ? &FColumns.Name
                   : name == "copies"     ? &FColumns.Copies
                                          : nullptr;
-    if (column == nullptr)
+    if (column == nullptr) {
+      // With a payload, a column that gives nothing is most often a field
+      // named otherwise (phone for tel), which would be dropped unseen.
+      if (const qr::payload::TKindInfo* kind = qr::payload::FindKind(FPayload.value_or(""));
+          kind != nullptr && !name.empty()) {
+        static constexpr std::string_view TableColumns[] = {"text", "comment", "comment-up", "name",
+                                                            "copies"};
+        const std::string nearest = NearestColumn(name, *kind, TableColumns);
+        FHeaderWarning += std::string(FHeaderWarning.empty() ? "" : "; ") + "the column '" + name +
+                          "' of line " + std::to_string(header->Number) + " is no field of the " +
+                          std::string(kind->Kind) + " payload and is not read" +
+                          (nearest.empty() ? "" : " (did you mean '" + nearest + "'?)");
+      }
       continue; // a column of the sheet's own
+    }
     if (*column >= 0)
       throw EInputError(where + "the header row names the column '" + name + "' twice");
     *column = int(i);
@@ -210,6 +328,11 @@ std::optional<TBatchLine> TBatchRecordReader::Next() {
       if (AllEmpty(*fields))
         continue; // a row left empty in the sheet
       TakeFields(*record, *fields);
+      // The header's warning comes once, with the first row.
+      if (!FHeaderWarning.empty()) {
+        record->Warning = FHeaderWarning + (record->Warning.empty() ? "" : "; " + record->Warning);
+        FHeaderWarning.clear();
+      }
     }
     ClaimFile(*record);
     return record;

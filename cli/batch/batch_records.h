@@ -53,6 +53,8 @@ private:
   // With a payload: each column that gives one of its fields, with the field's name.
   std::optional<std::string> FPayload;
   std::vector<std::pair<std::string, int>> FPayloadColumns;
+  // The header's columns that give no field, told with the first row.
+  std::string FHeaderWarning;
   // The line that writes each named file, so that no two write the same one.
   std::unordered_map<std::string, std::int64_t> FFiles;
 };

@@ -59,7 +59,8 @@ std::optional<TLabelJob> TLabelJobs::JobOf(const TBatchLine& record) {
     return std::nullopt;
   }
   try {
-    const TSymbolData data = TextData(record.Text, FOptions.Charset, "the text");
+    const TSymbolData data =
+        TextData(record.Text, FOptions.Charset, "the text", TextNeedsOf(FOptions));
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.Bytes.data());
     TLabelJob job{
         record.Number,

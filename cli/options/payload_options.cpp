@@ -1,5 +1,7 @@
 #include "payload_options.h"
 
+#include <algorithm>
+
 #include "cli_errors.h"
 
 namespace qrcli {
@@ -75,13 +77,51 @@ std::string PayloadOfOptions(const TCliOptions& options) {
                      });
 }
 
-std::string PayloadOfColumns(const TCliOptions& options, const qr::payload::TFields& columns) {
-  // The options' fields are every row's, before the row's own.
-  qr::payload::TFields fields = options.PayloadFields;
+qr::payload::TFields RowFields(const TCliOptions& options, const qr::payload::TFields& columns) {
+  // The options' fields are every row's; a field the row gives itself
+  // replaces the options' values of it.
+  qr::payload::TFields fields;
+  for (const qr::payload::TField& field : options.PayloadFields) {
+    if (std::ranges::find(columns, field.Name, &qr::payload::TField::Name) == columns.end())
+      fields.push_back(field);
+  }
   fields.insert(fields.end(), columns.begin(), columns.end());
+  return fields;
+}
+
+std::string PayloadOfColumns(const TCliOptions& options, const qr::payload::TFields& columns) {
+  const qr::payload::TFields fields = RowFields(options, columns);
   return NamingField(
       [&] { return qr::payload::PayloadText(options.BatchPayload.value_or(""), fields); },
       [](const std::string& field) { return "column '" + field + "'"; });
+}
+
+std::pair<std::string, std::size_t> LongestPayloadField(const TCliOptions& options,
+                                                        const qr::payload::TFields& columns) {
+  const qr::payload::TFields fields =
+      options.BatchPayload ? RowFields(options, columns) : options.PayloadFields;
+  const qr::payload::TField* longest = nullptr;
+  for (const qr::payload::TField& field : fields) {
+    if (longest == nullptr || field.Value.size() > longest->Value.size())
+      longest = &field;
+  }
+  if (longest == nullptr)
+    return {"", 0};
+  const bool column =
+      options.BatchPayload &&
+      std::ranges::find(columns, longest->Name, &qr::payload::TField::Name) != columns.end();
+  return {column
+              ? "column '" + longest->Name + "'"
+              : PayloadOptionName(options.PayloadKind.value_or(options.BatchPayload.value_or("")),
+                                  longest->Name),
+          longest->Value.size()};
+}
+
+bool PayloadNeedsUtf8(const TCliOptions& options, const qr::payload::TFields& columns) {
+  if (options.BatchPayload)
+    return qr::payload::PayloadNeedsUtf8(*options.BatchPayload, RowFields(options, columns));
+  return options.PayloadKind &&
+         qr::payload::PayloadNeedsUtf8(*options.PayloadKind, options.PayloadFields);
 }
 
 } // namespace qrcli

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cli_options.h"
 #include "payloads.h"
@@ -30,9 +31,21 @@ void CheckPayloadOptions(const TCliOptions& options);
 // whose field is the option (--wifi-password) that cannot be written.
 std::string PayloadOfOptions(const TCliOptions& options);
 
-// A --batch row's payload of the --payload kind: the fields its payload
-// options give every row, then the row's columns. The error's field is the
-// column ("column 'tel'").
+// A --batch row's fields: those its payload options give every row, except
+// the fields the row's own columns give, then the row's columns.
+qr::payload::TFields RowFields(const TCliOptions& options, const qr::payload::TFields& columns);
+
+// A --batch row's payload of the --payload kind, of its RowFields. The
+// error's field is the column ("column 'tel'").
 std::string PayloadOfColumns(const TCliOptions& options, const qr::payload::TFields& columns);
+
+// The longest of the payload's fields, named as the user gave it
+// (--contact-note, or column 'note' with --payload), and its bytes.
+std::pair<std::string, std::size_t> LongestPayloadField(const TCliOptions& options,
+                                                        const qr::payload::TFields& columns = {});
+
+// Whether the run's payload (or, with --payload, the row's of those
+// columns) is of a format written in UTF-8 alone.
+bool PayloadNeedsUtf8(const TCliOptions& options, const qr::payload::TFields& columns = {});
 
 } // namespace qrcli

@@ -32,7 +32,8 @@ qr::TCompactSymbol Encode(const TCliOptions& options, const TSymbolData& data) {
   const bool utf8 = data.Charset == qr::chsUTF8;
   if (utf8 && o.Symbology == qr::TSymbology::Micro)
     throw qr::EEncodeError("Micro QR has no ECI header to mark UTF-8: give text that Shift_JIS "
-                           "writes, or --symbol rmqr");
+                           "writes and readers decode as typed (no half-width katakana, no "
+                           "Windows-only character such as ①), or --symbol rmqr");
   o.Eci = utf8 ? qr::EciUtf8 : qr::NoEci;
   o.Kanji = !utf8;
   return qr::EncodeCompact(Bytes(data.Bytes), o);

@@ -1,5 +1,6 @@
 #include "failure_reason.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -58,7 +59,18 @@ std::optional<std::string> OtherMode(qr::TQREncoder& encoder) {
 
 } // namespace
 
-std::string FitAdvice(qr::TQREncoder& encoder, bool versionSearched) {
+// The payload's longest field to shorten, by about the bytes over what
+// version 40 holds at the level in byte mode.
+std::string ShortenAdvice(const qr::TQREncoder& encoder, const TSymbolData& data) {
+  const auto& level = qr::VersionSpecs()[qr::MaxVersion].Levels[std::size_t(encoder.Eclevel())];
+  // The UTF-8 ECI header takes two bytes of room.
+  const std::int64_t room = level.MaxChars[qr::miByte] - (data.Charset == qr::chsUTF8 ? 2 : 0);
+  const std::int64_t over = std::max<std::int64_t>(1, std::int64_t(data.Bytes.size()) - room);
+  return "; shorten " + data.LongestField + " (" + std::to_string(data.LongestFieldBytes) +
+         " bytes, the payload's longest field) by about " + std::to_string(over) + " bytes";
+}
+
+std::string FitAdvice(qr::TQREncoder& encoder, bool versionSearched, const TSymbolData* data) {
   std::vector<std::string> fits;
   if (!versionSearched) {
     if (auto larger = LargerVersion(encoder))
@@ -69,6 +81,8 @@ std::string FitAdvice(qr::TQREncoder& encoder, bool versionSearched) {
   if (auto other = OtherMode(encoder))
     fits.push_back(*other);
   if (fits.empty()) {
+    if (data != nullptr && !data->LongestField.empty())
+      return ShortenAdvice(encoder, *data);
     return encoder.Mode() == qr::qrSingle ? "; the data needs more than one symbol (--count)"
                                           : "; the data needs more pieces (--count)";
   }
@@ -78,7 +92,7 @@ std::string FitAdvice(qr::TQREncoder& encoder, bool versionSearched) {
   return advice;
 }
 
-std::string DescribeFailure(TSymbolSet& symbols, bool versionSearched) {
+std::string DescribeFailure(TSymbolSet& symbols, bool versionSearched, const TSymbolData& data) {
   qr::TQREncoder& encoder = *symbols.Encoder;
   const int k = symbols.PieceNo;
   const std::span<const std::uint8_t> piece = encoder.PieceBytes(k);
@@ -95,7 +109,7 @@ std::string DescribeFailure(TSymbolSet& symbols, bool versionSearched) {
   }
   return which + " does not fit " + (versionSearched ? "even version " : "version ") +
          qr::SymbolName(encoder.Version(), encoder.Eclevel()) + " (" +
-         std::to_string(piece.size()) + " bytes)" + FitAdvice(encoder, versionSearched);
+         std::to_string(piece.size()) + " bytes)" + FitAdvice(encoder, versionSearched, &data);
 }
 
 } // namespace qrcli

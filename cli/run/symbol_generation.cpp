@@ -14,6 +14,7 @@ void LoadEncoder(qr::TQREncoder& encoder, const TEncoding& e, const TSymbolData&
   encoder.SetEclevel(e.Eclevel);
   encoder.SetEmode(e.Emode);
   encoder.SetSegmentation(e.Segmentation);
+  encoder.SetPairsAsBytes(data.FileBytes);
   encoder.SetMasktype(e.Masktype);
   encoder.SetMode(e.Mode);
   encoder.SetCount(e.Count);
@@ -58,7 +59,7 @@ TGenerationResult GenerateSymbols(TSymbolSet& symbols, const TCliOptions& option
     std::string logoRefused = FitStyle(symbols, options);
     return {logoRefused.empty(), std::move(logoRefused)};
   }
-  return {false, DescribeFailure(symbols, searched)};
+  return {false, DescribeFailure(symbols, searched, data)};
 }
 
 } // namespace qrcli

@@ -177,6 +177,18 @@ std::string Utf8ToShiftJis(std::string_view utf8) {
   return sjis;
 }
 
+bool HasWindowsOnlyCharacters(std::string_view sjis) {
+  for (std::size_t i = 0; i < sjis.size(); ++i) {
+    const auto lead = static_cast<std::uint8_t>(sjis[i]);
+    if (!IsLeadByte(lead))
+      continue;
+    if (lead == 0x87 || lead >= 0xED)
+      return true;
+    ++i; // the character's second byte
+  }
+  return false;
+}
+
 namespace {
 
 // The offset of the first byte that does not start a well-formed character.

@@ -44,6 +44,12 @@ std::string Utf8ToShiftJis(std::string_view utf8);
 // characters (TRecordedMetafile::SetTextForms).
 std::string Utf8ToShiftJisForDrawing(std::string_view utf8);
 
+// Whether a Shift_JIS text holds a character that only Windows' code page
+// 932 has: the NEC special characters (lead byte 0x87: ①, ㈱), the NEC- and
+// IBM-selected extensions (0xED, 0xEE, 0xFA-0xFC) and the user-defined area
+// (0xF0-0xF9). Readers decode Shift_JIS by JIS X 0208, which has none of them.
+bool HasWindowsOnlyCharacters(std::string_view sjis);
+
 // Throws EConversionError naming the first byte that is not well-formed
 // UTF-8 ("invalid UTF-8 byte 0xC3 at position 4").
 void CheckUtf8(std::string_view utf8);

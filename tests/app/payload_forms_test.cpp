@@ -49,10 +49,10 @@ private slots:
     QVERIFY(form != nullptr);
     QTRY_VERIFY(form->isVisible());
     QTest::keyClicks(form->findChild<QLineEdit*>("ssid"), "Office 5G");
-    QTest::keyClicks(form->findChild<QLineEdit*>("password"), "p;a:ss\"");
+    QTest::keyClicks(form->findChild<QLineEdit*>("password"), "p;a:ss\"word");
     form->findChild<QCheckBox*>("hidden")->setChecked(true);
     ClickOk(*form);
-    QCOMPARE(memo.toPlainText(), QString("WIFI:T:WPA;S:Office 5G;P:p\\;a\\:ss\\\";H:true;;"));
+    QCOMPARE(memo.toPlainText(), QString("WIFI:T:WPA;S:Office 5G;P:p\\;a\\:ss\\\"word;H:true;;"));
     // The whole text was replaced in one step.
     memo.undo();
     QCOMPARE(memo.toPlainText(), QString("old text"));

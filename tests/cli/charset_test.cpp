@@ -13,8 +13,8 @@ namespace {
 // Texts Shift_JIS writes: auto gives exactly the symbol of their Shift_JIS
 // bytes given raw with -i, as every such text was made before UTF-8 came.
 TEST(Charset, TextsShiftJisWritesKeepTheirSymbols) {
-  const char* const texts[] = {"HELLO WORLD 0123", "こんにちは、世界", "価格 1,280円 (税込)",
-                               "ｱｲｳｴｵ half-width", "~7e~ tilde"};
+  const char* const texts[] = {"HELLO WORLD 0123", "こんにちは、世界", "東京都千代田区1-1",
+                               "~7e~ tilde"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     TTempDir dir;
@@ -54,6 +54,12 @@ TEST(Charset, WhatEachChoiceMakesOrRefuses) {
       {"a‾b", "auto", 0, "utf8"},
       {"a‾b", "sjis", 2,
        "qrmaker-cli: TEXT: character U+203E (‾) at position 2 has no Shift_JIS form\n"},
+      // What readers would not decode as typed from Shift_JIS: a half-width
+      // katakana in a byte segment (Java ZXing reads "Tel ﾃﾞﾝﾜ" as "Tel ����"),
+      // and the characters only Windows' code page 932 has.
+      {"Tel ﾃﾞﾝﾜ", "auto", 0, "utf8"},
+      {"㈱サンプル①", "auto", 0, "utf8"},
+      {"髙橋", "auto", 0, "utf8"},
       {"5〜9", "auto", 0, "sjis"}, // one JIS character, named two ways
       {"5～9", "auto", 0, "sjis"},
       {"\xff", "auto", 2, "qrmaker-cli: TEXT: invalid UTF-8 byte 0xFF at position 1\n"},
@@ -127,6 +133,16 @@ TEST(Charset, InputFileIsRawUnlessMarkedUtf8) {
   const TRun bad = RunInProcess({"-i", (dir / "bad.txt").string(), "--charset", "utf8", "--pbm"});
   EXPECT_EQ(bad.Exit, 2);
   EXPECT_NE(bad.Err.find("invalid UTF-8 byte 0xC3 at position 3"), std::string::npos) << bad.Err;
+}
+
+// In one byte segment a text beyond ASCII is UTF-8 after its ECI header;
+// ASCII stays as it was.
+TEST(Charset, ByteModeWritesTextBeyondAsciiInUtf8) {
+  for (const auto& [text, charset] : {std::pair{"Neil翔", "utf8"}, {"plain", "sjis"}}) {
+    const TRun run = RunInProcess({text, "--emode", "byte", "--info", "--pbm", "--check"});
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(InfoValue(run, "Charset"), charset) << text;
+  }
 }
 
 TEST(Charset, KanjiModeRefusesUtf8WithAReason) {

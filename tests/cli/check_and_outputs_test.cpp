@@ -12,6 +12,7 @@
 #include "made_symbols.h"
 #include "sample_text.h"
 #include "shell_command.h"
+#include "sjis.h"
 #include "symbol_check.h"
 
 namespace qrclitest {
@@ -60,15 +61,18 @@ TEST(OptimalDefault, NeverLargerThanByteModeOrTheRuleAndSmallerWhereMixingPays) 
     };
     const int optimal = VersionOf(args({}), c.Input);
     const int rule = VersionOf(args({"--emode", "auto"}), c.Input);
-    const int bytes = VersionOf(args({"--emode", "byte"}), c.Input);
     ASSERT_GT(optimal, 0);
     EXPECT_LE(optimal, rule);
-    if (bytes > 0) {
+    // A TEXT's Kanji stay in Kanji mode (and --emode byte writes it in UTF-8),
+    // so one byte segment is a bound only for a file's bytes.
+    if (const int bytes = VersionOf(args({"--emode", "byte"}), c.Input);
+        bytes > 0 && c.Utf8.empty()) {
       EXPECT_LE(optimal, bytes);
     }
   }
-  // Where the rule keeps Kanji apart, mixing into bytes pays.
-  EXPECT_LT(VersionOf({"-l", "M", prices}), VersionOf({"-l", "M", "--emode", "auto", prices}));
+  // Where the rule keeps a file's Kanji-like pairs apart, mixing into bytes pays.
+  EXPECT_LT(VersionOf({"-l", "M", "-i", "-"}, qr::Utf8ToShiftJis(prices)),
+            VersionOf({"-l", "M", "--emode", "auto", "-i", "-"}, qr::Utf8ToShiftJis(prices)));
   EXPECT_LT(VersionOf({"-l", "M", "-i", "-"}, qrtest::AnyByteText(500, 5)),
             VersionOf({"-l", "M", "--emode", "auto", "-i", "-"}, qrtest::AnyByteText(500, 5)));
 }

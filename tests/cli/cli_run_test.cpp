@@ -72,9 +72,8 @@ TEST(CliRun, ExitStatusAndMessage) {
   const std::string digits18 = "012345678901234567";
   const std::string tenDigits = "0123456789";
   const std::string tenLetters = "abcdefghij";
-  std::string scatteredKanji;
-  for (int i = 0; i < 6; ++i)
-    scatteredKanji += "ab漢";
+  // Short runs of digits, capitals and small letters, which the rule joins.
+  const std::string shortRuns = "1234xABC1234AB123xab123ab1234AB";
   const TExitCase cases[] = {
       {{"hello"}, 0, ""},
       {{""}, 0, ""},
@@ -85,10 +84,10 @@ TEST(CliRun, ExitStatusAndMessage) {
       {{"-v", "1", "-l", "H", "--count", "3", tenDigits + tenLetters + tenDigits},
        1,
        "qrmaker-cli: piece 2 of 3 does not fit version 1-H (10 bytes); fits 2-H, or 1-M\n"},
-      // 24 bytes of "ab" and a Kanji: as bytes 204 bits, by the rule 318; 2-L holds 272.
-      {{"-v", "2", "--emode", "auto", scatteredKanji},
+      // 2-L holds these 31 bytes with the fewest bits, not as the rule divides them.
+      {{"-v", "2", "--emode", "auto", shortRuns},
        1,
-       "qrmaker-cli: piece 1 of 1 does not fit version 2-L (24 bytes); fits 3-L, or 2-L with "
+       "qrmaker-cli: piece 1 of 1 does not fit version 2-L (31 bytes); fits 3-L, or 2-L with "
        "--emode optimal\n"},
       {{"-v", "2", "--emode", "kanji",
         "漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字漢字"},

@@ -30,21 +30,21 @@ void ExpectZbarReads(const std::filesystem::path& picture, const std::string& te
 TEST(PayloadCli, WifiOptionsWriteTheEscapedTextThatZxingAndZbarRead) {
   const TTempDir dir;
   const auto png = dir / "wifi.png";
-  const TRun run = RunInProcess(
-      {"--wifi-ssid", "Office 5G", "--wifi-password", "p;a:ss\"", "-o", png.string(), "--info"});
+  const TRun run = RunInProcess({"--wifi-ssid", "Office 5G", "--wifi-password", "p;a:ss\"word",
+                                 "-o", png.string(), "--info"});
   ASSERT_EQ(run.Exit, qrcli::exitMade) << run.Err;
-  const std::string expected = "WIFI:T:WPA;S:Office 5G;P:p\\;a\\:ss\\\";;";
+  const std::string expected = "WIFI:T:WPA;S:Office 5G;P:p\\;a\\:ss\\\"word;;";
   EXPECT_EQ(DecodeFile(png).Text, expected);
   // zbar finds no symbol drawn 1 pixel a module (the default): it reads the same run at 2.
   const auto png2 = dir / "wifi2.png";
-  ASSERT_EQ(RunInProcess({"--wifi-ssid", "Office 5G", "--wifi-password", "p;a:ss\"", "--pxmag", "2",
-                          "-o", png2.string()})
+  ASSERT_EQ(RunInProcess({"--wifi-ssid", "Office 5G", "--wifi-password", "p;a:ss\"word", "--pxmag",
+                          "2", "-o", png2.string()})
                 .Exit,
             qrcli::exitMade);
   ExpectZbarReads(png2, expected);
   EXPECT_EQ(InfoValue(run, "Payload"), "wifi");
   EXPECT_EQ(InfoValue(run, "Payload.ssid"), "Office 5G");
-  EXPECT_EQ(InfoValue(run, "Payload.password"), "p;a:ss\"");
+  EXPECT_EQ(InfoValue(run, "Payload.password"), "p;a:ss\"word");
 
   const TRun read = RunInProcess({"--read", png.string(), "--info"});
   EXPECT_EQ(read.Exit, qrcli::exitMade) << read.Err;
@@ -71,8 +71,8 @@ TEST(PayloadCli, EachPayloadsOptionsGiveItsText) {
        "utf8"},
       {{"--event-title", "会議", "--event-start", "2025-07-01T10:00", "--event-end",
         "2025-07-01T11:00", "--event-timezone", "Asia/Tokyo", "--event-place", "A, B"},
-       "BEGIN:VEVENT\r\nSUMMARY:会議\r\nDTSTART;TZID=Asia/Tokyo:20250701T100000\r\n"
-       "DTEND;TZID=Asia/Tokyo:20250701T110000\r\nLOCATION:A\\, B\r\nEND:VEVENT\r\n",
+       "BEGIN:VEVENT\r\nSUMMARY:会議\r\nDTSTART:20250701T010000Z\r\n"
+       "DTEND:20250701T020000Z\r\nLOCATION:A\\, B\r\nEND:VEVENT\r\n",
        "sjis"},
       {{"--mail-to", "a@b.jp", "--mail-subject", "Q&A", "--mail-body", "1\n2"},
        "mailto:a@b.jp?subject=Q%26A&body=1%0D%0A2",
@@ -85,8 +85,12 @@ TEST(PayloadCli, EachPayloadsOptionsGiveItsText) {
        "sjis"},
       {{"--tel", "110"}, "tel:110", "sjis"},
       {{"--geo", "35.681236,139.767125"}, "geo:35.681236,139.767125", "sjis"},
-      {{"--url", "https://例え.jp/"}, "https://例え.jp/", "sjis"},
+      {{"--url", "https://例え.jp/"}, "https://xn--r8jz45g.jp/", "sjis"},
       {{"--wifi-ssid", "会議室📶", "--wifi-hidden"}, "WIFI:T:nopass;S:会議室📶;H:true;;", "utf8"},
+      // vCard 4.0 is UTF-8 by its format, whatever its characters.
+      {{"--contact-name", "山田 太郎", "--contact-format", "vcard4"},
+       "BEGIN:VCARD\r\nVERSION:4.0\r\nN:山田;太郎;;;\r\nFN:山田 太郎\r\nEND:VCARD\r\n",
+       "utf8"},
   };
   const TTempDir dir;
   for (const TCase& c : cases) {
@@ -98,7 +102,10 @@ TEST(PayloadCli, EachPayloadsOptionsGiveItsText) {
     ASSERT_EQ(run.Exit, qrcli::exitMade) << run.Err;
     EXPECT_EQ(InfoValue(run, "Charset"), c.Charset);
     EXPECT_EQ(DecodeFile(png).Text, c.Text);
-    ExpectZbarReads(png, c.Text);
+    // zbar reads the byte 0x5C of Shift_JIS text as the yen sign (as JIS X
+    // 0201 has it), where phones take the backslash of an escape.
+    if (c.Charset == "utf8" || c.Text.find('\\') == std::string::npos)
+      ExpectZbarReads(png, c.Text);
   }
 }
 
@@ -190,6 +197,24 @@ TEST(PayloadCli, StaffListBecomesContactSymbolsInOneCommand) {
     ExpectZbarReads(dir / "cards" / file, text);
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "cards" / "4.png"));
+}
+
+// Columns that give no field are named once, with the field most likely meant.
+TEST(PayloadCli, ColumnsThatGiveNoFieldAreNamedWithTheNearestField) {
+  const TTempDir dir;
+  WriteFile(dir / "t.csv", "name,emial,Phone,shoe size\nA,a@b.jp,1,42\nB,c@d.jp,2,43\n");
+  std::filesystem::create_directory(dir / "out");
+  const TRun run = RunInProcess({"--batch", (dir / "t.csv").string(), "--batch-format", "csv",
+                                 "--payload", "contact", "-o", (dir / "out").string() + "/"});
+  EXPECT_EQ(run.Exit, qrcli::exitMade) << run.Err;
+  for (const std::string message :
+       {"the column 'emial' of line 1 is no field of the contact payload and is not read (did "
+        "you mean 'email'?)",
+        "the column 'phone' of line 1 is no field of the contact payload and is not read (did "
+        "you mean 'tel'?)",
+        "the column 'shoe size' of line 1 is no field of the contact payload and is not read\n"})
+    EXPECT_NE(run.Err.find(message), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find("line 3"), std::string::npos) << "told once: " << run.Err;
 }
 
 TEST(PayloadCli, TableWithoutAnyFieldOfThePayloadIsRefused) {

@@ -6,7 +6,7 @@
 set -euo pipefail
 cli=$1
 share=$2
-help_options=$("$cli" --help | grep -oE '^ +(-[a-zA-Z], )?--[a-z-]+' | grep -oE -- '--[a-z-]+' | sort -u)
+help_options=$("$cli" --help | grep -oE '^ +(-[a-zA-Z], )?--[a-z0-9-]+' | grep -oE -- '--[a-z0-9-]+' | sort -u)
 [ -n "$help_options" ] || { echo "no options in --help"; exit 1; }
 
 # shellcheck source=/dev/null

@@ -177,8 +177,9 @@ TEST(CompactCli, CommandLinesRefused) {
       {"--symbol micro -v M1 ABC", 1,
        "the data does not fit M1, or a mode the size lacks is needed"},
       {"--symbol micro 'Grüße'", 1,
-       "Micro QR has no ECI header to mark UTF-8: give text that Shift_JIS writes, or --symbol "
-       "rmqr"},
+       "Micro QR has no ECI header to mark UTF-8: give text that Shift_JIS writes and readers "
+       "decode as typed"},
+      {"--symbol micro '①'", 1, "no Windows-only character such as ①), or --symbol rmqr"},
       {"--symbol rmqr --rmqr-height 7 -l H \"$(printf '%0100d' 1)\"", 1,
        "the data does not fit any rMQR symbol 7 modules high at level H"},
   };

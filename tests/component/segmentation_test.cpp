@@ -8,13 +8,10 @@ namespace {
 
 using qrtest::TComponentFixture;
 
-// "ab" and a Kanji character, six times: 24 bytes that version 2-L holds as
-// bytes (204 bits of 272) but not as the rule's twelve segments (318 bits).
-std::string ScatteredKanji() {
-  std::string text;
-  for (int i = 0; i < 6; ++i)
-    text += "ab\x8A\xBF";
-  return text;
+// Digits, capitals and small letters in short runs: 31 bytes that version
+// 2-L holds with the fewest bits but not as the rule divides them.
+std::string ShortRuns() {
+  return "1234xABC1234AB123xab123ab1234AB";
 }
 
 TEST(Segmentation, RuleIsTheInitialValue) {
@@ -33,7 +30,7 @@ TEST(Segmentation, WritingRegeneratesWithTheNewDivision) {
   TComponentFixture f;
   f.Q->SetSymbolEnabled(false);
   f.Q->SetVersion(2);
-  f.Q->SetCode(ScatteredKanji());
+  f.Q->SetCode(ShortRuns());
   f.Q->SetSymbolEnabled(true);
   EXPECT_FALSE(f.Q->SymbolDisped()) << "the rule division does not fit 2-L";
   f.Events.clear();
@@ -41,7 +38,6 @@ TEST(Segmentation, WritingRegeneratesWithTheNewDivision) {
   f.Q->SetSegmentation(qr::sgOptimal);
   EXPECT_EQ(f.Regenerations(), 1);
   EXPECT_TRUE(f.Q->SymbolDisped());
-  EXPECT_EQ(f.Q->EmodeR(), qr::miByte);
 
   f.Q->SetSegmentation(qr::sgRule);
   EXPECT_FALSE(f.Q->SymbolDisped());

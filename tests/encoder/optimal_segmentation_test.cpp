@@ -50,9 +50,11 @@ std::vector<TChar> Characters(const std::string& s) {
   return out;
 }
 
+// A Kanji pair is written in Kanji mode only: in a byte segment without an
+// ECI header a reader guesses its character set.
 bool CanWrite(int mode, const TChar& c) {
   if (c.Class == 3)
-    return mode == 2 || mode == 3;
+    return mode == 3;
   return mode != 3 && mode >= c.Class;
 }
 
@@ -153,8 +155,8 @@ const TCase Cases[] = {
     {"digits joining alphanumerics on a tie", "1234567A", 1, "A:8"},
     {"digits ahead of an alphanumeric", "12345678A", 1, "N:8 A:1"},
     {"digits enclosed in alphanumerics", "AB12345678901234567890CD", 1, "A:2 N:20 A:2"},
-    {"a Kanji between letters goes to bytes", "A" + Kan + "B", 1, "B:4"},
-    {"scattered Kanji in a price line", "x 3" + Ko + " = 384" + En, 1, "B:13"},
+    {"a Kanji between letters stays in Kanji mode", "A" + Kan + "B", 1, "A:1 K:1 A:1"},
+    {"scattered Kanji in a price line", "x 3" + Ko + " = 384" + En, 1, "B:3 K:1 B:6 K:1"},
     {"a Kanji run beside bytes", Kan + Ji + Kan + Ji + Kan + "abc", 1, "K:5 B:3"},
     {"a lead byte before a space", S({0x82, 0x20}), 1, "B:2"},
     {"a lead byte at the end", "12" + S({0x82}), 1, "B:3"},
@@ -229,7 +231,16 @@ void CheckAgainstEveryDivision(const std::string& text, int version, bool exhaus
   const std::vector<TChar> chars = Characters(text);
   const TReadStream optimal = Encoded(text, version, qr::sgOptimal);
   const TReadStream rule = Encoded(text, version, qr::sgRule);
-  ASSERT_TRUE(optimal.Ok);
+  if (!optimal.Ok) {
+    // Kanji kept apart can take more room than one symbol has: then no
+    // division fits, the rule's neither.
+    EXPECT_FALSE(rule.Ok);
+    if (exhaustive) {
+      EXPECT_GT(ExhaustiveMinimum(chars, countBits),
+                8 * qr::VersionSpecs()[version].Levels[0].DataCodewords);
+    }
+    return;
+  }
   EXPECT_EQ(optimal.Bytes, text);
   // A rule division that does not fit holds more bits than the one that does.
   if (rule.Ok) {
@@ -271,16 +282,41 @@ TEST(OptimalSegmentation, LongTextsNeverCostMoreThanTheRuleOrOneMode) {
   }
 }
 
-// The rule gives up on a symbol the fewest-bits division still fills.
+// The rule gives up on a symbol the fewest-bits division still fills: its
+// one run of look-ahead joins runs that cost less apart.
 TEST(OptimalSegmentation, FitsWhereTheRuleDoesNot) {
-  std::string text;
-  // 24 bytes: 204 bits as bytes, 318 as the rule's six byte and six Kanji segments.
-  for (int i = 0; i < 6; ++i)
-    text += "ab" + Kan;
-  EXPECT_FALSE(Encoded(text, 2, qr::sgRule).Ok); // 272 data bits
+  const std::string text = "1234xABC1234AB123xab123ab1234AB";
+  EXPECT_FALSE(Encoded(text, 2, qr::sgRule).Ok);
   const TReadStream optimal = Encoded(text, 2, qr::sgOptimal);
   ASSERT_TRUE(optimal.Ok);
-  EXPECT_EQ(optimal.Modes(), "B:24");
+  EXPECT_EQ(optimal.Bytes, text);
+}
+
+// Kanji between letters stay in Kanji mode even where bytes would be fewer
+// bits: the twelve segments of "ab" and a Kanji character six times do not
+// fit 2-L, and the division does not make them fit by writing the Kanji as
+// bytes.
+TEST(OptimalSegmentation, ScatteredKanjiAreNeverWrittenAsBytes) {
+  std::string text;
+  for (int i = 0; i < 6; ++i)
+    text += "ab" + Kan;
+  EXPECT_FALSE(Encoded(text, 2, qr::sgOptimal).Ok);
+  const TReadStream optimal = Encoded(text, 3, qr::sgOptimal);
+  ASSERT_TRUE(optimal.Ok);
+  EXPECT_EQ(optimal.Modes(), "B:2 K:1 B:2 K:1 B:2 K:1 B:2 K:1 B:2 K:1 B:2 K:1");
+}
+
+// Data that is no text (a file's bytes) may have its Kanji-like pairs
+// written as bytes, where that takes fewer bits.
+TEST(OptimalSegmentation, PairsOfDataThatIsNoTextMayBeBytes) {
+  const std::string text = "A" + Kan + "B";
+  qr::TSymbolRequest request = qrtest::RequestFor(text, 1, 0, -1, qr::sgOptimal);
+  request.Data.PairsAsBytes = true;
+  const auto data = qrtest::EncodeDataOf(request);
+  ASSERT_TRUE(data.Fits);
+  const TReadStream s = ReadStream(data.Codewords, 1);
+  EXPECT_EQ(s.Modes(), "B:4");
+  EXPECT_EQ(s.Bytes, text);
 }
 
 TEST(OptimalSegmentation, StructuredAppendHeaderIsUnchanged) {

@@ -43,20 +43,23 @@ const std::vector<TPayloadCase>& PayloadCases() {
         {"note", "semi;colon:back\\slash\"quote,comma"}, {"birthday", "1980-04-01"},
         {"address", "東京都, 千代田区"}, {"org", "Acme"}, {"title", "CTO"}, {"format", "mecard"}},
        "MECARD:N:山田,太郎;SOUND:やまだ,たろう;TEL:03-1234-5678;EMAIL:a@example.jp;BDAY:19800401;"
-       "URL:http\\://example.jp/a\\;b;ADR:東京都, 千代田区;ORG:Acme;TITLE:CTO;"
-       "NOTE:semi\\;colon\\:back\\\\slash\\\"quote,comma;;",
+       "URL:http\\://example.jp/a\\;b;ADR:東京都, 千代田区;ORG:Acme;"
+       "NOTE:CTO\nsemi\\;colon\\:back\\\\slash\\\"quote,comma;;",
+       // MECARD has no title: it starts the note.
        {{"name", "山田,太郎"}, {"reading", "やまだ,たろう"}, {"tel", "03-1234-5678"},
-        {"email", "a@example.jp"}, {"address", "東京都, 千代田区"}, {"org", "Acme"}, {"title", "CTO"},
-        {"url", "http://example.jp/a;b"}, {"note", "semi;colon:back\\slash\"quote,comma"},
+        {"email", "a@example.jp"}, {"address", "東京都, 千代田区"}, {"org", "Acme"},
+        {"url", "http://example.jp/a;b"}, {"note", "CTO\nsemi;colon:back\\slash\"quote,comma"},
         {"birthday", "1980-04-01"}, {"format", "mecard"}}},
 
       {"event_zone", "event",
        {{"title", "Meeting; Q3, \"plan\""}, {"start", "2025-07-01T10:00"}, {"end", "2025-07-01T11:30"},
         {"timezone", "Asia/Tokyo"}, {"place", "会議室A"}, {"description", "Agenda:\n1. budget\\n"}},
-       "BEGIN:VEVENT\r\nSUMMARY:Meeting\\; Q3\\, \"plan\"\r\nDTSTART;TZID=Asia/Tokyo:20250701T100000\r\n"
-       "DTEND;TZID=Asia/Tokyo:20250701T113000\r\nLOCATION:会議室A\r\n"
+       // Written in UTC, the same moment for every calendar.
+       "BEGIN:VEVENT\r\nSUMMARY:Meeting\\; Q3\\, \"plan\"\r\nDTSTART:20250701T010000Z\r\n"
+       "DTEND:20250701T023000Z\r\nLOCATION:会議室A\r\n"
        "DESCRIPTION:Agenda:\\n1. budget\\\\n\r\nEND:VEVENT\r\n",
-       {}},
+       {{"title", "Meeting; Q3, \"plan\""}, {"start", "2025-07-01T01:00Z"}, {"end", "2025-07-01T02:30Z"},
+        {"place", "会議室A"}, {"description", "Agenda:\n1. budget\\n"}}},
       {"event_all_day_over_new_year", "event",
        {{"title", "休暇 🏖"}, {"start", "2025-12-29"}, {"end", "2026-01-03"}},
        "BEGIN:VEVENT\r\nSUMMARY:休暇 🏖\r\nDTSTART;VALUE=DATE:20251229\r\n"
@@ -75,7 +78,7 @@ const std::vector<TPayloadCase>& PayloadCases() {
         {"format", "mailto"}}},
       {"mailto_two_to_cc_japanese", "mail",
        {{"to", "a@b.jp"}, {"to", "c+tag@d.jp"}, {"cc", "e@f.jp"}, {"subject", "件名 😀"}},
-       "mailto:a@b.jp,c+tag@d.jp?cc=e@f.jp&subject=%E4%BB%B6%E5%90%8D%20%F0%9F%98%80",
+       "mailto:a@b.jp,c%2Btag@d.jp?cc=e@f.jp&subject=%E4%BB%B6%E5%90%8D%20%F0%9F%98%80",
        {{"to", "a@b.jp"}, {"to", "c+tag@d.jp"}, {"cc", "e@f.jp"}, {"subject", "件名 😀"},
         {"format", "mailto"}}},
       {"matmsg_specials", "mail",
@@ -92,7 +95,8 @@ const std::vector<TPayloadCase>& PayloadCases() {
       {"geo_altitude_south_west", "geo", {{"latitude", "-33.8688"}, {"longitude", "-70.5"}, {"altitude", "58"}},
        "geo:-33.8688,-70.5,58", {}},
       {"url_idn", "url", {{"url", "https://例え.jp/パス?q=1&r=a,b;c#x"}},
-       "https://例え.jp/パス?q=1&r=a,b;c#x", {}},
+       "https://xn--r8jz45g.jp/%E3%83%91%E3%82%B9?q=1&r=a,b;c#x",
+       {{"url", "https://xn--r8jz45g.jp/%E3%83%91%E3%82%B9?q=1&r=a,b;c#x"}}},
       {"url_ipv6_port", "url", {{"url", "http://[::1]:8080/a"}}, "http://[::1]:8080/a", {}},
   };
   return cases;

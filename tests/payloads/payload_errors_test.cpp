@@ -23,6 +23,21 @@ const TBadCase BadCases[] = {
     {"wifi", {{"ssid", "x"}, {"hidden", "maybe"}}, "hidden"},
     {"wifi", {{"ssid", "x"}, {"ssid", "y"}}, "ssid"},
     {"wifi", {{"ssid", "x"}, {"channel", "6"}}, "channel"},
+    // Keys a phone cannot join with.
+    {"wifi", {{"ssid", "x"}, {"type", "WPA"}}, "password"},
+    {"wifi", {{"ssid", "x"}, {"password", "1234567"}}, "password"},
+    {"wifi", {{"ssid", "x"}, {"password", std::string(64, 'p')}}, "password"},
+    {"wifi", {{"ssid", "x"}, {"password", std::string(70, 'p')}, {"type", "SAE"}}, "password"},
+    {"wifi", {{"ssid", "x"}, {"password", "123456"}, {"type", "WEP"}}, "password"},
+    {"wifi", {{"ssid", "x"}, {"password", "012345678g"}, {"type", "WEP"}}, "password"},
+    {"wifi", {{"ssid", "x"}, {"password", "12345678"}, {"type", "WPA"}, {"identity", "me"}}, "identity"},
+    {"wifi", {{"ssid", "x"}, {"identity", "me"}}, "eap"},
+    {"wifi", {{"ssid", "x"}, {"type", "WPA2-EAP"}, {"identity", "me"}}, "eap"},
+    // A card with no name to show.
+    {"contact", {{"name", ","}}, "name"},
+    {"contact", {{"name", " , "}, {"tel", "1"}}, "name"},
+    {"contact", {{"org", "Acme"}, {"format", "mecard"}}, "name"},
+    {"contact", {{"name", "x"}, {"tel", "car:1"}}, "tel"},
     {"contact", {{"reading", "やまだ"}}, "name"},
     {"contact", {{"name", "x"}, {"tel", "call me"}}, "tel"},
     {"contact", {{"name", "x"}, {"tel", "+-()"}}, "tel"},
@@ -41,6 +56,10 @@ const TBadCase BadCases[] = {
     {"event", {{"title", "x"}, {"start", "2025-07-01"}, {"end", "2025-07-01T10:00"}}, "end"},
     {"event", {{"title", "x"}, {"start", "2025-07-01T10:00Z"}, {"timezone", "Asia/Tokyo"}}, "timezone"},
     {"event", {{"title", "x"}, {"start", "2025-07-01T10:00"}, {"timezone", "Tokyo time"}}, "timezone"},
+    {"event", {{"title", "x"}, {"start", "2025-07-01T10:00"}, {"timezone", "Mars/Olympus"}}, "timezone"},
+    {"event", {{"title", "x"}, {"start", "2025-07-01T10:00"}, {"timezone", "../../etc/passwd"}}, "timezone"},
+    // 02:30 on the last Sunday of March does not exist in Berlin.
+    {"event", {{"title", "x"}, {"start", "2025-03-30T02:30"}, {"timezone", "Europe/Berlin"}}, "start"},
     {"mail", {{"subject", "x"}}, "to"},
     {"mail", {{"to", "not an address"}}, "to"},
     {"mail", {{"to", "a@b.jp"}, {"cc", "x@@y"}}, "cc"},
@@ -62,6 +81,11 @@ const TBadCase BadCases[] = {
     {"url", {{"url", "https://"}}, "url"},
     {"url", {{"url", "https://a..b/"}}, "url"},
     {"url", {{"url", "https://a.com:99999/"}}, "url"},
+    {"url", {{"url", "https://example.com\u202E/"}}, "url"},
+    {"url", {{"url", "https://exa\u200Bmple.com/"}}, "url"},
+    {"url", {{"url", "https://example.com\u2044evil.com/"}}, "url"},
+    {"url", {{"url", "https://example.com\u00A0/"}}, "url"},
+    {"url", {{"url", "https://example\u2028.com/"}}, "url"},
     {"fax", {{"number", "1"}}, "kind"},
 };
 // clang-format on
@@ -80,7 +104,37 @@ TEST(PayloadErrors, EachNamesTheFieldThatCannotBeWritten) {
   }
 }
 
+// A host with a character that hides or fakes the address is refused with
+// the character and where it is, counted in characters of the address.
+TEST(PayloadErrors, DeceptiveHostsNameTheCharacterAndItsPlace) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"https://example.com\u202E/gpj.exe", "U+202E (RIGHT-TO-LEFT OVERRIDE) at position 20"},
+      {"https://exa\u200Bmple.com", "U+200B (ZERO WIDTH SPACE) at position 12"},
+      {"http://例え.jp\u2044evil.com/", "U+2044 (FRACTION SLASH) at position 13"},
+      {"https://u:p@ex\u00A0ample.com", "U+00A0 (NO-BREAK SPACE) at position 15"},
+  };
+  for (const auto& [url, message] : cases) {
+    try {
+      UrlText(url);
+      ADD_FAILURE() << url << " was written";
+    } catch (const EPayloadError& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(PayloadErrors, TheLimitsThemselvesAreWritten) {
+  for (const auto& [type, password] :
+       std::initializer_list<std::pair<std::string, std::string>>{{"WPA", "12345678"},
+                                                                  {"WPA", std::string(63, 'p')},
+                                                                  {"SAE", std::string(64, 'F')},
+                                                                  {"WEP", "12345"},
+                                                                  {"WEP", std::string(13, 'k')},
+                                                                  {"WEP", std::string(26, 'a')}}) {
+    EXPECT_NO_THROW(PayloadText("wifi", {{"ssid", "x"}, {"type", type}, {"password", password}}))
+        << type << " " << password;
+  }
+  EXPECT_NO_THROW(PayloadText("contact", {{"org", "Acme"}}));
   EXPECT_NO_THROW(PayloadText("geo", {{"latitude", "-90"}, {"longitude", "180.000"}}));
   EXPECT_NO_THROW(
       PayloadText("wifi", {{"ssid", std::string(32, 's')}, {"password", std::string(63, 'p')}}));

@@ -4,6 +4,7 @@
 #include "payload_cases.h"
 #include "payload_grammars.h"
 #include "payloads.h"
+#include "punycode.h"
 
 namespace {
 
@@ -58,6 +59,30 @@ TEST(PayloadText, ContentLinesFoldBetweenCharactersAndUnfoldToTheValue) {
   EXPECT_EQ(read->Fields[1], (TField{"note", note}));
 }
 
+// A value of nothing but escapes folds between escape pairs, never between a
+// backslash and its character, and every line keeps to 75 bytes.
+TEST(PayloadText, FoldsNeverSplitAnEscape) {
+  std::string oddStart(200, ',');
+  oddStart[0] = 'x'; // the escapes start one byte later
+  std::string emoji(100, '\\');
+  emoji.append("😀😀😀😀😀😀😀😀");
+  for (const std::string& note : {std::string(200, ';'), oddStart, emoji}) {
+    const std::string text = PayloadText("contact", {{"name", "N"}, {"note", note}});
+    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
+      const std::string line = text.substr(start, end - start);
+      EXPECT_LE(line.size(), 75u) << line;
+      std::size_t backslashes = 0;
+      while (backslashes < line.size() && line[line.size() - 1 - backslashes] == '\\')
+        ++backslashes;
+      EXPECT_EQ(backslashes % 2, 0u) << "a fold after a lone backslash: " << line;
+    }
+    const std::optional<TPayload> read = ParsePayload(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Fields[1], (TField{"note", note}));
+  }
+}
+
 // Payloads as other makers write them read back too.
 TEST(PayloadText, OtherMakersFormsReadBack) {
   struct TCase {
@@ -76,7 +101,7 @@ TEST(PayloadText, OtherMakersFormsReadBack) {
        "te\nEND:VCARD",
        "contact",
        {{"name", "Anna Smith"},
-        {"tel", "+1 555"},
+        {"tel", "cell:+1 555"},
         {"note", "very long note"},
         {"format", "vcard3"}}},
       {"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nSUMMARY:Party\r\nDTSTART:"
@@ -96,6 +121,40 @@ TEST(PayloadText, OtherMakersFormsReadBack) {
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, (TPayload{c.Kind, c.Fields}));
   }
+}
+
+// A time in a zone is written in UTC by the system's zone data: summer and
+// winter time, the hour that comes twice (its first time taken), and years
+// past the data's last transition, which its rule covers.
+TEST(PayloadText, ZonedTimesAreWrittenInUtc) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"2025-07-01T10:00", "20250701T080000Z"}, {"2025-01-10T10:00", "20250110T090000Z"},
+      {"2025-10-26T02:30", "20251026T003000Z"}, {"2045-07-01T10:00", "20450701T080000Z"},
+      {"2045-12-31T23:30", "20451231T223000Z"}, {"2045-03-26T03:00", "20450326T010000Z"},
+  };
+  for (const auto& [local, utc] : cases) {
+    const std::string text = EventText({.Title = "x", .Start = local, .TimeZone = "Europe/Berlin"});
+    EXPECT_NE(text.find("\r\nDTSTART:" + utc + "\r\n"), std::string::npos) << local << '\n' << text;
+  }
+  EXPECT_NE(EventText({.Title = "x", .Start = "2025-07-01T10:00", .TimeZone = "Asia/Tokyo"})
+                .find("DTSTART:20250701T010000Z"),
+            std::string::npos);
+}
+
+// Samples of RFC 3492 (section 7.1) and a label of a Japanese host.
+TEST(Punycode, EncodesTheRfcSamples) {
+  const std::pair<std::u32string, std::string> samples[] = {
+      {U"ليهمابتكلموشعربي؟", "egbpdaj6bu4bxfgehfvwxn"},
+      {U"3年B組金八先生", "3B-ww4c5e180e575a65lsy2b"},
+      {U"PorquénopuedensimplementehablarenEspañol",
+       "PorqunopuedensimplementehablarenEspaol-fmd56a"},
+      {U"そのスピードで", "d9juau41awczczp"},
+      {U"例え", "r8jz45g"},
+  };
+  for (const auto& [label, code] : samples)
+    EXPECT_EQ(Punycode(label), code) << code;
+  EXPECT_EQ(AsciiLabel(U"example"), "example");
+  EXPECT_EQ(AsciiLabel(U"例え"), "xn--r8jz45g");
 }
 
 TEST(PayloadText, OtherTextIsNoPayload) {

@@ -48,7 +48,7 @@ const TSegnoCase Cases[] = {
       {"url", "https://example.com/"}, {"note", "note; with, specials: \"ok\" 日本語 🎉"},
       {"birthday", "1970-01-31"}},
      "make_vcard_data",
-     R"({"name": "Doe;John;;;", "displayname": "Doe John", "phone": "+1 555 0100",
+     R"({"name": "Doe;John;;;", "displayname": "John Doe", "phone": "+1 555 0100",
          "email": "john@example.com", "street": "1 Main St; Apt 2, Springfield", "org": "Acme; Inc, Ltd",
          "title": "Boss: \"big\"", "url": "https://example.com/",
          "memo": "note; with, specials: \"ok\" 日本語 🎉", "birthday": "1970-01-31"})"},

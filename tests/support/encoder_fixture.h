@@ -48,7 +48,7 @@ inline qr::TSymbolRequest RequestFor(std::string_view piece, int version = 1, in
                                      int emode = -1, qr::TSegmentation segmentation = qr::sgRule) {
   qr::TSymbolRequest r;
   r.Piece = BytesOf(piece);
-  r.Data = {version, eclevel, emode, segmentation, true};
+  r.Data = {version, eclevel, emode, segmentation, true, false};
   r.InstructionSet = qr::TInstructionSet::Portable;
   return r;
 }
