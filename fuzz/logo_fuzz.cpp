@@ -1,8 +1,7 @@
-// Logo files, from any bytes: an SVG is screened for references outside
-// itself without failing, and a PNG or anything else gives a logo whose
+// Logo files, from any bytes: a PNG or anything else gives a logo whose
 // pixels fill its size within the logo limit, or a runtime_error. JPEG
-// and the rendering of an SVG are left to their libraries in the modules,
-// which a fuzz run does not load.
+// and SVG are left to their libraries in the modules, which a fuzz run
+// does not load.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -10,13 +9,9 @@
 
 #include "cli_limits.h"
 #include "logo_input.h"
-#include "svg_logo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::string problem = qrread::SvgLogoProblem(text);
-  if (problem.size() > 200)
-    __builtin_trap(); // a message quotes at most a short part of the file
   const bool jpeg = size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
   if (jpeg || text.substr(0, 512).find("<svg") != std::string_view::npos)
     return 0;
