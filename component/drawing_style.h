@@ -60,12 +60,14 @@ double Luminance(TColor colour);
 // light colour's reflectance less the dark colour's, -1..1; 1 for black on
 // white, negative when the modules are the lighter.
 double SymbolContrast(TColor dark, TColor light);
-// Below MinSymbolContrast scanners lose a printed and photographed symbol
-// (black modules on grounds of 16 % reflectance or less lose photographs
-// in both readers), and print grading fails it; below LowSymbolContrast a
-// real ink and paper leave too little to spare.
+// Below MinSymbolContrast readers lose a printed and photographed symbol
+// (black modules on grounds of 12 % reflectance lose photographs even when
+// the ground fills the paper, on grounds up to 28 % every photograph when
+// the ground lies on white paper), and print grading fails it. Up to LowSymbolContrast the readers
+// lose some photographs of a ground printed on white paper (on 43 %, B0B0B0, zxing-cpp loses 2 of
+// 8; on 53 %, C0C0C0, 1).
 inline constexpr double MinSymbolContrast = 0.20;
-inline constexpr double LowSymbolContrast = 0.40;
+inline constexpr double LowSymbolContrast = 0.50;
 // Whether a colour is dark: its relative luminance is below the middle grey's.
 // A styled symbol on a dark background gets a light plate (its quiet zone
 // and modules' ground), so that it reads as dark modules on light.

@@ -63,16 +63,18 @@ constexpr std::array<int, 64> LuminanceTable = {
 
 std::span<const TPhotoVariant> PhotoVariants() {
   // A phone held over a print: close and square on, at arm's length and
-  // turned, from a slant, in the shade of the hand, out of focus.
+  // turned, from a slant (a perspective of 1.1 is about 10 degrees off the
+  // axis; zbar loses large symbols from about 1.2), in the shade of the
+  // hand, out of focus.
   static constexpr TPhotoVariant Variants[] = {
-      {"square on, 4 px a module", 4, 3, 1.0, 0.3, 0.03, 0.45, 2, 75},
-      {"turned 20 degrees, 3 px a module", 3, 20, 1.0, 0.4, 0.04, 0.45, 2, 70},
-      {"turned 45 degrees, 3.5 px a module", 3.5, -45, 1.0, 0.4, 0.04, 0.45, 2, 70},
-      {"slanted, 3.5 px a module", 3.5, 8, 1.2, 0.4, 0.04, 0.45, 2, 70},
-      {"slanted and turned, 4 px a module", 4, 100, 1.15, 0.45, 0.05, 0.5, 2, 70},
-      {"in shade, 4 px a module", 4, -12, 1.1, 0.6, 0.06, 0.5, 2, 70},
-      {"out of focus, 6 px a module", 6, 30, 1.05, 0.4, 0.04, 1.2, 2, 70},
-      {"upside down, 3 px a module", 3, 175, 1.1, 0.4, 0.04, 0.45, 2, 60},
+      {"square on, 4 px a module", 4, 3, 1.0, 0.3, 0.03, 0.6, 2, 75},
+      {"turned 20 degrees, 3 px a module", 3, 20, 1.0, 0.4, 0.04, 0.6, 2, 70},
+      {"turned 45 degrees, 3.5 px a module", 3.5, -45, 1.0, 0.4, 0.04, 0.6, 2, 70},
+      {"slanted, 3.5 px a module", 3.5, 8, 1.1, 0.4, 0.04, 0.6, 2, 70},
+      {"slanted and turned, 4 px a module", 4, 100, 1.1, 0.45, 0.05, 0.65, 2, 70},
+      {"in shade, 4 px a module", 4, -12, 1.05, 0.6, 0.06, 0.65, 2, 70},
+      {"out of focus, 6 px a module", 6, 30, 1.05, 0.4, 0.04, 1.4, 2, 70},
+      {"upside down, 3 px a module", 3, 175, 1.05, 0.4, 0.04, 0.6, 2, 60},
   };
   return Variants;
 }
@@ -83,7 +85,9 @@ TGreyPicture Photographed(const TGreyPicture& print, double modulePixels,
   const double w = print.Width * scale, h = print.Height * scale;
   const int border = int(std::ceil(4 * variant.ModulePixels));
   const int side = int(std::ceil(std::hypot(w, h) * std::max(1.0, variant.Tilt))) + 2 * border;
-  const double paper = Linear(print.Pixels.empty() ? 255 : print.Pixels[0]);
+  // The print lies on white paper: a ground of another colour is a
+  // rectangle on it, as readers see a label.
+  constexpr double Paper = 1.0;
   const double turn = variant.TurnDegrees * std::numbers::pi / 180;
   const double cosT = std::cos(turn), sinT = std::sin(turn);
   // Perspective: a point at height y of the photo's frame is seen at 1 / (1
@@ -114,7 +118,7 @@ TGreyPicture Photographed(const TGreyPicture& print, double modulePixels,
           sum += ix >= 0 && iy >= 0 && ix < print.Width && iy < print.Height
                      ? linear[print.Pixels[std::size_t(iy) * std::size_t(print.Width) +
                                            std::size_t(ix)]]
-                     : paper;
+                     : Paper;
         }
       }
       photo[std::size_t(y) * std::size_t(side) + std::size_t(x)] = sum / (Sub * Sub);

@@ -27,7 +27,7 @@ struct TPhotoVariant {
 std::span<const TPhotoVariant> PhotoVariants();
 
 // The printed picture (modulePixels pixels a module) photographed as the
-// variant says, over a border of the paper's colour (the first pixel's).
+// variant says, on white paper.
 TGreyPicture Photographed(const TGreyPicture& print, double modulePixels,
                           const TPhotoVariant& variant);
 

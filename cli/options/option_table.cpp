@@ -122,7 +122,7 @@ const std::vector<TOptionSpec>& Table() {
        "modules)\nand compare its bytes and structured append data;\na difference ends the run "
        "with exit status 3.\nStyled symbols, logos and colours other than black\non white are "
        "read from the picture as drawn, then\nas 8 phone photographs of the print (3-6 px a\n"
-       "module, turned, slanted, shaded, blurred, JPEG):\nzxing-cpp and zbar must each read 7",
+       "module, turned, slanted, shaded, blurred, JPEG):\nzxing-cpp and zbar must each read 6",
        [](O& o, const V&) { o.Check = true; }},
       {"", "terminal", 0, "STYLE", K::Choice, 0, 0,
        {{"ansi", int(TTerminalStyle::Ansi)}, {"plain", int(TTerminalStyle::Plain)}},
@@ -221,7 +221,7 @@ const std::vector<TOptionSpec>& Table() {
        "errors it corrects; the symbol is the smallest\nversion and level (from -l) that "
        "takes it, else it\nis refused naming the largest --logo-size that fits.\nEvery symbol "
        "needs a symbol contrast (reflectance\nof the light colour less the dark's) of 20 %, and\n"
-       "is warned below 40 %; on a dark --back a styled\nsymbol gets a white plate",
+       "is warned below 50 %; on a dark --back a styled\nsymbol gets a white plate",
        [](O& o, const V& v) { o.LogoFile = v.Text; }},
       {"", "logo-size", 0, "PCT", K::Integer, 1, 60, {},
        "the logo's width in percent of the symbol's, {}\n(default: the largest the symbol "

@@ -83,8 +83,13 @@ std::string Joined(const std::vector<std::string>& names) {
   return text;
 }
 
+// Below this symbol contrast a darker colour is advised: grey modules on
+// white from about 989898 (69 %) lose photographs in zxing-cpp.
+constexpr double AdviseDarker = 0.75;
+
 // What would make the symbol read better, from what it was drawn with.
-std::string Advice(const TCliOptions& options, const qr::TSheetPlan& sheet) {
+std::string Advice(const TCliOptions& options, const TSymbolSet& symbols) {
+  const qr::TSheetPlan& sheet = symbols.Job.Sheet;
   std::vector<std::string> advice;
   if (options.FinderShape && *options.FinderShape != qr::TFinderShape::Square)
     advice.push_back("square finder patterns (--finder-shape square)");
@@ -92,12 +97,15 @@ std::string Advice(const TCliOptions& options, const qr::TSheetPlan& sheet) {
     advice.push_back("square modules (--module-shape square)");
   const qr::TColor light =
       options.IsStyled() ? qr::LightColourOn(sheet.BackColor) : sheet.BackColor;
-  if (qr::SymbolContrast(sheet.SymbolColor, light) < 0.7 ||
-      (options.FinderColor && qr::SymbolContrast(*options.FinderColor, light) < 0.7))
+  if (qr::SymbolContrast(sheet.SymbolColor, light) < AdviseDarker ||
+      (options.FinderColor && qr::SymbolContrast(*options.FinderColor, light) < AdviseDarker))
     advice.push_back("a darker --color or a lighter --back");
   if (options.LogoFile)
     advice.push_back("a smaller --logo-size");
-  advice.push_back("a higher level (-l H)");
+  if (symbols.Encoder->Eclevel() != qr::EclevelH)
+    advice.push_back("a higher level (-l H)");
+  if (advice.empty())
+    return "a shorter text, for a smaller version";
   std::string text = advice.front();
   for (std::size_t i = 1; i < advice.size(); ++i) {
     text += i + 1 == advice.size() ? " or " : ", ";
@@ -141,7 +149,7 @@ std::string CheckStyledPicture(const TCliOptions& options, const TSymbolSet& sym
     why += "; zxing-cpp lost: " + Joined(seen.ZxingLost);
   if (seen.ZbarRead < MinVariantsRead)
     why += "; zbar lost: " + Joined(seen.ZbarLost);
-  return why + "; try " + Advice(options, symbols.Job.Sheet);
+  return why + "; try " + Advice(options, symbols);
 }
 
 void WritePhotoCheckInfo(std::ostream& out, const TPhotoFigures& figures) {

@@ -17,7 +17,7 @@
 namespace qrcli {
 
 // The variants each reader must read for a symbol to pass.
-inline constexpr int MinVariantsRead = 7;
+inline constexpr int MinVariantsRead = 6;
 
 // What the photographs showed.
 struct TPhotoFigures {

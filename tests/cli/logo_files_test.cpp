@@ -234,6 +234,7 @@ TEST(LogoFiles, SvgLogosLoadNothingFromOutsideThemselves) {
           ");</style>"
           "<rect width='10' height='10' fill='white'/></svg>",
       head + "<rect width='10' height='10' fill='url(" + http + "/p.svg#p)'/></svg>",
+      head + "<xi:include xmlns:xi='http://www.w3.org/2001/XInclude' href='red.svg'/></svg>",
       "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY red SYSTEM '" + (dir / "red.svg").string() +
           "'>]>" + head + "&red;</svg>",
       "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;'>"

@@ -114,12 +114,16 @@ TEST(LogoSearch, TheDefaultSizeFollowsTheSymbolMade) {
 
 TEST(LogoSearch, ALogoThatRaisesTheSymbolFarSaysSo) {
   const TTempDir dir;
+  const std::string text = "20 characters, no more";
   const TRun run = RunInProcess({"--logo", WriteLogo(dir), "--logo-size", "33", "--info", "-o",
-                                 (dir / "x.png").string(), "20 characters, no more"});
+                                 (dir / "x.png").string(), text});
   ASSERT_EQ(run.Exit, 0) << run.Err;
   const int version = std::stoi(InfoValue(run, "Version"));
-  EXPECT_GT(version, 10);
-  const std::string said = "warning: the logo at 33 % of the width raises the symbol from version ";
+  const TRun plain = RunInProcess({"--info", "--pbm", text});
+  const std::string from = InfoValue(plain, "Version");
+  EXPECT_GT(version, std::stoi(from) + 3);
+  const std::string said =
+      "warning: the logo at 33 % of the width raises the symbol from version " + from;
   const std::size_t at = run.Err.find(said);
   ASSERT_NE(at, std::string::npos) << run.Err;
   EXPECT_NE(run.Err.find(" to " + std::to_string(version) + "; --logo-size ", at),
@@ -146,9 +150,9 @@ TEST(LogoSearch, ARefusedLogosInfoDescribesTheClosestSymbolOrNothing) {
   ASSERT_EQ(made.Exit, 0) << made.Err;
   EXPECT_EQ(InfoValue(made, "Eclevel"), InfoValue(closest, "Eclevel"));
 
-  // Version 1 takes no logo at all: nothing is described.
-  const TRun none =
-      RunInProcess({"--logo", logo, "--logo-size", "60", "-v", "1", "--info", "-o", out, "HI"});
+  // With a margin of 8 modules version 1 takes no logo at all: nothing is described.
+  const TRun none = RunInProcess({"--logo", logo, "--logo-size", "60", "--logo-margin", "8", "-v",
+                                  "1", "--info", "-o", out, "HI"});
   ASSERT_EQ(none.Exit, 1);
   EXPECT_NE(none.Err.find("no --logo-size fits"), std::string::npos) << none.Err;
   EXPECT_EQ(InfoValue(none, "Version"), "(missing)");

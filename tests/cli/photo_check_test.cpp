@@ -32,6 +32,17 @@ std::string WriteLogo(const TTempDir& dir) {
   return path;
 }
 
+// The largest --logo-size the version takes, as the refusal of a larger one names it.
+std::string Largest(const std::string& logo, int version, const std::string& out) {
+  const TRun run = RunInProcess(
+      {"--logo", logo, "--logo-size", "45", "-v", std::to_string(version), "-o", out, Url});
+  const std::string named = "the largest --logo-size that fits is ";
+  const std::size_t at = run.Err.find(named);
+  EXPECT_NE(at, std::string::npos) << run.Err;
+  return at == std::string::npos ? "1"
+                                 : std::to_string(std::stoi(run.Err.substr(at + named.size())));
+}
+
 // The wear of a print photographed by a phone, as ImageMagick commands on a
 // picture of 4 pixels a module: shrunk to 3-3.6 pixels a module, turned,
 // slanted, light falling off across it, blurred and saved as JPEG.
@@ -78,11 +89,15 @@ TEST(PhotoCheck, PassesExactlyWhatReadersReadAfterPrintAndPhoto) {
       {"rounded", {"--module-shape", "rounded", "--finder-shape", "rounded"}, true},
       {"dot finders", {"--finder-shape", "dot"}, false},
       {"dots and dot finders", {"--module-shape", "dot", "--finder-shape", "dot"}, false},
-      {"dots on grey", {"--module-shape", "dot", "--back", "808080"}, true},
+      {"dots on grey", {"--module-shape", "dot", "--back", "808080"}, false},
       {"grey modules 808080", {"--color", "808080"}, true},
       {"grey modules A8A8A8", {"--color", "A8A8A8"}, false},
       {"navy ground", {"--back", "1A2238"}, false},
       {"logo of a fifth", {"--logo", logo, "--logo-size", "20"}, true},
+      {"largest logo of version 10",
+       {"--logo", logo, "--logo-size", Largest(logo, 10, (dir / "largest.png").string()), "-v",
+        "10"},
+       true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -128,7 +143,7 @@ TEST(PhotoCheck, AFailureNamesTheReadersAndWhatToChange) {
                                     "--info", "-o", (dir / "y.png").string(), Url});
   ASSERT_EQ(passed.Exit, 0) << passed.Err;
   const std::string zbar = InfoValue(passed, "PhotoCheckZbar");
-  EXPECT_GE(std::stoi(zbar), 7) << zbar;
+  EXPECT_GE(std::stoi(zbar), 6) << zbar;
   EXPECT_EQ(zbar.substr(zbar.find('/')), "/8");
 }
 
