@@ -53,8 +53,21 @@ inline constexpr double DotDiameter = 0.8;
 // The contrast of two colours as the ratio of their relative luminances
 // (sRGB, plus 0.05 each): 1 for equal colours, 21 for black on white.
 double ContrastRatio(TColor a, TColor b);
-// Below this readers' cameras lose the modules in glare and shade.
-inline constexpr double MinContrastRatio = 3.0;
+// A colour's relative luminance (sRGB, 0 black .. 1 white): the share of
+// the light falling on it that a print of it sends back, its reflectance.
+double Luminance(TColor colour);
+// The symbol contrast a scanner sees, as print grading measures it: the
+// light colour's reflectance less the dark colour's, -1..1; 1 for black on
+// white, negative when the modules are the lighter.
+double SymbolContrast(TColor dark, TColor light);
+// Below MinSymbolContrast readers lose a printed and photographed symbol
+// (black modules on grounds of 12 % reflectance lose photographs even when
+// the ground fills the paper, on grounds up to 28 % every photograph when
+// the ground lies on white paper), and print grading fails it. Up to LowSymbolContrast the readers
+// lose some photographs of a ground printed on white paper (on 43 %, B0B0B0, zxing-cpp loses 2 of
+// 8; on 53 %, C0C0C0, 1).
+inline constexpr double MinSymbolContrast = 0.20;
+inline constexpr double LowSymbolContrast = 0.50;
 // Whether a colour is dark: its relative luminance is below the middle grey's.
 // A styled symbol on a dark background gets a light plate (its quiet zone
 // and modules' ground), so that it reads as dark modules on light.
@@ -64,9 +77,5 @@ inline constexpr TColor PlateColour = clWhite;
 inline TColor LightColourOn(TColor background) {
   return IsDarkColour(background) ? PlateColour : background;
 }
-
-// Empty when the colours read; else why not, with the ratio. Modules must
-// be darker than the light colour: many readers do not read inverted symbols.
-std::string ContrastProblem(TColor dark, TColor light, const std::string& darkName);
 
 } // namespace qr

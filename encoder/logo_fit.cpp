@@ -25,13 +25,6 @@ TLogoArea WithPercent(double aspect, int margin, int percent) {
   return {percent / 100.0, aspect, margin};
 }
 
-int SmallestHolding(int from, int eclevel, const TDataHolds& holds) {
-  for (int v = std::max(from, MinVersion); v <= MaxVersion; ++v)
-    if (holds(v, eclevel))
-      return v;
-  return 0;
-}
-
 } // namespace
 
 TLogoBox LogoBoxOf(int side, const TLogoArea& area) {
@@ -138,61 +131,33 @@ bool HasMiddleAlignment(int version) {
   return false;
 }
 
-namespace {
-
-// One search: the version asked at the level asked, then level H from the
-// smallest version that holds the data. With avoidMiddle, versions whose
-// middle alignment pattern would be drawn over the logo are passed over.
-TLogoChoice SearchLogoSymbol(const TLogoRequest& request, const TDataHolds& holds,
-                             bool avoidMiddle) {
-  TLogoChoice choice;
-  const auto tryOne = [&](int version, int eclevel) {
-    if (avoidMiddle && HasMiddleAlignment(version))
-      return false;
-    const TCodewordMap map(version);
-    choice.Fit = FitLogo(map, eclevel, request.Area);
-    if (choice.Fit.Fits) {
-      choice.Found = true;
-      return true;
-    }
-    const int largest = LargestLogoPercent(map, eclevel, request.Area.Aspect, request.Area.Margin);
-    if (largest > choice.LargestPercent) {
-      choice.LargestPercent = largest;
-      choice.LargestVersion = version;
-    }
-    return false;
-  };
-
-  const bool fixed = request.Version != 0;
-  const int asked = fixed ? request.Version : SmallestHolding(MinVersion, request.Eclevel, holds);
-  if (asked == 0)
-    return choice; // the data fits no symbol at all
-  if (tryOne(asked, request.Eclevel))
-    return choice;
-  // Level H first: it is there for this use, and often keeps the version.
-  int first = fixed ? (holds(asked, EclevelH) ? asked : 0) : SmallestHolding(1, EclevelH, holds);
-  if (request.Eclevel == EclevelH)
-    first = fixed ? 0 : asked + 1;
-  if (first == 0 || first > MaxVersion)
-    return choice;
-  const int last = fixed ? first : MaxVersion;
-  for (int v = first; v <= last; ++v)
-    if (tryOne(v, EclevelH))
-      return choice;
-  return choice;
-}
-
-} // namespace
-
 TLogoChoice ChooseLogoSymbol(const TLogoRequest& request, const TDataHolds& holds) {
-  // The alignment pattern in the middle of versions 7-13, 21-27 and 35-40 is
-  // drawn whole over the logo, and hides most of a small one: a version the
-  // rule chooses is one where the logo shows, while any version takes it.
-  if (request.Version == 0) {
-    if (TLogoChoice visible = SearchLogoSymbol(request, holds, true); visible.Found)
-      return visible;
+  TLogoChoice choice;
+  const int first = request.Version != 0 ? request.Version : MinVersion;
+  const int last = request.Version != 0 ? request.Version : MaxVersion;
+  const int lowest = std::clamp(request.Eclevel, int(EclevelL), int(EclevelH));
+  // Versions grow by four modules a side, so the fewest modules are those
+  // of the first version that takes the logo at some level.
+  for (int version = first; version <= last; ++version) {
+    const TCodewordMap map(version);
+    for (int eclevel = EclevelH; eclevel >= lowest; --eclevel) {
+      if (!holds(version, eclevel))
+        continue;
+      choice.Fit = FitLogo(map, eclevel, request.Area);
+      if (choice.Fit.Fits) {
+        choice.Found = true;
+        return choice;
+      }
+      const int largest =
+          LargestLogoPercent(map, eclevel, request.Area.Aspect, request.Area.Margin);
+      if (largest > choice.LargestPercent) {
+        choice.LargestPercent = largest;
+        choice.LargestVersion = version;
+        choice.LargestEclevel = eclevel;
+      }
+    }
   }
-  return SearchLogoSymbol(request, holds, false);
+  return choice;
 }
 
 } // namespace qr

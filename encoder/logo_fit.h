@@ -70,10 +70,11 @@ bool HasMiddleAlignment(int version);
 // the modules, so every smaller width fits too.
 int LargestLogoPercent(const TCodewordMap& map, int eclevel, double aspect, int margin);
 
-// The symbol a logo is put on. The asked version and level come first;
-// when the logo does not fit them, the level is raised to H, then the
-// version (unless it was given) up to 40. holds(version, eclevel) tells
-// whether the data fits a symbol; Version 0 asks for the smallest.
+// The symbol a logo is put on: of every version and level that holds the
+// data, the one with the fewest modules whose every block keeps the margin;
+// between levels of one version, the higher. Eclevel is the lowest level
+// taken (the one asked for, else L); Version, when not 0, the only version
+// taken. holds(version, eclevel) tells whether the data fits a symbol.
 struct TLogoRequest {
   int Version = 0;
   int Eclevel = 0;
@@ -82,15 +83,14 @@ struct TLogoRequest {
 struct TLogoChoice {
   bool Found = false;
   TLogoFit Fit; // of the symbol chosen, or of the last one tried
-  // When none fits: the largest width in whole percent that some version
-  // tried at level H would take, and that version (0 when none would).
+  // When none fits: the largest width in whole percent that a symbol
+  // holding the data takes, and that symbol (the smallest such), or 0 when
+  // none takes any.
   int LargestPercent = 0;
   int LargestVersion = 0;
+  int LargestEclevel = 0;
 };
 using TDataHolds = std::function<bool(int version, int eclevel)>;
-// Without a version asked for, versions with an alignment pattern in the
-// middle (HasMiddleAlignment), which would be drawn over the logo, are taken
-// only when no other version takes the logo.
 TLogoChoice ChooseLogoSymbol(const TLogoRequest& request, const TDataHolds& holds);
 
 } // namespace qr

@@ -20,7 +20,7 @@
 //   qr::FitLogo       whether a logo of a share of the width, cleared from
 //                     the middle of a version and level, leaves every
 //                     Reed-Solomon block half of what it corrects
-//                     (qr::ChooseLogoSymbol raises the level, then the version)
+//                     (qr::ChooseLogoSymbol finds the smallest symbol that takes it)
 //
 // The picture component (TQRCode, sheets with comments drawn into bitmaps
 // and files) has its own headers: qrcode.h with memory_graphics_factory.h

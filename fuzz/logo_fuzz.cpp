@@ -1,5 +1,4 @@
-// Logo files, from any bytes: an SVG is screened for references outside
-// itself without failing, and every logo (PNG, JPEG through libjpeg, SVG
+// Logo files, from any bytes: every logo (PNG, JPEG through libjpeg, SVG
 // through librsvg, in their modules) gives pixels that fill its size within
 // the logo limit, or a runtime_error.
 #include <cstddef>
@@ -9,13 +8,8 @@
 
 #include "cli_limits.h"
 #include "logo_input.h"
-#include "svg_logo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::string problem = qrread::SvgLogoProblem(text);
-  if (problem.size() > 200)
-    __builtin_trap(); // a message quotes at most a short part of the file
   try {
     const qr::TLogoPicture logo = qrcli::DecodeLogo({data, data + size});
     const std::int64_t pixels = std::int64_t(logo.Width) * logo.Height;

@@ -8,8 +8,8 @@
 
 namespace qrread {
 
-// Throws EReadError when the bytes do not decode (a CMYK JPEG among them)
-// or the picture has more than maxPixels pixels.
+// Throws EReadError when the bytes do not decode, the picture is CMYK (or
+// YCCK: the message says "CMYK") or has more than maxPixels pixels.
 qr::TPixelImage DecodeJpegColour(std::span<const std::uint8_t> bytes, std::int64_t maxPixels);
 
 } // namespace qrread

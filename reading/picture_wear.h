@@ -15,7 +15,8 @@ struct TWear {
   std::uint32_t Seed = 1;
 };
 
-// The wear --check applies after the clean read.
+// A blur and a grain strong enough to show a symbol with no margin left
+// (--check itself photographs the print: print_photo.h).
 inline constexpr TWear CheckWear{0.25, 60, 1};
 
 // The picture grained, then blurred (two box blurs, close to a Gaussian);

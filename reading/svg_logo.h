@@ -1,11 +1,11 @@
-// An SVG logo: screened for what a logo has no need of, then rendered into
-// pixels by the SVG module (librsvg), loaded on first use.
+// An SVG logo, rendered into pixels by the SVG module (librsvg), loaded on
+// first use. It is safe to render any document: librsvg reads it without a
+// base address, and so loads nothing outside it (no file, nothing from the
+// network); libxml2 bounds the growth of entities.
 #pragma once
 
 #include <cstdint>
 #include <span>
-#include <string>
-#include <string_view>
 
 #include "graphics.h"
 
@@ -15,14 +15,9 @@ namespace qrread {
 // is in a picture, so that drawing it smaller loses nothing that shows.
 inline constexpr int SvgLogoPixels = 512;
 
-// Why the document is refused as a logo, empty when it is not: a reference
-// to anything outside it (an href or url() other than "#..." or "data:", a
-// style sheet import), or an entity declaration, which can name a file or
-// grow without bound.
-std::string SvgLogoProblem(std::string_view svg);
-
 // Renders the document over white, its longer side SvgLogoPixels. Throws
-// EReadError saying what is wrong, the screen's answer among it.
+// EReadError saying what is wrong: a document librsvg cannot read, or one
+// without a usable size (none, no area, one side over 20 times the other).
 qr::TPixelImage RenderSvgLogo(std::span<const std::uint8_t> svg);
 
 } // namespace qrread

@@ -120,8 +120,9 @@ const std::vector<TOptionSpec>& Table() {
       {"", "check", 0, "", K::Flag, 0, 0, {},
        "read every symbol back with zxing-cpp (from the\npicture for .bmp and .png, else from the "
        "modules)\nand compare its bytes and structured append data;\na difference ends the run "
-       "with exit status 3.\nStyled symbols and logos are read from the picture\nas drawn, "
-       "clean and after wear: a blur of 0.25\nmodule and grain of 60 grey levels",
+       "with exit status 3.\nStyled symbols, logos and colours other than black\non white are "
+       "read from the picture as drawn, then\nas 8 phone photographs of the print (3-6 px a\n"
+       "module, turned, slanted, shaded, blurred, JPEG):\nzxing-cpp and zbar must each read 6",
        [](O& o, const V&) { o.Check = true; }},
       {"", "terminal", 0, "STYLE", K::Choice, 0, 0,
        {{"ansi", int(TTerminalStyle::Ansi)}, {"plain", int(TTerminalStyle::Plain)}},
@@ -217,14 +218,14 @@ const std::vector<TOptionSpec>& Table() {
       {"", "logo", 0, "FILE", K::Text, 0, 0, {},
        "a PNG, JPEG or SVG picture in the middle; the\nmodules under it and its margin are "
        "cleared. It is\naccepted only when every Reed-Solomon block keeps\nat least half of the "
-       "errors it corrects; else the\nlevel is raised to H, then the version, and then it\nis "
-       "refused naming the largest --logo-size that fits.\nStyled symbols need dark modules "
-       "on a light colour\nwith a contrast of at least 3:1; on a dark --back\nthe symbol gets a "
-       "white plate",
+       "errors it corrects; the symbol is the smallest\nversion and level (from -l) that "
+       "takes it, else it\nis refused naming the largest --logo-size that fits.\nEvery symbol "
+       "needs a symbol contrast (reflectance\nof the light colour less the dark's) of 20 %, and\n"
+       "is warned below 50 %; on a dark --back a styled\nsymbol gets a white plate",
        [](O& o, const V& v) { o.LogoFile = v.Text; }},
       {"", "logo-size", 0, "PCT", K::Integer, 1, 60, {},
-       "the logo's width in percent of the symbol's, {}\n(default: the largest that fits, at "
-       "most 25)",
+       "the logo's width in percent of the symbol's, {}\n(default: the largest the symbol "
+       "made takes, at\nmost 25)",
        [](O& o, const V& v) { o.LogoPercent = v.Number; }},
       {"", "logo-margin", 0, "N", K::Integer, 0, 8, {},
        "light modules around the logo, {} (default 1)",

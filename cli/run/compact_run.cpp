@@ -11,6 +11,7 @@
 #include "png_file.h"
 #include "print_size.h"
 #include "recorded_metafile.h"
+#include "symbol_colours.h"
 #include "symbol_names.h"
 #include "symbol_reader.h"
 #include "vector_output.h"
@@ -183,6 +184,12 @@ int MakeCompactSymbol(const TCliOptions& options, const TSymbolData& data, std::
     return exitNotMade;
   }
   const TModuleGrid grid = CompactGrid(symbol);
+  if (options.OutputFile) {
+    for (const std::string& warning :
+         CheckSymbolColours(options.SymbolColor.value_or(qr::clBlack),
+                            options.BackColor.value_or(qr::clWhite), options))
+      messages.Err << messages.Prefix << "warning: " << warning << '\n';
+  }
   if (options.OutputFile)
     WriteOutputFile(grid, symbol, options);
   if (options.Pbm)

@@ -6,35 +6,38 @@
 #include "cli_errors.h"
 #include "cli_limits.h"
 #include "logo_fit.h"
+#include "symbol_colours.h"
 #include "symbol_generation.h"
 #include "symbol_names.h"
 
 namespace qrcli {
 namespace {
 
-void CheckColours(const qr::TSheetPlan& sheet, const TCliOptions& options) {
-  const qr::TColor light = qr::LightColourOn(sheet.BackColor);
-  std::string problem = qr::ContrastProblem(sheet.SymbolColor, light, "--color");
-  if (problem.empty() && options.FinderColor)
-    problem = qr::ContrastProblem(*options.FinderColor, light, "--finder-color");
-  if (!problem.empty())
-    throw EInputError(problem);
-}
+// A logo may take the symbol this many versions above the one the data
+// needs without a word; beyond, the run says what a smaller logo keeps.
+constexpr int QuietVersionRaise = 3;
+// The default logo is no smaller than this, when some symbol takes it.
+constexpr int SmallestDefaultPercent = 10;
 
 qr::TLogoArea AreaOf(const qr::TDrawingStyle& style, int percent) {
   return {percent / 100.0, double(style.Logo->Height) / style.Logo->Width, style.LogoMargin};
 }
 
-// The largest width up to DefaultLogoPercent that fits the symbol the data
-// asks for, or, when that is small, the one at level H.
-int DefaultPercent(const qr::TDrawingStyle& style, int version, int eclevel, int versionAtH) {
+int LargestPercentAt(const qr::TDrawingStyle& style, int version, int eclevel) {
   const double aspect = double(style.Logo->Height) / style.Logo->Width;
-  int percent =
-      qr::LargestLogoPercent(qr::TCodewordMap(version), eclevel, aspect, style.LogoMargin);
-  constexpr int WorthRaising = 10;
-  if (percent < WorthRaising && versionAtH != 0)
-    percent = std::max(percent, qr::LargestLogoPercent(qr::TCodewordMap(versionAtH), qr::EclevelH,
-                                                       aspect, style.LogoMargin));
+  return qr::LargestLogoPercent(qr::TCodewordMap(version), eclevel, aspect, style.LogoMargin);
+}
+
+// The default size follows the symbol made: the smallest symbol that takes
+// a logo of SmallestDefaultPercent (or, when none does, the symbol the data
+// needs), and the largest logo that symbol takes, up to DefaultLogoPercent.
+int DefaultPercent(const qr::TDrawingStyle& style, const qr::TLogoRequest& base,
+                   const qr::TDataHolds& holds, int plainVersion, int plainEclevel) {
+  qr::TLogoRequest request = base;
+  request.Area = AreaOf(style, SmallestDefaultPercent);
+  const qr::TLogoChoice choice = qr::ChooseLogoSymbol(request, holds);
+  const int percent = choice.Found ? LargestPercentAt(style, choice.Fit.Version, choice.Fit.Eclevel)
+                                   : LargestPercentAt(style, plainVersion, plainEclevel);
   return std::clamp(percent, 1, DefaultLogoPercent);
 }
 
@@ -51,40 +54,78 @@ std::string Refusal(int percent, const qr::TLogoChoice& choice) {
   if (choice.LargestPercent == 0)
     return why + "; no --logo-size fits";
   return why + "; the largest --logo-size that fits is " + std::to_string(choice.LargestPercent) +
-         " (at " + qr::SymbolName(choice.LargestVersion, qr::EclevelH) + ")";
+         " (at " + qr::SymbolName(choice.LargestVersion, choice.LargestEclevel) + ")";
+}
+
+// The largest logo some symbol up to version `last` takes (0 for none).
+int LargestPercentUpTo(const qr::TDrawingStyle& style, const qr::TLogoRequest& request,
+                       const qr::TDataHolds& holds, int last) {
+  int largest = 0;
+  const int first = request.Version != 0 ? request.Version : qr::MinVersion;
+  for (int v = first; v <= std::min(last, qr::MaxVersion); ++v)
+    for (int level = request.Eclevel; level <= qr::EclevelH; ++level)
+      if (holds(v, level))
+        largest = std::max(largest, LargestPercentAt(style, v, level));
+  return largest;
+}
+
+void MoveTo(TSymbolSet& symbols, int version, int eclevel) {
+  qr::TQREncoder& encoder = *symbols.Encoder;
+  if (eclevel == encoder.Eclevel() && version == encoder.Version())
+    return;
+  encoder.SetEclevel(eclevel);
+  encoder.SetVersion(version);
+  PrepareSymbols(symbols);
 }
 
 } // namespace
 
-std::string FitStyle(TSymbolSet& symbols, const TCliOptions& options) {
-  if (!options.IsStyled())
-    return "";
-  CheckColours(symbols.Job.Sheet, options);
+TStyleFit FitStyleAndColours(TSymbolSet& symbols, const TCliOptions& options) {
+  TStyleFit result;
+  const qr::TSheetPlan& sheet = symbols.Job.Sheet;
+  result.Warnings = CheckSymbolColours(sheet.SymbolColor, sheet.BackColor, options);
   qr::TDrawingStyle& style = symbols.Job.Sheet.Style;
-  if (!style.Logo)
-    return "";
+  if (!options.IsStyled() || !style.Logo)
+    return result;
   qr::TQREncoder& encoder = *symbols.Encoder;
-  const auto holds = [&encoder](int version, int eclevel) {
+  const qr::TDataHolds holds = [&encoder](int version, int eclevel) {
     return encoder.AllPiecesFit({version, eclevel, encoder.Emode(), encoder.Segmentation()});
   };
-  const int fixed = options.Version.value_or(0);
-  int versionAtH = fixed;
-  if (fixed == 0)
-    for (int v = qr::MinVersion; v <= qr::MaxVersion && versionAtH == 0; ++v)
-      versionAtH = holds(v, qr::EclevelH) ? v : 0;
+  const int plainVersion = encoder.Version(), plainEclevel = encoder.Eclevel();
+  // The level asked for is the least the symbol gets; without one, any.
+  qr::TLogoRequest request{options.Version.value_or(0), options.Eclevel.value_or(qr::EclevelL), {}};
   const int percent = options.LogoPercent.value_or(
-      DefaultPercent(style, encoder.Version(), encoder.Eclevel(), versionAtH));
-  const qr::TLogoChoice choice =
-      qr::ChooseLogoSymbol({fixed, encoder.Eclevel(), AreaOf(style, percent)}, holds);
-  if (!choice.Found)
-    return Refusal(percent, choice);
-  style.LogoPercent = percent;
-  if (choice.Fit.Eclevel != encoder.Eclevel() || choice.Fit.Version != encoder.Version()) {
-    encoder.SetEclevel(choice.Fit.Eclevel);
-    encoder.SetVersion(choice.Fit.Version);
-    PrepareSymbols(symbols);
+      DefaultPercent(style, request, holds, plainVersion, plainEclevel));
+  request.Area = AreaOf(style, percent);
+  const qr::TLogoChoice choice = qr::ChooseLogoSymbol(request, holds);
+  if (!choice.Found) {
+    result.Refused = Refusal(percent, choice);
+    // --info then describes the closest symbol that takes a logo, or none.
+    result.Describable = choice.LargestPercent > 0;
+    if (result.Describable) {
+      style.LogoPercent = choice.LargestPercent;
+      MoveTo(symbols, choice.LargestVersion, choice.LargestEclevel);
+    }
+    return result;
   }
-  return "";
+  style.LogoPercent = percent;
+  MoveTo(symbols, choice.Fit.Version, choice.Fit.Eclevel);
+  if (choice.Fit.Version > plainVersion + QuietVersionRaise) {
+    std::string warning = "the logo at " + std::to_string(percent) +
+                          " % of the width raises the symbol from version " +
+                          std::to_string(plainVersion) + " to " +
+                          std::to_string(choice.Fit.Version);
+    const int within = LargestPercentUpTo(style, request, holds, plainVersion + QuietVersionRaise);
+    if (within > 0)
+      warning += "; --logo-size " + std::to_string(within) + " keeps it at version " +
+                 std::to_string(plainVersion + QuietVersionRaise) + " or below";
+    result.Warnings.push_back(std::move(warning));
+  }
+  return result;
+}
+
+std::string FitStyle(TSymbolSet& symbols, const TCliOptions& options) {
+  return FitStyleAndColours(symbols, options).Refused;
 }
 
 void WriteLogoInfo(std::ostream& out, const TSymbolSet& symbols) {

@@ -109,12 +109,29 @@ std::string CheckPdf(const TCliOptions& options, const TSymbolSet& symbols) {
                         qrread::SearchSymbols(grey, MaxSymbolsInOnePicture));
 }
 
+namespace {
+
+// Dark modules on white are the readers' own case; other colours are
+// photographed like styles, as they change what a camera sees.
+bool HasColours(const TSymbolSet& symbols) {
+  const qr::TSheetPlan& sheet = symbols.Job.Sheet;
+  return sheet.SymbolColor != qr::clBlack || sheet.BackColor != qr::clWhite;
+}
+
+bool IsPicture(qr::TFileFormat format) {
+  return format == qr::TFileFormat::Bmp || format == qr::TFileFormat::Png ||
+         format == qr::TFileFormat::Pdf;
+}
+
+} // namespace
+
 std::string CheckWrittenSymbols(const TCliOptions& options, TSymbolSet& symbols,
-                                const qr::TGraphic* picture) {
+                                const qr::TGraphic* picture, TPhotoFigures* figures) {
   if (!options.OutputFile || symbols.Count() > MaxSymbolsInOnePicture)
     return CheckModuleGrids(symbols);
-  if (!symbols.Job.Sheet.Style.IsPlain())
-    return CheckStyledPicture(options, symbols, picture);
+  if (!symbols.Job.Sheet.Style.IsPlain() ||
+      (HasColours(symbols) && IsPicture(options.OutputFormat)))
+    return CheckStyledPicture(options, symbols, picture, figures);
   switch (options.OutputFormat) {
   case qr::TFileFormat::Bmp:
   case qr::TFileFormat::Png:

@@ -10,6 +10,7 @@
 
 #include "cli_options.h"
 #include "graphics.h"
+#include "styled_check.h"
 #include "symbol_reader.h"
 #include "symbol_set.h"
 #include "terminal_drawing.h"
@@ -59,8 +60,11 @@ std::string CheckPicture(const TSymbolSet& symbols, const qr::TGraphic* picture)
 // read can find, the modules), else the module matrices that the PBM text,
 // the netpbm file and the terminal show. The other vector files are drawn
 // from the same modules, so those are read.
-// The comparison's result.
+// Styled symbols, and symbols drawn in other colours than black on white
+// into a picture, are read photographed too (CheckStyledPicture, whose
+// counts figures gets when given). The comparison's result.
 std::string CheckWrittenSymbols(const TCliOptions& options, TSymbolSet& symbols,
-                                const qr::TGraphic* picture = nullptr);
+                                const qr::TGraphic* picture = nullptr,
+                                TPhotoFigures* figures = nullptr);
 
 } // namespace qrcli

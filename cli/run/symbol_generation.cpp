@@ -56,10 +56,10 @@ TGenerationResult GenerateSymbols(TSymbolSet& symbols, const TCliOptions& option
     PrepareSymbols(symbols);
   }
   if (symbols.AllFit) {
-    std::string logoRefused = FitStyle(symbols, options);
-    return {logoRefused.empty(), std::move(logoRefused)};
+    TStyleFit fit = FitStyleAndColours(symbols, options);
+    return {fit.Refused.empty(), std::move(fit.Refused), std::move(fit.Warnings), fit.Describable};
   }
-  return {false, DescribeFailure(symbols, searched, data)};
+  return {false, DescribeFailure(symbols, searched, data), {}, true};
 }
 
 } // namespace qrcli

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cli_options.h"
 #include "data_input.h"
@@ -10,8 +11,12 @@
 namespace qrcli {
 
 struct TGenerationResult {
-  bool Made = false;   // every piece was made
-  std::string Failure; // why not, naming the piece
+  bool Made = false;                 // every piece was made
+  std::string Failure;               // why not, naming the piece
+  std::vector<std::string> Warnings; // what was made but may not read everywhere
+  // Whether the symbols describe one for --info (not after a refused logo
+  // that no symbol takes).
+  bool Describable = true;
 };
 
 // Divides the data as the job says and learns whether every piece fits.

@@ -63,13 +63,16 @@ int CheckSymbols(const TMessages& messages, const TCliOptions& options, TSymbolS
     return EInputError(written + " written but not checked: " + e.what());
   };
   std::string difference;
+  TPhotoFigures figures;
   try {
-    difference = CheckWrittenSymbols(options, symbols, picture);
+    difference = CheckWrittenSymbols(options, symbols, picture, &figures);
   } catch (const EInputError& e) {
     throw notChecked(e);
   } catch (const qrread::EReadError& e) {
     throw notChecked(e); // the reader module cannot be loaded, or a read failed
   }
+  if (options.Info)
+    WritePhotoCheckInfo(messages.Err, figures);
   if (difference.empty())
     return exitMade;
   messages.Err << messages.Prefix << "check failed: " << difference << '\n';
@@ -85,8 +88,11 @@ int MakeSymbols(const TCliOptions& options, const TSymbolData& data, qr::TGraphi
   TSymbolSet symbols{JobOf(options)};
   const TGenerationResult result = GenerateSymbols(symbols, options, data);
   WarnOfDroppedEscapes(messages, options, symbols);
+  for (const std::string& warning : result.Warnings)
+    messages.Err << messages.Prefix << "warning: " << warning << '\n';
   if (!result.Made) {
-    WriteInfoBlock(messages, options, symbols);
+    if (result.Describable)
+      WriteInfoBlock(messages, options, symbols);
     messages.Err << messages.Prefix << result.Failure << '\n';
     return exitNotMade;
   }

@@ -16,19 +16,40 @@ int Fail(const char* message, char* error, std::size_t size) {
   return -1;
 }
 
-// The document's width over its height: from its size in pixels, else from
-// its view box, else 1.
-double AspectOf(RsvgHandle* handle) {
-  double width = 0, height = 0;
-  if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) && width > 0 && height > 0)
-    return width / height;
+// A logo is a shape, not a line: one side more than this many times the
+// other is refused.
+constexpr double MaxAspect = 20;
+
+// The document's width over its height, from its size in pixels, else from
+// its view box; 0 with a message when it states no usable size.
+double AspectOf(RsvgHandle* handle, char* error, std::size_t size) {
   gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
   RsvgLength w{}, h{};
   RsvgRectangle box{};
   rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &box);
-  if (hasViewBox && box.width > 0 && box.height > 0)
-    return box.width / box.height;
-  return 1;
+  double width = 0, height = 0;
+  const bool absolute = rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height);
+  if (absolute && hasWidth && hasHeight) {
+    // width and height both given in absolute units.
+  } else if (hasViewBox) {
+    width = box.width;
+    height = box.height;
+  } else {
+    Fail("an SVG logo needs a size: width and height, or a viewBox", error, size);
+    return 0;
+  }
+  if (!(width > 0 && height > 0)) {
+    std::snprintf(error, size, "an SVG logo of %g x %g has no area", width, height);
+    return 0;
+  }
+  const double aspect = width / height;
+  if (aspect > MaxAspect || aspect < 1 / MaxAspect) {
+    std::snprintf(error, size,
+                  "an SVG logo of %g x %g is no logo shape (one side more than %g times the other)",
+                  width, height, MaxAspect);
+    return 0;
+  }
+  return aspect;
 }
 
 struct TPixels {
@@ -52,7 +73,9 @@ void ReadBack(cairo_surface_t* surface, TPixels& pixels) {
 }
 
 int Render(RsvgHandle* handle, int longest, TPixels& pixels, char* error, std::size_t size) {
-  const double aspect = AspectOf(handle);
+  const double aspect = AspectOf(handle, error, size);
+  if (aspect == 0)
+    return -1;
   pixels.Width = aspect >= 1 ? longest : std::max(1, int(std::lround(longest * aspect)));
   pixels.Height = aspect >= 1 ? std::max(1, int(std::lround(longest / aspect))) : longest;
   cairo_surface_t* surface =
@@ -85,7 +108,9 @@ qrmaker_render_svg(const unsigned char* svg, std::size_t size, int longest, qrma
   if (longest <= 0 || longest > 8192)
     return Fail("the rendered size is out of range", error, error_size);
   GError* failure = nullptr;
-  // No base address: librsvg then resolves no reference to another file.
+  // No base address: librsvg then loads nothing outside the document, no
+  // file and nothing from the network (an href, a url(), a style sheet,
+  // an XInclude or an external entity all need one to be resolved).
   RsvgHandle* handle = rsvg_handle_new_from_data(svg, gsize(size), &failure);
   if (handle == nullptr) {
     std::snprintf(error, error_size, "not an SVG document librsvg reads: %s",

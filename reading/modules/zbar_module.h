@@ -23,8 +23,20 @@ int qrmaker_zbar_read_grey(const unsigned char* grey, int width, int height,
                            qrmaker_zbar_found found, void* context);
 typedef int (*qrmaker_zbar_read_grey_function)(const unsigned char*, int, int, qrmaker_zbar_found,
                                                void*);
+
+// Called for each symbol decoded with its data bytes as the symbol holds
+// them (no character set conversion); a series' pieces come one by one.
+typedef void (*qrmaker_zbar_data_found)(void* context, const unsigned char* bytes, unsigned size);
+
+// As qrmaker_zbar_read_grey, for the data of each symbol decoded, zbar
+// reading on its own (--check asks two readers).
+int qrmaker_zbar_read_data(const unsigned char* grey, int width, int height,
+                           qrmaker_zbar_data_found found, void* context);
+typedef int (*qrmaker_zbar_read_data_function)(const unsigned char*, int, int,
+                                               qrmaker_zbar_data_found, void*);
 }
 
 // The module's file name, beside the first reader's.
 inline constexpr const char* ZbarModuleName = "qrmaker-zbar-reader.so";
 inline constexpr const char* ZbarEntryName = "qrmaker_zbar_read_grey";
+inline constexpr const char* ZbarDataEntryName = "qrmaker_zbar_read_data";

@@ -59,6 +59,41 @@ int ReadGrey(const unsigned char* grey, int width, int height, qrmaker_zbar_foun
   return 0;
 }
 
+// zbar hands over the bytes as they are with ZBAR_CFG_BINARY; a series
+// comes as one result whose components are its pieces.
+int ReadData(const unsigned char* grey, int width, int height, qrmaker_zbar_data_found found,
+             void* context) {
+  if (width <= 0 || height <= 0)
+    return -1;
+  const std::unique_ptr<zbar_image_scanner_t, TScannerFree> scanner(zbar_image_scanner_create());
+  const std::unique_ptr<zbar_image_t, TImageFree> image(zbar_image_create());
+  if (!scanner || !image)
+    return -1;
+  zbar_image_scanner_set_config(scanner.get(), ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
+  zbar_image_scanner_set_config(scanner.get(), ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
+  zbar_image_scanner_set_config(scanner.get(), ZBAR_QRCODE, ZBAR_CFG_BINARY, 1);
+  zbar_image_set_format(image.get(), zbar_fourcc('Y', '8', '0', '0'));
+  zbar_image_set_size(image.get(), unsigned(width), unsigned(height));
+  zbar_image_set_data(image.get(), grey, static_cast<unsigned long>(width) * unsigned(height),
+                      nullptr);
+  if (zbar_scan_image(scanner.get(), image.get()) < 0)
+    return -1;
+  const auto report = [&](const zbar_symbol_t* symbol) {
+    if (zbar_symbol_get_type(symbol) == ZBAR_QRCODE)
+      found(context, reinterpret_cast<const unsigned char*>(zbar_symbol_get_data(symbol)),
+            zbar_symbol_get_data_length(symbol));
+  };
+  for (const zbar_symbol_t* s = zbar_image_first_symbol(image.get()); s != nullptr;
+       s = zbar_symbol_next(s)) {
+    const zbar_symbol_t* piece = zbar_symbol_first_component(s);
+    if (piece == nullptr)
+      report(s);
+    for (; piece != nullptr; piece = zbar_symbol_next(piece))
+      report(piece);
+  }
+  return 0;
+}
+
 } // namespace
 
 // zbar checks itself with assertions too: an abort inside a read ends it
@@ -71,4 +106,14 @@ qrmaker_zbar_read_grey(const unsigned char* grey, int width, int height, qrmaker
   if (sigsetjmp(jump, 1) != 0)
     return -1;
   return ReadGrey(grey, width, height, found, context);
+}
+
+extern "C" __attribute__((visibility("default"))) int
+qrmaker_zbar_read_data(const unsigned char* grey, int width, int height,
+                       qrmaker_zbar_data_found found, void* context) {
+  sigjmp_buf jump;
+  qrmodule::TAbortGuard guard(jump);
+  if (sigsetjmp(jump, 1) != 0)
+    return -1;
+  return ReadData(grey, width, height, found, context);
 }

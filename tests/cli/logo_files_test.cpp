@@ -1,8 +1,13 @@
 // Logo files and how each output format carries the logo: one embedded
 // image in every vector file, at the place and size the bitmap gives it;
-// JPEG logos keep their colour; SVG logos are rendered, and refused when
-// they reach outside themselves.
+// JPEG logos keep their colour (CMYK ones are refused); SVG logos are
+// rendered, loading nothing outside themselves, and refused without a size.
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <regex>
@@ -192,27 +197,101 @@ TEST(LogoFiles, JpegAndSvgLogosKeepTheirColours) {
   EXPECT_EQ(fromSvg, LogoRed) << std::hex << fromSvg;
 }
 
-TEST(LogoFiles, SvgLogosThatReachOutsideThemselvesAreRefused) {
+// An SVG logo is read without a base address, so librsvg loads nothing
+// outside it: a red picture on disk, named every way a document can name
+// it, never shows, and a server the document points at is never asked.
+TEST(LogoFiles, SvgLogosLoadNothingFromOutsideThemselves) {
   const TTempDir dir;
-  const std::string out = (dir / "x.png").string();
+  const std::string red = WritePngLogo(dir);
+  WriteFile((dir / "red.css").string(), std::string("rect { fill: rgb(200,30,40); }"));
+  WriteFile((dir / "red.svg").string(),
+            std::string("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                        "<rect id='r' width='10' height='10' fill='rgb(200,30,40)'/></svg>"));
+  // A listening socket no request may reach.
+  const int server = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(server, 4), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string http = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+
   const std::string head = "<svg xmlns='http://www.w3.org/2000/svg' "
-                           "xmlns:xlink='http://www.w3.org/1999/xlink' width='10' height='10'>";
+                           "xmlns:xlink='http://www.w3.org/1999/xlink' width='10' height='10'>"
+                           "<rect width='10' height='10' fill='white'/>";
+  const std::string image = "<image width='10' height='10' xlink:href='";
+  const std::string bodies[] = {
+      head + image + red + "'/></svg>",
+      head + image + "file://" + red + "'/></svg>",
+      head + image + "logo.png'/></svg>",
+      head + image + http + "/red.png'/></svg>",
+      head + "<use href='" + (dir / "red.svg").string() + "#r'/></svg>",
+      head + "<use href='" + http + "/red.svg#r'/></svg>",
+      head + "<style>@import url(" + (dir / "red.css").string() +
+          ");</style>"
+          "<rect width='10' height='10' fill='white'/></svg>",
+      head + "<rect width='10' height='10' fill='url(" + http + "/p.svg#p)'/></svg>",
+      head + "<xi:include xmlns:xi='http://www.w3.org/2001/XInclude' href='red.svg'/></svg>",
+      "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY red SYSTEM '" + (dir / "red.svg").string() +
+          "'>]>" + head + "&red;</svg>",
+      "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;'>"
+      "<!ENTITY c '&b;&b;&b;&b;&b;'><!ENTITY d '&c;&c;&c;&c;&c;'>]>" +
+          head + "<text>&d;</text></svg>",
+  };
+  const std::string out = (dir / "x.png").string();
+  // Run from the logo's own folder, where a relative name would be found.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  int n = 0;
+  for (const std::string& body : bodies) {
+    const std::string file = (dir / ("outside" + std::to_string(n++) + ".svg")).string();
+    WriteFile(file, body);
+    SCOPED_TRACE(body);
+    const TRun run = RunInProcess(
+        {"-l", "H", "--pxmag", "8", "--logo", file, "--logo-size", "20", "-o", out, Url});
+    if (run.Exit == 2) { // refused by librsvg: nothing drawn
+      EXPECT_NE(run.Err.find("--logo " + file + ": "), std::string::npos) << run.Err;
+      continue;
+    }
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    const auto bitmap = LoadBitmap(out);
+    int redPixels = 0;
+    for (int y = 0; y < bitmap->Height(); ++y) {
+      const std::uint8_t* row = bitmap->ScanLine(y);
+      for (int x = 0; x < bitmap->Width(); ++x)
+        redPixels += IsRed(qr::RGBColor(row[4 * x + 2], row[4 * x + 1], row[4 * x]));
+    }
+    EXPECT_EQ(redPixels, 0);
+  }
+  std::filesystem::current_path(before);
+  sockaddr_in peer{};
+  socklen_t peerLength = sizeof peer;
+  EXPECT_LT(accept(server, reinterpret_cast<sockaddr*>(&peer), &peerLength), 0)
+      << "a request reached the server";
+  close(server);
+}
+
+// A logo is a shape with an area: SVG documents without a size, of no
+// area or of an absurd shape are refused, and so is a CMYK JPEG, by name.
+TEST(LogoFiles, LogosWithoutAUsableSizeOrInCmykAreRefused) {
+  const TTempDir dir;
+  const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' ";
+  const std::string body = "><rect width='10' height='10' fill='red'/></svg>";
   struct TCase {
     std::string Name, Body, Message;
   };
   const TCase cases[] = {
-      {"image", head + "<image xlink:href='/etc/hosts' width='10' height='10'/></svg>",
-       "refers to /etc/hosts outside itself"},
-      {"use", head + "<use href = \"other.svg#a\"/></svg>", "refers to other.svg#a outside"},
-      {"fill", head + "<rect width='9' height='9' fill='url(pattern.svg#p)'/></svg>",
-       "refers to url(pattern.svg#p) outside"},
-      {"import", head + "<style>@import 'a.css';</style></svg>", "imports a style sheet"},
-      {"entities",
-       "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a 'aaaa'><!ENTITY b '&a;&a;&a;'>]>" + head +
-           "<text>&b;</text></svg>",
-       "declares an entity"},
+      {"nosize", svg + body, "an SVG logo needs a size: width and height, or a viewBox"},
+      {"zero", svg + "width='0' height='0'" + body, "has no area"},
+      {"zerobox", svg + "viewBox='0 0 0 0'" + body, "has no area"},
+      {"line", svg + "width='100000000' height='10'" + body, "is no logo shape"},
+      {"tall", svg + "viewBox='0 0 1 30'" + body, "is no logo shape"},
       {"broken", "<svg xmlns='http://www.w3.org/2000/svg'><rect</svg>", "librsvg"},
   };
+  const std::string out = (dir / "x.png").string();
   for (const TCase& c : cases) {
     const std::string file = (dir / (c.Name + ".svg")).string();
     WriteFile(file, c.Body);
@@ -221,14 +300,19 @@ TEST(LogoFiles, SvgLogosThatReachOutsideThemselvesAreRefused) {
     EXPECT_NE(run.Err.find("--logo " + file + ": "), std::string::npos) << run.Err;
     EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
   }
-  // What stays inside the document is drawn: references to its own parts
-  // and pictures it carries in data: addresses.
-  const std::string inside = (dir / "inside.svg").string();
-  WriteFile(inside, head + "<defs><linearGradient id='g'><stop offset='0' stop-color='red'/>"
-                           "</linearGradient></defs><rect width='10' height='10' "
-                           "fill='url(#g)'/><use xlink:href='#g'/></svg>");
-  const TRun run = RunInProcess({"-l", "H", "--logo", inside, "--check", "-o", out, Url});
-  EXPECT_EQ(run.Exit, 0) << run.Err;
+  // A size in any unit, or a view box alone, is a size.
+  for (const std::string size : {"width='2cm' height='1cm'", "viewBox='0 0 30 10'"}) {
+    const std::string file = (dir / "sized.svg").string();
+    WriteFile(file, svg + size + body);
+    EXPECT_EQ(RunInProcess({"-l", "H", "--logo", file, "-o", out, Url}).Exit, 0) << size;
+  }
+
+  const std::string cmyk = (dir / "cmyk.jpg").string();
+  ASSERT_EQ(
+      qrtest::RunCommand("convert '" + WritePngLogo(dir) + "' -colorspace CMYK '" + cmyk + "'"), 0);
+  const TRun run = RunInProcess({"-l", "H", "--logo", cmyk, "-o", out, Url});
+  EXPECT_EQ(run.Exit, 2);
+  EXPECT_NE(run.Err.find("--logo " + cmyk + ": a CMYK JPEG picture"), std::string::npos) << run.Err;
 }
 
 } // namespace

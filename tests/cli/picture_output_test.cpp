@@ -177,7 +177,9 @@ TEST(PictureOutput, ColoursAreRedGreenBlueHex) {
     qr::TColor Dark;
   };
   const TCase cases[] = {
-      {{"--color", "FF0000", "--back", "0000ff"}, qr::RGBColor(0, 0, 255), qr::RGBColor(255, 0, 0)},
+      {{"--color", "0000FF", "--back", "ffff00"},
+       qr::RGBColor(255, 255, 0),
+       qr::RGBColor(0, 0, 255)},
       {{"--color", "#123456"}, qr::clWhite, qr::RGBColor(0x12, 0x34, 0x56)},
       // Unpainted background stays the new picture's white.
       {{"--transparent", "--back", "0000FF"}, qr::clWhite, qr::clBlack},

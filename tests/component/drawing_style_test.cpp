@@ -128,12 +128,12 @@ TEST(DrawingStyle, IsStoredOnlyWhenNotPlain) {
 TEST(DrawingStyle, ContrastIsMeasuredAsReadersNeedIt) {
   EXPECT_NEAR(qr::ContrastRatio(qr::clBlack, qr::clWhite), 21, 1e-9);
   EXPECT_NEAR(qr::ContrastRatio(qr::RGBColor(9, 9, 9), qr::RGBColor(9, 9, 9)), 1, 1e-9);
-  EXPECT_EQ(qr::ContrastProblem(qr::clBlack, qr::clWhite, "--color"), "");
-  EXPECT_NE(qr::ContrastProblem(qr::RGBColor(0xA0, 0xA0, 0xA0), qr::clWhite, "--color")
-                .find("2.61:1, below the 3:1"),
-            std::string::npos);
-  EXPECT_NE(qr::ContrastProblem(qr::clWhite, qr::clBlack, "--color").find("not darker"),
-            std::string::npos);
+  // Symbol contrast is a difference of reflectances: black on white 1, the
+  // navy ground 1A2238 reflects under 2 % of the light, grey 808080 a fifth.
+  EXPECT_NEAR(qr::SymbolContrast(qr::clBlack, qr::clWhite), 1, 1e-9);
+  EXPECT_NEAR(qr::SymbolContrast(qr::clBlack, qr::RGBColor(0x1A, 0x22, 0x38)), 0.0164, 1e-3);
+  EXPECT_NEAR(qr::SymbolContrast(qr::RGBColor(0x80, 0x80, 0x80), qr::clWhite), 0.784, 1e-3);
+  EXPECT_LT(qr::SymbolContrast(qr::clWhite, qr::clBlack), 0);
   // A dark background gets a light plate; a light one is the modules' ground.
   EXPECT_EQ(qr::LightColourOn(qr::RGBColor(0x1A, 0x22, 0x38)), qr::PlateColour);
   EXPECT_EQ(qr::LightColourOn(qr::RGBColor(0xFF, 0xF3, 0xC0)), qr::RGBColor(0xFF, 0xF3, 0xC0));

@@ -2,6 +2,8 @@
 // of each block they carry, and the order in which a symbol is enlarged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 
@@ -97,51 +99,65 @@ TEST(LogoFit, RefusesWhatTheNominalShareWouldAllow) {
   EXPECT_FALSE(fit.Fits);
 }
 
-TEST(LogoFit, RaisesTheLevelToHThenTheVersionThenNamesTheLargestSize) {
-  const auto holdsFrom = [](int smallest) {
-    return [smallest](int version, int level) { return version >= smallest + (level == 3); };
+// The search takes the first version, from the smallest, at which some
+// level from the one asked holds the data and takes the logo, and the
+// highest such level; versions with an alignment pattern in the middle are
+// not passed over. Checked against every version and level.
+TEST(LogoFit, ChoosesTheSmallestSymbolThenTheHighestLevel) {
+  // The data's smallest version at each level L, M, Q, H.
+  const auto holdsFrom = [](std::array<int, 4> smallest) {
+    return [smallest](int version, int level) { return version >= smallest[std::size_t(level)]; };
   };
   struct TCase {
     qr::TLogoRequest Request;
-    int Smallest; // the data's smallest version at L, M and Q; one more at H
-    bool Found;
-    int Version, Level;
+    std::array<int, 4> Smallest;
   };
   const TCase cases[] = {
-      {{0, qr::EclevelH, {0.10, 1, 1}}, 3, true, 4, qr::EclevelH},  // fits as asked
-      {{0, qr::EclevelL, {0.20, 1, 1}}, 5, true, 6, qr::EclevelH},  // H first
-      {{0, qr::EclevelH, {0.20, 1, 1}}, 1, true, 0, qr::EclevelH},  // then larger versions
-      {{5, qr::EclevelL, {0.30, 1, 1}}, 1, false, 5, qr::EclevelH}, // a version given stays
-      {{0, qr::EclevelH, {0.45, 1, 1}}, 1, false, 40, qr::EclevelH},
-      // A middle alignment pattern would hide the logo: the rule passes over
-      // 8-13 to 14, while a version given keeps its pattern over the logo.
-      {{0, qr::EclevelH, {0.20, 1, 1}}, 7, true, 14, qr::EclevelH},
-      {{8, qr::EclevelH, {0.20, 1, 1}}, 7, true, 8, qr::EclevelH},
+      {{0, qr::EclevelL, {0.10, 1, 1}}, {1, 1, 2, 2}},
+      {{0, qr::EclevelL, {0.12, 1, 1}}, {6, 6, 8, 10}},
+      {{0, qr::EclevelM, {0.20, 1, 1}}, {6, 7, 8, 10}},
+      {{0, qr::EclevelL, {0.25, 0.5, 2}}, {3, 4, 5, 6}},
+      {{0, qr::EclevelH, {0.20, 1, 1}}, {7, 7, 7, 7}},
+      {{9, qr::EclevelL, {0.15, 1, 1}}, {5, 6, 7, 8}},
+      {{0, qr::EclevelL, {0.45, 1, 1}}, {1, 1, 1, 1}},
+      {{3, qr::EclevelL, {0.40, 1, 1}}, {1, 1, 1, 1}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(int(c.Request.Area.WidthShare * 100)) + " % from " +
                  Name(c.Request.Version, c.Request.Eclevel));
-    const qr::TLogoChoice choice = qr::ChooseLogoSymbol(c.Request, holdsFrom(c.Smallest));
-    ASSERT_EQ(choice.Found, c.Found);
-    EXPECT_EQ(choice.Fit.Eclevel, c.Level);
-    if (c.Version != 0) {
-      EXPECT_EQ(choice.Fit.Version, c.Version);
+    const auto holds = holdsFrom(c.Smallest);
+    int version = 0, level = -1, largest = 0;
+    for (int v = c.Request.Version ? c.Request.Version : 1;
+         v <= (c.Request.Version ? c.Request.Version : 40) && version == 0; ++v) {
+      for (int l = c.Request.Eclevel; l <= qr::EclevelH; ++l) {
+        if (!holds(v, l))
+          continue;
+        const qr::TCodewordMap map(v);
+        if (qr::FitLogo(map, l, c.Request.Area).Fits) {
+          version = v;
+          level = l;
+        }
+        largest = std::max(
+            largest, qr::LargestLogoPercent(map, l, c.Request.Area.Aspect, c.Request.Area.Margin));
+      }
     }
-    if (c.Found) {
+    const qr::TLogoChoice choice = qr::ChooseLogoSymbol(c.Request, holds);
+    ASSERT_EQ(choice.Found, version != 0);
+    if (choice.Found) {
+      EXPECT_EQ(choice.Fit.Version, version);
+      EXPECT_EQ(choice.Fit.Eclevel, level);
       EXPECT_TRUE(choice.Fit.Fits);
-      // No smaller version at H would have taken it where the logo shows.
-      for (int v = c.Smallest + 1; v < choice.Fit.Version; ++v)
-        EXPECT_TRUE(!qr::FitLogo(qr::TCodewordMap(v), qr::EclevelH, c.Request.Area).Fits ||
-                    (c.Request.Version == 0 && qr::HasMiddleAlignment(v)))
-            << v;
       continue;
     }
-    // The size named fits the version named, and one more does not fit any tried.
-    ASSERT_GT(choice.LargestPercent, 0);
-    const qr::TCodewordMap named(choice.LargestVersion);
-    EXPECT_TRUE(qr::FitLogo(named, qr::EclevelH, {choice.LargestPercent / 100.0, 1, 1}).Fits);
-    EXPECT_FALSE(
-        qr::FitLogo(named, qr::EclevelH, {(choice.LargestPercent + 1) / 100.0, 1, 1}).Fits);
+    // The size named is the largest any symbol tried takes, at the symbol named.
+    EXPECT_EQ(choice.LargestPercent, largest);
+    if (largest > 0) {
+      const qr::TCodewordMap named(choice.LargestVersion);
+      const double aspect = c.Request.Area.Aspect;
+      const int margin = c.Request.Area.Margin;
+      EXPECT_TRUE(
+          qr::FitLogo(named, choice.LargestEclevel, {largest / 100.0, aspect, margin}).Fits);
+    }
   }
 }
 
