@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "lengths.h"
 
@@ -100,44 +102,115 @@ void PlaceBeside(const TRectMm& inner, const TWrapped& w, double sizePt, double 
 
 } // namespace
 
-TLabelFit FitLabel(const TRectMm& inner, const TLabelRequest& r, const TAdvance& advance) {
+namespace {
+
+// The label laid out with the captions as wrapped (none when not captioned):
+// the symbol takes what they leave. Nothing placed when a fixed module does
+// not fit.
+TLabelFit Placed(const TRectMm& inner, const TLabelRequest& r, const TWrapped& w, double sizePt,
+                 bool captioned, const TAdvance& advance) {
   TLabelFit fit;
-  const bool hasCaption = !r.Above.empty() || !r.Below.empty();
-  const TCaptionRoom room = hasCaption ? Room(inner, r) : TCaptionRoom{};
-  TWrapped wrapped;
-  double size = r.SizePt;
-  bool fits = !hasCaption;
-  for (; hasCaption && size >= MinCaptionPt - 1e-9; size -= CaptionStepPt) {
-    wrapped = Wrap(r, room.WrapWidth, size, advance);
+  const TWrapped none;
+  const TWrapped& shown = captioned ? w : none;
+  const bool below = r.Side == TCaptionSide::Below;
+  const double captionMm = !captioned ? 0 : below ? w.HeightMm(sizePt) : w.Widest;
+  const double side = SymbolSide(inner, r, captionMm);
+  if (side <= 0)
+    return fit;
+  fit.ModuleMm = side / r.Modules;
+  fit.CaptionPt = captioned ? sizePt : 0;
+  if (below)
+    PlaceBelow(inner, shown, sizePt, side, advance, fit);
+  else
+    PlaceBeside(inner, shown, sizePt, side, fit);
+  return fit;
+}
+
+bool HasCaption(const TLabelRequest& r) {
+  return !r.Above.empty() || !r.Below.empty();
+}
+
+// The captions at the largest size from the one asked for down to the
+// smallest that fits the room they may take; nothing when none does.
+std::optional<std::pair<TWrapped, double>> CaptionIn(const TLabelRequest& r,
+                                                     const TCaptionRoom& room,
+                                                     const TAdvance& advance) {
+  if (room.WrapWidth <= 0 || room.MaxHeight <= 0)
+    return std::nullopt;
+  for (double size = r.SizePt; size >= MinCaptionPt - 1e-9; size -= CaptionStepPt) {
+    TWrapped wrapped = Wrap(r, room.WrapWidth, size, advance);
     if (wrapped.Widest <= room.WrapWidth + 1e-9 &&
-        wrapped.HeightMm(size) <= room.MaxHeight + 1e-9) {
-      fits = true;
-      break;
-    }
+        wrapped.HeightMm(size) <= room.MaxHeight + 1e-9)
+      return std::pair(std::move(wrapped), size);
   }
-  if (!fits) {
+  return std::nullopt;
+}
+
+// The label as a caption of at most half its room leaves it.
+TLabelFit FitHalf(const TRectMm& inner, const TLabelRequest& r, const TAdvance& advance) {
+  const bool hasCaption = HasCaption(r);
+  std::optional<std::pair<TWrapped, double>> caption;
+  if (hasCaption)
+    caption = CaptionIn(r, Room(inner, r), advance);
+  const bool fits = !hasCaption || caption.has_value();
+  TLabelFit fit = caption ? Placed(inner, r, caption->first, caption->second, true, advance)
+                          : Placed(inner, r, {}, r.SizePt, false, advance);
+  if (!fits && fit.SymbolPlaced())
     fit.Problem = "the caption does not fit the label even at " +
                   std::to_string(int(MinCaptionPt)) + " pt; the label has its symbol alone";
-    wrapped = {};
-  }
-  const bool below = r.Side == TCaptionSide::Below;
-  const double captionMm = !fits ? 0 : below ? wrapped.HeightMm(size) : wrapped.Widest;
-  const double side = SymbolSide(inner, r, captionMm);
-  if (side <= 0) {
+  if (!fit.SymbolPlaced())
     fit.Problem = "a symbol of " + std::to_string(r.Modules) +
                   " modules (quiet zone included) at " + Mm(r.ModuleMm) + " is " +
                   Mm(r.ModuleMm * r.Modules) + " wide, more than the label's " + Mm(inner.Width) +
                   " x " + Mm(inner.Height) + " inside its margins" +
                   (fits && hasCaption ? " beside its caption" : "");
+  return fit;
+}
+
+// A symbol whose modules would be under the floor: the caption gives way,
+// smaller down to its smallest size, then on the other side; else the
+// symbol alone, else nothing.
+TLabelFit FitAboveFloor(const TRectMm& inner, const TLabelRequest& r, const TAdvance& advance) {
+  const double least = r.MinModuleMm * r.Modules;
+  if (HasCaption(r)) {
+    const TCaptionSide other =
+        r.Side == TCaptionSide::Below ? TCaptionSide::Beside : TCaptionSide::Below;
+    for (const TCaptionSide side : {r.Side, other}) {
+      TLabelRequest turned = r;
+      turned.Side = side;
+      const bool below = side == TCaptionSide::Below;
+      const bool symbolFits = below ? least <= inner.Width + 1e-9 : least <= inner.Height + 1e-9;
+      const TCaptionRoom room = below ? TCaptionRoom{inner.Width, inner.Height - least}
+                                      : TCaptionRoom{inner.Width - least, inner.Height};
+      if (!symbolFits)
+        continue;
+      if (const auto caption = CaptionIn(turned, room, advance))
+        return Placed(inner, turned, caption->first, caption->second, true, advance);
+    }
+  }
+  const double alone = std::min(inner.Width, inner.Height) / r.Modules;
+  if (alone >= r.MinModuleMm - 1e-9) {
+    TLabelFit fit = Placed(inner, r, {}, r.SizePt, false, advance);
+    fit.Problem = "the caption does not fit beside a symbol of " + Mm(r.MinModuleMm) +
+                  " modules (--min-module-mm); the label has its symbol alone";
     return fit;
   }
-  fit.ModuleMm = side / r.Modules;
-  fit.CaptionPt = fits && hasCaption ? size : 0;
-  if (below)
-    PlaceBelow(inner, wrapped, size, side, advance, fit);
-  else
-    PlaceBeside(inner, wrapped, size, side, fit);
+  TLabelFit fit;
+  fit.Problem = "the symbol's modules would be " + Mm(alone) + " (" + std::to_string(r.Modules) +
+                " modules with the quiet zone in the label's " + Mm(inner.Width) + " x " +
+                Mm(inner.Height) + " inside its margins), under the " + Mm(r.MinModuleMm) +
+                " that prints readably (--min-module-mm): the label is not made";
   return fit;
+}
+
+} // namespace
+
+TLabelFit FitLabel(const TRectMm& inner, const TLabelRequest& r, const TAdvance& advance) {
+  TLabelFit fit = FitHalf(inner, r, advance);
+  if (r.ModuleMm > 0 || r.MinModuleMm <= 0 || !fit.SymbolPlaced() ||
+      fit.ModuleMm >= r.MinModuleMm - 1e-9)
+    return fit;
+  return FitAboveFloor(inner, r, advance);
 }
 
 } // namespace qrlayout

@@ -23,7 +23,8 @@ std::optional<int> CopiesOf(const std::string& cell) {
 qr::TSymbolOptions SymbolOptions(const TCliOptions& o, const TSymbolData& data) {
   qr::TSymbolOptions options;
   options.Version = o.Version.value_or(0);
-  options.Eclevel = qr::TEclevel(o.Eclevel.value_or(qr::EclevelL));
+  // Labels get scuffed: level M unless -l says otherwise.
+  options.Eclevel = qr::TEclevel(o.Eclevel.value_or(qr::EclevelM));
   const int emode = o.Emode.value_or(EmodeOptimal);
   options.SegmentMode = emode < 0 ? -1 : emode;
   options.Mask = o.Masktype.value_or(-1);
@@ -65,7 +66,10 @@ std::optional<TLabelJob> TLabelJobs::JobOf(const TBatchLine& record) {
         record.Number,
         qr::EncodeBytes(std::span(bytes, data.Bytes.size()), SymbolOptions(FOptions, data)),
         Caption(record.CommentUp, FOptions.CommentUp),
-        Caption(record.Comment, FOptions.CommentDown)};
+        Caption(record.Comment, FOptions.CommentDown),
+        {data.Bytes, -1, -1, -1,
+         data.Charset == qr::chsUTF8 && qr::IsUtf8(data.Bytes) ? std::optional(data.Bytes)
+                                                               : std::nullopt}};
     FCopiesLeft = *copies;
     return job;
   } catch (const EInputError& e) {

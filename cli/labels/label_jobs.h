@@ -10,6 +10,7 @@
 #include "batch_records.h"
 #include "cli_options.h"
 #include "qr_symbol.h"
+#include "symbol_check.h"
 
 namespace qrcli {
 
@@ -17,6 +18,7 @@ struct TLabelJob {
   std::int64_t Line = 0;
   qr::TSymbol Symbol;
   std::u32string Above, Below; // captions above (or before) and below the symbol
+  TExpectedSymbol Expected;    // what the symbol reads back as
 };
 
 // A row that gives no label: its line, the exit status and why.

@@ -9,6 +9,12 @@
 
 namespace qrcli {
 
+// The smallest module a label's symbol gets unless --min-module-mm says
+// otherwise: what office laser and ink-jet printers still print readably.
+inline constexpr double DefaultMinModuleMm = 0.25;
+// The fewest printer dots a module spans at --dpi.
+inline constexpr int MinModuleDots = 2;
+
 struct TLabelOptions {
   std::optional<std::string> Template; // --labels: a built-in sheet, "BRAND PART" or a file
   std::optional<std::string> Grid;     // --labels-grid: a sheet described in one line
@@ -20,6 +26,7 @@ struct TLabelOptions {
   bool Outlines = false;              // the label edges drawn on every sheet
   std::optional<std::string> Printer; // --print: "" the default printer
   std::optional<qrlayout::TCaptionSide> Caption;
+  std::optional<double> MinModuleMm; // the smallest module made; none: DefaultMinModuleMm
 
   // Whether the run writes label sheets.
   bool Active() const { return Template || Grid; }
