@@ -72,7 +72,8 @@ void CheckModuleFloor(const TCliOptions& o) {
 
 double ModuleFloorMm(const TCliOptions& o) {
   double floor = o.Labels.MinModuleMm.value_or(DefaultMinModuleMm);
-  const bool picture = o.OutputFile && o.OutputFormat == qr::TFileFormat::Png;
+  // Checked before the output's format is taken from its name.
+  const bool picture = o.OutputFile && FormatOfName(*o.OutputFile) == qr::TFileFormat::Png;
   if (o.Dpi || picture)
     floor = std::max(floor, MinModuleDots * qr::MillimetresPerInch / DpiOf(o));
   return floor;
