@@ -132,15 +132,13 @@ bool HasCaption(const TLabelRequest& r) {
 
 // The captions at the largest size from the one asked for down to the
 // smallest that fits the room they may take; nothing when none does.
-std::optional<std::pair<TWrapped, double>> CaptionIn(const TLabelRequest& r,
-                                                     const TCaptionRoom& room,
-                                                     const TAdvance& advance) {
+std::optional<std::pair<TWrapped, double>>
+CaptionIn(const TLabelRequest& r, const TCaptionRoom& room, const TAdvance& advance) {
   if (room.WrapWidth <= 0 || room.MaxHeight <= 0)
     return std::nullopt;
   for (double size = r.SizePt; size >= MinCaptionPt - 1e-9; size -= CaptionStepPt) {
     TWrapped wrapped = Wrap(r, room.WrapWidth, size, advance);
-    if (wrapped.Widest <= room.WrapWidth + 1e-9 &&
-        wrapped.HeightMm(size) <= room.MaxHeight + 1e-9)
+    if (wrapped.Widest <= room.WrapWidth + 1e-9 && wrapped.HeightMm(size) <= room.MaxHeight + 1e-9)
       return std::pair(std::move(wrapped), size);
   }
   return std::nullopt;

@@ -73,16 +73,15 @@ void CheckLabelPage(const TCliOptions& o, const qrlayout::TSheetLayout& sheet,
   grey.reserve(std::size_t(size.Width * size.Height));
   TOnePage one{&page};
   char error[256] = "";
-  if (PrintLabelsEntry()(qrmaker_labels_grey, sheet.PageWidth, sheet.PageHeight,
-                         LabelCheckDpi(o), GiveOnce, &one, AppendGrey, &grey, error,
-                         sizeof error) != 0 ||
+  if (PrintLabelsEntry()(qrmaker_labels_grey, sheet.PageWidth, sheet.PageHeight, LabelCheckDpi(o),
+                         GiveOnce, &one, AppendGrey, &grey, error, sizeof error) != 0 ||
       grey.size() != std::size_t(size.Width * size.Height))
     throw EInputError(std::string("--check cannot draw the page: ") + error);
   const double perMm = LabelCheckDpi(o) / qr::MillimetresPerInch;
   for (const TPlacedLabel& label : pages.Placed()) {
     // The label's own box, where the offset moved it, cut out of the page.
-    const qrlayout::TRectMm box = qrlayout::Moved(sheet.Cells[label.Cell].Box,
-                                                  o.Labels.OffsetX, o.Labels.OffsetY);
+    const qrlayout::TRectMm box =
+        qrlayout::Moved(sheet.Cells[label.Cell].Box, o.Labels.OffsetX, o.Labels.OffsetY);
     const int x0 = std::clamp(int(std::floor(box.X * perMm)), 0, int(size.Width));
     const int y0 = std::clamp(int(std::floor(box.Y * perMm)), 0, int(size.Height));
     const int x1 = std::clamp(int(std::ceil(box.Right() * perMm)), x0, int(size.Width));

@@ -133,16 +133,11 @@ std::vector<std::string> PrintArguments(const std::string& path, const std::stri
                                         double widthMm, double heightMm) {
   // The sheet's own paper whatever the queue's default, at its own size: no
   // fitting to the printable area, no scaling.
-  std::vector<std::string> args = {"lp",
-                                   "-s",
-                                   "-o",
-                                   "media=" + MediaOf(widthMm, heightMm),
-                                   "-o",
-                                   "print-scaling=none",
-                                   "-o",
-                                   "fit-to-page=false",
-                                   "-o",
-                                   "scaling=100"};
+  std::vector<std::string> args = {"lp", "-s",
+                                   "-o", "media=" + MediaOf(widthMm, heightMm),
+                                   "-o", "print-scaling=none",
+                                   "-o", "fit-to-page=false",
+                                   "-o", "scaling=100"};
   if (!printer.empty())
     args.insert(args.end(), {"-d", printer});
   args.insert(args.end(), {"--", path});
@@ -158,7 +153,8 @@ void PrintPdf(const std::string& path, const std::string& printer, double widthM
   argv.push_back(nullptr);
   // A parent that ignores SIGCHLD would have the child reaped unseen, and
   // its status lost: the default disposition while lp runs, for both.
-  struct sigaction defaultAction {}, previous {};
+  struct sigaction defaultAction {
+  }, previous{};
   defaultAction.sa_handler = SIG_DFL;
   sigemptyset(&defaultAction.sa_mask);
   sigaction(SIGCHLD, &defaultAction, &previous);

@@ -31,7 +31,6 @@ std::vector<std::string> PrintArguments(const std::string& path, const std::stri
 
 // Runs that command and waits for it; throws EInputError when lp cannot
 // run or fails.
-void PrintPdf(const std::string& path, const std::string& printer, double widthMm,
-              double heightMm);
+void PrintPdf(const std::string& path, const std::string& printer, double widthMm, double heightMm);
 
 } // namespace qrcli

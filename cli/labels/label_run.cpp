@@ -195,10 +195,10 @@ int RunLabels(const TCliOptions& o, std::istream& standardInput, std::ostream& e
                                  [&](std::int64_t line, int status, const std::string& why) {
                                    messages.Report(line, status, why);
                                  });
-    made = CountLabels(o, sheet, fonts, &counting.Jobs, [&](std::int64_t line, int status,
-                                                            const std::string& why) {
-      messages.Report(line, status, why);
-    });
+    made = CountLabels(o, sheet, fonts, &counting.Jobs,
+                       [&](std::int64_t line, int status, const std::string& why) {
+                         messages.Report(line, status, why);
+                       });
   }
   if (made == 0) {
     throw EInputError(messages.Count() == 0

@@ -277,8 +277,7 @@ qrlayout::TSheetLayout SheetOf(const TLabelOptions& o) {
     builtins += (builtins.empty() ? "" : ", ") + sheet.Name;
   throw EInputError("no label sheet is named '" + name + "' (built in: " + builtins + "; " +
                     std::to_string(templates.size()) +
-                    " templates installed; see --labels-list WORD)" +
-                    Suggestions(name, templates));
+                    " templates installed; see --labels-list WORD)" + Suggestions(name, templates));
 }
 
 std::string SheetList(const std::string& word) {

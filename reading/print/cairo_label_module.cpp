@@ -296,9 +296,8 @@ private:
 // The first page drawn band by band over white and each band's rows handed
 // on as drawn (to libpng, or as grey bytes): the page is never whole in
 // memory.
-int WriteRaster(bool png, double widthMm, double heightMm, double dpi,
-                qrmaker_label_next_page next, void* context, TSink& sink, char* error,
-                std::size_t size) {
+int WriteRaster(bool png, double widthMm, double heightMm, double dpi, qrmaker_label_next_page next,
+                void* context, TSink& sink, char* error, std::size_t size) {
   const double scale = dpi / 25.4;
   const int width = int(std::lround(widthMm * scale));
   const int height = int(std::lround(heightMm * scale));

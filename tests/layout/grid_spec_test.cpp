@@ -77,8 +77,7 @@ TEST(SheetLayout, AnEllipsesContentKeepsInsideItAndARingHoldsItAboveTheHole) {
   EXPECT_GT(ring.Width * ring.Height, 150);
   // A hole that leaves no ring is refused.
   cd.Cells[0].Hole = 50;
-  EXPECT_EQ(qrlayout::LayoutProblem(cd),
-            "label 1 has a hole that leaves no room for its symbol");
+  EXPECT_EQ(qrlayout::LayoutProblem(cd), "label 1 has a hole that leaves no room for its symbol");
 }
 
 TEST(BuiltinSheets, EachFitsA4WithTheLabelsItsNameCounts) {
