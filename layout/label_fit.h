@@ -20,7 +20,8 @@ inline constexpr double LineHeightEm = 1.2;
 inline constexpr double BaselineEm = 0.95;
 
 struct TLabelRequest {
-  int Modules = 0;     // the symbol's side with its quiet zone
+  int Modules = 0;     // the symbol's width with its quiet zone
+  int ModulesHigh = 0; // its height, when not Modules (rMQR)
   double ModuleMm = 0; // 0: the largest that fits
   TCaptionSide Side = TCaptionSide::Below;
   std::u32string Above; // beside the symbol, the lines before Below's

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <span>
 
+#include "compact_options.h"
+#include "compact_symbol.h"
 #include "data_input.h"
 #include "sjis.h"
 
@@ -30,6 +32,44 @@ qr::TSymbolOptions SymbolOptions(const TCliOptions& o, const TSymbolData& data) 
   options.Mask = o.Masktype.value_or(-1);
   options.Eci = data.Charset == qr::chsUTF8 ? qr::EciUtf8 : qr::NoEci;
   return options;
+}
+
+TLabelSymbol Modules(const qr::TSymbol& symbol) {
+  TLabelSymbol s{symbol.Side(), symbol.Side(), 4, {}};
+  s.Dark.reserve(std::size_t(s.Width) * std::size_t(s.Height));
+  for (int y = 0; y < s.Height; ++y) {
+    for (int x = 0; x < s.Width; ++x)
+      s.Dark.push_back(symbol.IsDark(y, x) ? 1 : 0);
+  }
+  return s;
+}
+
+TLabelSymbol Modules(const qr::TCompactSymbol& symbol) {
+  TLabelSymbol s{symbol.Width(), symbol.Height(), symbol.QuietZone(), {}};
+  s.Dark.reserve(std::size_t(s.Width) * std::size_t(s.Height));
+  for (int y = 0; y < s.Height; ++y) {
+    for (int x = 0; x < s.Width; ++x)
+      s.Dark.push_back(symbol.IsDark(y, x) ? 1 : 0);
+  }
+  return s;
+}
+
+// The row's symbol in the symbology asked for; Micro QR has no ECI header,
+// so its text must be Shift_JIS (or ASCII). Throws EEncodeError.
+TLabelSymbol Encode(const TCliOptions& o, const TSymbolData& data) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.Bytes.data());
+  const std::span<const std::uint8_t> span(bytes, data.Bytes.size());
+  if (!IsCompactSymbol(o))
+    return Modules(qr::EncodeBytes(span, SymbolOptions(o, data)));
+  qr::TCompactOptions options = CompactEncoderOptions(o);
+  options.Eclevel = o.Eclevel.value_or(qr::EclevelM);
+  const bool utf8 = data.Charset == qr::chsUTF8;
+  if (utf8 && options.Symbology == qr::TSymbology::Micro)
+    throw qr::EEncodeError("Micro QR has no ECI header to mark UTF-8: give text that Shift_JIS "
+                           "writes, or --symbol rmqr");
+  options.Eci = utf8 ? qr::EciUtf8 : qr::NoEci;
+  options.Kanji = !utf8;
+  return Modules(qr::EncodeCompact(span, options));
 }
 
 std::u32string Caption(const std::optional<std::string>& own,
@@ -61,15 +101,13 @@ std::optional<TLabelJob> TLabelJobs::JobOf(const TBatchLine& record) {
   }
   try {
     const TSymbolData data = TextData(record.Text, FOptions.Charset, "the text");
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.Bytes.data());
-    TLabelJob job{
-        record.Number,
-        qr::EncodeBytes(std::span(bytes, data.Bytes.size()), SymbolOptions(FOptions, data)),
-        Caption(record.CommentUp, FOptions.CommentUp),
-        Caption(record.Comment, FOptions.CommentDown),
-        {data.Bytes, -1, -1, -1,
-         data.Charset == qr::chsUTF8 && qr::IsUtf8(data.Bytes) ? std::optional(data.Bytes)
-                                                               : std::nullopt}};
+    TLabelJob job{record.Number,
+                  Encode(FOptions, data),
+                  Caption(record.CommentUp, FOptions.CommentUp),
+                  Caption(record.Comment, FOptions.CommentDown),
+                  {data.Bytes, -1, -1, -1,
+                   data.Charset == qr::chsUTF8 && qr::IsUtf8(data.Bytes) ? std::optional(data.Bytes)
+                                                                         : std::nullopt}};
     FCopiesLeft = *copies;
     return job;
   } catch (const EInputError& e) {

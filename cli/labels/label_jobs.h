@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "batch_records.h"
 #include "cli_options.h"
@@ -14,9 +15,16 @@
 
 namespace qrcli {
 
+// A label's symbol as its modules: QR Code, Micro QR or rMQR.
+struct TLabelSymbol {
+  int Width = 0, Height = 0;
+  int QuietZone = 4;               // modules of light the symbology asks for round it
+  std::vector<unsigned char> Dark; // row by row, not 0: dark
+};
+
 struct TLabelJob {
   std::int64_t Line = 0;
-  qr::TSymbol Symbol;
+  TLabelSymbol Symbol;
   std::u32string Above, Below; // captions above (or before) and below the symbol
   TExpectedSymbol Expected;    // what the symbol reads back as
 };

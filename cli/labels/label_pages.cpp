@@ -10,7 +10,6 @@
 namespace qrcli {
 namespace {
 
-constexpr int QuietZone = 4; // modules of light around a QR Code symbol
 constexpr unsigned OutlineRgb = 0x808080;
 constexpr double OutlineMm = 0.2;
 constexpr double RulerMm = 0.1;
@@ -65,16 +64,11 @@ void TLabelPages::Clear() {
   FPlaced.clear();
 }
 
-void TLabelPages::AddSymbol(const qrlayout::TLabelFit& fit, const qr::TSymbol& symbol) {
-  const int side = symbol.Side();
-  std::vector<unsigned char>& dark = FModules.emplace_back(std::size_t(side) * std::size_t(side));
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x)
-      dark[std::size_t(y) * std::size_t(side) + std::size_t(x)] = symbol.IsDark(y, x) ? 1 : 0;
-  }
-  FSymbols.push_back({fit.Symbol.X + QuietZone * fit.ModuleMm,
-                      fit.Symbol.Y + QuietZone * fit.ModuleMm, fit.ModuleMm, side, dark.data(),
-                      Rgb(FOptions.SymbolColor.value_or(qr::clBlack))});
+void TLabelPages::AddSymbol(const qrlayout::TLabelFit& fit, const TLabelSymbol& symbol) {
+  const std::vector<unsigned char>& dark = FModules.emplace_back(symbol.Dark);
+  const double quiet = symbol.QuietZone * fit.ModuleMm;
+  FSymbols.push_back({fit.Symbol.X + quiet, fit.Symbol.Y + quiet, fit.ModuleMm, symbol.Width,
+                      symbol.Height, dark.data(), Rgb(FOptions.SymbolColor.value_or(qr::clBlack))});
 }
 
 void TLabelPages::AddText(std::u32string_view line, double x, double baseline, double sizePt) {
@@ -91,7 +85,8 @@ void TLabelPages::AddText(std::u32string_view line, double x, double baseline, d
 void TLabelPages::AddLabel(std::size_t cellIndex, const TLabelJob& job) {
   const qrlayout::TLabelCell& cell = FSheet.Cells[cellIndex];
   qrlayout::TLabelRequest request;
-  request.Modules = job.Symbol.Side() + 2 * QuietZone;
+  request.Modules = job.Symbol.Width + 2 * job.Symbol.QuietZone;
+  request.ModulesHigh = job.Symbol.Height + 2 * job.Symbol.QuietZone;
   request.ModuleMm = FOptions.ModuleMm.value_or(0);
   request.Side = FOptions.Labels.Caption.value_or(qrlayout::TCaptionSide::Below);
   request.Above = job.Above;

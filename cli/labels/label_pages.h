@@ -44,7 +44,7 @@ public:
 private:
   void Clear();
   void AddLabel(std::size_t cellIndex, const TLabelJob& job);
-  void AddSymbol(const qrlayout::TLabelFit& fit, const qr::TSymbol& symbol);
+  void AddSymbol(const qrlayout::TLabelFit& fit, const TLabelSymbol& symbol);
   void AddText(std::u32string_view line, double x, double baseline, double sizePt);
   void AddOutlines();
   void AddRulers();

@@ -47,8 +47,6 @@ void CheckOutputFile(const TCliOptions& o) {
 }
 
 void CheckOneSymbolALabel(const TCliOptions& o) {
-  if (o.Symbology && *o.Symbology != qr::TSymbology::Qr)
-    throw EUsageError("labels hold QR Code symbols: no --symbol micro or rmqr");
   if ((o.Count && *o.Count > 1) || (o.Mode && *o.Mode != qr::qrSingle))
     throw EUsageError("each label holds one symbol: no --count or --mode connect or plus");
   if (o.IsStyled() || o.BackColor || o.Transparent)

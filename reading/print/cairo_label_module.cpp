@@ -102,15 +102,15 @@ void FillSymbol(cairo_t* cr, const qrmaker_label_symbol& s) {
   cairo_translate(cr, s.x, s.y);
   cairo_scale(cr, s.module_mm, s.module_mm);
   cairo_new_path(cr);
-  for (int y = 0; y < s.side; ++y) {
-    const unsigned char* row = s.dark + std::size_t(y) * std::size_t(s.side);
-    for (int x = 0; x < s.side;) {
+  for (int y = 0; y < s.height; ++y) {
+    const unsigned char* row = s.dark + std::size_t(y) * std::size_t(s.width);
+    for (int x = 0; x < s.width;) {
       if (!row[x]) {
         ++x;
         continue;
       }
       const int start = x;
-      while (x < s.side && row[x])
+      while (x < s.width && row[x])
         ++x;
       cairo_move_to(cr, start, y + 0.5);
       cairo_line_to(cr, x, y + 0.5);

@@ -26,11 +26,11 @@ struct qrmaker_label_text {
   std::size_t run_count;
 };
 
-// side x side modules row by row, one byte each (not 0: dark), the first
-// module's top-left corner at (x, y), each module_mm on a side.
+// width x height modules row by row, one byte each (not 0: dark), the
+// first module's top-left corner at (x, y), each module_mm on a side.
 struct qrmaker_label_symbol {
   double x, y, module_mm;
-  int side;
+  int width, height;
   const unsigned char* dark;
   unsigned rgb;
 };

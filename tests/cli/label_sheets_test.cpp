@@ -495,8 +495,10 @@ TEST(LabelSheetsOptions, WhatGoesWithLabelSheetsIsChecked) {
       {{"--labels", "A4-24", "--batch", "f", "-o", "a.bmp"},
        "label sheets are written as .pdf, or a picture a page as .png, .svg or .eps, not a.bmp"},
       {{"--labels", "A4-24", "--batch", "f", "-o", "a.png", "--print"}, "--print sends a PDF"},
-      {{"--labels", "A4-24", "--batch", "f", "-o", "a.pdf", "--symbol", "micro"},
-       "labels hold QR Code symbols"},
+      {{"--labels", "A4-24", "--batch", "f", "-o", "a.pdf", "--symbol", "rmqr", "--check"},
+       "--check reads Micro QR only"},
+      {{"--labels", "A4-24", "--batch", "f", "-o", "a.pdf", "--partial"},
+       "--partial is for --read, or for --print of label sheets"},
       {{"--labels", "A4-24", "--batch", "f", "-o", "a.pdf", "--count", "2"},
        "each label holds one symbol"},
       {{"--labels", "A4-24", "--batch", "f", "-o", "a.pdf", "--offset-mm", "1"},
@@ -852,6 +854,81 @@ TEST(LabelSheetsPages, PngPagesAreBoundedAndCarryTheirResolution) {
             std::string::npos)
       << a4.Err;
   EXPECT_FALSE(std::filesystem::exists(dir / "a4-1.png"));
+}
+
+} // namespace
+
+namespace {
+
+// Micro QR and rMQR on labels: a Micro QR label reads back (zxing, and
+// --check); an rMQR label, which the installed readers cannot read, holds
+// exactly the modules the single-symbol command makes of its text, sampled
+// at their centres from the page at 300 dpi.
+TEST(LabelSheetsSymbols, MicroQrAndRmqrLabelsHoldTheirSymbols) {
+  qrtest::TTempDir dir;
+  std::ofstream(dir / "rows.csv") << "text,comment\nMQ-1,First\nMQ-2,Second\n";
+  const qrlayout::TSheetLayout sheet = SheetNamed("A4-65");
+  const std::filesystem::path micro = dir / "micro.pdf";
+  const TRun made = RunInProcess({"--batch", (dir / "rows.csv").string(), "--labels", "A4-65",
+                                  "--symbol", "micro", "--check", "-o", micro.string()});
+  ASSERT_EQ(made.Exit, 0) << made.Err;
+  const TGrey page = Render(micro, 1, dir);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const qrlayout::TRectMm& box = sheet.Cells[i].Box;
+    const int x0 = int(box.X * PxPerMm), y0 = int(box.Y * PxPerMm);
+    const int w = int(box.Width * PxPerMm), h = int(box.Height * PxPerMm);
+    std::vector<std::uint8_t> crop;
+    for (int y = y0; y < y0 + h; ++y) {
+      const auto row = page.Pixels.begin() + std::ptrdiff_t(y) * page.Width;
+      crop.insert(crop.end(), row + x0, row + x0 + w);
+    }
+    const ZXing::Result r =
+        ZXing::ReadBarcode(ZXing::ImageView(crop.data(), w, h, ZXing::ImageFormat::Lum),
+                           ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::MicroQRCode));
+    ASSERT_TRUE(r.isValid()) << "label " << i + 1;
+    EXPECT_EQ(r.text(), "MQ-" + std::to_string(i + 1));
+  }
+
+  const std::filesystem::path rmqr = dir / "rmqr.pdf";
+  std::ofstream(dir / "rows.txt") << "MQ-1\n"; // no caption: the label's dark is the symbol's
+  const TRun rect = RunInProcess({"--batch", (dir / "rows.txt").string(), "--labels", "A4-65",
+                                  "--symbol", "rmqr", "-o", rmqr.string()});
+  ASSERT_EQ(rect.Exit, 0) << rect.Err;
+  const TRun pbm = RunInProcess({"--symbol", "rmqr", "-l", "M", "--pbm", "MQ-1"});
+  ASSERT_EQ(pbm.Exit, 0) << pbm.Err;
+  std::istringstream in(pbm.Out);
+  std::string magic, comment;
+  int pw = 0, ph = 0;
+  std::getline(in, magic);
+  std::getline(in, comment);
+  in >> pw >> ph;
+  std::vector<int> bits(std::size_t(pw) * std::size_t(ph));
+  for (int& b : bits)
+    in >> b;
+  const int q = 2, width = pw - 2 * q, height = ph - 2 * q;
+  ASSERT_GT(width, height) << comment;
+  // The dark modules' box in label 1: rMQR's four corners are dark.
+  const TGrey grey = Render(rmqr, 1, dir);
+  const qrlayout::TRectMm& box = sheet.Cells[0].Box;
+  int left = grey.Width, top = grey.Height, right = 0, bottom = 0;
+  for (int y = int(box.Y * PxPerMm); y < int(box.Bottom() * PxPerMm); ++y) {
+    for (int x = int(box.X * PxPerMm); x < int(box.Right() * PxPerMm); ++x) {
+      if (grey.Dark(x, y)) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+  }
+  const double module = (right - left + 1) / double(width);
+  EXPECT_NEAR((bottom - top + 1) / double(height), module, 0.5) << "square modules";
+  int wrong = 0;
+  for (int r = 0; r < height; ++r) {
+    for (int c = 0; c < width; ++c) {
+      const bool dark = grey.Dark(left + int((c + 0.5) * module), top + int((r + 0.5) * module));
+      wrong += dark != (bits[std::size_t(r + q) * std::size_t(pw) + std::size_t(c + q)] == 1);
+    }
+  }
+  EXPECT_EQ(wrong, 0) << comment << " sampled with modules of " << module << " pixels";
 }
 
 } // namespace
