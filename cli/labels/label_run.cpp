@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <unistd.h>
+#include <utility>
 
 #include "batch_input.h"
 #include "batch_progress.h"
@@ -92,16 +93,36 @@ public:
     FEncoding = EncodingOfFile(FPath, FIn, FLimit);
   }
 
-  // The labels of one pass; report hears of the rows that give none.
-  struct TPass {
-    TPass(const TBatchSource& source, TLabelReport report)
-        : Lines(source.FPath, source.FIn, source.FLimit),
-          Records(Lines, source.FEncoding,
-                  source.FOptions.BatchFormat.value_or(TBatchFormat::Lines), ""),
-          Jobs(Records, source.FOptions, std::move(report)) {}
-    TBatchReader Lines;
-    TBatchRecordReader Records;
-    TLabelJobs Jobs;
+  // The labels of one pass over the batch (or, without one, over the
+  // TEXT of --labels-count); report hears of the rows that give none.
+  class TPass {
+  public:
+    TPass(const TBatchSource* source, const TCliOptions& o, TLabelReport report) {
+      if (source == nullptr) {
+        FJobs.emplace(
+            [&o, given = false]() mutable -> std::optional<TBatchLine> {
+              if (std::exchange(given, true))
+                return std::nullopt;
+              TBatchLine line;
+              line.Number = 1;
+              line.Text = *o.Text;
+              return line;
+            },
+            o, std::move(report));
+        return;
+      }
+      FLines.emplace(source->FPath, source->FIn, source->FLimit);
+      FRecords.emplace(*FLines, source->FEncoding, o.BatchFormat.value_or(TBatchFormat::Lines), "");
+      FJobs.emplace(*FRecords, o, std::move(report));
+    }
+    TLabelJobs& Jobs() { return *FJobs; }
+    std::optional<std::int64_t> Size() const { return FLines ? FLines->Size() : std::nullopt; }
+    std::int64_t BytesConsumed() const { return FRecords ? FRecords->BytesConsumed() : 0; }
+
+  private:
+    std::optional<TBatchReader> FLines;
+    std::optional<TBatchRecordReader> FRecords;
+    std::optional<TLabelJobs> FJobs;
   };
 
 private:
@@ -186,16 +207,19 @@ int RunLabels(const TCliOptions& o, std::istream& standardInput, std::ostream& e
                   [](const TLabelPages&) {});
     return exitMade;
   }
-  const TBatchSource source(o, standardInput);
+  std::optional<TBatchSource> batch;
+  if (o.BatchFile)
+    batch.emplace(o, standardInput);
+  const TBatchSource* source = batch ? &*batch : nullptr;
   TBatchProgress progress(err, errIsTerminal, std::nullopt);
   TRowMessages messages(err, progress);
   std::int64_t made = 0;
   {
-    TBatchSource::TPass counting(source,
+    TBatchSource::TPass counting(source, o,
                                  [&](std::int64_t line, int status, const std::string& why) {
                                    messages.Report(line, status, why);
                                  });
-    made = CountLabels(o, sheet, fonts, &counting.Jobs,
+    made = CountLabels(o, sheet, fonts, &counting.Jobs(),
                        [&](std::int64_t line, int status, const std::string& why) {
                          messages.Report(line, status, why);
                        });
@@ -213,11 +237,11 @@ int RunLabels(const TCliOptions& o, std::istream& standardInput, std::ostream& e
     if (!o.OutputFile)
       return messages.Worst();
   }
-  TBatchSource::TPass writing(source, [](std::int64_t, int, const std::string&) {});
-  TBatchProgress shown(err, errIsTerminal, writing.Lines.Size());
+  TBatchSource::TPass writing(source, o, [](std::int64_t, int, const std::string&) {});
+  TBatchProgress shown(err, errIsTerminal, writing.Size());
   try {
-    WriteAndPrint(o, sheet, fonts, &writing.Jobs, print, [&](const TLabelPages& pages) {
-      shown.Update(pages.LabelsMade(), writing.Records.BytesConsumed());
+    WriteAndPrint(o, sheet, fonts, &writing.Jobs(), print, [&](const TLabelPages& pages) {
+      shown.Update(pages.LabelsMade(), writing.BytesConsumed());
     });
   } catch (...) {
     shown.Clear();

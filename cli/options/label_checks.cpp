@@ -22,6 +22,9 @@ void CheckNeedsSheet(const TCliOptions& o) {
                       : l.Printer     ? "--print"
                       : l.Caption     ? "--caption"
                       : l.MinModuleMm ? "--min-module-mm"
+                      : l.Count       ? "--labels-count"
+                      : l.SeqStart    ? "--seq-start"
+                      : l.SeqWidth    ? "--seq-width"
                                       : nullptr;
   if (given != nullptr)
     throw EUsageError(std::string(given) + " is for label sheets: give --labels TEMPLATE or "
@@ -98,10 +101,13 @@ void CheckLabels(const TCliOptions& o) {
     return CheckNeedsSheet(o);
   if (l.Template && l.Grid)
     throw EUsageError("give either --labels or --labels-grid, not both");
-  if (o.Text || o.InputFile || o.WatchClipboard)
-    throw EUsageError("labels are filled from --batch FILE: no TEXT, --input or "
-                      "--watch-clipboard");
-  if (!o.BatchFile && !l.Calibration)
+  if (l.Count && (!o.Text || o.BatchFile))
+    throw EUsageError("--labels-count N makes N labels of one TEXT (with {seq} for their "
+                      "number): give the TEXT and no --batch");
+  if ((o.Text && !l.Count) || o.InputFile || o.WatchClipboard)
+    throw EUsageError("labels are filled from --batch FILE (or --labels-count N of one TEXT): "
+                      "no TEXT, --input or --watch-clipboard");
+  if (!o.BatchFile && !l.Calibration && !l.Count)
     throw EUsageError("labels are filled from --batch FILE (or give --calibration for a test "
                       "page)");
   CheckOutputFile(o);

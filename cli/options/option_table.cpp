@@ -345,6 +345,17 @@ const std::vector<TOptionSpec>& Table() {
        [](O& o, const V& v) {
          o.Labels.MinModuleMm = DecimalIn("--min-module-mm", v.Text, MinModuleMm, MaxModuleMm);
        }},
+      {"", "labels-count", 0, "N", K::Integer, 1, 10000, {},
+       "N labels of one TEXT instead of a --batch, {}:\nwith {seq} in the TEXT or the comments, "
+       "asset\ntags and serial numbers",
+       [](O& o, const V& v) { o.Labels.Count = v.Number; }},
+      {"", "seq-start", 0, "N", K::Integer, 0, 999999999, {},
+       "the number {seq} gives the first label, {}\n(default 1); each label takes the next, "
+       "copies\ntoo, in the text and the captions",
+       [](O& o, const V& v) { o.Labels.SeqStart = v.Number; }},
+      {"", "seq-width", 0, "N", K::Integer, 1, 18, {},
+       "the least digits of {seq}, zero-padded, {}\n(default 1)",
+       [](O& o, const V& v) { o.Labels.SeqWidth = v.Number; }},
       {"", "start", 0, "N", K::Integer, 1, 10000, {},
        "the first label used on the first sheet, {}\n(a partly used sheet)",
        [](O& o, const V& v) { o.Labels.Start = v.Number; }},

@@ -932,3 +932,54 @@ TEST(LabelSheetsSymbols, MicroQrAndRmqrLabelsHoldTheirSymbols) {
 }
 
 } // namespace
+
+namespace {
+
+// {seq}: each label's number in the run, from --seq-start with at least
+// --seq-width digits, in the text and the captions, for the labels of
+// --labels-count and for every copy of a batch row.
+TEST(LabelSheetsCounters, EveryLabelTakesTheNextNumber) {
+  qrtest::TTempDir dir;
+  const qrlayout::TSheetLayout sheet = SheetNamed("A4-24");
+  const std::filesystem::path tags = dir / "tags.pdf";
+  const TRun run =
+      RunInProcess({"--labels", "A4-24", "--labels-count", "4", "--seq-start", "98", "--seq-width",
+                    "3", "--comment-down", "Asset {seq}", "TAG-{seq}", "-o", tags.string()});
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  const std::vector<std::optional<TFound>> symbols = SymbolsByLabel(tags, 1, dir, sheet);
+  const std::vector<TWord> words = Words(tags, 1);
+  for (int i = 0; i < 4; ++i) {
+    std::string number = std::to_string(98 + i);
+    number.insert(0, 3 - number.size(), '0');
+    ASSERT_TRUE(symbols[std::size_t(i)]) << "label " << i + 1;
+    EXPECT_EQ(symbols[std::size_t(i)]->Text, "TAG-" + number);
+    EXPECT_TRUE(std::ranges::any_of(words,
+                                    [&](const TWord& w) {
+                                      return w.Text == number &&
+                                             Inside(sheet.Cells[std::size_t(i)].Box, w.Left, w.Top);
+                                    }))
+        << "caption " << number;
+  }
+  EXPECT_FALSE(symbols[4]);
+
+  // Copies of a row each take a number; a row without {seq} keeps its text
+  // and still counts its labels.
+  std::ofstream(dir / "rows.csv") << "text,copies\nPLAIN,2\nBOX-{seq},2\n";
+  const std::filesystem::path boxes = dir / "boxes.pdf";
+  const TRun batch = RunInProcess(
+      {"--batch", (dir / "rows.csv").string(), "--labels", "A4-24", "-o", boxes.string()});
+  ASSERT_EQ(batch.Exit, 0) << batch.Err;
+  std::vector<std::string> texts;
+  for (const std::optional<TFound>& found : SymbolsByLabel(boxes, 1, dir, sheet)) {
+    if (found)
+      texts.push_back(found->Text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"PLAIN", "PLAIN", "BOX-3", "BOX-4"}));
+
+  const TRun both = RunInProcess({"--labels", "A4-24", "--labels-count", "2", "--batch",
+                                  (dir / "rows.csv").string(), "-o", boxes.string()});
+  EXPECT_EQ(both.Exit, 2);
+  EXPECT_NE(both.Err.find("--labels-count N makes N labels of one TEXT"), std::string::npos);
+}
+
+} // namespace
