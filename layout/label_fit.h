@@ -23,12 +23,17 @@ inline constexpr double LineHeightEm = 1.2;
 inline constexpr double BaselineEm = 0.95;
 
 struct TLabelRequest {
-  int Modules = 0;     // the symbol's side with its quiet zone
+  int Modules = 0;     // the symbol's width with its quiet zone
+  int ModulesHigh = 0; // its height, when not Modules (rMQR)
   double ModuleMm = 0; // 0: the largest that fits
   TCaptionSide Side = TCaptionSide::Below;
   std::u32string Above; // beside the symbol, the lines before Below's
   std::u32string Below;
   double SizePt = 9; // the caption's size; smaller only when it does not fit
+  // The smallest module that prints readably (0: none): the caption gives
+  // way before the symbol goes under it, and a label that cannot hold its
+  // symbol at it is not made.
+  double MinModuleMm = 0;
 };
 
 struct TCaptionLine {
@@ -41,15 +46,18 @@ struct TLabelFit {
   double ModuleMm = 0;
   double CaptionPt = 0;
   std::vector<TCaptionLine> Lines;
-  // Why the label is not as asked, or empty: a symbol too large for it
-  // (nothing is placed), or a caption that does not fit even at the
-  // smallest size (the symbol is placed alone).
+  // Why the label is not as asked, or empty: a symbol too large for it or
+  // whose modules would be under the floor (nothing is placed), or a
+  // caption that does not fit even at the smallest size (the symbol is
+  // placed alone).
   std::string Problem;
   bool SymbolPlaced() const { return ModuleMm > 0; }
 };
 
 // A caption below may take up to half the height inside the label, one
-// beside up to half the width.
+// beside up to half the width; more (at a smaller size, or on the other
+// side) only when the symbol's modules would otherwise be under
+// MinModuleMm.
 TLabelFit FitLabel(const TRectMm& inner, const TLabelRequest& request, const TAdvance& advance);
 
 } // namespace qrlayout

@@ -83,10 +83,11 @@ std::optional<std::string> LayoutProblem(const TSheetLayout& layout) {
              Mm(box.Height) + " mm) does not fit the " + Mm(layout.PageWidth) + " x " +
              Mm(layout.PageHeight) + " mm page";
     }
-    if (layout.Cells[i].Hole > 0)
-      return Where(i) + " has a hole in its middle, where its symbol would go";
     if (2 * layout.Margin >= std::min(box.Width, box.Height))
       return "the margin of " + Mm(layout.Margin) + " mm leaves nothing of " + Where(i);
+    const TRectMm inner = Inner(layout.Cells[i], layout.Margin);
+    if (!(inner.Width > 0 && inner.Height > 0))
+      return Where(i) + " has a hole that leaves no room for its symbol";
   }
   // Every pair: a sheet holds a few hundred labels at most.
   for (std::size_t i = 0; i < layout.Cells.size(); ++i) {
@@ -105,6 +106,23 @@ TRectMm Moved(const TRectMm& box, double dx, double dy) {
 TRectMm Inner(const TLabelCell& cell, double margin) {
   TRectMm inner{cell.Box.X + margin, cell.Box.Y + margin, cell.Box.Width - 2 * margin,
                 cell.Box.Height - 2 * margin};
+  if (cell.Hole > 0) {
+    // A disc with a hole (a CD): the rectangle of the largest area in the
+    // ring above the hole, its top corners on the disc's edge.
+    const double outer = std::min(cell.Box.Width, cell.Box.Height) / 2 - margin;
+    const double hole = cell.Hole / 2 + margin;
+    double bestWidth = 0, bestHeight = 0;
+    constexpr int Steps = 400;
+    for (int i = 1; i < Steps; ++i) {
+      const double h = (outer - hole) * i / Steps;
+      const double reach = outer * outer - (hole + h) * (hole + h);
+      const double w = reach > 0 ? 2 * std::sqrt(reach) : 0;
+      if (w * h > bestWidth * bestHeight)
+        bestWidth = w, bestHeight = h;
+    }
+    const double cx = cell.Box.X + cell.Box.Width / 2, cy = cell.Box.Y + cell.Box.Height / 2;
+    return {cx - bestWidth / 2, cy - hole - bestHeight, bestWidth, bestHeight};
+  }
   if (cell.Shape == TCellShape::Ellipse) {
     // The corners of a rectangle w/sqrt(2) x h/sqrt(2) lie on the ellipse.
     const double w = inner.Width / std::sqrt(2.0), h = inner.Height / std::sqrt(2.0);

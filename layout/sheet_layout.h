@@ -58,16 +58,19 @@ void AddGrid(TSheetLayout& layout, const TLabelCell& cell, const TGrid& grid);
 void SortInFillOrder(TSheetLayout& layout);
 
 // What keeps the layout from being used, in words, or nothing: a page or a
-// label without size, a page side over MaxPageMm or under MinPageMm, a sheet without labels or with
-// more than MaxSheetLabels, a label off the page, two labels that overlap, a label with a hole in
-// its middle (where the symbol would go).
+// label without size, a page side over MaxPageMm or under MinPageMm, a
+// sheet without labels or with more than MaxSheetLabels, a label off the
+// page, two labels that overlap, a label whose hole leaves no ring to hold
+// a symbol.
 std::optional<std::string> LayoutProblem(const TSheetLayout& layout);
 
 // A cell's box moved by (dx, dy).
 TRectMm Moved(const TRectMm& box, double dx, double dy);
 
 // The area inside a cell that its content may use: the box less the
-// margin, and for an ellipse the largest rectangle of the box's shape in it.
+// margin, for an ellipse the largest rectangle of the box's shape in it, and
+// for a disc with a hole (a CD) the largest rectangle in the ring above the
+// hole.
 TRectMm Inner(const TLabelCell& cell, double margin);
 
 } // namespace qrlayout

@@ -1,8 +1,13 @@
 #include "label_output.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
@@ -10,11 +15,16 @@
 #include "atomic_file.h"
 #include "cli_errors.h"
 #include "label_print_entries.h"
+#include "paper_sizes.h"
+#include "print_resolution.h"
 
 extern char** environ;
 
 namespace qrcli {
 namespace {
+
+// How far a sheet may be from a paper size and still be printed on it by name.
+constexpr double MediaSlackMm = 1;
 
 struct TPageSource {
   TLabelPages& Pages;
@@ -102,23 +112,75 @@ void WriteLabelPages(TLabelPages& pages, const qrlayout::TSheetLayout& sheet,
     WriteFile(pages, sheet, kind, PageFileName(path, pages.PagesMade() + 1), dpi, pageDone);
 }
 
-void PrintPdf(const std::string& path, const std::string& printer) {
-  // Print at the page's own size: no fitting to the printable area.
-  std::vector<std::string> args = {
-      "lp", "-s", "-o", "print-scaling=none", "-o", "fit-to-page=false"};
+namespace {
+
+std::string MediaOf(double widthMm, double heightMm) {
+  // Named as CUPS and the printer's driver know them, else a custom size;
+  // a landscape sheet is the same paper fed the other way.
+  const double shortSide = std::min(widthMm, heightMm), longSide = std::max(widthMm, heightMm);
+  for (const char* name : {"A3", "A4", "A5", "A6", "Letter", "Legal"}) {
+    const std::optional<qrlayout::TPaperSize> paper = qrlayout::PaperSize(name);
+    if (std::abs(paper->Width - shortSide) < MediaSlackMm &&
+        std::abs(paper->Height - longSide) < MediaSlackMm)
+      return name;
+  }
+  return "Custom." + qr::DecimalText(shortSide, 2) + "x" + qr::DecimalText(longSide, 2) + "mm";
+}
+
+} // namespace
+
+std::vector<std::string> PrintArguments(const std::string& path, const std::string& printer,
+                                        double widthMm, double heightMm) {
+  // The sheet's own paper whatever the queue's default, at its own size: no
+  // fitting to the printable area, no scaling.
+  std::vector<std::string> args = {"lp", "-s",
+                                   "-o", "media=" + MediaOf(widthMm, heightMm),
+                                   "-o", "print-scaling=none",
+                                   "-o", "fit-to-page=false",
+                                   "-o", "scaling=100"};
   if (!printer.empty())
     args.insert(args.end(), {"-d", printer});
   args.insert(args.end(), {"--", path});
+  return args;
+}
+
+void PrintPdf(const std::string& path, const std::string& printer, double widthMm,
+              double heightMm) {
+  std::vector<std::string> args = PrintArguments(path, printer, widthMm, heightMm);
   std::vector<char*> argv;
   for (std::string& arg : args)
     argv.push_back(arg.data());
   argv.push_back(nullptr);
+  // A parent that ignores SIGCHLD would have the child reaped unseen, and
+  // its status lost: the default disposition while lp runs, for both.
+  struct sigaction defaultAction {
+  }, previous{};
+  defaultAction.sa_handler = SIG_DFL;
+  sigemptyset(&defaultAction.sa_mask);
+  sigaction(SIGCHLD, &defaultAction, &previous);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGCHLD);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, "lp", nullptr, nullptr, argv.data(), environ) != 0)
-    throw EInputError("cannot run lp to print the labels (is CUPS installed?)");
+  const int spawned = posix_spawnp(&pid, "lp", nullptr, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
+  pid_t waited = -1;
+  if (spawned == 0) {
+    do
+      waited = waitpid(pid, &status, 0);
+    while (waited < 0 && errno == EINTR);
   }
+  sigaction(SIGCHLD, &previous, nullptr);
+  if (spawned != 0)
+    throw EInputError("cannot run lp to print the labels (is CUPS installed?)");
+  if (waited < 0)
+    throw EInputError("lost track of lp while it printed the labels: " +
+                      std::string(std::strerror(errno)));
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     throw EInputError("lp could not print the labels" +
                       (printer.empty() ? std::string() : " on " + printer) +

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cli_options.h"
 #include "label_pages.h"
@@ -21,8 +22,15 @@ void WriteLabelPages(TLabelPages& pages, const qrlayout::TSheetLayout& sheet,
                      qr::TFileFormat format, const std::string& path, int dpi,
                      const std::function<void()>& pageDone);
 
-// Sends the PDF file to the CUPS printer ("" the default one) at 100 %
-// scale with lp; throws EInputError when lp cannot run or fails.
-void PrintPdf(const std::string& path, const std::string& printer);
+// The lp command that prints the PDF file on the CUPS printer ("" the
+// default one) on paper of the sheet's size (by name when it is A3..A6,
+// Letter or Legal, else a custom size) at 100 % scale, whatever the
+// queue's default paper.
+std::vector<std::string> PrintArguments(const std::string& path, const std::string& printer,
+                                        double widthMm, double heightMm);
+
+// Runs that command and waits for it; throws EInputError when lp cannot
+// run or fails.
+void PrintPdf(const std::string& path, const std::string& printer, double widthMm, double heightMm);
 
 } // namespace qrcli

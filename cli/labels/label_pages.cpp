@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "cli_errors.h"
+#include "label_checks.h"
 #include "label_fit.h"
 #include "lengths.h"
 
 namespace qrcli {
 namespace {
 
-constexpr int QuietZone = 4; // modules of light around a QR Code symbol
 constexpr unsigned OutlineRgb = 0x808080;
 constexpr double OutlineMm = 0.2;
 constexpr double RulerMm = 0.1;
@@ -29,7 +29,8 @@ unsigned Rgb(qr::TColor c) {
 TLabelPages::TLabelPages(const qrlayout::TSheetLayout& sheet, const TCliOptions& options,
                          TCaptionFonts& fonts, TLabelJobs* jobs, TLabelReport report)
     : FSheet(sheet), FOptions(options), FFonts(fonts), FJobs(jobs), FReport(std::move(report)),
-      FFirstCell(std::size_t(options.Labels.Start.value_or(1) - 1)) {
+      FFirstCell(std::size_t(options.Labels.Start.value_or(1) - 1)),
+      FModuleFloor(ModuleFloorMm(options)) {
   if (FFirstCell >= sheet.Cells.size())
     throw EInputError("--start " + std::to_string(FFirstCell + 1) + ": the sheet " + sheet.Name +
                       " has " + std::to_string(sheet.Cells.size()) + " labels");
@@ -60,18 +61,14 @@ void TLabelPages::Clear() {
   FStrings.clear();
   FOutlines.clear();
   FLines.clear();
+  FPlaced.clear();
 }
 
-void TLabelPages::AddSymbol(const qrlayout::TLabelFit& fit, const qr::TSymbol& symbol) {
-  const int side = symbol.Side();
-  std::vector<unsigned char>& dark = FModules.emplace_back(std::size_t(side) * std::size_t(side));
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x)
-      dark[std::size_t(y) * std::size_t(side) + std::size_t(x)] = symbol.IsDark(y, x) ? 1 : 0;
-  }
-  FSymbols.push_back({fit.Symbol.X + QuietZone * fit.ModuleMm,
-                      fit.Symbol.Y + QuietZone * fit.ModuleMm, fit.ModuleMm, side, dark.data(),
-                      Rgb(FOptions.SymbolColor.value_or(qr::clBlack))});
+void TLabelPages::AddSymbol(const qrlayout::TLabelFit& fit, const TLabelSymbol& symbol) {
+  const std::vector<unsigned char>& dark = FModules.emplace_back(symbol.Dark);
+  const double quiet = symbol.QuietZone * fit.ModuleMm;
+  FSymbols.push_back({fit.Symbol.X + quiet, fit.Symbol.Y + quiet, fit.ModuleMm, symbol.Width,
+                      symbol.Height, dark.data(), Rgb(FOptions.SymbolColor.value_or(qr::clBlack))});
 }
 
 void TLabelPages::AddText(std::u32string_view line, double x, double baseline, double sizePt) {
@@ -85,14 +82,17 @@ void TLabelPages::AddText(std::u32string_view line, double x, double baseline, d
     FTexts.push_back({x, baseline, sizePt, 0x000000, runs.data(), runs.size()});
 }
 
-void TLabelPages::AddLabel(const qrlayout::TLabelCell& cell, const TLabelJob& job) {
+void TLabelPages::AddLabel(std::size_t cellIndex, const TLabelJob& job) {
+  const qrlayout::TLabelCell& cell = FSheet.Cells[cellIndex];
   qrlayout::TLabelRequest request;
-  request.Modules = job.Symbol.Side() + 2 * QuietZone;
+  request.Modules = job.Symbol.Width + 2 * job.Symbol.QuietZone;
+  request.ModulesHigh = job.Symbol.Height + 2 * job.Symbol.QuietZone;
   request.ModuleMm = FOptions.ModuleMm.value_or(0);
   request.Side = FOptions.Labels.Caption.value_or(qrlayout::TCaptionSide::Below);
   request.Above = job.Above;
   request.Below = job.Below;
   request.SizePt = FOptions.FontSize.value_or(9);
+  request.MinModuleMm = FModuleFloor;
   const qrlayout::TRectMm inner = qrlayout::Moved(qrlayout::Inner(cell, FSheet.Margin), Dx(), Dy());
   const qrlayout::TLabelFit fit =
       qrlayout::FitLabel(inner, request, [&](char32_t c) { return FFonts.Advance(c); });
@@ -103,6 +103,7 @@ void TLabelPages::AddLabel(const qrlayout::TLabelCell& cell, const TLabelJob& jo
   AddSymbol(fit, job.Symbol);
   for (const qrlayout::TCaptionLine& line : fit.Lines)
     AddText(line.Text, line.X, line.Baseline, fit.CaptionPt);
+  FPlaced.push_back({cellIndex, job.Line, job.Expected});
   ++FLabelsMade;
 }
 
@@ -152,7 +153,7 @@ bool TLabelPages::Next(qrmaker_label_page& page) {
   } else {
     const std::size_t first = FPagesMade == 0 ? FFirstCell : 0;
     for (std::size_t i = first; i < FSheet.Cells.size() && More(); ++i) {
-      AddLabel(FSheet.Cells[i], *FAhead);
+      AddLabel(i, *FAhead);
       FAheadRead = false;
     }
   }

@@ -16,6 +16,14 @@
 
 namespace qrcli {
 
+// A label placed on the page last made: its cell, its row's line and what
+// its symbol reads back as.
+struct TPlacedLabel {
+  std::size_t Cell = 0;
+  std::int64_t Line = 0;
+  TExpectedSymbol Expected;
+};
+
 class TLabelPages {
 public:
   // jobs: nullptr for a --calibration page. report gets the labels whose
@@ -30,11 +38,13 @@ public:
 
   std::int64_t LabelsMade() const { return FLabelsMade; }
   std::int64_t PagesMade() const { return FPagesMade; }
+  // The labels of the page last made.
+  const std::vector<TPlacedLabel>& Placed() const { return FPlaced; }
 
 private:
   void Clear();
-  void AddLabel(const qrlayout::TLabelCell& cell, const TLabelJob& job);
-  void AddSymbol(const qrlayout::TLabelFit& fit, const qr::TSymbol& symbol);
+  void AddLabel(std::size_t cellIndex, const TLabelJob& job);
+  void AddSymbol(const qrlayout::TLabelFit& fit, const TLabelSymbol& symbol);
   void AddText(std::u32string_view line, double x, double baseline, double sizePt);
   void AddOutlines();
   void AddRulers();
@@ -50,6 +60,7 @@ private:
   std::optional<TLabelJob> FAhead;
   bool FAheadRead = false;
   std::size_t FFirstCell = 0; // on the first page, --start less one
+  double FModuleFloor = 0;    // the smallest module a symbol may have
   std::int64_t FLabelsMade = 0, FPagesMade = 0;
 
   // What the page points to, kept until the next page.
@@ -60,6 +71,7 @@ private:
   std::deque<std::string> FStrings;
   std::vector<qrmaker_label_outline> FOutlines;
   std::vector<qrmaker_label_line> FLines;
+  std::vector<TPlacedLabel> FPlaced;
 };
 
 } // namespace qrcli

@@ -147,6 +147,73 @@ std::string Number(double value) {
   return text;
 }
 
+std::string NameOf(const qrlayout::TLabelTemplate& t) {
+  return t.Brand.empty() ? t.Part : t.Brand + " " + t.Part;
+}
+
+// Edits (insertions, deletions, changes) that turn a into b.
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j)
+    row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The sheets (or brands) whose name, part or brand is a few edits from
+// word, nearest first, at most MaxSuggestions.
+std::vector<std::string> NearNames(const std::string& word,
+                                   const std::vector<qrlayout::TLabelTemplate>& sheets) {
+  constexpr std::size_t MaxSuggestions = 5;
+  const std::string wanted = Lower(word);
+  const std::size_t most = std::max<std::size_t>(2, wanted.size() / 3);
+  std::vector<std::pair<std::size_t, std::string>> near;
+  // A word near a brand suggests the brand; one near a part or a whole
+  // name, the sheet.
+  for (const qrlayout::TLabelTemplate& t : sheets) {
+    const std::string name = NameOf(t);
+    const std::size_t distance =
+        std::min(EditDistance(wanted, Lower(name)), EditDistance(wanted, Lower(t.Part)));
+    if (distance <= most)
+      near.emplace_back(distance, name);
+    if (!t.Brand.empty()) {
+      const std::size_t brand = EditDistance(wanted, Lower(t.Brand));
+      if (brand <= most)
+        near.emplace_back(brand, t.Brand);
+    }
+  }
+  std::ranges::stable_sort(near, {}, &std::pair<std::size_t, std::string>::first);
+  std::vector<std::string> names;
+  for (const auto& [distance, name] : near) {
+    if (names.size() == MaxSuggestions)
+      break;
+    if (std::ranges::find(names, name) == names.end())
+      names.push_back(name);
+  }
+  return names;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names)
+    text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+std::string Suggestions(const std::string& word,
+                        const std::vector<qrlayout::TLabelTemplate>& sheets) {
+  const std::vector<std::string> near = NearNames(word, sheets);
+  return near.empty() ? "" : "; near names: " + Joined(near);
+}
+
 } // namespace
 
 std::vector<std::string> SystemTemplateFolders() {
@@ -201,12 +268,33 @@ qrlayout::TSheetLayout SheetOf(const TLabelOptions& o) {
     if (qrlayout::NamesTemplate(name, {d.Brand, d.Part, "", "", {}}))
       throw EInputError("the template '" + name + "' cannot be used: " + d.Why);
   }
+  // A part number alone names the sheet when no other brand has that part.
+  std::vector<const qrlayout::TLabelTemplate*> parts;
+  for (const qrlayout::TLabelTemplate& t : templates) {
+    if (qrlayout::NamesTemplate(name, qrlayout::TLabelTemplate{"", t.Part, "", "", {}}))
+      parts.push_back(&t);
+  }
+  if (parts.size() == 1) {
+    CheckUsable(parts[0]->Layout, parts[0]->Source);
+    return parts[0]->Layout;
+  }
+  if (parts.size() > 1) {
+    std::vector<std::string> names;
+    for (const qrlayout::TLabelTemplate* t : parts) {
+      std::string quoted = NameOf(*t);
+      quoted.insert(quoted.begin(), '"');
+      quoted.push_back('"');
+      names.push_back(std::move(quoted));
+    }
+    throw EInputError("'" + name + "' is the part of " + std::to_string(parts.size()) +
+                      " sheets: " + Joined(names) + "; give the brand too");
+  }
   std::string builtins;
   for (const qrlayout::TSheetLayout& sheet : qrlayout::BuiltinSheets())
     builtins += (builtins.empty() ? "" : ", ") + sheet.Name;
   throw EInputError("no label sheet is named '" + name + "' (built in: " + builtins + "; " +
                     std::to_string(templates.size()) +
-                    " templates installed; see --labels-list WORD)");
+                    " templates installed; see --labels-list WORD)" + Suggestions(name, templates));
 }
 
 std::string SheetList(const std::string& word, std::vector<std::string>& leftOut) {
@@ -220,14 +308,20 @@ std::string SheetList(const std::string& word, std::vector<std::string>& leftOut
   for (const qrlayout::TLabelTemplate& t : sheets) {
     // A template file's names and descriptions are shown, never obeyed by
     // the terminal; a tab or line end would also break the columns.
-    const std::string name = EscapedControls(t.Brand.empty() ? t.Part : t.Brand + " " + t.Part);
+    const std::string name = EscapedControls(NameOf(t));
     if (!wanted.empty() &&
         Lower(name + " " + t.Layout.Description).find(wanted) == std::string::npos)
       continue;
     const qrlayout::TRectMm& box = t.Layout.Cells.front().Box;
     out << name << '\t' << EscapedControls(t.Layout.Description) << '\t' << t.Layout.Cells.size()
-        << " labels\t" << Number(box.Width) << " x " << Number(box.Height) << " mm\n";
+        << " labels\t" << Number(box.Width) << " x " << Number(box.Height) << " mm";
+    if (const std::optional<std::string> problem = qrlayout::LayoutProblem(t.Layout))
+      out << "\tnot usable: " << EscapedControls(*problem);
+    out << '\n';
   }
+  if (out.tellp() == 0)
+    throw EInputError("no label sheet's brand, part or description holds '" + word + "'" +
+                      Suggestions(word, sheets));
   return out.str();
 }
 

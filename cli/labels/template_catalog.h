@@ -24,15 +24,19 @@ std::string UserTemplateFolder();
 std::vector<qrlayout::TLabelTemplate>
 AllSheets(std::vector<qrlayout::TDroppedTemplate>* dropped = nullptr);
 
-// The sheet the options name; throws EInputError for a name no sheet has
-// (with the way to list them), a file that is not a valid template, or a
+// The sheet the options name: a built-in sheet, a file, "BRAND PART", or a
+// part alone when one brand has it. Throws EInputError for a name no sheet
+// has (with the way to list them and the nearest names), a part several
+// brands have (naming them), a file that is not a valid template, or a
 // grid that does not fit its page.
 qrlayout::TSheetLayout SheetOf(const TLabelOptions& options);
 
 // The lines of --labels-list for sheets whose brand, part or description
 // holds word (without case; every sheet for ""), their control characters
-// escaped. Each of the user's templates that is left out adds a line to
-// leftOut: its file, line and why.
+// escaped, a sheet that cannot be used saying why. Each of the user's
+// templates that is left out adds a line to leftOut: its file, line and
+// why. Throws EInputError, with the names nearest to word, when no sheet
+// does.
 std::string SheetList(const std::string& word, std::vector<std::string>& leftOut);
 
 } // namespace qrcli

@@ -2,6 +2,8 @@
 #include "cli_options.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <string_view>
 
 #include "cli_errors.h"
@@ -50,6 +52,20 @@ TCliOptions& CheckRead(TCliOptions& o, const std::vector<std::string>& images) {
     throw EUsageError("give either --split or --output with --read, not both");
   o.Images = images;
   return o;
+}
+
+// A .csv or .tsv batch is read as the table it is unless --batch-format
+// says otherwise.
+void TakeBatchFormatFromName(TCliOptions& o) {
+  if (o.BatchFormat || !o.BatchFile)
+    return;
+  std::string extension = std::filesystem::path(*o.BatchFile).extension().string();
+  std::ranges::transform(extension, extension.begin(),
+                         [](unsigned char c) { return char(std::tolower(c)); });
+  if (extension == ".csv")
+    o.BatchFormat = TBatchFormat::Csv;
+  else if (extension == ".tsv")
+    o.BatchFormat = TBatchFormat::Tsv;
 }
 
 // The pieces each mode allows, when both --mode and --count were given.
@@ -149,13 +165,15 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
     return o;
   if (o.Read)
     return CheckRead(o, texts);
-  if (o.SplitFolder || o.Partial || o.ReadText || o.RawTerminal)
+  if (o.Partial && !o.SplitFolder && !o.ReadText && !o.Labels.Printer)
+    throw EUsageError("--partial is for --read, or for --print of label sheets");
+  if (o.SplitFolder || o.ReadText || o.RawTerminal)
     throw EUsageError(std::string(o.SplitFolder ? "--split"
-                                  : o.Partial   ? "--partial"
                                   : o.ReadText  ? "--text"
                                                 : "--raw") +
                       " is for --read");
   TakeText(o, texts);
+  TakeBatchFormatFromName(o);
   CheckPayloadOptions(o);
   CheckOutput(o);
   if (!o.Labels.Active())

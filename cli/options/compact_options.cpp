@@ -26,10 +26,11 @@ void RefuseModel2Settings(const TCliOptions& o) {
       {o.Reverse, "--reverse"},
       {o.Transparent, "--transparent"},
       {o.Column.has_value(), "--column"},
-      {o.CommentUp || o.CommentDown || o.CommentUpLoc || o.CommentDownLoc || o.Numbering,
-       "comments"},
+      // A label's comments are its caption, drawn beside any symbol.
+      {(o.CommentUp || o.CommentDown) && !o.Labels.Active(), "comments"},
+      {o.CommentUpLoc || o.CommentDownLoc || o.Numbering, "comments"},
       {o.SpaceUp || o.SpaceDown || o.SpaceLeft || o.SpaceRight || o.Left || o.Top, "spaces"},
-      {o.FontName || o.FontSize, "--font"},
+      {(o.FontName || o.FontSize) && !o.Labels.Active(), "--font"},
       {o.WatchClipboard, "--watch-clipboard"},
   };
   for (const auto& [given, name] : refused) {

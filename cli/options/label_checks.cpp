@@ -1,10 +1,13 @@
 #include "label_checks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cli_errors.h"
 #include "lengths.h"
+#include "option_checks.h"
 #include "output_names.h"
+#include "print_resolution.h"
 
 namespace qrcli {
 namespace {
@@ -18,6 +21,10 @@ void CheckNeedsSheet(const TCliOptions& o) {
                       : l.Outlines    ? "--outlines"
                       : l.Printer     ? "--print"
                       : l.Caption     ? "--caption"
+                      : l.MinModuleMm ? "--min-module-mm"
+                      : l.Count       ? "--labels-count"
+                      : l.SeqStart    ? "--seq-start"
+                      : l.SeqWidth    ? "--seq-width"
                                       : nullptr;
   if (given != nullptr)
     throw EUsageError(std::string(given) + " is for label sheets: give --labels TEMPLATE or "
@@ -43,16 +50,35 @@ void CheckOutputFile(const TCliOptions& o) {
 }
 
 void CheckOneSymbolALabel(const TCliOptions& o) {
-  if (o.Symbology && *o.Symbology != qr::TSymbology::Qr)
-    throw EUsageError("labels hold QR Code symbols: no --symbol micro or rmqr");
   if ((o.Count && *o.Count > 1) || (o.Mode && *o.Mode != qr::qrSingle))
     throw EUsageError("each label holds one symbol: no --count or --mode connect or plus");
+  if (o.IsStyled() || o.BackColor || o.Transparent)
+    throw EUsageError("labels draw square modules in --color on the paper itself: no --logo, "
+                      "--module-shape, --finder-shape, --finder-color, --back or --transparent");
   if (o.Angle || o.Reverse || o.Column || o.Pxmag)
     throw EUsageError("labels place their symbols themselves: no --angle, --reverse, --column or "
                       "--pxmag (--module-mm fixes the module size)");
 }
 
+void CheckModuleFloor(const TCliOptions& o) {
+  const double floor = ModuleFloorMm(o);
+  if (o.ModuleMm && *o.ModuleMm < floor - 1e-9)
+    throw EUsageError("--module-mm " + qr::DecimalText(*o.ModuleMm, 3) + " is under the " +
+                      qr::DecimalText(floor, 3) +
+                      " mm a label's module may have (--min-module-mm, and " +
+                      std::to_string(MinModuleDots) + " dots at --dpi)");
+}
+
 } // namespace
+
+double ModuleFloorMm(const TCliOptions& o) {
+  double floor = o.Labels.MinModuleMm.value_or(DefaultMinModuleMm);
+  // Checked before the output's format is taken from its name.
+  const bool picture = o.OutputFile && FormatOfName(*o.OutputFile) == qr::TFileFormat::Png;
+  if (o.Dpi || picture)
+    floor = std::max(floor, MinModuleDots * qr::MillimetresPerInch / DpiOf(o));
+  return floor;
+}
 
 void StoreLabelOffset(TCliOptions& o, const std::string& value) {
   const auto comma = value.find(',');
@@ -75,14 +101,18 @@ void CheckLabels(const TCliOptions& o) {
     return CheckNeedsSheet(o);
   if (l.Template && l.Grid)
     throw EUsageError("give either --labels or --labels-grid, not both");
-  if (o.Text || o.InputFile || o.WatchClipboard)
-    throw EUsageError("labels are filled from --batch FILE: no TEXT, --input or "
-                      "--watch-clipboard");
-  if (!o.BatchFile && !l.Calibration)
+  if (l.Count && (!o.Text || o.BatchFile))
+    throw EUsageError("--labels-count N makes N labels of one TEXT (with {seq} for their "
+                      "number): give the TEXT and no --batch");
+  if ((o.Text && !l.Count) || o.InputFile || o.WatchClipboard)
+    throw EUsageError("labels are filled from --batch FILE (or --labels-count N of one TEXT): "
+                      "no TEXT, --input or --watch-clipboard");
+  if (!o.BatchFile && !l.Calibration && !l.Count)
     throw EUsageError("labels are filled from --batch FILE (or give --calibration for a test "
                       "page)");
   CheckOutputFile(o);
   CheckOneSymbolALabel(o);
+  CheckModuleFloor(o);
 }
 
 } // namespace qrcli

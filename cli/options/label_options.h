@@ -2,12 +2,19 @@
 // the printer's offset is corrected, and what else is drawn.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "label_fit.h"
 
 namespace qrcli {
+
+// The smallest module a label's symbol gets unless --min-module-mm says
+// otherwise: what office laser and ink-jet printers still print readably.
+inline constexpr double DefaultMinModuleMm = 0.25;
+// The fewest printer dots a module spans at --dpi.
+inline constexpr int MinModuleDots = 2;
 
 struct TLabelOptions {
   std::optional<std::string> Template; // --labels: a built-in sheet, "BRAND PART" or a file
@@ -20,6 +27,10 @@ struct TLabelOptions {
   bool Outlines = false;              // the label edges drawn on every sheet
   std::optional<std::string> Printer; // --print: "" the default printer
   std::optional<qrlayout::TCaptionSide> Caption;
+  std::optional<double> MinModuleMm;    // the smallest module made; none: DefaultMinModuleMm
+  std::optional<int> Count;             // --labels-count: labels of the one TEXT
+  std::optional<std::int64_t> SeqStart; // the first label's {seq}; none: 1
+  std::optional<int> SeqWidth;          // {seq}'s least digits, zero-padded; none: 1
 
   // Whether the run writes label sheets.
   bool Active() const { return Template || Grid; }

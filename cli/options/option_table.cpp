@@ -41,7 +41,7 @@ const std::vector<TOptionSpec>& Table() {
       {"", "batch-format", 0, "FORMAT", K::Choice, 0, 0,
        {{"lines", int(TBatchFormat::Lines)}, {"csv", int(TBatchFormat::Csv)},
         {"tsv", int(TBatchFormat::Tsv)}},
-       "{}: how the --batch file holds its\nsymbols (default lines: one TEXT a line). csv and\n"
+       "{}: how the --batch file holds its\nsymbols (default: csv for a .csv file, tsv for a\n.tsv one, else lines: one TEXT a line). csv and\n"
        "tsv: a header row names the columns, quoted as in\nRFC 4180; text is the data, comment "
        "is drawn below\nthe symbol, comment-up above it, and name is the\nfile's name in the "
        "--output folder (folder parts\nand control characters replaced by '_', the\n"
@@ -81,7 +81,7 @@ const std::vector<TOptionSpec>& Table() {
        "rMQR height in modules, {}, odd; the\nnarrowest width of that height that holds the data",
        [](O& o, const V& v) { o.RmqrHeight = v.Number; }},
       {"", "eclevel", 'l', "L", K::Choice, 0, 0, {{"L", 0}, {"M", 1}, {"Q", 2}, {"H", 3}},
-       "error correction level {} (default L)", [](O& o, const V& v) { o.Eclevel = v.Number; }},
+       "error correction level {} (default L; M on\nlabel sheets)", [](O& o, const V& v) { o.Eclevel = v.Number; }},
       {"", "emode", 0, "MODE", K::Choice, 0, 0,
        {{"optimal", EmodeOptimal}, {"auto", -1}, {"numeric", 0}, {"alnum", 1}, {"byte", 2},
         {"kanji", 3}},
@@ -366,6 +366,24 @@ const std::vector<TOptionSpec>& Table() {
        {{"below", int(qrlayout::TCaptionSide::Below)}, {"beside", int(qrlayout::TCaptionSide::Beside)}},
        "{}: where a label's caption goes (default\nbelow the symbol; comment-up above it)",
        [](O& o, const V& v) { o.Labels.Caption = static_cast<qrlayout::TCaptionSide>(v.Number); }},
+      {"", "min-module-mm", 0, "X", K::Text, 0, 0, {},
+       "the smallest module a label's symbol may have, in\nmm (default 0.25, and at least 2 dots at "
+       "--dpi\nwhen it is given or the pages are .png): the\ncaption is made smaller or moved beside "
+       "first;\na label that still cannot hold its symbol is\nreported and not made (exit status 1)",
+       [](O& o, const V& v) {
+         o.Labels.MinModuleMm = DecimalIn("--min-module-mm", v.Text, MinModuleMm, MaxModuleMm);
+       }},
+      {"", "labels-count", 0, "N", K::Integer, 1, 10000, {},
+       "N labels of one TEXT instead of a --batch, {}:\nwith {seq} in the TEXT or the comments, "
+       "asset\ntags and serial numbers",
+       [](O& o, const V& v) { o.Labels.Count = v.Number; }},
+      {"", "seq-start", 0, "N", K::Integer, 0, 999999999, {},
+       "the number {seq} gives the first label, {}\n(default 1); each label takes the next, "
+       "copies\ntoo, in the text and the captions",
+       [](O& o, const V& v) { o.Labels.SeqStart = v.Number; }},
+      {"", "seq-width", 0, "N", K::Integer, 1, 18, {},
+       "the least digits of {seq}, zero-padded, {}\n(default 1)",
+       [](O& o, const V& v) { o.Labels.SeqWidth = v.Number; }},
       {"", "start", 0, "N", K::Integer, 1, 10000, {},
        "the first label used on the first sheet, {}\n(a partly used sheet)",
        [](O& o, const V& v) { o.Labels.Start = v.Number; }},
@@ -398,7 +416,8 @@ const std::vector<TOptionSpec>& Table() {
        [](O& o, const V& v) { o.SplitFolder = v.Text; }},
       {"", "partial", 0, "", K::Flag, 0, 0, {},
        "with --read, write what was found of a series with\npieces missing (the status is "
-       "still 3)",
+       "still 3); with --print\nof label sheets, print the labels made when some\nrows give none "
+       "(without it a bad row prints nothing)",
        [](O& o, const V&) { o.Partial = true; }},
       {"", "text", 0, "", K::Flag, 0, 0, {},
        "with --read, write the data as UTF-8 text (decoded\nfrom Shift_JIS, or from the character set "

@@ -37,6 +37,7 @@ bool Taken[SlotCount] = {};
 int TakenCount = 0;
 struct sigaction PreviousInt {};
 struct sigaction PreviousTerm {};
+struct sigaction PreviousHangup {};
 
 extern "C" void RemoveAndRaise(int signal) {
   for (TSlot& slot : Slots) {
@@ -56,11 +57,13 @@ void InstallHandlers() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, &PreviousInt);
   sigaction(SIGTERM, &action, &PreviousTerm);
+  sigaction(SIGHUP, &action, &PreviousHangup);
 }
 
 void RestoreHandlers() {
   sigaction(SIGINT, &PreviousInt, nullptr);
   sigaction(SIGTERM, &PreviousTerm, nullptr);
+  sigaction(SIGHUP, &PreviousHangup, nullptr);
 }
 
 int TakeSlot() {

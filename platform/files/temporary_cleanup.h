@@ -5,11 +5,11 @@
 
 namespace qr {
 
-// While it lives, SIGINT and SIGTERM first remove the named file and then
-// end the process as the signal would have. Several may live at once, in
-// several threads (a batch writes its files in parallel); a new one waits
-// while all the slots the handler reads are taken. The handlers that were
-// installed before come back when the last one ends.
+// While it lives, SIGINT, SIGTERM and SIGHUP (its terminal closed) first
+// remove the named file and then end the process as the signal would have. Several may live at
+// once, in several threads (a batch writes its files in parallel); a new one waits while all the
+// slots the handler reads are taken. The handlers that were installed before come back when the
+// last one ends.
 class TRemoveOnSignal {
 public:
   explicit TRemoveOnSignal(const std::string& path);

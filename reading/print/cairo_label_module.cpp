@@ -10,11 +10,18 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <png.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "label_print_module.h"
 
@@ -95,15 +102,15 @@ void FillSymbol(cairo_t* cr, const qrmaker_label_symbol& s) {
   cairo_translate(cr, s.x, s.y);
   cairo_scale(cr, s.module_mm, s.module_mm);
   cairo_new_path(cr);
-  for (int y = 0; y < s.side; ++y) {
-    const unsigned char* row = s.dark + std::size_t(y) * std::size_t(s.side);
-    for (int x = 0; x < s.side;) {
+  for (int y = 0; y < s.height; ++y) {
+    const unsigned char* row = s.dark + std::size_t(y) * std::size_t(s.width);
+    for (int x = 0; x < s.width;) {
       if (!row[x]) {
         ++x;
         continue;
       }
       const int start = x;
-      while (x < s.side && row[x])
+      while (x < s.width && row[x])
         ++x;
       cairo_move_to(cr, start, y + 0.5);
       cairo_line_to(cr, x, y + 0.5);
@@ -233,6 +240,134 @@ int Finish(cairo_surface_t* surface, int drawn, char* error, std::size_t size) {
   return status == CAIRO_STATUS_SUCCESS ? 0 : Fail(status, error, size);
 }
 
+// ---- PNG pages -------------------------------------------------------------
+
+// The rows a band holds: about 64 MB of pixels, so that a page at any
+// resolution is drawn in a bounded space.
+constexpr std::size_t BandBytes = std::size_t(64) << 20;
+
+[[noreturn]] void ThrowPngError(png_structp, png_const_charp message) {
+  throw std::runtime_error(std::string("PNG: ") + message);
+}
+void IgnorePngWarning(png_structp, png_const_charp) {}
+
+void WritePngBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* sink = static_cast<TSink*>(png_get_io_ptr(png));
+  if (sink->Sink(sink->Context, data, unsigned(length)) != 0)
+    throw std::runtime_error("the PNG could not be written");
+}
+void FlushNothing(png_structp) {}
+
+// libpng's write structures, freed on every path.
+class TPngStream {
+public:
+  explicit TPngStream(TSink& sink)
+      : FPng(png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ThrowPngError,
+                                     IgnorePngWarning)) {
+    if (FPng == nullptr)
+      throw std::runtime_error("no memory for libpng");
+    FInfo = png_create_info_struct(FPng);
+    if (FInfo == nullptr) {
+      png_destroy_write_struct(&FPng, nullptr);
+      throw std::runtime_error("no memory for libpng");
+    }
+    png_set_write_fn(FPng, &sink, WritePngBytes, FlushNothing);
+  }
+  ~TPngStream() { png_destroy_write_struct(&FPng, &FInfo); }
+  TPngStream(const TPngStream&) = delete;
+  TPngStream& operator=(const TPngStream&) = delete;
+
+  // 8-bit RGB rows, with the resolution in a pHYs chunk.
+  void Header(int width, int height, double dpi) {
+    png_set_IHDR(FPng, FInfo, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const auto perMetre = png_uint_32(std::lround(dpi * 1000 / 25.4));
+    png_set_pHYs(FPng, FInfo, perMetre, perMetre, PNG_RESOLUTION_METER);
+    png_write_info(FPng, FInfo);
+  }
+  void Row(const unsigned char* row) { png_write_row(FPng, row); }
+  void End() { png_write_end(FPng, FInfo); }
+
+private:
+  png_structp FPng;
+  png_infop FInfo = nullptr;
+};
+
+// The first page drawn band by band over white and each band's rows handed
+// on as drawn (to libpng, or as grey bytes): the page is never whole in
+// memory.
+int WriteRaster(bool png, double widthMm, double heightMm, double dpi, qrmaker_label_next_page next,
+                void* context, TSink& sink, char* error, std::size_t size) {
+  const double scale = dpi / 25.4;
+  const int width = int(std::lround(widthMm * scale));
+  const int height = int(std::lround(heightMm * scale));
+  if (width < 1 || height < 1)
+    return Fail("the page has no pixels at this resolution", error, size);
+  qrmaker_label_page page{};
+  const int got = next(context, &page);
+  if (got < 0)
+    return Fail("stopped", error, size);
+  if (got == 0)
+    return Fail("no page to write", error, size);
+  const int bandRows =
+      int(std::clamp<std::size_t>(BandBytes / (std::size_t(width) * 4), 1, std::size_t(height)));
+  cairo_surface_t* band = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, bandRows);
+  if (cairo_surface_status(band) != CAIRO_STATUS_SUCCESS) {
+    const cairo_status_t status = cairo_surface_status(band);
+    cairo_surface_destroy(band);
+    return Fail(status, error, size);
+  }
+  int result = 0;
+  try {
+    std::optional<TPngStream> stream;
+    if (png) {
+      stream.emplace(sink);
+      stream->Header(width, height, dpi);
+    }
+    std::vector<unsigned char> row(std::size_t(width) * (png ? 3 : 1));
+    for (int top = 0; top < height && result == 0; top += bandRows) {
+      cairo_t* cr = cairo_create(band);
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      cairo_paint(cr);
+      cairo_translate(cr, 0, -top);
+      cairo_scale(cr, scale, scale);
+      DrawPage(cr, page);
+      const cairo_status_t status = cairo_status(cr);
+      cairo_destroy(cr);
+      if (status != CAIRO_STATUS_SUCCESS) {
+        result = Fail(status, error, size);
+        break;
+      }
+      cairo_surface_flush(band);
+      const unsigned char* pixels = cairo_image_surface_get_data(band);
+      const int stride = cairo_image_surface_get_stride(band);
+      for (int y = 0; y < bandRows && top + y < height; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(pixels + std::size_t(y) * stride);
+        for (int x = 0; x < width; ++x) {
+          const unsigned r = (in[x] >> 16) & 0xFF, g = (in[x] >> 8) & 0xFF, b = in[x] & 0xFF;
+          if (png) {
+            row[std::size_t(x) * 3] = static_cast<unsigned char>(r);
+            row[std::size_t(x) * 3 + 1] = static_cast<unsigned char>(g);
+            row[std::size_t(x) * 3 + 2] = static_cast<unsigned char>(b);
+          } else {
+            row[std::size_t(x)] = static_cast<unsigned char>((r * 299 + g * 587 + b * 114) / 1000);
+          }
+        }
+        if (stream)
+          stream->Row(row.data());
+        else if (sink.Sink(sink.Context, row.data(), unsigned(row.size())) != 0)
+          throw std::runtime_error("the rows could not be handed on");
+      }
+    }
+    if (result == 0 && stream)
+      stream->End();
+  } catch (const std::exception& e) {
+    result = Fail(e.what(), error, size);
+  }
+  cairo_surface_destroy(band);
+  return result;
+}
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int
@@ -240,19 +375,9 @@ qrmaker_print_labels(int kind, double width_mm, double height_mm, double dpi,
                      qrmaker_label_next_page next_page, void* page_context, qrmaker_print_sink sink,
                      void* sink_context, char* error, std::size_t error_size) {
   TSink closure{sink, sink_context};
-  if (kind == qrmaker_labels_png) {
-    const double scale = dpi / 25.4;
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(std::lround(width_mm * scale)),
-                                   int(std::lround(height_mm * scale)));
-    int drawn = DrawPages(surface, scale, true, false, next_page, page_context, error, error_size);
-    if (drawn == 0) {
-      const cairo_status_t status = cairo_surface_write_to_png_stream(surface, Write, &closure);
-      if (status != CAIRO_STATUS_SUCCESS)
-        drawn = Fail(status, error, error_size);
-    }
-    return Finish(surface, drawn, error, error_size);
-  }
+  if (kind == qrmaker_labels_png || kind == qrmaker_labels_grey)
+    return WriteRaster(kind == qrmaker_labels_png, width_mm, height_mm, dpi, next_page,
+                       page_context, closure, error, error_size);
   cairo_surface_t* surface =
       VectorSurface(kind, width_mm * PointsPerMm, height_mm * PointsPerMm, closure);
   const int drawn = DrawPages(surface, PointsPerMm, false, kind == qrmaker_labels_pdf, next_page,

@@ -26,11 +26,11 @@ struct qrmaker_label_text {
   std::size_t run_count;
 };
 
-// side x side modules row by row, one byte each (not 0: dark), the first
-// module's top-left corner at (x, y), each module_mm on a side.
+// width x height modules row by row, one byte each (not 0: dark), the
+// first module's top-left corner at (x, y), each module_mm on a side.
 struct qrmaker_label_symbol {
   double x, y, module_mm;
-  int side;
+  int width, height;
   const unsigned char* dark;
   unsigned rgb;
 };
@@ -69,12 +69,15 @@ enum {
   qrmaker_labels_pdf = 0,
   qrmaker_labels_eps = 1,
   qrmaker_labels_svg = 2,
-  qrmaker_labels_png = 3
+  qrmaker_labels_png = 3,
+  qrmaker_labels_grey = 4 // the page's grey bytes, row after row, as they are drawn
 };
 
 // Writes the pages next_page gives on paper of width x height millimetres,
 // handing the file to sink as it is made: every page into one PDF, or the
-// first page alone as EPS, SVG or PNG (dpi pixels per inch) over white.
+// first page alone as EPS, SVG or PNG over white (dpi pixels per inch,
+// written in its pHYs chunk; drawn in bands of rows, so that its memory
+// does not grow with the resolution).
 // 0 when written; -1 with a message in error when not (or when next_page
 // stopped).
 int qrmaker_print_labels(int kind, double width_mm, double height_mm, double dpi,

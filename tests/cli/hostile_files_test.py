@@ -183,7 +183,7 @@ check("--labels naming a template left out",
 
 # The print temporary's folder is named when it cannot be made.
 check("--print with TMPDIR a file", ["--labels", "A4-24", "--calibration", "--print"], 2,
-      ["cannot make a temporary file for printing", "/not-a-folder"],
+      ["cannot make a temporary file for the labels", "/not-a-folder"],
       env_extra={"TMPDIR": "/dev/null/not-a-folder"})
 
 # --read's outputs: a file that cannot be written is named (never "standard

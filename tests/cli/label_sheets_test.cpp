@@ -82,6 +82,7 @@ struct TFound {
   double CentreX = 0, CentreY = 0;
   double Left = 0, Top = 0; // the top-left dark module's corner
   double ModuleMm = 0;
+  std::string EcLevel;
 };
 
 // The exact box of the dark modules around zxing's corners: the finder
@@ -152,6 +153,7 @@ std::vector<std::optional<TFound>> SymbolsByLabel(const std::filesystem::path& p
       continue;
     }
     TFound f = Measure(crop, r);
+    f.EcLevel = r.ecLevel();
     f.Left += x0 / PxPerMm, f.CentreX += x0 / PxPerMm;
     f.Top += y0 / PxPerMm, f.CentreY += y0 / PxPerMm;
     found.emplace_back(f);
@@ -493,8 +495,10 @@ TEST(LabelSheetsOptions, WhatGoesWithLabelSheetsIsChecked) {
       {{"--labels", "A4-24", "--batch", "f", "-o", "a.bmp"},
        "label sheets are written as .pdf, or a picture a page as .png, .svg or .eps, not a.bmp"},
       {{"--labels", "A4-24", "--batch", "f", "-o", "a.png", "--print"}, "--print sends a PDF"},
-      {{"--labels", "A4-24", "--batch", "f", "-o", "a.pdf", "--symbol", "micro"},
-       "labels hold QR Code symbols"},
+      {{"--labels", "A4-24", "--batch", "f", "-o", "a.pdf", "--symbol", "rmqr", "--check"},
+       "--check reads Micro QR only"},
+      {{"--labels", "A4-24", "--batch", "f", "-o", "a.pdf", "--partial"},
+       "--partial is for --read, or for --print of label sheets"},
       {{"--labels", "A4-24", "--batch", "f", "-o", "a.pdf", "--count", "2"},
        "each label holds one symbol"},
       {{"--labels", "A4-24", "--batch", "f", "-o", "a.pdf", "--offset-mm", "1"},
@@ -577,6 +581,405 @@ TEST(LabelSheetsCalibration, RulerMarksStandAtTheirMillimetres) {
     // Each number starts half a millimetre right of its mark.
     EXPECT_NEAR(left, 100 + 0.5 + dx, 0.2) << "offset " << dx;
   }
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> WithArgs(std::vector<std::string> args,
+                                  const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// A text of n characters that only a larger version holds.
+std::string LongText(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i)
+    text.push_back(char('a' + i % 26));
+  return text;
+}
+
+// No symbol's modules go under the floor: a long caption gives way (made
+// smaller or moved beside) and the symbol keeps modules of at least the
+// floor; a label that cannot hold its symbol even alone is reported with
+// its line and the module it would get, and left empty; the others are
+// made.
+TEST(LabelSheetsFloor, CaptionsGiveWayAndASymbolUnderTheFloorIsReported) {
+  qrtest::TTempDir dir;
+  const std::string grid = "A4 4x10 size 40,12 gap 5,5";
+  std::ofstream(dir / "rows.csv") << "text,comment\n"
+                                  << "FLOOR-1,\"Aisle 4 shelf 2 bin 7, the long caption\"\n"
+                                  << LongText(150) << ",too long\n"
+                                  << "FLOOR-3,\n";
+  const std::filesystem::path pdf = dir / "floor.pdf";
+  const TRun run = RunInProcess(
+      {"--batch", (dir / "rows.csv").string(), "--labels-grid", grid, "-o", pdf.string()});
+  EXPECT_EQ(run.Exit, 1) << run.Err;
+  EXPECT_NE(run.Err.find("line 3: the symbol's modules would be 0.21 mm"), std::string::npos)
+      << run.Err;
+  EXPECT_NE(run.Err.find("under the 0.25 mm that prints readably"), std::string::npos);
+  EXPECT_EQ(run.Err.find("line 2"), std::string::npos) << run.Err;
+
+  const qrlayout::TSheetLayout sheet = SheetNamed(grid, true);
+  const std::vector<std::optional<TFound>> symbols = SymbolsByLabel(pdf, 1, dir, sheet);
+  ASSERT_TRUE(symbols[0].has_value());
+  EXPECT_EQ(symbols[0]->Text, "FLOOR-1");
+  EXPECT_GE(symbols[0]->ModuleMm, 0.25 - 0.01);
+  EXPECT_FALSE(symbols[1].has_value()) << "the label under the floor was made";
+  ASSERT_TRUE(symbols[2].has_value()) << "the row after it took its place";
+  EXPECT_EQ(symbols[2]->Text, "FLOOR-3");
+  // The whole caption is on its label.
+  int words = 0;
+  for (const TWord& w : Words(pdf, 1)) {
+    if (Inside(sheet.Cells[0].Box, (w.Left + w.Right) / 2, (w.Top + w.Bottom) / 2))
+      ++words;
+  }
+  EXPECT_EQ(words, 9);
+
+  // A floor of its own, and one of 2 dots at --dpi; --module-mm under it is refused.
+  const TRun lower = RunInProcess({"--batch", (dir / "rows.csv").string(), "--labels-grid", grid,
+                                   "--min-module-mm", "0.12", "-o", pdf.string()});
+  EXPECT_EQ(lower.Exit, 0) << lower.Err;
+  const TRun dots = RunInProcess({"--batch", (dir / "rows.csv").string(), "--labels-grid", grid,
+                                  "--dpi", "150", "--min-module-mm", "0.12", "-o", pdf.string()});
+  EXPECT_EQ(dots.Exit, 1) << dots.Err;
+  EXPECT_NE(dots.Err.find("line 3: the symbol's modules would be 0.21 mm"), std::string::npos);
+  EXPECT_NE(dots.Err.find("under the 0.34 mm"), std::string::npos) << dots.Err;
+  EXPECT_EQ(dots.Err.find("line 2"), std::string::npos) << dots.Err;
+  const TRun fixed = RunInProcess({"--batch", (dir / "rows.csv").string(), "--labels-grid", grid,
+                                   "--module-mm", "0.2", "-o", pdf.string()});
+  EXPECT_EQ(fixed.Exit, 2);
+  EXPECT_NE(fixed.Err.find("--module-mm 0.2 is under the 0.25 mm"), std::string::npos) << fixed.Err;
+}
+
+// Nothing half-done: a batch none of whose rows gives a label writes
+// nothing.
+TEST(LabelSheetsFloor, ARunThatMakesNoLabelWritesNothing) {
+  qrtest::TTempDir dir;
+  std::ofstream(dir / "rows.txt") << LongText(150) << "\n" << LongText(160) << "\n";
+  for (const std::string name : {"none.pdf", "none.png"}) {
+    const TRun run = RunInProcess({"--batch", (dir / "rows.txt").string(), "--labels-grid",
+                                   "A4 4x10 size 40,12 gap 5,5", "-o", (dir / name).string()});
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_NE(run.Err.find("line 1: the symbol's modules"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("no row of the batch gives a label: nothing written"), std::string::npos)
+        << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(dir / name));
+    EXPECT_FALSE(std::filesystem::exists(dir / "none-1.png"));
+  }
+}
+
+// --check reads every label back from its page drawn at the print
+// resolution (--dpi, else 300): a label whose modules are too small to read
+// there (1.3 dots at 300 dpi) is named by page, label and line, with exit
+// status 3; at 600 dpi the same sheet reads.
+TEST(LabelSheetsCheck, AnUnreadableLabelIsNamed) {
+  qrtest::TTempDir dir;
+  std::ofstream(dir / "rows.txt") << "CHECK-1\n" << LongText(2300) << "\nCHECK-3\n";
+  const std::vector<std::string> base = {"--batch",
+                                         (dir / "rows.txt").string(),
+                                         "--labels",
+                                         "A4-65",
+                                         "--min-module-mm",
+                                         "0.05",
+                                         "--check",
+                                         "--start",
+                                         "2"};
+  const TRun bad = RunInProcess(WithArgs(base, {"-o", (dir / "bad.pdf").string()}));
+  EXPECT_EQ(bad.Exit, 3) << bad.Err;
+  EXPECT_EQ(bad.Err, "qrmaker-cli: line 2: page 1, label 3: the symbol does not read back as "
+                     "made at 300 dpi (--check)\n");
+  EXPECT_TRUE(std::filesystem::exists(dir / "bad.pdf")) << "the other labels are written";
+  const TRun good =
+      RunInProcess(WithArgs(base, {"--dpi", "600", "-o", (dir / "good.pdf").string()}));
+  EXPECT_EQ(good.Exit, 0) << good.Err;
+  EXPECT_EQ(good.Err, "");
+}
+
+} // namespace
+
+namespace {
+
+// A .csv or .tsv batch is read as a table by its ending; labels are made
+// at level M unless -l says otherwise.
+TEST(LabelSheetsEdges, TablesAreKnownByTheirEndingAndLabelsDefaultToLevelM) {
+  qrtest::TTempDir dir;
+  std::ofstream(dir / "rows.csv") << "text,comment\nCSV-1,First\nCSV-2,Second\n";
+  std::ofstream(dir / "rows.tsv") << "comment\ttext\nFirst\tTSV-1\nSecond\tTSV-2\n";
+  const qrlayout::TSheetLayout sheet = SheetNamed("A4-24");
+  struct TCase {
+    std::string File, Prefix;
+    std::vector<std::string> More;
+    std::string Level;
+  };
+  const TCase cases[] = {{"rows.csv", "CSV-", {}, "M"},
+                         {"rows.tsv", "TSV-", {}, "M"},
+                         {"rows.csv", "CSV-", {"-l", "H"}, "H"}};
+  for (const TCase& c : cases) {
+    const std::filesystem::path pdf = dir / "t.pdf";
+    const TRun run = RunInProcess(WithArgs(
+        {"--batch", (dir / c.File).string(), "--labels", "A4-24", "-o", pdf.string()}, c.More));
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    const std::vector<std::optional<TFound>> symbols = SymbolsByLabel(pdf, 1, dir, sheet);
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_TRUE(symbols[std::size_t(i)]) << c.File << " label " << i + 1;
+      EXPECT_EQ(symbols[std::size_t(i)]->Text, c.Prefix + std::to_string(i + 1));
+      EXPECT_EQ(symbols[std::size_t(i)]->EcLevel, c.Level) << c.File;
+    }
+    EXPECT_FALSE(symbols[2]) << "the header made a label";
+  }
+}
+
+// Sheets by a part number alone when one brand has it; a part several
+// brands have, a name no sheet has and a list word nothing holds are
+// answered with the candidates or the nearest names (exit 2).
+TEST(LabelSheetsEdges, PartNumbersAndNearNames) {
+  qrtest::TTempDir dir;
+  std::ofstream(dir / "rows.txt") << "PART\n";
+  const std::filesystem::path pdf = dir / "p.pdf";
+  auto make = [&](const std::string& name) {
+    return RunInProcess(
+        {"--batch", (dir / "rows.txt").string(), "--labels", name, "-o", pdf.string()});
+  };
+  const TRun alone = make("l7163");
+  ASSERT_EQ(alone.Exit, 0) << alone.Err;
+  EXPECT_NEAR(PageSize(pdf).Width, 595.28, 0.5);
+  ASSERT_TRUE(SymbolsByLabel(pdf, 1, dir, SheetNamed("Avery L7163"))[0]);
+
+  const std::pair<std::string, std::string> refused[] = {
+      {"5095",
+       "'5095' is the part of 2 sheets: \"Avery 5095\", \"Herma 5095\"; give the brand too"},
+      {"Avery L7136", "; near names: "},
+  };
+  for (const auto& [name, message] : refused) {
+    const TRun run = make(name);
+    EXPECT_EQ(run.Exit, 2) << name;
+    EXPECT_NE(run.Err.find(message), std::string::npos) << run.Err;
+  }
+  const std::string nearest = make("Avery L7136").Err;
+  EXPECT_NE(nearest.find("Avery L7163", nearest.find("near names: ")), std::string::npos)
+      << nearest;
+  const TRun none = RunInProcess({"--labels-list", "zzzz"});
+  EXPECT_EQ(none.Exit, 2);
+  EXPECT_EQ(none.Out, "");
+  EXPECT_NE(none.Err.find("no label sheet's brand, part or description holds 'zzzz'"),
+            std::string::npos)
+      << none.Err;
+  const TRun near = RunInProcess({"--labels-list", "Avry"});
+  EXPECT_EQ(near.Exit, 2);
+  EXPECT_NE(near.Err.find("near names: Avery"), std::string::npos) << near.Err;
+  // A sheet that cannot be used is listed as such.
+  const TRun list = RunInProcess({"--labels-list", "8666"});
+  EXPECT_NE(list.Out.find("Avery 8666\tDiskette labels\t10 labels\t69.99 x 52 mm\tnot usable: "),
+            std::string::npos)
+      << list.Out;
+}
+
+// A CD label holds its symbol in the ring above the hole, readable and
+// clear of it.
+TEST(LabelSheetsEdges, ACdLabelHoldsItsSymbolInTheRing) {
+  qrtest::TTempDir dir;
+  std::ofstream(dir / "rows.txt") << "DISC-1\nDISC-2\n";
+  const std::filesystem::path pdf = dir / "cd.pdf";
+  const TRun run = RunInProcess(
+      {"--batch", (dir / "rows.txt").string(), "--labels", "Avery L6015", "-o", pdf.string()});
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  const qrlayout::TSheetLayout sheet = SheetNamed("Avery L6015");
+  const std::vector<std::optional<TFound>> symbols = SymbolsByLabel(pdf, 1, dir, sheet);
+  for (std::size_t i = 0; i < 2; ++i) {
+    ASSERT_TRUE(symbols[i]) << "disc " << i + 1;
+    EXPECT_EQ(symbols[i]->Text, "DISC-" + std::to_string(i + 1));
+    const qrlayout::TLabelCell& cell = sheet.Cells[i];
+    const double cx = cell.Box.X + cell.Box.Width / 2, cy = cell.Box.Y + cell.Box.Height / 2;
+    // Every corner of the dark modules lies in the ring.
+    const double side = 2 * (symbols[i]->CentreX - symbols[i]->Left);
+    for (const double x : {symbols[i]->Left, symbols[i]->Left + side}) {
+      for (const double y : {symbols[i]->Top, symbols[i]->Top + side}) {
+        const double r = std::hypot(x - cx, y - cy);
+        EXPECT_GT(r, cell.Hole / 2) << "disc " << i + 1;
+        EXPECT_LT(r, cell.Box.Width / 2) << "disc " << i + 1;
+      }
+    }
+  }
+}
+
+// Looks labels do not draw are refused, never ignored.
+TEST(LabelSheetsEdges, LooksLabelsCannotDrawAreRefused) {
+  const std::vector<std::string> base = {"--labels", "A4-24", "--batch", "f", "-o", "a.pdf"};
+  for (const std::vector<std::string>& more :
+       std::vector<std::vector<std::string>>{{"--logo", "l.png"},
+                                             {"--module-shape", "dot"},
+                                             {"--finder-shape", "rounded"},
+                                             {"--back", "FFFF00"},
+                                             {"--transparent"}}) {
+    const TRun run = RunInProcess(WithArgs(base, more));
+    EXPECT_EQ(run.Exit, 2) << more[0];
+    EXPECT_NE(run.Err.find("labels draw square modules"), std::string::npos) << run.Err;
+  }
+}
+
+// PNG pages: the pixels of every picture at most, and the resolution in
+// their pHYs chunk; at 1200 dpi a page is drawn in bands, its memory far
+// under 400 MB.
+TEST(LabelSheetsPages, PngPagesAreBoundedAndCarryTheirResolution) {
+  qrtest::TTempDir dir;
+  std::ofstream(dir / "rows.txt") << "PNG-1\nPNG-2\n";
+  const std::string cli = QRMAKER_CLI_PATH;
+  const std::string command =
+      "/usr/bin/time -f %M '" + cli + "' --batch '" + (dir / "rows.txt").string() +
+      "' --labels-grid 'A5 2x4' --dpi 1200 -o '" + (dir / "a5.png").string() + "' 2>&1";
+  const qrtest::TCommandOutput run = qrtest::CommandOutput(command);
+  ASSERT_TRUE(run.Ok) << run.Out;
+  const long kilobytes = std::stol(qrclitest::Lines(run.Out).back());
+  EXPECT_LT(kilobytes, 400 * 1024) << "the largest resident memory";
+  const std::string png = qrtest::FileContents(dir / "a5-1.png");
+  const auto phys = png.find("pHYs");
+  ASSERT_NE(phys, std::string::npos);
+  auto be32 = [&](std::size_t at) {
+    return std::uint32_t(std::uint8_t(png[at])) << 24 |
+           std::uint32_t(std::uint8_t(png[at + 1])) << 16 |
+           std::uint32_t(std::uint8_t(png[at + 2])) << 8 | std::uint8_t(png[at + 3]);
+  };
+  EXPECT_EQ(be32(phys + 4), 47244u) << "1200 dpi in pixels a metre";
+  EXPECT_EQ(be32(phys + 8), 47244u);
+  EXPECT_EQ(png[phys + 12], 1) << "the unit is the metre";
+
+  const TRun a4 = RunInProcess({"--batch", (dir / "rows.txt").string(), "--labels", "A4-24",
+                                "--dpi", "1200", "-o", (dir / "a4.png").string()});
+  EXPECT_EQ(a4.Exit, 2);
+  EXPECT_NE(a4.Err.find("would be 9921 x 14031 pixels, more than the 100000000 pixels of a "
+                        "picture"),
+            std::string::npos)
+      << a4.Err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "a4-1.png"));
+}
+
+} // namespace
+
+namespace {
+
+// Micro QR and rMQR on labels: a Micro QR label reads back (zxing, and
+// --check); an rMQR label, which the installed readers cannot read, holds
+// exactly the modules the single-symbol command makes of its text, sampled
+// at their centres from the page at 300 dpi.
+TEST(LabelSheetsSymbols, MicroQrAndRmqrLabelsHoldTheirSymbols) {
+  qrtest::TTempDir dir;
+  std::ofstream(dir / "rows.csv") << "text,comment\nMQ-1,First\nMQ-2,Second\n";
+  const qrlayout::TSheetLayout sheet = SheetNamed("A4-65");
+  const std::filesystem::path micro = dir / "micro.pdf";
+  const TRun made = RunInProcess({"--batch", (dir / "rows.csv").string(), "--labels", "A4-65",
+                                  "--symbol", "micro", "--check", "-o", micro.string()});
+  ASSERT_EQ(made.Exit, 0) << made.Err;
+  const TGrey page = Render(micro, 1, dir);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const qrlayout::TRectMm& box = sheet.Cells[i].Box;
+    const int x0 = int(box.X * PxPerMm), y0 = int(box.Y * PxPerMm);
+    const int w = int(box.Width * PxPerMm), h = int(box.Height * PxPerMm);
+    std::vector<std::uint8_t> crop;
+    for (int y = y0; y < y0 + h; ++y) {
+      const auto row = page.Pixels.begin() + std::ptrdiff_t(y) * page.Width;
+      crop.insert(crop.end(), row + x0, row + x0 + w);
+    }
+    const ZXing::Result r =
+        ZXing::ReadBarcode(ZXing::ImageView(crop.data(), w, h, ZXing::ImageFormat::Lum),
+                           ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::MicroQRCode));
+    ASSERT_TRUE(r.isValid()) << "label " << i + 1;
+    EXPECT_EQ(r.text(), "MQ-" + std::to_string(i + 1));
+  }
+
+  const std::filesystem::path rmqr = dir / "rmqr.pdf";
+  std::ofstream(dir / "rows.txt") << "MQ-1\n"; // no caption: the label's dark is the symbol's
+  const TRun rect = RunInProcess({"--batch", (dir / "rows.txt").string(), "--labels", "A4-65",
+                                  "--symbol", "rmqr", "-o", rmqr.string()});
+  ASSERT_EQ(rect.Exit, 0) << rect.Err;
+  const TRun pbm = RunInProcess({"--symbol", "rmqr", "-l", "M", "--pbm", "MQ-1"});
+  ASSERT_EQ(pbm.Exit, 0) << pbm.Err;
+  std::istringstream in(pbm.Out);
+  std::string magic, comment;
+  int pw = 0, ph = 0;
+  std::getline(in, magic);
+  std::getline(in, comment);
+  in >> pw >> ph;
+  std::vector<int> bits(std::size_t(pw) * std::size_t(ph));
+  for (int& b : bits)
+    in >> b;
+  const int q = 2, width = pw - 2 * q, height = ph - 2 * q;
+  ASSERT_GT(width, height) << comment;
+  // The dark modules' box in label 1: rMQR's four corners are dark.
+  const TGrey grey = Render(rmqr, 1, dir);
+  const qrlayout::TRectMm& box = sheet.Cells[0].Box;
+  int left = grey.Width, top = grey.Height, right = 0, bottom = 0;
+  for (int y = int(box.Y * PxPerMm); y < int(box.Bottom() * PxPerMm); ++y) {
+    for (int x = int(box.X * PxPerMm); x < int(box.Right() * PxPerMm); ++x) {
+      if (grey.Dark(x, y)) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+  }
+  const double module = (right - left + 1) / double(width);
+  EXPECT_NEAR((bottom - top + 1) / double(height), module, 0.5) << "square modules";
+  int wrong = 0;
+  for (int r = 0; r < height; ++r) {
+    for (int c = 0; c < width; ++c) {
+      const bool dark = grey.Dark(left + int((c + 0.5) * module), top + int((r + 0.5) * module));
+      wrong += dark != (bits[std::size_t(r + q) * std::size_t(pw) + std::size_t(c + q)] == 1);
+    }
+  }
+  EXPECT_EQ(wrong, 0) << comment << " sampled with modules of " << module << " pixels";
+}
+
+} // namespace
+
+namespace {
+
+// {seq}: each label's number in the run, from --seq-start with at least
+// --seq-width digits, in the text and the captions, for the labels of
+// --labels-count and for every copy of a batch row.
+TEST(LabelSheetsCounters, EveryLabelTakesTheNextNumber) {
+  qrtest::TTempDir dir;
+  const qrlayout::TSheetLayout sheet = SheetNamed("A4-24");
+  const std::filesystem::path tags = dir / "tags.pdf";
+  const TRun run =
+      RunInProcess({"--labels", "A4-24", "--labels-count", "4", "--seq-start", "98", "--seq-width",
+                    "3", "--comment-down", "Asset {seq}", "TAG-{seq}", "-o", tags.string()});
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  const std::vector<std::optional<TFound>> symbols = SymbolsByLabel(tags, 1, dir, sheet);
+  const std::vector<TWord> words = Words(tags, 1);
+  for (int i = 0; i < 4; ++i) {
+    std::string number = std::to_string(98 + i);
+    number.insert(0, 3 - number.size(), '0');
+    ASSERT_TRUE(symbols[std::size_t(i)]) << "label " << i + 1;
+    EXPECT_EQ(symbols[std::size_t(i)]->Text, "TAG-" + number);
+    EXPECT_TRUE(std::ranges::any_of(words,
+                                    [&](const TWord& w) {
+                                      return w.Text == number &&
+                                             Inside(sheet.Cells[std::size_t(i)].Box, w.Left, w.Top);
+                                    }))
+        << "caption " << number;
+  }
+  EXPECT_FALSE(symbols[4]);
+
+  // Copies of a row each take a number; a row without {seq} keeps its text
+  // and still counts its labels.
+  std::ofstream(dir / "rows.csv") << "text,copies\nPLAIN,2\nBOX-{seq},2\n";
+  const std::filesystem::path boxes = dir / "boxes.pdf";
+  const TRun batch = RunInProcess(
+      {"--batch", (dir / "rows.csv").string(), "--labels", "A4-24", "-o", boxes.string()});
+  ASSERT_EQ(batch.Exit, 0) << batch.Err;
+  std::vector<std::string> texts;
+  for (const std::optional<TFound>& found : SymbolsByLabel(boxes, 1, dir, sheet)) {
+    if (found)
+      texts.push_back(found->Text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"PLAIN", "PLAIN", "BOX-3", "BOX-4"}));
+
+  const TRun both = RunInProcess({"--labels", "A4-24", "--labels-count", "2", "--batch",
+                                  (dir / "rows.csv").string(), "-o", boxes.string()});
+  EXPECT_EQ(both.Exit, 2);
+  EXPECT_NE(both.Err.find("--labels-count N makes N labels of one TEXT"), std::string::npos);
 }
 
 } // namespace

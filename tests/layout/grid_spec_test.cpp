@@ -57,7 +57,7 @@ TEST(GridSpec, WhatIsWrongIsSaid) {
   }
 }
 
-TEST(SheetLayout, AnEllipsesContentKeepsInsideItAndAHoleIsRefused) {
+TEST(SheetLayout, AnEllipsesContentKeepsInsideItAndARingHoldsItAboveTheHole) {
   const qrlayout::TLabelCell round{{10, 10, 50, 50}, 0, qrlayout::TCellShape::Ellipse};
   const qrlayout::TRectMm inner = qrlayout::Inner(round, 1);
   // The inner rectangle's corner lies on the circle of radius 24 around (35, 35).
@@ -66,9 +66,18 @@ TEST(SheetLayout, AnEllipsesContentKeepsInsideItAndAHoleIsRefused) {
 
   qrlayout::TSheetLayout cd{"cd", "", 210, 297, 0, {round}};
   EXPECT_FALSE(qrlayout::LayoutProblem(cd).has_value());
+  // A hole of 15 mm: the content sits in the ring above it, clear of the
+  // hole and with its top corners on the circle inside the margin.
   cd.Cells[0].Hole = 15;
-  EXPECT_EQ(qrlayout::LayoutProblem(cd),
-            "label 1 has a hole in its middle, where its symbol would go");
+  EXPECT_FALSE(qrlayout::LayoutProblem(cd).has_value());
+  const qrlayout::TRectMm ring = qrlayout::Inner(cd.Cells[0], 1);
+  EXPECT_NEAR(ring.Bottom(), 35 - 7.5 - 1, 1e-9);
+  EXPECT_NEAR(ring.X + ring.Width / 2, 35, 1e-9);
+  EXPECT_NEAR(std::hypot(ring.X - 35, ring.Y - 35), 24, 1e-9);
+  EXPECT_GT(ring.Width * ring.Height, 150);
+  // A hole that leaves no ring is refused.
+  cd.Cells[0].Hole = 50;
+  EXPECT_EQ(qrlayout::LayoutProblem(cd), "label 1 has a hole that leaves no room for its symbol");
 }
 
 TEST(BuiltinSheets, EachFitsA4WithTheLabelsItsNameCounts) {

@@ -114,10 +114,61 @@ TEST(LabelFit, AFixedModuleIsKeptOrTheLabelIsRefused) {
 TEST(LabelFit, ALabelTooSmallForTheSmallestModuleGetsNoSymbol) {
   const qrlayout::TLabelFit tiny = qrlayout::FitLabel({0, 0, 0.2, 0.2}, Request(U"", 0), Advance);
   EXPECT_FALSE(tiny.SymbolPlaced());
-  EXPECT_NE(tiny.Problem.find("would have modules smaller than 0.01 mm"), std::string::npos)
+  EXPECT_NE(tiny.Problem.find("under the 0.01 mm"), std::string::npos)
       << tiny.Problem;
   // 29 modules of 0.01 mm fit a label of 0.29 mm.
   EXPECT_TRUE(qrlayout::FitLabel({0, 0, 0.3, 0.3}, Request(U"", 0), Advance).SymbolPlaced());
+}
+
+} // namespace
+
+namespace {
+
+// Under the module floor the caption gives way: first smaller below, then
+// beside at the largest size that fits there; a symbol that cannot reach
+// the floor even alone is not placed, with the module it would get.
+TEST(LabelFit, TheCaptionGivesWayBeforeTheModulesGoUnderTheFloor) {
+  const qrlayout::TRectMm label{0, 0, 60, 12};
+  qrlayout::TLabelRequest r = Request(U"abcdefghij");
+  r.MinModuleMm = 0.35;
+  const qrlayout::TLabelFit smaller = qrlayout::FitLabel(label, r, Advance);
+  EXPECT_TRUE(smaller.Problem.empty()) << smaller.Problem;
+  EXPECT_GE(smaller.ModuleMm, 0.35);
+  EXPECT_DOUBLE_EQ(smaller.CaptionPt, 4);
+  ASSERT_EQ(smaller.Lines.size(), 1u);
+  EXPECT_GE(smaller.Lines[0].Baseline, smaller.Symbol.Bottom()) << "still below";
+
+  r.Below = std::u32string(40, U'x');
+  const qrlayout::TLabelFit beside = qrlayout::FitLabel(label, r, Advance);
+  EXPECT_TRUE(beside.Problem.empty()) << beside.Problem;
+  EXPECT_GE(beside.ModuleMm, 0.35);
+  EXPECT_DOUBLE_EQ(beside.CaptionPt, 7);
+  ASSERT_EQ(beside.Lines.size(), 3u);
+  for (const qrlayout::TCaptionLine& line : beside.Lines)
+    EXPECT_GE(line.X, beside.Symbol.Right() - 1e-9);
+  // Without the floor the same caption stays below and takes half the label.
+  r.MinModuleMm = 0;
+  EXPECT_LT(qrlayout::FitLabel(label, r, Advance).ModuleMm, 0.35);
+
+  r.MinModuleMm = 0.5;
+  const qrlayout::TLabelFit none = qrlayout::FitLabel(label, r, Advance);
+  EXPECT_FALSE(none.SymbolPlaced());
+  EXPECT_NE(none.Problem.find("the symbol's modules would be 0.41 mm"), std::string::npos)
+      << none.Problem;
+}
+
+// An rMQR symbol is a rectangle: its modules fill the width or the height,
+// whichever is reached first.
+TEST(LabelFit, ARectangularSymbolKeepsItsShape) {
+  qrlayout::TLabelRequest r = Request(U"");
+  r.Modules = 31; // R11x27 with its 2-module quiet zone
+  r.ModulesHigh = 15;
+  const qrlayout::TLabelFit wide = qrlayout::FitLabel({0, 0, 62, 60}, r, Advance);
+  EXPECT_DOUBLE_EQ(wide.ModuleMm, 2);
+  EXPECT_DOUBLE_EQ(wide.Symbol.Height, 30);
+  const qrlayout::TLabelFit low = qrlayout::FitLabel({0, 0, 100, 15}, r, Advance);
+  EXPECT_DOUBLE_EQ(low.ModuleMm, 1);
+  EXPECT_DOUBLE_EQ(low.Symbol.Width, 31);
 }
 
 } // namespace

@@ -139,8 +139,8 @@ TEST_F(FileSafety, DeferredSyncReportsAFolderItCannotSync) {
 
 // A process told to stop while a named temporary file exists removes it and
 // still ends by the signal.
-TEST_F(FileSafety, SigtermAndSigintRemoveTheNamedTemporary) {
-  for (int signal : {SIGTERM, SIGINT}) {
+TEST_F(FileSafety, SigtermSigintAndSighupRemoveTheNamedTemporary) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     const std::string temporary = PathOf("out.png.qrmaker-tmp-1-1");
     const pid_t child = fork();
     ASSERT_GE(child, 0);
