@@ -16,7 +16,8 @@ extern "C" {
 // content as UTF-8, decoded by the character set the symbol's ECI header
 // names (has_eci 1) or else by the reader's guess. corners: where the symbol
 // lies in the image, x and y of its top left, top right, bottom right and
-// bottom left corners as the symbol is read.
+// bottom left corners as the symbol is read (of a mirrored symbol, its own rows
+// and columns: the top right corner lies left of the top left one).
 struct qrmaker_read_symbol {
   const unsigned char* bytes;
   std::size_t size;

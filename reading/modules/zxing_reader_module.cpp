@@ -44,9 +44,13 @@ int ReadGrey(const unsigned char* grey, int width, int height, int pure, int max
                                  level.c_str(),
                                  {}};
       const ZXing::Position& at = result.position();
+      // A mirrored symbol the reader read as its transpose: its corners come
+      // with the second and fourth swapped, which puts them back in the
+      // order of the symbol's own rows and columns.
       for (int k = 0; k < 4; ++k) {
-        symbol.corners[2 * k] = at[k].x;
-        symbol.corners[2 * k + 1] = at[k].y;
+        const int from = result.isMirrored() && k % 2 == 1 ? 4 - k : k;
+        symbol.corners[2 * k] = at[from].x;
+        symbol.corners[2 * k + 1] = at[from].y;
       }
       found(context, &symbol);
     }

@@ -149,5 +149,94 @@ TEST_F(PhotoSymbols, EveryPieceOfAPlusSheetNeverFewerThanZbar) {
   }
 }
 
+// A symbol seen through glass (mirrored), a light-on-dark one, and both
+// turned: each read whole, where zbar reads the mirrored one only.
+TEST_F(PhotoSymbols, MirroredAndLightOnDarkSymbolsAreRead) {
+  const std::string text = "seen from behind 0123";
+  const fs::path plain = Made("plain.png", {"--pxmag", "4", text});
+  const fs::path mirrored = Made("mirrored.png", {"--reverse", "--pxmag", "4", text});
+  struct TCase {
+    const char* Name;
+    fs::path From;
+    std::string Operations;
+  };
+  const TCase cases[] = {
+      {"mirrored", mirrored, ""},
+      {"mirrored, turned and tilted", mirrored,
+       "-rotate 20 -distort Perspective '0,0 %[fx:w*0.1],0 %w,0 %w,0 0,%h 0,%h %w,%h "
+       "%[fx:w*0.9],%h'"},
+      {"light on dark", plain, "-negate"},
+      {"light on dark, turned and blurred", plain,
+       "-negate -background black -rotate 33 -blur 0x1 -quality 80"},
+      {"mirrored light on dark", mirrored, "-negate -background black -rotate 7"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const bool jpeg = c.Operations.find("-quality") != std::string::npos;
+    const fs::path photo =
+        Photo(c.From, "view" + std::to_string(&c - cases) + (jpeg ? ".jpg" : ".png"), c.Operations);
+    const TRun run = RunInProcess({"--read", photo.string()});
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(run.Out, text);
+  }
+}
+
+// A symbol whose finder patterns show but whose data is blotted out is said
+// to be there (exit 3, Unread= with --info), and the symbol beside it is
+// still written; a picture of readable symbols says nothing of the kind.
+TEST_F(PhotoSymbols, SymbolsSeenButNotReadAreSaid) {
+  WriteFile(*Dir / "two.txt", "first piece of two, second piece of two");
+  const fs::path two = Made("two.png", {"-i", (*Dir / "two.txt").string(), "--mode", "plus",
+                                        "--count", "2", "--pxmag", "4"});
+  const TRun clean = RunInProcess({"--read", "--info", two.string()});
+  EXPECT_EQ(clean.Exit, 0) << clean.Err;
+  EXPECT_EQ(InfoValue(clean, "Unread"), "(missing)");
+  // The second symbol's middle painted grey (the picture is 264 x 160): its
+  // finder patterns and timing patterns stay.
+  const fs::path blotted =
+      Photo(two, "blotted.png", "-fill gray50 -draw 'rectangle 180,70 225,110'");
+  const TRun run = RunInProcess({"--read", "--info", blotted.string()});
+  EXPECT_EQ(run.Exit, 3);
+  EXPECT_NE(run.Err.find(blotted.string() + ": 1 symbol seen but not read"), std::string::npos)
+      << run.Err;
+  EXPECT_EQ(InfoValue(run, "Unread"), "1 (" + blotted.string() + ")");
+  EXPECT_NE(run.Out.find("first piece of two"), std::string::npos) << "the readable one written";
+}
+
+// A half sheet in each of two photos, a piece cut out of the right-hand one:
+// it is placed in that photo, which shows the pieces round it, not in the
+// one with more pieces. In a mirrored sheet the first column is on the right.
+TEST_F(PhotoSymbols, MissingPiecesArePlacedInThePhotoThatShowsTheirNeighbours) {
+  std::string data;
+  for (int i = 0; data.size() < 1500; ++i)
+    data += char('a' + i * 7 % 26);
+  WriteFile(*Dir / "half.txt", data);
+  const std::vector<std::string> sheet = {"-i",       (*Dir / "half.txt").string(),
+                                          "--mode",   "connect",
+                                          "--count",  "16",
+                                          "--column", "8",
+                                          "-v",       "5",
+                                          "-l",       "L",
+                                          "--pxmag",  "3"};
+  const fs::path whole = Made("half.png", sheet);
+  std::vector<std::string> mirrorOptions = sheet;
+  mirrorOptions.push_back("--reverse");
+  const fs::path mirrored = Made("half-mirrored.png", mirrorOptions);
+  // Cells of 135 x 163 pixels, 8 a row.
+  const fs::path left = Photo(whole, "left.png", "-crop 540x326+0+0 +repage");
+  const fs::path right = Photo(whole, "right.png",
+                               "-crop 540x326+540+0 +repage -fill white "
+                               "-draw 'rectangle 135,0 270,160' -rotate 3");
+  const TRun halves = RunInProcess({"--read", "--partial", "--info", "-o",
+                                    (*Dir / "halves.bin").string(), left.string(), right.string()});
+  EXPECT_EQ(halves.Exit, 3);
+  EXPECT_EQ(InfoValue(halves, "Missing"), "6 (row 1, column 6 of " + right.string() + ")");
+  const fs::path cut =
+      Photo(mirrored, "mirrored-cut.png", "-fill white -draw 'rectangle 270,0 405,160'");
+  const TRun mirror = RunInProcess(
+      {"--read", "--partial", "--info", "-o", (*Dir / "mirror.bin").string(), cut.string()});
+  EXPECT_EQ(InfoValue(mirror, "Missing"), "6 (row 1, column 6 of " + cut.string() + ")");
+}
+
 } // namespace
 } // namespace qrclitest
