@@ -513,13 +513,21 @@ int FinderLevel(const TSampler& s, const TFinderMark& f) {
 }
 
 // The angle of the finder pattern's edges (modulo a quarter turn): the one
-// along which its outer ring's edge lies nearest the centre.
-double FinderAngle(const TSampler& s, const TFinderMark& f, int level) {
+// that puts the points of its outer edge, each taken along the side's
+// normal nearest it, at the most even distance from the centre; and its
+// module, a seventh of the pattern's side.
+struct TFinderShape {
+  double Angle = 0;
+  double Module = 0;
+};
+
+TFinderShape FinderShape(const TSampler& s, const TFinderMark& f, int level) {
   constexpr int Rays = 180;
+  const double pi = std::acos(-1.0);
   std::array<double, Rays> edge{};
   const TPoint centre{f.X, f.Y};
   for (int k = 0; k < Rays; ++k) {
-    const TPoint direction = std::polar(1.0, 2 * std::acos(-1.0) * k / Rays);
+    const TPoint direction = std::polar(1.0, 2 * pi * k / Rays);
     // Dark centre, light ring, dark ring, then light: the third change.
     bool dark = true;
     int changes = 0;
@@ -531,17 +539,37 @@ double FinderAngle(const TSampler& s, const TFinderMark& f, int level) {
     }
     edge[std::size_t(k)] = r;
   }
-  double best = 0, least = 1e18;
-  for (int k = 0; k < Rays / 4; ++k) {
-    double sum = 0;
-    for (int q = 0; q < 4; ++q) {
-      for (int j = -1; j <= 1; ++j)
-        sum += edge[std::size_t((k + q * Rays / 4 + j + Rays) % Rays)];
+  TFinderShape best;
+  double least = 1e18;
+  for (int step = 0; step < 180; ++step) {
+    const double angle = pi / 2 * step / 180;
+    double sum = 0, sumSquares = 0;
+    int n = 0;
+    for (int k = 0; k < Rays; ++k) {
+      // How far the ray is from the nearest side's normal.
+      double off = std::fmod(2 * pi * k / Rays - angle + 4 * pi, pi / 2);
+      off = off > pi / 4 ? off - pi / 2 : off;
+      if (std::abs(off) > 0.6) // near a corner: either side's
+        continue;
+      const double d = edge[std::size_t(k)] * std::cos(off);
+      sum += d, sumSquares += d * d, ++n;
     }
-    if (sum < least)
-      least = sum, best = 2 * std::acos(-1.0) * k / Rays;
+    const double spread = sumSquares / n - (sum / n) * (sum / n);
+    // The edge lies half a step of the search past the last dark point.
+    if (spread < least)
+      least = spread, best = {angle, (sum / n - 0.125) / 3.5};
   }
   return best;
+}
+
+// The grey of a module: the mean of its middle and four points around it,
+// which noise and JPEG blocks sway less than one point.
+int ModuleGrey(const TSampler& s, const TGridMap& g, int col, int row) {
+  constexpr double Off = 0.2;
+  const double u = col + 0.5, v = row + 0.5;
+  return (s.Grey(g.At(u, v)) + s.Grey(g.At(u - Off, v - Off)) + s.Grey(g.At(u + Off, v - Off)) +
+          s.Grey(g.At(u - Off, v + Off)) + s.Grey(g.At(u + Off, v + Off))) /
+         5;
 }
 
 // The share of the size's function modules (format areas aside) that the
@@ -554,7 +582,7 @@ double FunctionMatch(const TSampler& s, const TGridMap& g, int size, int level) 
       if (!patterns.Pattern(row, col))
         continue;
       ++total;
-      match += (s.Grey(g.At(col + 0.5, row + 0.5)) < level) == patterns.Function.Dark(row, col);
+      match += (ModuleGrey(s, g, col, row) < level) == patterns.Function.Dark(row, col);
     }
   }
   return double(match) / total;
@@ -568,7 +596,7 @@ int GridLevel(const TSampler& s, const TGridMap& g, int size) {
     for (int col = 0; col < patterns.Function.Width(); ++col) {
       if (!patterns.Pattern(row, col))
         continue;
-      const int v = s.Grey(g.At(col + 0.5, row + 0.5));
+      const int v = ModuleGrey(s, g, col, row);
       if (patterns.Function.Dark(row, col))
         dark += v, ++darkCount;
       else
@@ -589,11 +617,12 @@ struct TFit {
 // The symbol whose finder pattern is the mark: its size, orientation and grid.
 std::optional<TFit> FitSymbol(const TSampler& s, const TFinderMark& f) {
   const int level = FinderLevel(s, f);
-  const double angle = FinderAngle(s, f, level);
+  const TFinderShape pattern = FinderShape(s, f, level);
+  const double angle = pattern.Angle;
   const TPoint finder{f.X, f.Y};
   std::optional<TFit> best;
   for (int quarter = 0; quarter < 4; ++quarter) {
-    const TPoint across = std::polar(f.Module, angle + quarter * std::acos(-1.0) / 2);
+    const TPoint across = std::polar(pattern.Module, angle + quarter * std::acos(-1.0) / 2);
     for (const bool mirrored : {false, true}) {
       // The finder's own grid, to tell the orientations apart: the light
       // separator beside it and the timing pattern along its top.
@@ -613,7 +642,7 @@ std::optional<TFit> FitSymbol(const TSampler& s, const TFinderMark& f) {
           continue;
         const double reach = std::max(2.0, 0.04 * std::hypot(su - 3.5, sv - 3.5));
         const auto [sub, subMatch] = BestRings(s, near, su, sv, 5, true, level, reach);
-        if (subMatch < 23)
+        if (subMatch < 21)
           continue;
         TGridMap grid = TGridMap::Similar(moduleA, finder, {su, sv}, sub, mirrored);
         // The alignment patterns, where the size has them, bend the grid to
@@ -658,7 +687,7 @@ std::vector<TReadSymbol> ReadRmqr(const TGreyPicture& picture,
     for (int row = 0; row < shape.Height; ++row) {
       for (int col = 0; col < shape.Width; ++col)
         modules[std::size_t(row) * std::size_t(shape.Width) + std::size_t(col)] =
-            sampler.Grey(fit->Grid.At(col + 0.5, row + 0.5)) < level;
+            ModuleGrey(sampler, fit->Grid, col, row) < level;
     }
     const std::optional<TRmqrData> data = DecodeRmqrModules(fit->Size, modules);
     if (!data)

@@ -56,7 +56,10 @@ int ReadGrey(const unsigned char* grey, int width, int height, int pure, int max
     }
     return 0;
   } catch (const std::exception&) {
-    return -1; // no exception crosses into the program
+    // No exception crosses into the program. The reader throws on some
+    // small pictures (an rMQR symbol's, a few modules high): it gave up on
+    // that picture, and the other passes go on.
+    return 1;
   }
 }
 
