@@ -276,8 +276,12 @@ std::vector<TFinderMark> FinderMarks(const TDarkMap& map) {
   }
   for (const TMarkSum& s : sums) {
     if (s.Hits >= 2) {
-      marks.push_back(s.Mark);
-      marks.back().Angle = EdgeAngle(map, s.Mark);
+      TFinderMark m = s.Mark;
+      m.Angle = EdgeAngle(map, m);
+      // The runs across and down a pattern turned by an angle are longer by
+      // one over its cosine.
+      m.Module *= std::cos(m.Angle > QuarterTurn / 2 ? QuarterTurn - m.Angle : m.Angle);
+      marks.push_back(m);
     }
   }
   return marks;

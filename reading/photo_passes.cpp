@@ -187,6 +187,9 @@ bool SameSymbol(const TReadSymbol& a, const TReadSymbol& b) {
 // The finder patterns are looked for in a photo made smaller to this: their
 // modules stay wide enough, and the search costs by the pixel.
 constexpr double FinderPixels = 2'500'000;
+// A picture smaller than a quarter of this is looked at enlarged to about
+// it, so that modules two pixels wide keep their edges.
+constexpr double EnlargedPixels = 1'000'000;
 
 // The picture factor times as large, each pixel between its neighbours'
 // greys (bilinear): edges that fell within a pixel come out where they lay.
@@ -221,7 +224,7 @@ TGreyPicture Enlarged(const TGreyPicture& p, int factor) {
 // looked at enlarged, a large one made smaller.
 TFinderSearch PictureFinders(const TGreyPicture& picture) {
   const double pixels = double(picture.Width) * picture.Height;
-  const int factor = std::clamp(int(std::sqrt(FinderPixels / pixels)), 1, 4);
+  const int factor = std::clamp(int(std::sqrt(EnlargedPixels / pixels)), 1, 4);
   const double scale = factor > 1 ? factor : std::min(1.0, std::sqrt(FinderPixels / pixels));
   TFinderSearch search = SearchFinders(factor > 1  ? Enlarged(picture, factor)
                                        : scale < 1 ? Shrunk(picture, scale)

@@ -166,6 +166,8 @@ TEST_F(PhotoSymbols, MirroredAndLightOnDarkSymbolsAreRead) {
        "-rotate 20 -distort Perspective '0,0 %[fx:w*0.1],0 %w,0 %w,0 0,%h 0,%h %w,%h "
        "%[fx:w*0.9],%h'"},
       {"light on dark", plain, "-negate"},
+      {"light on dark, turned a third of a right angle", plain,
+       "-negate -background black -rotate 33"},
       {"light on dark, turned and blurred", plain,
        "-negate -background black -rotate 33 -blur 0x1 -quality 80"},
       {"mirrored light on dark", mirrored, "-negate -background black -rotate 7"},
