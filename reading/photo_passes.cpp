@@ -411,8 +411,6 @@ TPhotoRead SearchPhoto(const TGreyPicture& picture, int maxSymbols,
     modules.Measure(s);
   }
   bool done = false;
-  if (const std::vector<TCandidate> left = Unread(candidates, sightings); !left.empty())
-    done = keep(ReadCandidates(rest, left, maxSymbols - int(found.size())), 1);
   const TPass& first = PhotoPasses.front();
   std::vector<TPassRead> read = {{first.Scale, first.Threshold, first.Windows}};
   for (std::size_t k = 1; k < PhotoPasses.size() && !done && int(found.size()) < maxSymbols; ++k) {
@@ -428,6 +426,11 @@ TPhotoRead SearchPhoto(const TGreyPicture& picture, int maxSymbols,
     const double scale = double(seen.Width) / picture.Width;
     done = keep(ReadPass(seen, pass, scale, found, maxSymbols - int(found.size())), scale);
   }
+  // Last the areas of the symbols still unread, each on its own: after the
+  // passes, so that what they read stays as it was (a symbol read here
+  // would change the scale they read at).
+  if (const std::vector<TCandidate> left = Unread(candidates, sightings); !done && !left.empty())
+    done = keep(ReadCandidates(rest, left, maxSymbols - int(found.size())), 1);
   if (!done && second == TSecondReader::Zbar && int(found.size()) < maxSymbols)
     keep(ZbarPass(rest, maxSymbols - int(found.size()), modules.Narrowest()), 1);
   SortInReadingOrder(found);

@@ -58,9 +58,9 @@ struct TPhotoRead {
 // The symbols of the picture: pass after pass until enough(found so far)
 // says nothing is missing and every symbol the finder patterns show is
 // read, or the passes run out. enough is asked after every pass that found
-// something. Symbols the finder patterns show and the first pass left are
-// read again from their own area, as they are, mirrored, and (light on
-// dark) as a negative. When the passes end with something still missing (or
+// something. Symbols the finder patterns show and the passes left are read
+// again from their own area, as they are, mirrored, and (light on dark) as
+// a negative. When the passes end with something still missing (or
 // nothing found), the second reader looks at what is left.
 TPhotoRead SearchPhoto(const TGreyPicture& picture, int maxSymbols,
                        const std::function<bool(const std::vector<TReadSymbol>&)>& enough,
