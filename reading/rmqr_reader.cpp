@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <complex>
+#include <tuple>
 
 #include "galois_field.h"
 #include "rmqr_encoder.h"
@@ -400,31 +401,35 @@ public:
     return g;
   }
 
-  // Least squares through four or more points.
+  // Least squares through the points: projective through four or more,
+  // else (three, not on a line) affine.
   static std::optional<TGridMap> Fitted(const std::vector<std::pair<TPoint, TPoint>>& points) {
-    // Unknowns a..h of x = (a u + b v + c) / (g u + h v + 1), y = (d u + e v + f) / (...).
+    // Unknowns a..h of x = (a u + b v + c) / (g u + h v + 1), y = (d u + e v + f) / (...);
+    // g and h 0 when affine.
+    const int k = points.size() >= 4 ? 8 : 6;
     double n[8][9] = {};
     for (const auto& [module, picture] : points) {
       const double u = module.real(), v = module.imag(), x = picture.real(), y = picture.imag();
       const double rows[2][9] = {{u, v, 1, 0, 0, 0, -u * x, -v * x, x},
                                  {0, 0, 0, u, v, 1, -u * y, -v * y, y}};
       for (const auto& r : rows) {
-        for (int i = 0; i < 8; ++i) {
-          for (int j = 0; j < 9; ++j)
+        for (int i = 0; i < k; ++i) {
+          for (int j = 0; j < k; ++j)
             n[i][j] += r[i] * r[j];
+          n[i][8] += r[i] * r[8];
         }
       }
     }
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < k; ++i) {
       int pivot = i;
-      for (int r = i + 1; r < 8; ++r) {
+      for (int r = i + 1; r < k; ++r) {
         if (std::abs(n[r][i]) > std::abs(n[pivot][i]))
           pivot = r;
       }
       if (std::abs(n[pivot][i]) < 1e-12)
         return std::nullopt;
       std::swap(n[i], n[pivot]);
-      for (int r = 0; r < 8; ++r) {
+      for (int r = 0; r < k; ++r) {
         if (r == i)
           continue;
         const double f = n[r][i] / n[i][i];
@@ -433,7 +438,7 @@ public:
       }
     }
     TGridMap g;
-    for (std::size_t i = 0; i < 8; ++i)
+    for (std::size_t i = 0; i < std::size_t(k); ++i)
       g.FH[i] = n[i][8] / n[i][i];
     return g;
   }
@@ -641,21 +646,38 @@ std::optional<TFit> FitSymbol(const TSampler& s, const TFinderMark& f) {
         if (!s.Inside(near.At(su, sv)))
           continue;
         const double reach = std::max(2.0, 0.04 * std::hypot(su - 3.5, sv - 3.5));
-        const auto [sub, subMatch] = BestRings(s, near, su, sv, 5, true, level, reach);
-        if (subMatch < 21)
-          continue;
-        TGridMap grid = TGridMap::Similar(moduleA, finder, {su, sv}, sub, mirrored);
+        auto [sub, subMatch] = BestRings(s, near, su, sv, 5, true, level, reach);
+        TGridMap grid = near;
+        std::vector<std::pair<TPoint, TPoint>> points = {{moduleA, finder}};
+        if (subMatch >= 21) {
+          grid = TGridMap::Similar(moduleA, finder, {su, sv}, sub, mirrored);
+          points.push_back({{su, sv}, sub});
+        }
         // The alignment patterns, where the size has them, bend the grid to
-        // the photo's perspective.
-        std::vector<std::pair<TPoint, TPoint>> points = {{moduleA, finder}, {{su, sv}, sub}};
+        // the photo's perspective. Where the sub-finder was not where the
+        // finder's own grid put it (a long symbol seen at a slant), they are
+        // followed from the finder along, the grid fitted again at each,
+        // and the sub-finder looked for where they lead.
+        const bool walk = subMatch < 21;
         for (const int a : shape.AlignColumns) {
           if (a == 0)
             break;
+          int pair = 0;
           for (const double v : {1.5, shape.Height - 1.5}) {
-            const auto [at, m] = BestRings(s, grid, a + 0.5, v, 3, false, level, 1.5);
+            const auto [at, m] = BestRings(s, grid, a + 0.5, v, 3, false, level, walk ? 2 : 1.5);
             if (m >= 8)
-              points.push_back({{a + 0.5, v}, at});
+              points.push_back({{a + 0.5, v}, at}), ++pair;
           }
+          if (walk && pair == 2) {
+            if (const std::optional<TGridMap> fitted = TGridMap::Fitted(points))
+              grid = *fitted;
+          }
+        }
+        if (walk) {
+          std::tie(sub, subMatch) = BestRings(s, grid, su, sv, 5, true, level, 2);
+          if (subMatch < 21)
+            continue;
+          points.push_back({{su, sv}, sub});
         }
         if (points.size() >= 4) {
           if (const std::optional<TGridMap> fitted = TGridMap::Fitted(points))

@@ -100,7 +100,7 @@ TEST(RmqrRead, PhotographedSymbols) {
   };
   std::vector<std::string> slanted = views;
   slanted.push_back(slant);
-  const TCase cases[] = {{"R7x59", slanted}, {"R13x77", slanted}, {"R17x139", views}};
+  const TCase cases[] = {{"R7x59", slanted}, {"R13x77", slanted}, {"R17x139", slanted}};
   for (const TCase& c : cases) {
     std::string text = c.Size;
     text += " photo";
