@@ -138,3 +138,51 @@ for f in big-clean.jpg big-hard.jpg big-steep.jpg big-cut.jpg big-turned30.jpg b
     "$(pieces "$work/nozbar/bin/qrmaker-cli" "$work/$f")" "$series" "$zx" "$1" "$2" $(($3 / 1024)) \
     "$earlier" "$(cpu zbarimg -q "$work/$f" | cut -d' ' -f1)"
 done
+
+# Symbols of no series: sheets of 12 and 30 independent pieces (--mode plus)
+# tilted, bent by a lens, in uneven light and all of those with blur, noise
+# and JPEG; a mirrored symbol, a light-on-dark one, and an rMQR R13x77
+# turned. Records --read writes, symbols zbar and zxing-cpp read, and the
+# CPU time of --read (with the earlier build's beside it) and of zbarimg.
+# 40 capitals and digits a piece.
+awk 'BEGIN { srand(7); s = ""; for (i = 0; i < 1200; i++) s = s substr("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", int(rand() * 36) + 1, 1); printf "%s", s }' >"$work/plus30.txt"
+head -c 480 "$work/plus30.txt" >"$work/plus12.txt"
+"$cli" -i "$work/plus12.txt" --mode plus --count 12 --column 4 -v 3 --pxmag 3 -o "$work/plus12.png"
+"$cli" -i "$work/plus30.txt" --mode plus --count 30 --column 6 -v 2 --pxmag 3 -o "$work/plus30.png"
+"$cli" --reverse --pxmag 4 -o "$work/mirrored.png" "seen from behind 0123"
+"$cli" --pxmag 4 -o "$work/plain.png" "light on dark 0123"
+"$cli" --symbol rmqr -v R13x77 --pxmag 4 -o "$work/rmqr.png" "rMQR R13x77 0123"
+view() { # from name operations...
+  from=$1 name=$2
+  shift 2
+  convert -seed 1 "$work/$from" -background white -virtual-pixel white "$@" "$work/$name"
+}
+for n in 12 30; do
+  view "plus$n.png" "plus$n-tilted.png" -distort Perspective '0,0 %[fx:w*0.1],0 %w,0 %[fx:w*0.9],0 0,%h 0,%h %w,%h %w,%[fx:h*0.8]'
+  view "plus$n.png" "plus$n-lens.png" -distort Barrel '0.0 0.0 -0.08 1.08'
+  view "plus$n.png" "plus$n-light.png" \( +clone -sparse-color Barycentric '0,0 white %w,%h gray35' \) -compose multiply -composite
+  view "plus$n.png" "plus$n-all.jpg" -rotate 5 -distort Barrel '0.0 0.0 -0.06 1.06' \( +clone -sparse-color Barycentric '0,0 white %w,%h gray40' \) -compose multiply -composite -blur 0x1 -attenuate 0.3 +noise Gaussian -quality 70
+done
+view mirrored.png mirrored-turned.png -rotate 20
+view plain.png negative.png -negate -background black -rotate 33
+view rmqr.png rmqr-turned.jpg -rotate 12 -quality 80
+
+records() { # picture: the records --read writes (a single one has no Series= line)
+  out=$("$cli" --read "$1" 2>/dev/null | grep -ac '^Series=' || true)
+  if [ "$out" = 0 ] && "$cli" --read -o /dev/null "$1" 2>/dev/null; then out=1; fi
+  echo "$out"
+}
+printf '\n| picture | --read records | zbar | zxing-cpp | CPU (s) |%s zbarimg CPU (s) |\n' \
+  "${other:+ earlier build CPU (s) |}"
+printf '|---|---|---|---|---|%s---|\n' "${other:+---|}"
+for f in plus12.png plus12-tilted.png plus12-lens.png plus12-light.png plus12-all.jpg plus30.png \
+  plus30-tilted.png plus30-lens.png plus30-light.png plus30-all.jpg mirrored-turned.png \
+  negative.png rmqr-turned.jpg; do
+  earlier=
+  [ -n "$other" ] && earlier=" $(cpu "$other/bin/qrmaker-cli" --read -o /dev/null "$work/$f" | cut -d' ' -f1) |"
+  zb=$(zbarimg -q "$work/$f" 2>/dev/null | grep -c '^QR-Code:' || true)
+  zx=$(convert "$work/$f" -colorspace gray -depth 8 pgm:- | "$zxing")
+  printf '| %s | %s | %s | %s | %s |%s %s |\n' "$f" "$(records "$work/$f")" "$zb" "$zx" \
+    "$(cpu "$cli" --read -o /dev/null "$work/$f" | cut -d' ' -f1)" "$earlier" \
+    "$(cpu zbarimg -q "$work/$f" | cut -d' ' -f1)"
+done

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "finder_marks.h"
 #include "module_width.h"
+#include "rmqr_reader.h"
 #include "symbol_search.h"
 #include "zbar_pass.h"
 
@@ -168,6 +170,141 @@ struct TPassRead {
   bool operator==(const TPassRead&) const = default;
 };
 
+// Whether two reads are one symbol read twice: the same data, the centre of
+// one within the other's side of the other's (a symbol whose corners the
+// reader gave too small is not painted out whole, and is found again).
+bool SameSymbol(const TReadSymbol& a, const TReadSymbol& b) {
+  if (a.Bytes != b.Bytes || a.SequenceIndex != b.SequenceIndex || a.SequenceId != b.SequenceId)
+    return false;
+  double ax = 0, ay = 0, bx = 0, by = 0;
+  for (std::size_t k = 0; k < 8; k += 2) {
+    ax += a.Corners[k] / 4.0, ay += a.Corners[k + 1] / 4.0;
+    bx += b.Corners[k] / 4.0, by += b.Corners[k + 1] / 4.0;
+  }
+  return std::hypot(ax - bx, ay - by) < std::max(SymbolSide(a), SymbolSide(b));
+}
+
+// The finder patterns are looked for in a photo made smaller to this: their
+// modules stay wide enough, and the search costs by the pixel.
+constexpr double FinderPixels = 2'500'000;
+// A picture smaller than a quarter of this is looked at enlarged to about
+// it, so that modules two pixels wide keep their edges.
+constexpr double EnlargedPixels = 1'000'000;
+
+// The picture factor times as large, each pixel between its neighbours'
+// greys (bilinear): edges that fell within a pixel come out where they lay.
+TGreyPicture Enlarged(const TGreyPicture& p, int factor) {
+  TGreyPicture out{p.Width * factor, p.Height * factor, {}};
+  out.Pixels.resize(std::size_t(out.Width) * std::size_t(out.Height));
+  // Each output column's two source columns and the weight of the second, in 256ths.
+  std::vector<int> x0(std::size_t(out.Width)), x1(x0.size()), wx(x0.size());
+  for (int x = 0; x < out.Width; ++x) {
+    const double sx = std::clamp((x + 0.5) / factor - 0.5, 0.0, double(p.Width - 1));
+    x0[std::size_t(x)] = int(sx);
+    x1[std::size_t(x)] = std::min(p.Width - 1, int(sx) + 1);
+    wx[std::size_t(x)] = int((sx - int(sx)) * 256);
+  }
+  for (int y = 0; y < out.Height; ++y) {
+    const double sy = std::clamp((y + 0.5) / factor - 0.5, 0.0, double(p.Height - 1));
+    const int y0 = int(sy), y1 = std::min(p.Height - 1, y0 + 1), wy = int((sy - y0) * 256);
+    const std::uint8_t* a = p.Pixels.data() + std::size_t(y0) * std::size_t(p.Width);
+    const std::uint8_t* b = p.Pixels.data() + std::size_t(y1) * std::size_t(p.Width);
+    std::uint8_t* to = out.Pixels.data() + std::size_t(y) * std::size_t(out.Width);
+    for (std::size_t x = 0; x < std::size_t(out.Width); ++x) {
+      const int top = a[x0[x]] * (256 - wx[x]) + a[x1[x]] * wx[x];
+      const int bottom = b[x0[x]] * (256 - wx[x]) + b[x1[x]] * wx[x];
+      to[x] = std::uint8_t((top * (256 - wy) + bottom * wy) >> 16);
+    }
+  }
+  return out;
+}
+
+// The picture's finder patterns and the symbols they show, in its own
+// coordinates. A small picture (a symbol drawn a pixel or two a module) is
+// looked at enlarged, a large one made smaller.
+TFinderSearch PictureFinders(const TGreyPicture& picture) {
+  const double pixels = double(picture.Width) * picture.Height;
+  const int factor = std::clamp(int(std::sqrt(EnlargedPixels / pixels)), 1, 4);
+  const double scale = factor > 1 ? factor : std::min(1.0, std::sqrt(FinderPixels / pixels));
+  TFinderSearch search = SearchFinders(factor > 1  ? Enlarged(picture, factor)
+                                       : scale < 1 ? Shrunk(picture, scale)
+                                                   : picture);
+  const double back =
+      factor > 1 ? 1.0 / factor
+                 : double(picture.Width) / std::max(1, int(std::lround(picture.Width * scale)));
+  const auto scaleBack = [&](TFinderMark& m) { m.X *= back, m.Y *= back, m.Module *= back; };
+  std::ranges::for_each(search.Marks, scaleBack);
+  for (TCandidate& c : search.Candidates) {
+    std::ranges::for_each(c.Marks, scaleBack);
+    for (double& edge : c.Box)
+      edge *= back;
+  }
+  return search;
+}
+
+// How a candidate's area is read: as it is or as its negative, and as it
+// is or mirrored left to right.
+struct TAreaWay {
+  bool Negative = false;
+  bool Mirrored = false;
+};
+
+// The area of the picture in the box, made smaller so that modules of the
+// width given are no wider than the reader needs, turned the way given.
+TGreyPicture Area(const TGreyPicture& p, int left, int top, int width, int height, double scale,
+                  TAreaWay way) {
+  TGreyPicture area{width, height, std::vector<std::uint8_t>(std::size_t(width) * height)};
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* from =
+        p.Pixels.data() + std::size_t(top + y) * std::size_t(p.Width) + std::size_t(left);
+    std::uint8_t* to = area.Pixels.data() + std::size_t(y) * std::size_t(width);
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t v = from[way.Mirrored ? width - 1 - x : x];
+      to[x] = way.Negative ? std::uint8_t(255 - v) : v;
+    }
+  }
+  return scale < 1 ? Shrunk(area, scale) : area;
+}
+
+// The symbols read in the areas of the candidates: each area as it is and
+// mirrored, as its negative for a light-on-dark one.
+std::vector<TReadSymbol> ReadCandidates(const TGreyPicture& rest,
+                                        const std::vector<TCandidate>& candidates, int maxSymbols) {
+  std::vector<TReadSymbol> found;
+  for (const TCandidate& c : candidates) {
+    const int left = std::max(0, int(c.Box[0])), top = std::max(0, int(c.Box[1]));
+    const int right = std::min(rest.Width, int(std::ceil(c.Box[2]))),
+              bottom = std::min(rest.Height, int(std::ceil(c.Box[3])));
+    if (right - left < 21 || bottom - top < 21)
+      continue;
+    double module = 0;
+    for (const TFinderMark& m : c.Marks)
+      module = std::max(module, m.Module);
+    const double scale = ScaleForModules(module);
+    for (const bool mirrored : {false, true}) {
+      if (int(found.size()) >= maxSymbols)
+        return found;
+      const TGreyPicture area =
+          Area(rest, left, top, right - left, bottom - top, scale, {c.Light, mirrored});
+      std::vector<TReadSymbol> read =
+          ReadGrey(area.Pixels, area.Width, area.Height, false,
+                   std::min(ReaderSymbolsAtOnce, maxSymbols - int(found.size())));
+      const double back = double(right - left) / area.Width;
+      for (TReadSymbol& s : read) {
+        for (std::size_t k = 0; k < 8; k += 2) {
+          const double x = s.Corners[k] * back, y = s.Corners[k + 1] * back;
+          s.Corners[k] = left + int(std::lround(mirrored ? right - left - 1 - x : x));
+          s.Corners[k + 1] = top + int(std::lround(y));
+        }
+        found.push_back(std::move(s));
+      }
+      if (!read.empty())
+        break;
+    }
+  }
+  return found;
+}
+
 } // namespace
 
 double WorkScale(const TGreyPicture& picture) {
@@ -229,23 +366,45 @@ TGreyPicture Thresholded(TGreyPicture p, TThreshold threshold) {
   return p;
 }
 
-std::vector<TReadSymbol>
-SearchPhoto(const TGreyPicture& picture, int maxSymbols,
-            const std::function<bool(const std::vector<TReadSymbol>&)>& enough,
-            TSecondReader second) {
+TPhotoRead SearchPhoto(const TGreyPicture& picture, int maxSymbols,
+                       const std::function<bool(const std::vector<TReadSymbol>&)>& enough,
+                       TSecondReader second) {
   std::vector<TReadSymbol> found = SearchSymbols(picture, maxSymbols);
-  if (!found.empty() && enough(found))
-    return found;
+  const TFinderSearch finders = PictureFinders(picture);
+  const std::vector<TFinderMark>& marks = finders.Marks;
+  const std::vector<TCandidate>& candidates = finders.Candidates;
+  // rMQR, which the first reader does not read, by its one finder pattern.
+  for (TReadSymbol& s : ReadRmqr(picture, Unpaired(marks, candidates, found))) {
+    if (int(found.size()) < maxSymbols)
+      found.push_back(std::move(s));
+  }
+  // Where symbols were read: those found, and the same ones found again,
+  // which show where the reader's corners of the first read fell short.
+  std::vector<TReadSymbol> sightings = found;
+  const auto unread = [&] { return int(Unread(candidates, sightings).size()); };
+  // Passes go on while a symbol may be left: one the candidates show, or
+  // two finder patterns of none (three that do not quite make a corner: a
+  // symbol bent or tilted further than the candidates allow).
+  const auto allRead = [&] {
+    return unread() == 0 && Unpaired(marks, candidates, sightings).size() < 2;
+  };
+  if (!found.empty() && enough(found) && allRead())
+    return {std::move(found), 0};
   TGreyPicture rest = picture;
   TModuleWidth modules(picture);
   const auto keep = [&](std::vector<TReadSymbol> more, double scale) {
+    bool added = false;
     for (TReadSymbol& s : more) {
       s = ScaledBack(s, scale);
       PaintOut(rest, s);
+      sightings.push_back(s);
+      if (std::ranges::any_of(found, [&](const TReadSymbol& f) { return SameSymbol(f, s); }))
+        continue;
       modules.Measure(s);
       found.push_back(std::move(s));
+      added = true;
     }
-    return !more.empty() && enough(found);
+    return added && enough(found) && allRead();
   };
   for (const TReadSymbol& s : found) {
     PaintOut(rest, s);
@@ -267,10 +426,16 @@ SearchPhoto(const TGreyPicture& picture, int maxSymbols,
     const double scale = double(seen.Width) / picture.Width;
     done = keep(ReadPass(seen, pass, scale, found, maxSymbols - int(found.size())), scale);
   }
+  // Last the areas of the symbols still unread, each on its own: after the
+  // passes, so that what they read stays as it was (a symbol read here
+  // would change the scale they read at).
+  if (const std::vector<TCandidate> left = Unread(candidates, sightings); !done && !left.empty())
+    done = keep(ReadCandidates(rest, left, maxSymbols - int(found.size())), 1);
   if (!done && second == TSecondReader::Zbar && int(found.size()) < maxSymbols)
     keep(ZbarPass(rest, maxSymbols - int(found.size()), modules.Narrowest()), 1);
   SortInReadingOrder(found);
-  return found;
+  const int left = unread();
+  return {std::move(found), left};
 }
 
 } // namespace qrread

@@ -48,15 +48,23 @@ double WorkScale(const TGreyPicture& picture);
 // The passes in order: the first is a plain read, which is all a clean sheet needs.
 extern const std::vector<TPass> PhotoPasses;
 
-// The symbols of the picture, corners in its coordinates: pass after pass
-// until enough(found so far) says nothing is missing or the passes run out.
-// enough is asked after every pass that found something. When the passes
-// end with something still missing (or nothing found), the second reader
-// looks at what is left.
-std::vector<TReadSymbol>
-SearchPhoto(const TGreyPicture& picture, int maxSymbols,
-            const std::function<bool(const std::vector<TReadSymbol>&)>& enough,
-            TSecondReader second = TSecondReader::Zbar);
+// What a photo gave: its symbols, corners in its coordinates, and how many
+// more its finder patterns show that none of the passes read.
+struct TPhotoRead {
+  std::vector<TReadSymbol> Symbols;
+  int Unread = 0;
+};
+
+// The symbols of the picture: pass after pass until enough(found so far)
+// says nothing is missing and every symbol the finder patterns show is
+// read, or the passes run out. enough is asked after every pass that found
+// something. Symbols the finder patterns show and the passes left are read
+// again from their own area, as they are, mirrored, and (light on dark) as
+// a negative. When the passes end with something still missing (or
+// nothing found), the second reader looks at what is left.
+TPhotoRead SearchPhoto(const TGreyPicture& picture, int maxSymbols,
+                       const std::function<bool(const std::vector<TReadSymbol>&)>& enough,
+                       TSecondReader second = TSecondReader::Zbar);
 
 // The picture made smaller by the factor (0 < factor <= 1), each pixel the
 // mean of those it covers.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 
@@ -13,33 +14,32 @@ struct TCentre {
   double X = 0, Y = 0;
   double Side = 0;
   double AcrossX = 0, AcrossY = 0; // the symbol's top edge, left to right, as a unit vector
+  double DownX = 0, DownY = 0;     // its left edge, top to bottom: mirrored, the other way round
 };
 
 TCentre CentreOf(const TFoundSymbol& s) {
   const auto& c = s.Corners;
   const double side = std::max(1.0, std::hypot(c[2] - c[0], c[3] - c[1]));
+  const double down = std::max(1.0, std::hypot(c[6] - c[0], c[7] - c[1]));
   return {s.SequenceIndex,
           (c[0] + c[2] + c[4] + c[6]) / 4.0,
           (c[1] + c[3] + c[5] + c[7]) / 4.0,
           side,
           (c[2] - c[0]) / side,
-          (c[3] - c[1]) / side};
+          (c[3] - c[1]) / side,
+          (c[6] - c[0]) / down,
+          (c[7] - c[1]) / down};
 }
 
-// The picture most pieces were found in, and their centres.
-std::vector<TCentre> CentresInOnePicture(const std::vector<std::optional<TFoundSymbol>>& pieces,
-                                         std::string& source) {
+// The centres of the pieces found, by the picture they were found in.
+std::map<std::string, std::vector<TCentre>>
+CentresByPicture(const std::vector<std::optional<TFoundSymbol>>& pieces) {
   std::map<std::string, std::vector<TCentre>> bySource;
   for (const std::optional<TFoundSymbol>& p : pieces) {
     if (p && p->Corners != std::array<int, 8>{})
       bySource[p->Source].push_back(CentreOf(*p));
   }
-  std::vector<TCentre> best;
-  for (auto& [name, centres] : bySource) {
-    if (centres.size() > best.size())
-      best = centres, source = name;
-  }
-  return best;
+  return bySource;
 }
 
 // Least squares of v = a + b * column + c * row over the centres; a tiny
@@ -84,13 +84,13 @@ bool PlausibleStep(double dx, double dy, double axisX, double axisY, double side
 // infinite for a grid no sheet makes.
 double Misfit(const std::vector<TCentre>& centres, int columns, double side) {
   const std::array<double, 3> x = Fit(centres, columns, true), y = Fit(centres, columns, false);
-  double axisX = 0, axisY = 0;
+  double axisX = 0, axisY = 0, downX = 0, downY = 0;
   for (const TCentre& c : centres)
-    axisX += c.AcrossX, axisY += c.AcrossY;
+    axisX += c.AcrossX, axisY += c.AcrossY, downX += c.DownX, downY += c.DownY;
   const double norm = std::max(1e-9, std::hypot(axisX, axisY));
-  axisX /= norm, axisY /= norm;
-  if (!PlausibleStep(x[1], y[1], axisX, axisY, side) ||
-      !PlausibleStep(x[2], y[2], -axisY, axisX, side))
+  const double downNorm = std::max(1e-9, std::hypot(downX, downY));
+  if (!PlausibleStep(x[1], y[1], axisX / norm, axisY / norm, side) ||
+      !PlausibleStep(x[2], y[2], downX / downNorm, downY / downNorm, side))
     return std::numeric_limits<double>::infinity();
   double sum = 0;
   for (const TCentre& c : centres) {
@@ -101,30 +101,66 @@ double Misfit(const std::vector<TCentre>& centres, int columns, double side) {
   return std::sqrt(sum / double(centres.size()));
 }
 
+// The fewest columns whose grid puts every centre of one picture within a
+// quarter of a symbol of its cell (more columns than pieces fit as well as
+// all); 0 when too few pieces were found there or no grid fits.
+int GridColumns(const std::vector<TCentre>& centres, int count) {
+  if (centres.size() < 2)
+    return 0;
+  double side = 0;
+  for (const TCentre& c : centres)
+    side = std::max(side, c.Side);
+  for (int c = 1; c <= count; ++c) {
+    if (Misfit(centres, c, side) < side / 4)
+      return c;
+  }
+  return 0;
+}
+
+// How many cells next to the piece's (across, down or diagonally) hold a
+// piece found in the picture, on its grid of columns.
+int Neighbours(const std::vector<TCentre>& centres, int columns, int piece) {
+  const int row = (piece - 1) / columns, column = (piece - 1) % columns;
+  int n = 0;
+  for (const TCentre& c : centres) {
+    const int dr = c.Index / columns - row, dc = c.Index % columns - column;
+    n += std::abs(dr) <= 1 && std::abs(dc) <= 1 && (dr != 0 || dc != 0);
+  }
+  return n;
+}
+
 } // namespace
 
 std::vector<TPiecePlace> MissingPlaces(const std::vector<std::optional<TFoundSymbol>>& pieces,
                                        const std::vector<int>& missing) {
-  std::string source;
-  const std::vector<TCentre> centres = CentresInOnePicture(pieces, source);
-  if (centres.size() < 2 || missing.empty())
-    return {};
-  double side = 0;
-  for (const TCentre& c : centres)
-    side = std::max(side, c.Side);
-  // The fewest columns whose grid puts every found centre within a quarter
-  // of a symbol of its cell: more columns than pieces fit as well as all.
-  const int count = int(pieces.size());
-  int columns = 0;
-  for (int c = 1; c <= count && columns == 0; ++c) {
-    if (Misfit(centres, c, side) < side / 4)
-      columns = c;
+  struct TGrid {
+    std::string Source;
+    const std::vector<TCentre>* Centres;
+    int Columns;
+  };
+  const std::map<std::string, std::vector<TCentre>> bySource = CentresByPicture(pieces);
+  std::vector<TGrid> grids;
+  for (const auto& [source, centres] : bySource) {
+    if (const int columns = GridColumns(centres, int(pieces.size())))
+      grids.push_back({source, &centres, columns});
   }
-  if (columns == 0)
-    return {};
+  // Each piece in the picture that shows most of the pieces round it (and
+  // of those, the most pieces): a picture that shows none of its neighbours
+  // does not show where it lies.
   std::vector<TPiecePlace> places;
-  for (const int piece : missing)
-    places.push_back({piece, (piece - 1) / columns + 1, (piece - 1) % columns + 1, source});
+  for (const int piece : missing) {
+    const TGrid* best = nullptr;
+    int bestNeighbours = 0;
+    for (const TGrid& g : grids) {
+      const int n = Neighbours(*g.Centres, g.Columns, piece);
+      if (n > bestNeighbours ||
+          (n == bestNeighbours && n > 0 && g.Centres->size() > best->Centres->size()))
+        best = &g, bestNeighbours = n;
+    }
+    if (best != nullptr)
+      places.push_back(
+          {piece, (piece - 1) / best->Columns + 1, (piece - 1) % best->Columns + 1, best->Source});
+  }
   return places;
 }
 

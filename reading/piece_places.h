@@ -2,7 +2,8 @@
 // that the part of the sheet they lie in can be photographed again. A sheet
 // lays its pieces out in rows of the same number of columns; the number of
 // columns and the grid's spacing and slant are fitted to the centres of the
-// pieces that were found in one picture.
+// pieces found in each picture, and a missing piece is placed in the
+// picture that shows the pieces round it, never in one that shows none.
 #pragma once
 
 #include <optional>
@@ -14,8 +15,8 @@
 namespace qrread {
 
 // The places of the missing pieces (1-based) of a series of count pieces,
-// from the pieces found (each at its 0-based index). Empty when too few were
-// found in one picture or no grid fits them.
+// from the pieces found (each at its 0-based index). A piece no picture
+// shows a neighbour of (or no grid fits) is left out.
 std::vector<TPiecePlace> MissingPlaces(const std::vector<std::optional<TFoundSymbol>>& pieces,
                                        const std::vector<int>& missing);
 

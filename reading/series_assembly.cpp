@@ -31,13 +31,19 @@ std::vector<TFoundSymbol> AllFound(const std::vector<TReadSymbol>& read,
 
 } // namespace
 
-std::vector<TFoundSymbol> FindSymbols(const TGreyPicture& picture, const std::string& source,
-                                      int maxSymbols, TSecondReader second) {
+TPictureSymbols ReadPictureSymbols(const TGreyPicture& picture, const std::string& source,
+                                   int maxSymbols, TSecondReader second) {
   const auto nothingMissing = [&](const std::vector<TReadSymbol>& read) {
     return std::ranges::none_of(Assemble(AllFound(read, source)),
                                 [](const TRecord& r) { return !r.Missing.empty(); });
   };
-  return AllFound(SearchPhoto(picture, maxSymbols, nothingMissing, second), source);
+  const TPhotoRead read = SearchPhoto(picture, maxSymbols, nothingMissing, second);
+  return {AllFound(read.Symbols, source), read.Unread};
+}
+
+std::vector<TFoundSymbol> FindSymbols(const TGreyPicture& picture, const std::string& source,
+                                      int maxSymbols, TSecondReader second) {
+  return ReadPictureSymbols(picture, source, maxSymbols, second).Symbols;
 }
 namespace {
 

@@ -66,6 +66,15 @@ struct TGreyPicture;
 std::vector<TFoundSymbol> FindSymbols(const TGreyPicture& picture, const std::string& source,
                                       int maxSymbols, TSecondReader second = TSecondReader::Zbar);
 
+// As FindSymbols, with the number of symbols whose finder patterns the
+// picture shows but that none of the passes read.
+struct TPictureSymbols {
+  std::vector<TFoundSymbol> Symbols;
+  int Unread = 0;
+};
+TPictureSymbols ReadPictureSymbols(const TGreyPicture& picture, const std::string& source,
+                                   int maxSymbols, TSecondReader second = TSecondReader::Zbar);
+
 // Series in the order their first piece was found, single symbols in
 // reading order among them. A piece found again with the same bytes (the
 // same sheet photographed twice) counts once.

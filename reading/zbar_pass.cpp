@@ -12,19 +12,38 @@
 namespace qrread {
 namespace {
 
+// The picture mirrored left to right.
+TGreyPicture Mirrored(TGreyPicture p) {
+  for (int y = 0; y < p.Height; ++y) {
+    const auto row = p.Pixels.begin() + std::ptrdiff_t(y) * p.Width;
+    std::reverse(row, row + p.Width);
+  }
+  return p;
+}
+
 // The symbol the first reader reads in the area whose corners zbar found,
-// drawn upright, its corners mapped back into the picture; none when it
-// reads nothing there.
+// drawn upright (and mirrored, for a symbol seen from behind, which zbar
+// reads and the first reader does not), its corners mapped back into the
+// picture; none when it reads nothing there.
 std::optional<TReadSymbol> ReadArea(const TGreyPicture& picture,
                                     const std::array<int, 8>& corners) {
   const std::optional<TSlantedSquare> square = TSlantedSquare::Fit(corners);
   if (!square)
     return std::nullopt;
-  const TGreyPicture upright = Straightened(picture, *square);
+  TGreyPicture upright = Straightened(picture, *square);
   std::vector<TReadSymbol> read = ReadGrey(upright.Pixels, upright.Width, upright.Height, false, 1);
+  const bool mirrored = read.empty();
+  if (mirrored) {
+    upright = Mirrored(std::move(upright));
+    read = ReadGrey(upright.Pixels, upright.Width, upright.Height, false, 1);
+  }
   if (read.empty())
     return std::nullopt;
   TReadSymbol s = std::move(read.front());
+  if (mirrored) {
+    for (std::size_t k = 0; k < 8; k += 2)
+      s.Corners[k] = upright.Width - 1 - s.Corners[k];
+  }
   for (std::size_t k = 0; k < 8; k += 2) {
     // Within the square the map stays near the picture; the clamp only
     // keeps a wild fit from overflowing.

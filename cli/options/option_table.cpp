@@ -412,7 +412,7 @@ const std::vector<TOptionSpec>& Table() {
        [](O& o, const V&) { o.Read = true; }},
       {"", "split", 0, "DIR", K::Text, 0, 0, {},
        "with --read, write each series or single symbol\nto a file of its own in DIR "
-       "(series-K-of-N.bin,\nsymbol-K.bin)",
+       "(record-K-series-of-N.bin,\nrecord-K-symbol.bin: the K-th record)",
        [](O& o, const V& v) { o.SplitFolder = v.Text; }},
       {"", "partial", 0, "", K::Flag, 0, 0, {},
        "with --read, write what was found of a series with\npieces missing (the status is "

@@ -33,11 +33,12 @@ constexpr int MaxSymbolsPerPicture = 1024;
 
 const std::string Program = std::string(ProgramName) + ": ";
 
-// The symbols of one picture, in the reader's order. The file's bytes are
-// let go once decoded, before the reader's own memory is asked for.
-std::vector<qrread::TFoundSymbol> FindSymbols(const std::string& name, std::istream& in) {
+// The symbols of one picture, in the reader's order, and how many more it
+// shows unread. The file's bytes are let go once decoded, before the
+// reader's own memory is asked for.
+qrread::TPictureSymbols FindSymbols(const std::string& name, std::istream& in) {
   const qrread::TGreyPicture picture = qrread::DecodePicture(ReadPictureFile(name, in));
-  return qrread::FindSymbols(picture, name, MaxSymbolsPerPicture);
+  return qrread::ReadPictureSymbols(picture, name, MaxSymbolsPerPicture);
 }
 
 // Pieces found, as "1-8" or "1, 2, 4".
@@ -119,10 +120,13 @@ void Deliver(const TCliOptions& options, std::ostream& out, const std::string& b
   }
 }
 
+// The record's number first, then what it is: "record-4-series-of-3.bin"
+// (the fourth record, a series of 3 pieces), "record-5-symbol.bin".
 std::string SplitName(const qrread::TRecord& r, std::size_t number) {
+  const std::string record = "record-" + std::to_string(number);
   if (r.Series())
-    return "series-" + std::to_string(number) + "-of-" + std::to_string(r.Count) + ".bin";
-  return "symbol-" + std::to_string(number) + ".bin";
+    return record + "-series-of-" + std::to_string(r.Count) + ".bin";
+  return record + "-symbol.bin";
 }
 
 // Whether the record is written: a whole one always, the rest with --partial.
@@ -214,15 +218,21 @@ int Run(const TCliOptions& options, std::istream& in, std::ostream& out, std::os
         bool outIsTerminal, bool errIsTerminal) {
   CheckOutputPlaces(options);
   std::vector<qrread::TFoundSymbol> found;
+  std::string unread; // "2 (photo.jpg), 1 (other.jpg)"
   int status = exitMade;
   for (const std::string& name : options.Images) {
     try {
-      std::vector<qrread::TFoundSymbol> symbols = FindSymbols(name, in);
-      if (symbols.empty()) {
+      const qrread::TPictureSymbols symbols = FindSymbols(name, in);
+      if (symbols.Unread > 0) {
+        err << Program << name << ": " << symbols.Unread
+            << (symbols.Unread == 1 ? " symbol" : " symbols") << " seen but not read\n";
+        unread += (unread.empty() ? "" : ", ") + std::to_string(symbols.Unread) + " (" + name + ")";
+        status = std::max(status, int(exitCheckFailed));
+      } else if (symbols.Symbols.empty()) {
         err << Program << name << ": no QR Code symbol found\n";
         status = std::max(status, int(exitCheckFailed));
       }
-      found.insert(found.end(), symbols.begin(), symbols.end());
+      found.insert(found.end(), symbols.Symbols.begin(), symbols.Symbols.end());
     } catch (const EInputError& e) {
       err << Program << name << ": " << e.what() << '\n';
       status = std::max(status, int(exitBadInput));
@@ -264,6 +274,8 @@ int Run(const TCliOptions& options, std::istream& in, std::ostream& out, std::os
     const bool shown = outIsTerminal && !options.OutputFile && !options.RawTerminal;
     Deliver(options, out, shown ? EscapedControls(stream, true) : stream);
   }
+  if (options.Info && !unread.empty())
+    err << "Unread=" << unread << '\n';
   out.flush();
   return std::max(status, problems);
 }

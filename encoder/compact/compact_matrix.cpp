@@ -24,20 +24,11 @@ void TCompactMatrix::PutRings(int row, int col, int n, bool centreDark) {
 
 void TCompactMatrix::PlaceBits(const std::uint8_t* bytes, int bitCount, int rightColumn) {
   int bit = 0;
-  bool upward = true;
-  for (int right = rightColumn; right >= 1; right -= 2) {
-    for (int i = 0; i < FHeight; ++i) {
-      const int row = upward ? FHeight - 1 - i : i;
-      for (int col = right; col >= right - 1; --col) {
-        if (IsFunction(row, col))
-          continue;
-        const bool dark = bit < bitCount && ((bytes[bit >> 3] >> (7 - (bit & 7))) & 1);
-        SetData(row, col, dark);
-        ++bit;
-      }
-    }
-    upward = !upward;
-  }
+  ForEachFree(rightColumn, [&](int row, int col) {
+    const bool dark = bit < bitCount && ((bytes[bit >> 3] >> (7 - (bit & 7))) & 1);
+    SetData(row, col, dark);
+    ++bit;
+  });
 }
 
 } // namespace qr

@@ -37,6 +37,22 @@ public:
   // light (remainder bits).
   void PlaceBits(const std::uint8_t* bytes, int bitCount, int rightColumn);
 
+  // Calls at(row, col) for each free module in the order PlaceBits fills
+  // them: a reader takes the codeword bits back out in this order.
+  template <typename At> void ForEachFree(int rightColumn, At at) const {
+    bool upward = true;
+    for (int right = rightColumn; right >= 1; right -= 2) {
+      for (int i = 0; i < FHeight; ++i) {
+        const int row = upward ? FHeight - 1 - i : i;
+        for (int col = right; col >= right - 1; --col) {
+          if (!IsFunction(row, col))
+            at(row, col);
+        }
+      }
+      upward = !upward;
+    }
+  }
+
 private:
   static constexpr std::uint8_t DarkBit = 1, FunctionBit = 2;
   int FWidth = 0, FHeight = 0;

@@ -12,11 +12,10 @@ namespace qr {
 namespace {
 
 constexpr std::uint32_t FormatGenerator = 0x1F25; // BCH(18,6), as Model 2's version information
-constexpr std::uint32_t LeftFormatXor = 0x1FAB2;  // beside the finder pattern
-constexpr std::uint32_t RightFormatXor = 0x20A7B; // beside the sub-finder
 
-// Six data bits (level, then size) and twelve check bits, unmasked.
-std::uint32_t FormatBits(int size, int eclevel) {
+} // namespace
+
+std::uint32_t RmqrFormatBits(int size, int eclevel) {
   const std::uint32_t data = std::uint32_t(eclevel << 5 | size);
   std::uint32_t r = data << 12;
   for (int i = 17; i >= 12; --i) {
@@ -25,6 +24,16 @@ std::uint32_t FormatBits(int size, int eclevel) {
   }
   return data << 12 | r;
 }
+
+// Bit i: the first 15 down three columns of five, the last three along a
+// fourth place: down column 11 on the left, along row h-6 on the right.
+TModulePlace RmqrFormatPlace(int i, bool left, int h, int w) {
+  if (left)
+    return {i < 15 ? 1 + i % 5 : i - 14, i < 15 ? 8 + i / 5 : 11};
+  return {h - 6 + (i < 15 ? i % 5 : 0), i < 15 ? w - 8 + i / 5 : w - 20 + i};
+}
+
+namespace {
 
 void PutEci(TCompactStream& stream, int eci) {
   stream.Put(3, EciModeIndicator);
@@ -74,46 +83,52 @@ bool TRmqrEncoder::Build(const TRmqrChoice& choice) {
 }
 
 void TRmqrEncoder::PlaceFunctionPatterns(const TRmqrShape& shape) {
+  PlaceRmqrFunctionPatterns(FMatrix, shape);
+}
+
+void PlaceRmqrFunctionPatterns(TCompactMatrix& matrix, const TRmqrShape& shape) {
   const int h = shape.Height, w = shape.Width;
-  FMatrix.Reset(w, h);
+  matrix.Reset(w, h);
   // Timing patterns round the edges, dark on even rows and columns.
   for (int c = 0; c < w; ++c) {
-    FMatrix.SetFunction(0, c, c % 2 == 0);
-    FMatrix.SetFunction(h - 1, c, c % 2 == 0);
+    matrix.SetFunction(0, c, c % 2 == 0);
+    matrix.SetFunction(h - 1, c, c % 2 == 0);
   }
   for (int r = 0; r < h; ++r) {
-    FMatrix.SetFunction(r, 0, r % 2 == 0);
-    FMatrix.SetFunction(r, w - 1, r % 2 == 0);
+    matrix.SetFunction(r, 0, r % 2 == 0);
+    matrix.SetFunction(r, w - 1, r % 2 == 0);
   }
   // Corner marks: an L of three dark modules round a light one.
-  FMatrix.SetFunction(0, w - 2, true);
-  FMatrix.SetFunction(1, w - 1, true);
-  FMatrix.SetFunction(1, w - 2, false);
-  FMatrix.SetFunction(h - 1, 1, true);
-  FMatrix.SetFunction(h - 2, 0, true);
-  FMatrix.SetFunction(h - 2, 1, false);
+  matrix.SetFunction(0, w - 2, true);
+  matrix.SetFunction(1, w - 1, true);
+  matrix.SetFunction(1, w - 2, false);
+  matrix.SetFunction(h - 1, 1, true);
+  matrix.SetFunction(h - 2, 0, true);
+  matrix.SetFunction(h - 2, 1, false);
   // The finder and its separator (over the corner mark of 7 and 9 high symbols).
-  FMatrix.PutRings(0, 0, 7, true);
+  matrix.PutRings(0, 0, 7, true);
   for (int i = 0; i < 8 && i < h; ++i)
-    FMatrix.SetFunction(i, 7, false);
+    matrix.SetFunction(i, 7, false);
   if (h > 7) {
     for (int i = 0; i < 8; ++i)
-      FMatrix.SetFunction(7, i, false);
+      matrix.SetFunction(7, i, false);
   }
-  FMatrix.PutRings(h - 5, w - 5, 5, true);
+  matrix.PutRings(h - 5, w - 5, 5, true);
   // Alignment patterns at both edges, joined by a timing pattern.
   for (const int a : shape.AlignColumns) {
     if (a == 0)
       break;
     for (int r = 0; r < h; ++r)
-      FMatrix.SetFunction(r, a, r % 2 == 0);
-    FMatrix.PutRings(0, a - 1, 3, false);
-    FMatrix.PutRings(h - 3, a - 1, 3, false);
+      matrix.SetFunction(r, a, r % 2 == 0);
+    matrix.PutRings(0, a - 1, 3, false);
+    matrix.PutRings(h - 3, a - 1, 3, false);
   }
   // The format areas, written last.
   for (int i = 0; i < 18; ++i) {
-    FMatrix.SetFunction(i < 15 ? 1 + i % 5 : i - 14, i < 15 ? 8 + i / 5 : 11, false);
-    FMatrix.SetFunction(h - 6 + (i < 15 ? i % 5 : 0), i < 15 ? w - 8 + i / 5 : w - 20 + i, false);
+    for (const bool left : {true, false}) {
+      const TModulePlace at = RmqrFormatPlace(i, left, h, w);
+      matrix.SetFunction(at.Row, at.Col, false);
+    }
   }
 }
 
@@ -144,29 +159,26 @@ void TRmqrEncoder::PlaceCodewords(const TRmqrShape& shape, const TRmqrLevel& lev
   }
   // The right edge is all function patterns: the first column pair is the
   // next two, and the last pair ends in the left edge.
-  FMatrix.PlaceBits(FCodewords.data(), 8 * shape.TotalCodewords, shape.Width - 2);
+  FMatrix.PlaceBits(FCodewords.data(), 8 * shape.TotalCodewords, RmqrFirstDataColumn(shape));
 }
 
 void TRmqrEncoder::ApplyMask() {
   for (int r = 0; r < FMatrix.Height(); ++r) {
     for (int c = 0; c < FMatrix.Width(); ++c) {
-      if (!FMatrix.IsFunction(r, c) && (r / 2 + c / 3) % 2 == 0)
+      if (!FMatrix.IsFunction(r, c) && RmqrMasked(r, c))
         FMatrix.Flip(r, c);
     }
   }
 }
 
-// Bit i (from the least significant) of each side: the first 15 down three
-// columns of five, the last three along a fourth place: down column 11 on
-// the left, along row h-6 on the right.
 void TRmqrEncoder::PlaceFormat(int size, int eclevel) {
-  const std::uint32_t bits = FormatBits(size, eclevel);
-  const std::uint32_t left = bits ^ LeftFormatXor, right = bits ^ RightFormatXor;
+  const std::uint32_t bits = RmqrFormatBits(size, eclevel);
+  const std::uint32_t left = bits ^ RmqrLeftFormatXor, right = bits ^ RmqrRightFormatXor;
   const int h = FMatrix.Height(), w = FMatrix.Width();
   for (int i = 0; i < 18; ++i) {
-    FMatrix.SetFunction(i < 15 ? 1 + i % 5 : i - 14, i < 15 ? 8 + i / 5 : 11, (left >> i) & 1);
-    FMatrix.SetFunction(h - 6 + (i < 15 ? i % 5 : 0), i < 15 ? w - 8 + i / 5 : w - 20 + i,
-                        (right >> i) & 1);
+    const TModulePlace l = RmqrFormatPlace(i, true, h, w), r = RmqrFormatPlace(i, false, h, w);
+    FMatrix.SetFunction(l.Row, l.Col, (left >> i) & 1);
+    FMatrix.SetFunction(r.Row, r.Col, (right >> i) & 1);
   }
 }
 

@@ -49,4 +49,29 @@ private:
 // Bits the ECI header of a designator takes (0 for none).
 std::int32_t EciHeaderBits(int eci);
 
+// What a reader of rMQR shares with the encoder.
+//
+// The function patterns of a size (0..31), and the format areas marked as
+// function modules, in a matrix of the size; the data modules stay free.
+void PlaceRmqrFunctionPatterns(TCompactMatrix& matrix, const TRmqrShape& shape);
+// The codewords' zigzag starts in this column.
+inline int RmqrFirstDataColumn(const TRmqrShape& shape) {
+  return shape.Width - 2;
+}
+// Whether the one mask flips the data module.
+inline bool RmqrMasked(int row, int col) {
+  return (row / 2 + col / 3) % 2 == 0;
+}
+// The 18 format bits of a size and level (six data bits, level then size,
+// and twelve check bits), before the side's own pattern is XORed in.
+std::uint32_t RmqrFormatBits(int size, int eclevel);
+inline constexpr std::uint32_t RmqrLeftFormatXor = 0x1FAB2;  // beside the finder pattern
+inline constexpr std::uint32_t RmqrRightFormatXor = 0x20A7B; // beside the sub-finder
+struct TModulePlace {
+  int Row, Col;
+};
+// Where format bit i (from the least significant) lies, beside the finder
+// (left) or the sub-finder.
+TModulePlace RmqrFormatPlace(int i, bool left, int height, int width);
+
 } // namespace qr

@@ -16,7 +16,8 @@ extern "C" {
 // content as UTF-8, decoded by the character set the symbol's ECI header
 // names (has_eci 1) or else by the reader's guess. corners: where the symbol
 // lies in the image, x and y of its top left, top right, bottom right and
-// bottom left corners as the symbol is read.
+// bottom left corners as the symbol is read (of a mirrored symbol, its own rows
+// and columns: the top right corner lies left of the top left one).
 struct qrmaker_read_symbol {
   const unsigned char* bytes;
   std::size_t size;
@@ -36,7 +37,8 @@ typedef void (*qrmaker_symbol_found)(void* context, const qrmaker_read_symbol* s
 // otherwise up to max_symbols symbols (1..255) are searched for anywhere,
 // though one call returns no more than the reader finds in one go. Calls found
 // for each valid symbol. 0 when the read ran, -1 when it failed, 1 when the
-// reader gave up on this picture (its own consistency check failed).
+// reader gave up on this picture (its own consistency check failed, or it
+// threw on it).
 int qrmaker_read_grey(const unsigned char* grey, int width, int height, int pure, int max_symbols,
                       qrmaker_symbol_found found, void* context);
 typedef int (*qrmaker_read_grey_function)(const unsigned char*, int, int, int, int,

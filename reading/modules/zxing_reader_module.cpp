@@ -44,15 +44,22 @@ int ReadGrey(const unsigned char* grey, int width, int height, int pure, int max
                                  level.c_str(),
                                  {}};
       const ZXing::Position& at = result.position();
+      // A mirrored symbol the reader read as its transpose: its corners come
+      // with the second and fourth swapped, which puts them back in the
+      // order of the symbol's own rows and columns.
       for (int k = 0; k < 4; ++k) {
-        symbol.corners[2 * k] = at[k].x;
-        symbol.corners[2 * k + 1] = at[k].y;
+        const int from = result.isMirrored() && k % 2 == 1 ? 4 - k : k;
+        symbol.corners[2 * k] = at[from].x;
+        symbol.corners[2 * k + 1] = at[from].y;
       }
       found(context, &symbol);
     }
     return 0;
   } catch (const std::exception&) {
-    return -1; // no exception crosses into the program
+    // No exception crosses into the program. The reader throws on some
+    // small pictures (an rMQR symbol's, a few modules high): it gave up on
+    // that picture, and the other passes go on.
+    return 1;
   }
 }
 

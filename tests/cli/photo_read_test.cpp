@@ -327,13 +327,16 @@ TEST(Shrunk, EachPixelTheMeanOfTheBlockItCovers) {
 }
 
 // Grids of found pieces with pieces missing, as a sheet lays them out in
-// rows of `columns`, turned by an angle: each missing piece's row and column.
+// rows of `columns`, turned by an angle (and mirrored: the first column on
+// the right, each symbol's corners the other way round): each missing
+// piece's row and column.
 TEST(PiecePlaces, FittedToTheFoundPieces) {
   struct TCase {
     const char* Name;
     int Count, Columns;
     double Degrees;
     std::vector<int> Missing; // 1-based
+    bool Mirrored = false;
   };
   const TCase cases[] = {
       {"4 columns", 12, 4, 0, {6, 9}},
@@ -341,6 +344,8 @@ TEST(PiecePlaces, FittedToTheFoundPieces) {
       {"one row", 5, 16, 0, {3}},
       {"one column", 4, 1, 10, {2, 4}},
       {"3 columns, the last row short", 8, 3, -20, {5, 7}},
+      {"4 columns mirrored", 12, 4, 0, {6, 9}, true},
+      {"8 columns mirrored, turned 15 degrees", 16, 8, 15, {2, 14}, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -358,10 +363,9 @@ TEST(PiecePlaces, FittedToTheFoundPieces) {
       const double corners[4][2] = {
           {left, top}, {left + side, top}, {left + side, top + side}, {left, top + side}};
       for (int p = 0; p < 4; ++p) {
-        s.Corners[std::size_t(2 * p)] =
-            int(std::lround(corners[p][0] * cosine - corners[p][1] * sine + 300));
-        s.Corners[std::size_t(2 * p + 1)] =
-            int(std::lround(corners[p][0] * sine + corners[p][1] * cosine));
+        const double x = c.Mirrored ? 2000 - corners[p][0] : corners[p][0];
+        s.Corners[std::size_t(2 * p)] = int(std::lround(x * cosine - corners[p][1] * sine + 300));
+        s.Corners[std::size_t(2 * p + 1)] = int(std::lround(x * sine + corners[p][1] * cosine));
       }
       pieces[std::size_t(k)] = s;
     }

@@ -177,9 +177,9 @@ TEST(Read, SeveralSeriesFramedOrSplit) {
   const TRun split =
       RunInProcess(ReadArgs({dir / "a.png", dir / "b.bmp"}, {"--split", (dir / "split").string()}));
   EXPECT_EQ(split.Exit, 0) << split.Err;
-  EXPECT_EQ(FileContents(dir / "split" / "series-1-of-2.bin"), "first series of text");
-  EXPECT_TRUE(fs::exists(dir / "split" / "symbol-2.bin"));
-  EXPECT_TRUE(fs::exists(dir / "split" / "symbol-3.bin"));
+  EXPECT_EQ(FileContents(dir / "split" / "record-1-series-of-2.bin"), "first series of text");
+  EXPECT_TRUE(fs::exists(dir / "split" / "record-2-symbol.bin"));
+  EXPECT_TRUE(fs::exists(dir / "split" / "record-3-symbol.bin"));
 }
 
 TEST(Read, PicturesThatCannotBeReadAreNamed) {
@@ -282,13 +282,14 @@ TEST(Read, SplitNamesEachFileItCannotWrite) {
   EXPECT_EQ(missing.Exit, 2);
   EXPECT_EQ(missing.Err, "qrmaker-cli: --split " + nosuch + ": No such file or directory\n");
 
-  fs::create_directories(dir / "split" / "series-1-of-2.bin"); // a folder in the file's way
+  fs::create_directories(dir / "split" / "record-1-series-of-2.bin"); // a folder in the file's way
   const TRun blocked = RunInProcess(ReadArgs(pictures, {"--split", (dir / "split").string()}));
   EXPECT_EQ(blocked.Exit, 2);
-  EXPECT_NE(blocked.Err.find("cannot write " + (dir / "split" / "series-1-of-2.bin").string()),
-            std::string::npos)
+  EXPECT_NE(
+      blocked.Err.find("cannot write " + (dir / "split" / "record-1-series-of-2.bin").string()),
+      std::string::npos)
       << blocked.Err;
-  EXPECT_EQ(FileContents(dir / "split" / "symbol-2.bin"), "alone");
+  EXPECT_EQ(FileContents(dir / "split" / "record-2-symbol.bin"), "alone");
 }
 
 } // namespace
