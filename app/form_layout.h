@@ -43,6 +43,7 @@ enum TControlId : std::uint8_t {
   ciBtnSave,
   ciBtnPRT,
   ciBtnAppClose,
+  ciBtnPayload,
   ControlCount,
 };
 // As a parent: the window itself.

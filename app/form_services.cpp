@@ -30,7 +30,8 @@ QString AskSaveName(QWidget* parent, const QString& proposed) {
     if (i >= 0)
       dialog.setDefaultSuffix(QString::fromLatin1(SaveFormats()[std::size_t(i)].Suffix));
   });
-  // An existing file is replaced without asking, as the window always did.
+  // The window asks itself before replacing a file, and opens the dialog
+  // again on no.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
              ? dialog.selectedFiles().first()

@@ -1,14 +1,10 @@
 #include "memo.h"
 
-#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QInputMethod>
 #include <QMimeData>
 #include <QUrl>
-#include <memory>
-
-#include "payload_forms.h"
 
 namespace qrapp {
 
@@ -20,12 +16,6 @@ void TMemo::focusInEvent(QFocusEvent* event) {
   setInputMethodHints(inputMethodHints() | Qt::ImhPreferLatin);
   QGuiApplication::inputMethod()->reset();
   QPlainTextEdit::focusInEvent(event);
-}
-
-void TMemo::contextMenuEvent(QContextMenuEvent* event) {
-  const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
-  AddPayloadMenu(*menu, *this);
-  menu->exec(event->globalPos());
 }
 
 bool TMemo::canInsertFromMimeData(const QMimeData* source) const {

@@ -5,7 +5,8 @@
 # with zbar as a phone would; click the background quickly and check that the
 # window stays put; drag it by its background and check that it stays where
 # it was let go; print through the print dialog, and read the printed page at
-# 300 dpi, checking that the symbol has the size it has on the screen;
+# 300 dpi, checking that the symbol has the size it has on the screen and
+# that the job's title names the text;
 # last, paste a text with no Shift_JIS form, accept the offer of UTF-8 and
 # read that symbol back.
 # Usage: real_window_test.sh QRMAKER [SCREENSHOT.png [TEXT [PAGE.png]]]
@@ -129,6 +130,11 @@ sleep 1 # the preview is drawn
 xdotool key Return # 印刷, the default button
 pdf=$(printed_pdf "$work")
 [ -n "$pdf" ] || { echo "no PDF came out of the cups-pdf queue"; exit 1; }
+# cups-pdf names the file after the job's title, which names the text.
+case $(basename "$pdf") in
+  *"${text// /_}"*) echo "the printed file is named $(basename "$pdf")" ;;
+  *) echo "the printed file $(basename "$pdf") does not name the text '$text'"; exit 1 ;;
+esac
 sleep 0.5 # cups-pdf finishes writing before it ends the job
 pdftoppm -r 300 -png -singlefile "$pdf" "$work/rendered"
 cp "$work/rendered.png" "$page_shot"
