@@ -72,6 +72,12 @@ QString ShiftJisLine(const qr::EConversionError& error) {
       .arg(error.Error().Position);
 }
 
+// A text as the memo holds it: its line ends are LF (a vCard's CR LF too),
+// so that the symbol made from it is the symbol of the memo's text.
+QString AsInMemo(const std::string& utf8) {
+  return QString::fromStdString(utf8).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 QString LevelName(std::int32_t eclevel) {
   return QString(QLatin1Char("LMQH"[eclevel]));
 }
@@ -607,7 +613,7 @@ void TForm1::LiveMake() {
 // user may take the highest level that does, as a text without Shift_JIS
 // form may take UTF-8.
 TPayloadTaken TForm1::TakePayload(const std::string& utf8) {
-  const QString memo = QString::fromStdString(utf8);
+  const QString memo = AsInMemo(utf8);
   const std::optional<TMemoText> text = TextToMake(memo, true);
   if (!text)
     return TPayloadTaken::Declined;
@@ -637,7 +643,7 @@ TPayloadTaken TForm1::TakePayload(const std::string& utf8) {
 }
 
 bool TForm1::PayloadFits(const std::string& utf8) {
-  const std::optional<TMemoText> text = TextToMake(QString::fromStdString(utf8), false);
+  const std::optional<TMemoText> text = TextToMake(AsInMemo(utf8), false);
   return text && Holds(*text, qr::EclevelH);
 }
 

@@ -70,20 +70,26 @@ class TPayloadFormsTest : public QObject {
       form->setObjectName("open form");
     return form;
   }
-  // A contact whose note makes it about 290 Shift_JIS bytes: more than level
-  // H holds up to version 14, not more than level M does.
-  qrapp::TPayloadForm* OpenLongContact(const QString& note) {
+  // A contact with a note. A whole Japanese card (name, reading, address,
+  // company, mail) is more than level H holds up to version 14 on its own.
+  qrapp::TPayloadForm* OpenContact(const QString& note, bool whole = false) {
     qrapp::TPayloadForm* form = Open(QStringLiteral("連絡先"));
     if (form == nullptr)
       return nullptr;
     SetField(*form, "name", QStringLiteral("山田,太郎"));
-    SetField(*form, "reading", QStringLiteral("やまだ,たろう"));
     SetField(*form, "tel", QStringLiteral("03-1234-5678"));
-    SetField(*form, "email", QStringLiteral("taro.yamada@example.co.jp"));
-    SetField(*form, "address", QStringLiteral("東京都千代田区丸の内一丁目九番一号"));
-    SetField(*form, "org", QStringLiteral("株式会社サンプル商事"));
     SetField(*form, "note", note);
+    if (whole) {
+      SetField(*form, "reading", QStringLiteral("やまだ,たろう"));
+      SetField(*form, "email", QStringLiteral("taro.yamada@example.co.jp"));
+      SetField(*form, "address", QStringLiteral("東京都千代田区丸の内一丁目九番一号"));
+      SetField(*form, "org", QStringLiteral("株式会社サンプル商事"));
+    }
     return form;
+  }
+  // The memo holds line ends as LF: what the symbol of a form's text holds.
+  static QString InMemo(const std::string& text) {
+    return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   }
 
 private slots:
@@ -154,7 +160,7 @@ private slots:
   // A contact card that level H does not hold up to version 14 is offered
   // the highest level that does; yes makes it there.
   void aLongPayloadIsOfferedALowerLevel() {
-    qrapp::TPayloadForm* form = OpenLongContact(QStringLiteral("いつもお世話になっております。"));
+    qrapp::TPayloadForm* form = OpenContact(QStringLiteral("いつもお世話になっております。"), true);
     QVERIFY(form != nullptr);
     const std::string text = form->PayloadText();
     QVERIFY(!Form->PayloadFits(text));
@@ -165,10 +171,10 @@ private slots:
     const QRegularExpressionMatch level =
         QRegularExpression(QStringLiteral("レベル([LMQ]) \\(バージョン(\\d+)\\)")).match(offer);
     QVERIFY2(level.hasMatch(), qPrintable(offer));
-    QCOMPARE(Form->Memo1->toPlainText(), QString::fromStdString(text));
+    QCOMPARE(Form->Memo1->toPlainText(), InMemo(text));
     QVERIFY(Form->QRCode1.Visible());
     const qrtest::TDecoded read = DecodeSymbol(*Form);
-    QCOMPARE(QByteArray::fromStdString(read.Bytes), ShiftJis(QString::fromStdString(text)));
+    QCOMPARE(QByteArray::fromStdString(read.Bytes), ShiftJis(InMemo(text)));
     QCOMPARE(QString::fromStdString(read.EcLevel), level.captured(1));
     QCOMPARE(Form->QRCode1.Version(), level.captured(2).toInt());
     QVERIFY2(
@@ -191,14 +197,15 @@ private slots:
   void theFormSaysWhichFieldToShorten_data() {
     QTest::addColumn<QString>("note");
     QTest::addColumn<bool>("offered");
-    QTest::newRow("no to the offer") << QStringLiteral("いつもお世話になっております。") << true;
+    QTest::newRow("no to the offer")
+        << QStringLiteral("いつもお世話になっております。").repeated(5) << true;
     QTest::newRow("no level holds it") << QString(300, QChar(0x3042)) << false;
   }
   void theFormSaysWhichFieldToShorten() {
     QFETCH(QString, note);
     QFETCH(bool, offered);
     Form->Memo1->setPlainText("kept");
-    qrapp::TPayloadForm* form = OpenLongContact(note);
+    qrapp::TPayloadForm* form = OpenContact(note);
     QVERIFY(form != nullptr);
     ClickOk(*form);
     QCOMPARE(Desktop.Questions.size(), offered ? 1 : 0);
@@ -219,7 +226,7 @@ private slots:
     ClickOk(*form);
     QCOMPARE(Desktop.Questions.size(), offered ? 1 : 0); // level H holds it: no question
     QCOMPARE(DecodeSymbol(*Form).EcLevel, std::string("H"));
-    QCOMPARE(Form->Memo1->toPlainText(), QString::fromStdString(shortened));
+    QCOMPARE(Form->Memo1->toPlainText(), InMemo(shortened));
   }
 };
 

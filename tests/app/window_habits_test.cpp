@@ -239,7 +239,7 @@ private slots:
     QVERIFY(Form->RadioButton3->isChecked());
     Make("THIRD");
     QCOMPARE(Form->QRCode1.Pxmag(), 3);
-    Form->Memo1->setPlainText("edited, not made"); // the save is of the symbol's text
+    Desktop.SaveAs.clear(); // the dialog is cancelled: only its proposal counts here
     QTest::mouseClick(Form->BtnSave, Qt::LeftButton);
     QCOMPARE(Desktop.Proposed.size(), 2);
     QVERIFY2(
