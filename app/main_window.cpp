@@ -763,15 +763,16 @@ void TForm1::PrintSymbol(const qr::TBitmap& bitmap) {
   }
 }
 
-// Print queues and PDF printers name the job: the program and the start of
-// the text, unless the text carries a secret (a Wi-Fi network's password).
+// Print queues and PDF printers name the job: the start of the text, then
+// the program (cups-pdf keeps only the start of a long title for the file's
+// name), unless the text carries a secret (a Wi-Fi network's password).
 QString TForm1::PrintTitle() const {
   if (!TWindowMemory::KeptInHistory(FMadeMemoText))
     return ProgramTitle();
   constexpr int TitleLength = 30;
   const QString first = FMadeMemoText.section(QLatin1Char('\n'), 0, 0).simplified();
-  return ProgramTitle() + QStringLiteral(" - ") +
-         (first.size() > TitleLength ? first.left(TitleLength) + QStringLiteral("…") : first);
+  return (first.size() > TitleLength ? first.left(TitleLength) + QStringLiteral("…") : first) +
+         QStringLiteral(" - ") + ProgramTitle();
 }
 
 // The size chosen stays (the user changes it, not Clear).

@@ -326,16 +326,16 @@ private slots:
     QVERIFY(Desktop.Messages.isEmpty());
   }
 
-  // A print job is named after the program and the start of the text, so
+  // A print job is named after the start of the text and the program, so
   // that print queues and PDF printers show what it is; a Wi-Fi password
   // stays out of the name.
   void printJobCarriesATitle_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("title");
     QTest::newRow("text") << QStringLiteral("Price list\nsecond line")
-                          << QStringLiteral("QRコード作成 - Price list");
+                          << QStringLiteral("Price list - QRコード作成");
     QTest::newRow("long text") << QString(40, 'L')
-                               << QStringLiteral("QRコード作成 - ") + QString(30, 'L') + "…";
+                               << QString(30, 'L') + QStringLiteral("… - QRコード作成");
     QTest::newRow("Wi-Fi") << QStringLiteral("WIFI:T:WPA;S:Office;P:secret;;")
                            << QStringLiteral("QRコード作成");
   }
