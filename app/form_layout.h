@@ -44,6 +44,7 @@ enum TControlId : std::uint8_t {
   ciBtnPRT,
   ciBtnAppClose,
   ciBtnPayload,
+  ciBtnLabels,
   ControlCount,
 };
 // As a parent: the window itself.

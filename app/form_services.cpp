@@ -44,6 +44,23 @@ QString AskLogoFile(QWidget* parent) {
       QStringLiteral("画像 (*.png *.jpg *.jpeg *.bmp *.gif *.svg);;すべてのファイル (*)"));
 }
 
+QString AskPdfName(QWidget* parent, const QString& proposed) {
+  QFileDialog dialog(parent, QStringLiteral("PDFに保存"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  dialog.selectFile(proposed);
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+             ? dialog.selectedFiles().first()
+             : QString();
+}
+
+QString AskRowsFile(QWidget* parent) {
+  return QFileDialog::getOpenFileName(
+      parent, QStringLiteral("ラベルの内容"), QString(),
+      QStringLiteral("CSV/TSV (*.csv *.tsv *.txt);;すべてのファイル (*)"));
+}
+
 TPrintState PrintState() {
   if (!QPrinterInfo::availablePrinterNames().isEmpty())
     return TPrintState::Ready;
@@ -75,6 +92,11 @@ TFormServices DesktopServices() {
   };
   services.AskSaveName = AskSaveName;
   services.AskLogoFile = AskLogoFile;
+  services.AskPdfName = AskPdfName;
+  services.AskRowsFile = AskRowsFile;
+  services.CliProgram = [] {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qrmaker-cli"));
+  };
   services.PrintState = PrintState;
   services.AskPrinter = AskPrinter;
   services.Settings = [] {

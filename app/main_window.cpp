@@ -27,6 +27,7 @@
 #include "form_builder.h"
 #include "form_layout.h"
 #include "image_view.h"
+#include "label_dialog.h"
 #include "memo.h"
 #include "memo_menu.h"
 #include "payload_forms.h"
@@ -108,6 +109,7 @@ TForm1::TForm1(TFormServices services, QWidget* parent)
   LabelSizeMm = built.As<QLabel>(ciLabelSizeMm);
   LabelStatus = built.As<QLabel>(ciLabelStatus);
   BtnPayload = built.As<QPushButton>(ciBtnPayload);
+  BtnLabels = built.As<QPushButton>(ciBtnLabels);
   QRCode1View = built.As<qr::TImageView>(ciQRCode1);
   // Each stored line is an ordinary property write and regenerates at once.
   qr::ReadStoredSettings(QRCode1, StoredSettingsOfQRCode1().toStdString());
@@ -130,6 +132,7 @@ void TForm1::ConnectHandlers() {
   connect(BtnPRT, &QPushButton::clicked, this, &TForm1::BtnPRTClick);
   connect(BtnClear, &QPushButton::clicked, this, &TForm1::BtnClearClick);
   connect(BtnAppClose, &QPushButton::clicked, this, &TForm1::BtnAppCloseClick);
+  connect(BtnLabels, &QPushButton::clicked, this, &TForm1::BtnLabelsClick);
   connect(BtnUpDn0, &QPushButton::clicked, this, [this] { BtnUpDnClick(false); });
   connect(BtnUpDn1, &QPushButton::clicked, this, [this] { BtnUpDnClick(true); });
   // A size button acts when it becomes checked, not when it is clicked again.
@@ -786,6 +789,17 @@ void TForm1::BtnClearClick() {
   FLengthVersion = 0;
   FCharset = qr::chsShiftJIS;
   FEclevel = qr::EclevelH;
+}
+
+void TForm1::BtnLabelsClick() {
+  TLabelServices services;
+  services.CliProgram = FServices.CliProgram();
+  services.Settings = FServices.Settings;
+  services.AskPdfName = FServices.AskPdfName;
+  services.AskRowsFile = FServices.AskRowsFile;
+  auto* dialog = new TLabelDialog(Memo1->toPlainText(), std::move(services), this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->open();
 }
 
 void TForm1::BtnAppCloseClick() {

@@ -60,6 +60,9 @@ public:
   QLabel* LabelStatus;
   // 「定型入力」: a menu of the payload forms (Wi-Fi, contact, ...).
   QPushButton* BtnPayload;
+  // 「ラベル印刷…」: the memo's lines or a CSV file on a sheet of labels.
+  QPushButton* BtnLabels;
+  void BtnLabelsClick();
 
 private:
   qr::TMemoryGraphicsFactory FGraphics;

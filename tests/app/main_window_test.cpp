@@ -56,7 +56,7 @@ class TMainWindowTest : public QObject {
       QVERIFY2(!Shown(w), qPrintable(w->objectName()));
     QVERIFY(!Form->QRCode1.Visible());
     for (QWidget* w : QList<QWidget*>{Form->Memo1, Form->LabelQRSZ, Form->BtnQR, Form->BtnAppClose,
-                                      Form->BtnPayload}) {
+                                      Form->BtnPayload, Form->BtnLabels}) {
       QVERIFY2(Shown(w), qPrintable(w->objectName()));
     }
   }
@@ -104,7 +104,7 @@ private slots:
     } while (w != Form->Memo1);
     QCOMPARE(order, (QStringList{"Memo1", "BtnQR", "RadioButton1", "RadioButton2", "RadioButton3",
                                  "BtnUpDn0", "BtnUpDn1", "BtnClear", "BtnSave", "BtnPRT",
-                                 "BtnAppClose", "BtnPayload"}));
+                                 "BtnAppClose", "BtnPayload", "BtnLabels"}));
   }
 
   void makeWithEmptyMemoDoesNothing() {
