@@ -490,7 +490,6 @@ bool TForm1::ApplyText(std::int32_t version, const TMemoText& text) {
   if (QRCode1.Charset() != text.Charset)
     QRCode1.SetCharset(text.Charset);
   QRCode1.SetCode(text.Bytes);
-  FMadeText = text.Bytes;
   FMadeMemoText = Memo1->toPlainText();
   FCharset = text.Charset;
   FSymbolMade = QRCode1.SymbolDisped();

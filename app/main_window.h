@@ -180,7 +180,6 @@ private:
   std::unique_ptr<TWindowMemory> FMemory;
   std::uint8_t FLengthVersion = 0;
   std::int32_t FVersion = 1; // shown in LabelVerNum
-  std::string FMadeText;     // the data bytes of the last make
   QString FMadeMemoText;     // the memo's text at the last make
   // The memo's character set since the last make: UTF-8 once the user chose it
   // for a text with no Shift_JIS form, until the next make or Clear.

@@ -236,6 +236,8 @@ void TPayloadForm::Accept() {
     accept();
     return;
   case TPayloadTaken::Declined:
+    FError->setText(
+        QStringLiteral("Shift_JIS にない文字があります。直すか、UTF-8 で作ってください。"));
     return;
   case TPayloadTaken::TooLong:
     FError->setText(ShorteningAdvice());

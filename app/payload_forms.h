@@ -18,7 +18,7 @@ namespace qrapp {
 // What became of a form's text in the window.
 enum class TPayloadTaken : std::uint8_t {
   Made,     // the symbol was made
-  Declined, // the user said no to a question (UTF-8), and may change the form
+  Declined, // the user said no to UTF-8 for a character Shift_JIS lacks
   TooLong,  // the window does not make it as it is
 };
 

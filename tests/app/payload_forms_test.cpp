@@ -157,6 +157,31 @@ private slots:
     QCOMPARE(Form->Memo1->toPlainText(), QString("kept"));
   }
 
+  // A network name with a character Shift_JIS lacks is offered UTF-8 as any
+  // text is: no keeps the form open saying so, yes makes it.
+  void aPayloadWithoutShiftJisFormIsOfferedUtf8() {
+    Form->Memo1->setPlainText("kept");
+    QPointer<qrapp::TPayloadForm> form = Open("Wi-Fi");
+    QVERIFY(form != nullptr);
+    const QString ssid = QStringLiteral("Café 🍣");
+    form->findChild<QLineEdit*>("ssid")->setText(ssid);
+    form->findChild<QLineEdit*>("password")->setText("pass1234");
+    ClickOk(*form);
+    QCOMPARE(Desktop.Questions.size(), 1);
+    QVERIFY(form->isVisible());
+    QVERIFY2(form->findChild<QLabel*>("error")->text().contains("UTF-8"),
+             qPrintable(form->findChild<QLabel*>("error")->text()));
+    QCOMPARE(Form->Memo1->toPlainText(), QStringLiteral("kept"));
+    Desktop.Answer = true;
+    ClickOk(*form);
+    QCOMPARE(Desktop.Questions.size(), 2);
+    const qrtest::TDecoded read = DecodeSymbol(*Form);
+    QVERIFY(read.HasEci);
+    QCOMPARE(QString::fromStdString(read.Text),
+             QStringLiteral("WIFI:T:WPA;S:") + ssid + ";P:pass1234;;");
+    QCOMPARE(Form->Memo1->toPlainText(), QString::fromStdString(read.Text));
+  }
+
   // A contact card that level H does not hold up to version 14 is offered
   // the highest level that does; yes makes it there.
   void aLongPayloadIsOfferedALowerLevel() {
