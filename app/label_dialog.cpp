@@ -245,12 +245,15 @@ bool TLabelDialog::Run(const QStringList& extra) {
     const QString message = RowMessage(line, aboutRow);
     (aboutRow ? rows : failures) << message;
   }
-  if (!finished)
-    failures << QStringLiteral("ラベルを作れませんでした: %1 が終わりません。")
-                    .arg(QFileInfo(FServices.CliProgram).fileName());
-  else if (tool.exitStatus() != QProcess::NormalExit || tool.error() == QProcess::FailedToStart)
+  if (tool.error() == QProcess::FailedToStart)
     failures << QStringLiteral("ラベルを作れませんでした: %1 を実行できません。")
                     .arg(FServices.CliProgram);
+  else if (!finished)
+    failures << QStringLiteral("ラベルを作れませんでした: %1 が終わりません。")
+                    .arg(QFileInfo(FServices.CliProgram).fileName());
+  else if (tool.exitStatus() != QProcess::NormalExit)
+    failures << QStringLiteral("ラベルを作れませんでした: %1 が異常終了しました。")
+                    .arg(QFileInfo(FServices.CliProgram).fileName());
   Messages->setPlainText((failures + rows).join(QLatin1Char('\n')));
   return failures.isEmpty();
 }
