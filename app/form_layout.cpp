@@ -36,6 +36,10 @@ constexpr TControlLayout Controls[] = {
     {ciBtnSave, "BtnSave", Button, ciNone, 475, 24, 80, 30, u8"保存", Window, 0, false, 6, cfNone},
     {ciBtnPRT, "BtnPRT", Button, ciNone, 475, 112, 80, 30, u8"印刷", Window, 0, false, 7, cfNone},
     {ciBtnAppClose, "BtnAppClose", Button, ciNone, 376, 112, 80, 30, u8"閉じる", Window, 0, true, 8, cfNone},
+    // The payload forms' menu, under the close button.
+    {ciBtnPayload, "BtnPayload", Button, ciNone, 376, 148, 80, 24, u8"定型入力", Window, 0, true, 9, cfNone},
+    // Label sheets, under the print button.
+    {ciBtnLabels, "BtnLabels", Button, ciNone, 475, 148, 80, 24, u8"ラベル印刷…", Window, 0, true, 10, cfNone},
     // The save dialog is made when Save is clicked; it has no place in the window.
 };
 // clang-format on

@@ -43,6 +43,8 @@ enum TControlId : std::uint8_t {
   ciBtnSave,
   ciBtnPRT,
   ciBtnAppClose,
+  ciBtnPayload,
+  ciBtnLabels,
   ControlCount,
 };
 // As a parent: the window itself.

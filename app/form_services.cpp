@@ -31,7 +31,8 @@ QString AskSaveName(QWidget* parent, const QString& proposed) {
     if (i >= 0)
       dialog.setDefaultSuffix(QString::fromLatin1(SaveFormats()[std::size_t(i)].Suffix));
   });
-  // An existing file is replaced without asking, as the window always did.
+  // The window asks itself before replacing a file, and opens the dialog
+  // again on no.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
              ? dialog.selectedFiles().first()
@@ -42,6 +43,23 @@ QString AskLogoFile(QWidget* parent) {
   return QFileDialog::getOpenFileName(
       parent, QStringLiteral("ロゴにする画像"), QString(),
       QStringLiteral("画像 (*.png *.jpg *.jpeg *.bmp *.gif *.svg);;すべてのファイル (*)"));
+}
+
+QString AskPdfName(QWidget* parent, const QString& proposed) {
+  QFileDialog dialog(parent, QStringLiteral("PDFに保存"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  dialog.selectFile(proposed);
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+             ? dialog.selectedFiles().first()
+             : QString();
+}
+
+QString AskRowsFile(QWidget* parent) {
+  return QFileDialog::getOpenFileName(
+      parent, QStringLiteral("ラベルの内容"), QString(),
+      QStringLiteral("CSV/TSV (*.csv *.tsv *.txt);;すべてのファイル (*)"));
 }
 
 TPrintState PrintState() {
@@ -75,6 +93,11 @@ TFormServices DesktopServices() {
   };
   services.AskSaveName = AskSaveName;
   services.AskLogoFile = AskLogoFile;
+  services.AskPdfName = AskPdfName;
+  services.AskRowsFile = AskRowsFile;
+  services.CliProgram = [] {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qrmaker-cli"));
+  };
   services.PrintState = PrintState;
   services.AskPrinter = AskPrinter;
   // The user's INI file, where QSettings' user scope keeps it.

@@ -35,6 +35,12 @@ struct TFormServices {
   std::function<std::unique_ptr<QPrinter>(QWidget* parent,
                                           const std::function<void(QPrinter&)>& draw)>
       AskPrinter;
+  // The label dialog's: the PDF to write (proposed: a name to start from)
+  // and the CSV or TSV file of rows; an empty text when cancelled.
+  std::function<QString(QWidget* parent, const QString& proposed)> AskPdfName;
+  std::function<QString(QWidget* parent)> AskRowsFile;
+  // The command-line tool that makes label sheets.
+  std::function<QString()> CliProgram;
   // Where the window's memory lives; nullptr to remember nothing.
   std::function<std::unique_ptr<QSettings>()> Settings;
   std::function<QDateTime()> Now;

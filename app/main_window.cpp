@@ -27,8 +27,10 @@
 #include "form_builder.h"
 #include "form_layout.h"
 #include "image_view.h"
+#include "label_dialog.h"
 #include "memo.h"
 #include "memo_menu.h"
+#include "payload_forms.h"
 #include "picture_files.h"
 #include "picture_text.h"
 #include "print_resolution.h"
@@ -61,6 +63,26 @@ QString ShiftJisRefusal(const qr::EConversionError& error) {
       .arg(error.Error().Position);
 }
 
+// The line in the symbol's place for a text with a character Shift_JIS
+// lacks: the character, and the make button's offer of UTF-8.
+QString ShiftJisLine(const qr::EConversionError& error) {
+  const char32_t c = error.Error().CodePoint;
+  return QStringLiteral("「%1」(%2文字目)はShift_JISにない文字です。\n"
+                        "「←の文字列でQRCode作成」でUTF-8にできます。")
+      .arg(QString::fromUcs4(&c, 1))
+      .arg(error.Error().Position);
+}
+
+// A text as the memo holds it: its line ends are LF (a vCard's CR LF too),
+// so that the symbol made from it is the symbol of the memo's text.
+QString AsInMemo(const std::string& utf8) {
+  return QString::fromStdString(utf8).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString LevelName(std::int32_t eclevel) {
+  return QString(QLatin1Char("LMQH"[eclevel]));
+}
+
 } // namespace
 
 TForm1::TForm1(TFormServices services, QWidget* parent)
@@ -86,6 +108,8 @@ TForm1::TForm1(TFormServices services, QWidget* parent)
   LabelNoSymbol = built.As<QLabel>(ciLabelNoSymbol);
   LabelSizeMm = built.As<QLabel>(ciLabelSizeMm);
   LabelStatus = built.As<QLabel>(ciLabelStatus);
+  BtnPayload = built.As<QPushButton>(ciBtnPayload);
+  BtnLabels = built.As<QPushButton>(ciBtnLabels);
   QRCode1View = built.As<qr::TImageView>(ciQRCode1);
   // Each stored line is an ordinary property write and regenerates at once.
   qr::ReadStoredSettings(QRCode1, StoredSettingsOfQRCode1().toStdString());
@@ -108,6 +132,7 @@ void TForm1::ConnectHandlers() {
   connect(BtnPRT, &QPushButton::clicked, this, &TForm1::BtnPRTClick);
   connect(BtnClear, &QPushButton::clicked, this, &TForm1::BtnClearClick);
   connect(BtnAppClose, &QPushButton::clicked, this, &TForm1::BtnAppCloseClick);
+  connect(BtnLabels, &QPushButton::clicked, this, &TForm1::BtnLabelsClick);
   connect(BtnUpDn0, &QPushButton::clicked, this, [this] { BtnUpDnClick(false); });
   connect(BtnUpDn1, &QPushButton::clicked, this, [this] { BtnUpDnClick(true); });
   // A size button acts when it becomes checked, not when it is clicked again.
@@ -120,19 +145,41 @@ void TForm1::ConnectHandlers() {
   FLiveTimer.setSingleShot(true);
   FLiveTimer.setInterval(LivePauseMs);
   connect(&FLiveTimer, &QTimer::timeout, this, &TForm1::LiveMake);
-  connect(Memo1, &TMemo::textChanged, this, [this] {
-    if (FMemory->LiveMake())
-      FLiveTimer.start();
+  FHistoryTimer.setSingleShot(true);
+  FHistoryTimer.setInterval(HistoryPauseMs);
+  connect(&FHistoryTimer, &QTimer::timeout, this, [this] {
+    if (SymbolOnShow())
+      Remember();
   });
+  connect(Memo1, &TMemo::textChanged, this, &TForm1::MemoChanged);
   Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Memo1, &TMemo::customContextMenuRequested, this,
           [this](const QPoint& at) { MemoMenu()->exec(Memo1->viewport()->mapToGlobal(at)); });
+  auto* forms = new QMenu(BtnPayload);
+  AddPayloadActions(*forms, *this, PayloadTarget());
+  BtnPayload->setMenu(forms);
+}
+
+TPayloadTarget TForm1::PayloadTarget() {
+  return {[this](const std::string& utf8) { return TakePayload(utf8); },
+          [this](const std::string& utf8) { return PayloadFits(utf8); }};
+}
+
+// Any change of the text (typing, paste, drop, history, undo) hides a
+// symbol of another text at once: it is made again after the pause, or the
+// line in its place says why not.
+void TForm1::MemoChanged() {
+  FHistoryTimer.stop();
+  ShowMadeSymbolOnly();
+  if (FMemory->LiveMake())
+    FLiveTimer.start();
 }
 
 // The menu is made anew each time, so that it shows the history as it is now.
 std::unique_ptr<QMenu> TForm1::MemoMenu() {
   std::unique_ptr<QMenu> menu(Memo1->createStandardContextMenu());
   menu->addSeparator();
+  AddPayloadMenu(*menu, *this, PayloadTarget());
   AddHistoryMenu(*menu, FMemory->History(), [this](const QString& text) { ReplaceMemoText(text); });
   AddLiveMakeEntry(*menu, FMemory->LiveMake(), [this](bool on) { FMemory->SetLiveMake(on); });
   menu->addSeparator();
@@ -268,9 +315,9 @@ void TForm1::ChooseLogo() {
 }
 
 // The logo at the largest width that fits a level H symbol of the version;
-// none on a version it does not fit.
+// none on a version it does not fit, nor on a symbol of a lower level.
 void TForm1::ApplyLogo(std::int32_t version) {
-  const qr::TDrawingStyle style = LogoStyleFor(FLogo, version);
+  const qr::TDrawingStyle style = LogoStyleFor(FEclevel == qr::EclevelH ? FLogo : nullptr, version);
   if (!(style == QRCode1.DrawingStyle()))
     QRCode1.SetDrawingStyle(style);
 }
@@ -296,8 +343,12 @@ void TForm1::AddCopyCommand() {
   Memo1->installEventFilter(this);
 }
 
+bool TForm1::SymbolMatchesMemo() const {
+  return FSymbolMade && Memo1->toPlainText() == FMadeMemoText;
+}
+
 bool TForm1::SymbolOnShow() const {
-  return FControlsShown && FSymbolMade;
+  return FControlsShown && SymbolMatchesMemo();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -352,16 +403,22 @@ void TForm1::FormCreate() {
 // symbol made in UTF-8 instead; the size buttons and arrows keep that choice
 // (newMake false) until the next make asks again.
 std::optional<TForm1::TMemoText> TForm1::MemoText(bool newMake) {
-  std::string utf8 = Memo1->toPlainText().toStdString();
+  const QString memo = Memo1->toPlainText();
   if (!newMake && FCharset == qr::chsUTF8)
-    return TMemoText{std::move(utf8), qr::chsUTF8};
+    return TMemoText{memo.toStdString(), qr::chsUTF8};
+  return TextToMake(memo, true);
+}
+
+// Shift_JIS when the text has that form; else UTF-8 when ask() gets yes.
+std::optional<TForm1::TMemoText> TForm1::TextToMake(const QString& text, bool ask) {
+  std::string utf8 = text.toStdString();
   try {
     return TMemoText{qr::Utf8ToShiftJis(utf8), qr::chsShiftJIS};
   } catch (const qr::EConversionError& e) {
     const QString offer =
         ShiftJisRefusal(e) + QStringLiteral("\nUTF-8 で QR コードを作りますか?\n"
                                             "(UTF-8 を読めない読み取りアプリでは文字化けします)");
-    if (!FServices.AskYesNo(this, offer))
+    if (ask && !FServices.AskYesNo(this, offer))
       return std::nullopt;
     return TMemoText{std::move(utf8), qr::chsUTF8};
   }
@@ -369,18 +426,45 @@ std::optional<TForm1::TMemoText> TForm1::MemoText(bool newMake) {
 
 // The version chosen from the text's kind and length, raised to the smallest
 // version that holds the text at level H where the choice cannot (lowercase
-// letters and URLs are bytes, which the choice does not count). A UTF-8 text
-// gets that smallest version. With none up to 14, the choice stands, and the
-// make says how much is too long.
+// letters and URLs are bytes, which the choice does not count). A UTF-8 text,
+// or one at a lower level, gets that smallest version. With none up to 14,
+// the choice stands, and the make says how much is too long.
 std::int32_t TForm1::VersionToMake(const TMemoText& text) {
-  if (QRCode1.Charset() != text.Charset)
-    QRCode1.SetCharset(text.Charset);
   const std::int32_t smallest =
-      TFitProbe(QRCode1, qr::EclevelH).SmallestVersion(text.Bytes, MaxWindowVersion);
-  if (text.Charset == qr::chsUTF8)
+      TFitProbe(QRCode1, FEclevel, text.Charset).SmallestVersion(text.Bytes, MaxWindowVersion);
+  if (text.Charset == qr::chsUTF8 || FEclevel != qr::EclevelH)
     return smallest == 0 ? MaxWindowVersion : smallest;
   const std::int32_t byLength = VersionForText(text.Bytes);
   return smallest == 0 ? byLength : std::max<std::int32_t>(smallest, byLength);
+}
+
+// The length limits count Shift_JIS characters at level H; beyond them, what
+// version 14 holds at the level.
+bool TForm1::Holds(const TMemoText& text, std::int32_t eclevel) {
+  if (eclevel == qr::EclevelH && text.Charset == qr::chsShiftJIS && IsTextTooLong(text.Bytes))
+    return false;
+  return TFitProbe(QRCode1, eclevel, text.Charset).Fits(text.Bytes, MaxWindowVersion);
+}
+
+// How many characters to take off the end so that the window makes the rest.
+QString TForm1::TooLongLine(const TMemoText& text) {
+  const bool limits = FEclevel == qr::EclevelH && text.Charset == qr::chsShiftJIS;
+  TFitProbe probe(QRCode1, FEclevel, text.Charset);
+  const std::int32_t remove = CharactersToRemove(
+      text.Bytes,
+      [&](std::string_view prefix) {
+        return (!limits || !IsTextTooLong(prefix)) && probe.Fits(prefix, MaxWindowVersion);
+      },
+      text.Charset == qr::chsUTF8);
+  // Each sentence on a line of its own: a line of Japanese that wraps by
+  // itself may break inside a word.
+  return QStringLiteral("文字多すぎです。\nあと%1文字減らしてください。").arg(remove);
+}
+
+void TForm1::SayWhy(const QString& line) {
+  FLine = line;
+  FLineMemo = Memo1->toPlainText();
+  ShowMadeSymbolOnly();
 }
 
 bool TForm1::ApplySettings(std::uint8_t version) {
@@ -390,73 +474,79 @@ bool TForm1::ApplySettings(std::uint8_t version) {
   return text && ApplyText(version, *text);
 }
 
-// The memo's text, converted once by the caller, made at version. The
-// length limits count Shift_JIS characters; a UTF-8 text is bounded by what
-// version 14 holds.
+// The memo's text, converted once by the caller, made at version and the
+// memo's level. A text too long for the window is not made: the line in the
+// symbol's place says how much to take off.
 bool TForm1::ApplyText(std::int32_t version, const TMemoText& text) {
-  if (text.Charset == qr::chsShiftJIS && IsTextTooLong(text.Bytes)) {
-    FServices.MessageBox(this, QStringLiteral("文字多すぎ"));
+  if (FEclevel == qr::EclevelH && text.Charset == qr::chsShiftJIS && IsTextTooLong(text.Bytes)) {
+    SayWhy(TooLongLine(text));
     return false;
   }
   const std::int32_t pxmag = RadioButton1->isChecked() ? 1 : RadioButton2->isChecked() ? 2 : 3;
   // Each write regenerates: the first three redraw the previous text, the last one the new text.
   QRCode1.SetVersion(version);
   QRCode1.SetPxmag(pxmag);
-  QRCode1.SetEclevel(qr::EclevelH);
+  QRCode1.SetEclevel(FEclevel);
   ApplyLogo(version);
   if (QRCode1.Charset() != text.Charset)
     QRCode1.SetCharset(text.Charset);
   QRCode1.SetCode(text.Bytes);
-  FMadeText = text.Bytes;
   FMadeMemoText = Memo1->toPlainText();
   FCharset = text.Charset;
   FSymbolMade = QRCode1.SymbolDisped();
-  ShowMadeSymbolOnly();
+  FMadeFits = FSymbolMade || QRCode1.AllPiecesFit(MaxWindowVersion);
+  if (FSymbolMade)
+    ShowMadeSymbolOnly();
+  else if (FMadeFits)
+    SayWhy(QStringLiteral("このバージョンには入りきりません。\n↑でバージョンを上げてください。"));
+  else
+    SayWhy(TooLongLine(text));
   return true;
 }
 
 // The picture's size on paper, one pixel being 1/96 inch, as print and the
 // saved files give it.
 void TForm1::ShowSizeMm() {
-  const bool show = FControlsShown && FSymbolMade;
-  if (show)
-    LabelSizeMm->setText(QStringLiteral("印刷サイズ %1 mm 角 (周りの余白を含む)")
-                             .arg(QString::fromStdString(qr::DecimalText(
-                                 qr::TResolution{}.Millimetres(QRCode1.Width()), 1))));
+  const bool show = SymbolOnShow();
+  if (show) {
+    QString size = QStringLiteral("印刷サイズ %1 mm 角 (周りの余白を含む)")
+                       .arg(QString::fromStdString(
+                           qr::DecimalText(qr::TResolution{}.Millimetres(QRCode1.Width()), 1)));
+    if (QRCode1.Eclevel() != qr::EclevelH)
+      size += QStringLiteral("、誤り訂正レベル%1").arg(LevelName(QRCode1.Eclevel()));
+    LabelSizeMm->setText(size);
+  }
   LabelSizeMm->setVisible(show);
 }
 
-// When the chosen version cannot hold the text, the component keeps the
-// picture of an earlier text. That symbol must not pass for this text: it is
-// hidden and cannot be saved or printed, while the version label and the
-// arrows stay so that the user can step the version up.
+// The symbol on show is always the symbol of the memo's text. When the text
+// changed since the make, or the chosen version cannot hold it (the
+// component then keeps the picture of an earlier text), the symbol is hidden
+// and cannot be saved, printed or copied; the line in its place says why,
+// while the version label and the arrows stay so that the user can step the
+// version up.
 void TForm1::ShowMadeSymbolOnly() {
-  QRCode1.SetVisible(FControlsShown && FSymbolMade);
-  BtnSave->setEnabled(FSymbolMade);
-  BtnPRT->setEnabled(FSymbolMade);
-  const bool noSymbol = FControlsShown && !FSymbolMade;
-  if (noSymbol)
-    LabelNoSymbol->setText(NoSymbolReason());
-  LabelNoSymbol->setVisible(noSymbol);
+  const QString memo = Memo1->toPlainText();
+  const bool matches = FSymbolMade && memo == FMadeMemoText;
+  QRCode1.SetVisible(FControlsShown && matches);
+  BtnSave->setEnabled(matches);
+  BtnPRT->setEnabled(matches);
+  QString line;
+  if (!matches && !memo.isEmpty()) {
+    if (memo == FLineMemo)
+      line = FLine;
+    else if (FControlsShown)
+      line = FMemory->LiveMake()
+                 ? QStringLiteral("文字列が変わりました。\n入力が止まると作り直します。")
+                 : QStringLiteral("文字列が変わりました。\n"
+                                  "「←の文字列でQRCode作成」で作り直してください。");
+  }
+  if (!line.isEmpty())
+    LabelNoSymbol->setText(line);
+  LabelNoSymbol->setVisible(!line.isEmpty());
   // Changing the number helps only while a higher version can hold the text.
-  LabelCapExp->setVisible(FControlsShown &&
-                          (FSymbolMade || QRCode1.AllPiecesFit(MaxWindowVersion)));
+  LabelCapExp->setVisible(FControlsShown && (matches || (memo == FMadeMemoText && FMadeFits)));
   ShowSizeMm();
-}
-
-// Why the last make drew nothing: the version is too small for the text, or
-// the text is too long for any version the window makes.
-QString TForm1::NoSymbolReason() {
-  // Each sentence on a line of its own: a line of Japanese that wraps by
-  // itself may break inside a word.
-  if (QRCode1.AllPiecesFit(MaxWindowVersion))
-    return QStringLiteral("このバージョンには入りきりません。\n↑でバージョンを上げてください。");
-  const std::int32_t remove =
-      TFitProbe(QRCode1, qr::EclevelH).CharactersOver(FMadeText, MaxWindowVersion);
-  return QStringLiteral("長すぎて、最大のバージョン%1にも入りきりません。\n"
-                        "あと%2文字減らしてください。")
-      .arg(MaxWindowVersion)
-      .arg(remove);
 }
 
 void TForm1::ShowSymbolControls(bool show) {
@@ -477,7 +567,10 @@ void TForm1::BtnQRClick() {
   if (Memo1->toPlainText().isEmpty())
     return;
   const std::optional<TMemoText> text = MemoText(true);
-  if (text && MakeText(*text))
+  if (!text)
+    return;
+  FEclevel = qr::EclevelH;
+  if (MakeText(*text))
     Remember();
 }
 
@@ -493,33 +586,75 @@ bool TForm1::MakeText(const TMemoText& text) {
   return true;
 }
 
-// While the memo's text is made in UTF-8 (the user said so for it), only the
-// make button, which asks again, changes the character set: the component
-// would otherwise draw its last text anew in the other one.
+// A text the user had made in UTF-8 stays UTF-8 while it is edited, as the
+// size buttons and arrows keep it; only the make button asks again. A text
+// with no Shift_JIS form, or one too long, is not made: the line in the
+// symbol's place says why. A symbol that stands for a while is kept in the
+// history.
 void TForm1::LiveMake() {
   const QString memo = Memo1->toPlainText();
-  if (memo.isEmpty() || FCharset != qr::chsShiftJIS || QRCode1.Charset() != qr::chsShiftJIS)
+  if (memo.isEmpty() || (FControlsShown && memo == FMadeMemoText))
     return;
-  std::string bytes;
-  try {
-    bytes = qr::Utf8ToShiftJis(memo.toStdString());
-  } catch (const qr::EConversionError&) {
-    return; // the make button asks whether to use UTF-8
+  TMemoText text{memo.toStdString(), qr::chsUTF8};
+  if (FCharset == qr::chsShiftJIS) {
+    try {
+      text = {qr::Utf8ToShiftJis(text.Bytes), qr::chsShiftJIS};
+    } catch (const qr::EConversionError& e) {
+      SayWhy(ShiftJisLine(e));
+      return;
+    }
   }
-  const bool alreadyMade = FControlsShown && bytes == FMadeText;
-  if (alreadyMade || IsTextTooLong(bytes))
+  if (!Holds(text, FEclevel)) {
+    SayWhy(TooLongLine(text));
     return;
-  const TMemoText text{std::move(bytes), qr::chsShiftJIS};
-  if (TFitProbe(QRCode1, qr::EclevelH).SmallestVersion(text.Bytes, MaxWindowVersion) != 0)
-    MakeText(text);
+  }
+  if (MakeText(text) && SymbolOnShow())
+    FHistoryTimer.start();
 }
 
+// Payloads are made at level H where it holds them, as any text; else the
+// user may take the highest level that does, as a text without Shift_JIS
+// form may take UTF-8.
+TPayloadTaken TForm1::TakePayload(const std::string& utf8) {
+  const QString memo = AsInMemo(utf8);
+  const std::optional<TMemoText> text = TextToMake(memo, true);
+  if (!text)
+    return TPayloadTaken::Declined;
+  std::int32_t eclevel = qr::EclevelH;
+  while (eclevel >= qr::EclevelL && !Holds(*text, eclevel))
+    --eclevel;
+  if (eclevel < qr::EclevelL)
+    return TPayloadTaken::TooLong;
+  if (eclevel != qr::EclevelH) {
+    const std::int32_t version =
+        TFitProbe(QRCode1, eclevel, text->Charset).SmallestVersion(text->Bytes, MaxWindowVersion);
+    const QString offer =
+        QStringLiteral("この内容は誤り訂正レベルHでは、最大のバージョン%1にも入りきりません。\n"
+                       "レベル%2 (バージョン%3) で作りますか?\n"
+                       "(レベルが低いほど、汚れや欠けに弱くなります)")
+            .arg(MaxWindowVersion)
+            .arg(LevelName(eclevel))
+            .arg(version);
+    if (!FServices.AskYesNo(this, offer))
+      return TPayloadTaken::TooLong;
+  }
+  ReplaceMemoText(memo);
+  FEclevel = eclevel;
+  if (MakeText(*text))
+    Remember();
+  return TPayloadTaken::Made;
+}
+
+bool TForm1::PayloadFits(const std::string& utf8) {
+  const std::optional<TMemoText> text = TextToMake(AsInMemo(utf8), false);
+  return text && Holds(*text, qr::EclevelH);
+}
+
+// The size chosen stays, through Clear, until the user chooses another, and
+// is the next run's first size.
 void TForm1::RBtnClick() {
   Memo1->setFocus();
-  // A size the user chose for a text is the next run's first size; Clear's
-  // return to 2倍 on an empty memo is not a choice.
-  if (!Memo1->toPlainText().isEmpty())
-    FMemory->SetPxmag(RadioButton1->isChecked() ? 1 : RadioButton2->isChecked() ? 2 : 3);
+  FMemory->SetPxmag(RadioButton1->isChecked() ? 1 : RadioButton2->isChecked() ? 2 : 3);
   ApplySettings(static_cast<std::uint8_t>(FVersion));
 }
 
@@ -547,6 +682,21 @@ QString TForm1::SaveFolder() const {
   return FServices.HomeFolder();
 }
 
+// The save dialog, asked again while the user will not replace the file chosen.
+QString TForm1::SaveName(const QString& proposed) {
+  QString name = proposed;
+  for (;;) {
+    const QString chosen = FServices.AskSaveName(this, name);
+    const QFileInfo file(chosen);
+    if (chosen.isEmpty() || (!file.exists() && !file.isSymLink()))
+      return chosen;
+    if (FServices.AskYesNo(
+            this, QStringLiteral("「%1」はすでにあります。\n置き換えますか?").arg(file.fileName())))
+      return chosen;
+    name = chosen;
+  }
+}
+
 void TForm1::BtnSaveClick() {
   Memo1->setFocus();
   const std::time_t now = FServices.Now().toSecsSinceEpoch();
@@ -554,7 +704,7 @@ void TForm1::BtnSaveClick() {
   localtime_r(&now, &local);
   const std::string proposed = SaveFileName(QDir::toNativeSeparators(SaveFolder()).toStdString(),
                                             QDir::separator().toLatin1(), local);
-  const QString chosen = FServices.AskSaveName(this, QString::fromStdString(proposed));
+  const QString chosen = SaveName(QString::fromStdString(proposed));
   if (chosen.isEmpty())
     return;
   FMemory->SetSaveFolder(QFileInfo(chosen).absolutePath());
@@ -566,8 +716,8 @@ void TForm1::BtnSaveClick() {
     return;
   }
   try {
-    if (!FSymbolMade)
-      throw std::logic_error("there is no symbol to save");
+    if (!SymbolMatchesMemo())
+      throw std::logic_error("there is no symbol of the text to save");
     WriteSymbolFile(QRCode1, *format, QFile::encodeName(chosen).toStdString());
     Remember();
   } catch (const std::exception& e) {
@@ -578,7 +728,7 @@ void TForm1::BtnSaveClick() {
 void TForm1::BtnPRTClick() {
   Memo1->setFocus();
   const qr::TBitmap* bitmap = QRCode1.Picture().AsBitmap();
-  if (!FSymbolMade || bitmap == nullptr)
+  if (!SymbolMatchesMemo() || bitmap == nullptr)
     return;
   switch (FServices.PrintState()) {
   case TPrintState::ServiceDown:
@@ -601,6 +751,7 @@ void TForm1::PrintSymbol(const qr::TBitmap& bitmap) {
       FServices.AskPrinter(this, [&bitmap](QPrinter& page) { qr::PrintBitmap(page, bitmap); });
   if (!printer)
     return;
+  printer->setDocName(PrintTitle());
   try {
     qr::PrintBitmap(*printer, bitmap);
     Remember();
@@ -615,15 +766,40 @@ void TForm1::PrintSymbol(const qr::TBitmap& bitmap) {
   }
 }
 
+// Print queues and PDF printers name the job: the start of the text, then
+// the program (cups-pdf keeps only the start of a long title for the file's
+// name), unless the text carries a secret (a Wi-Fi network's password).
+QString TForm1::PrintTitle() const {
+  if (!TWindowMemory::KeptInHistory(FMadeMemoText))
+    return ProgramTitle();
+  constexpr int TitleLength = 30;
+  const QString first = FMadeMemoText.section(QLatin1Char('\n'), 0, 0).simplified();
+  return (first.size() > TitleLength ? first.left(TitleLength) + QStringLiteral("…") : first) +
+         QStringLiteral(" - ") + ProgramTitle();
+}
+
+// The size chosen stays (the user changes it, not Clear).
 void TForm1::BtnClearClick() {
   Memo1->setFocus();
   ReplaceMemoText(QString()); // undo brings the text back
   FLiveTimer.stop();
+  FHistoryTimer.stop();
   LabelStatus->hide();
   ShowSymbolControls(false);
-  RadioButton2->setChecked(true); // runs RBtnClick when it changes, which stops at the empty memo
   FLengthVersion = 0;
   FCharset = qr::chsShiftJIS;
+  FEclevel = qr::EclevelH;
+}
+
+void TForm1::BtnLabelsClick() {
+  TLabelServices services;
+  services.CliProgram = FServices.CliProgram();
+  services.Settings = FServices.Settings;
+  services.AskPdfName = FServices.AskPdfName;
+  services.AskRowsFile = FServices.AskRowsFile;
+  auto* dialog = new TLabelDialog(Memo1->toPlainText(), std::move(services), this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->open();
 }
 
 void TForm1::BtnAppCloseClick() {

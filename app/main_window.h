@@ -12,6 +12,7 @@
 
 #include "form_services.h"
 #include "memory_graphics_factory.h"
+#include "payload_forms.h"
 #include "qrcode.h"
 #include "qt_clipboard.h"
 
@@ -57,6 +58,11 @@ public:
   // The symbol's size on paper, and what became of the last print.
   QLabel* LabelSizeMm;
   QLabel* LabelStatus;
+  // 「定型入力」: a menu of the payload forms (Wi-Fi, contact, ...).
+  QPushButton* BtnPayload;
+  // 「ラベル印刷…」: the memo's lines or a CSV file on a sheet of labels.
+  QPushButton* BtnLabels;
+  void BtnLabelsClick();
 
 private:
   qr::TMemoryGraphicsFactory FGraphics;
@@ -100,10 +106,26 @@ public:
   // The memo's context menu: its own text commands, then the window's.
   std::unique_ptr<QMenu> MemoMenu();
   // Makes the memo's text after a pause in typing when it fits a symbol;
-  // never asks anything.
+  // never asks anything, and says in the symbol's place why not.
   void LiveMake();
   // The pause after the last key before LiveMake runs.
   static constexpr int LivePauseMs = 600;
+  // How long a symbol made while typing stands before its text is kept in
+  // the history (saving, printing or copying it keeps it at once).
+  static constexpr int HistoryPauseMs = 3000;
+  // Whether the memo's text is the text of the symbol made last, drawn.
+  bool SymbolMatchesMemo() const;
+  // The error correction level the memo's text is made at: H, unless the
+  // user took a lower one for a payload that H does not hold.
+  std::int32_t Eclevel() const { return FEclevel; }
+  // A payload form's text: into the memo (one undo step) and made at once.
+  // A text that level H does not hold in any version up to 14 is offered the
+  // highest level that does; not made when the user says no or none holds it.
+  TPayloadTaken TakePayload(const std::string& utf8);
+  // Whether the window makes text at level H up to version 14.
+  bool PayloadFits(const std::string& utf8);
+  // The title of a print job of the symbol on show.
+  QString PrintTitle() const;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -124,6 +146,8 @@ private:
   void RememberedPlaceAndSize();
   void Remember();
   void ReplaceMemoText(const QString& text);
+  void MemoChanged();
+  TPayloadTarget PayloadTarget();
   bool SymbolOnShow() const;
   void ShowVersion(std::int32_t version);
   // The memo's text as the data bytes of a make, in the character set they use.
@@ -132,29 +156,43 @@ private:
     qr::TCharset Charset;
   };
   std::optional<TMemoText> MemoText(bool newMake);
+  std::optional<TMemoText> TextToMake(const QString& text, bool ask);
   std::int32_t VersionToMake(const TMemoText& text);
   bool MakeText(const TMemoText& text);
   bool ApplyText(std::int32_t version, const TMemoText& text);
+  // Whether the window makes text at eclevel in a version up to 14: within
+  // the length limits at level H, and held by a symbol.
+  bool Holds(const TMemoText& text, std::int32_t eclevel);
+  QString TooLongLine(const TMemoText& text);
+  // The line in the symbol's place for the memo's text as it is now.
+  void SayWhy(const QString& line);
   void ShowSizeMm();
   void ShowMadeSymbolOnly();
-  QString NoSymbolReason();
+  QString SaveName(const QString& proposed);
   QString SaveFolder() const;
   void ShowFailure(const QString& headline, const std::exception& failure,
                    const QString& otherwise);
   void PrintSymbol(const qr::TBitmap& bitmap);
 
   TFormServices FServices;
-  QTimer FLiveTimer; // restarted by each change of the memo's text
+  QTimer FLiveTimer;    // restarted by each change of the memo's text
+  QTimer FHistoryTimer; // started by a make while typing
   std::unique_ptr<TWindowMemory> FMemory;
   std::uint8_t FLengthVersion = 0;
   std::int32_t FVersion = 1; // shown in LabelVerNum
-  std::string FMadeText;     // the data bytes of the last make
   QString FMadeMemoText;     // the memo's text at the last make
   // The memo's character set since the last make: UTF-8 once the user chose it
   // for a text with no Shift_JIS form, until the next make or Clear.
   qr::TCharset FCharset = qr::chsShiftJIS;
+  // The level of the memo's text: lowered only when the user took a lower
+  // level for a payload, until the next make or Clear.
+  std::int32_t FEclevel = qr::EclevelH;
   bool FControlsShown = false; // the state after a make, until Clear
-  bool FSymbolMade = false;    // the last make drew the memo's text
+  bool FSymbolMade = false;    // the last make drew its text (FMadeMemoText)
+  bool FMadeFits = false;      // a version up to 14 holds that text
+  // Why the memo's text FLineMemo has no symbol, when something found out.
+  QString FLine;
+  QString FLineMemo;
   // A press on the background, then a move with the button held, drags the
   // window; a press and release without a move is only a click.
   bool FPressed = false;

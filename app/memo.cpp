@@ -1,17 +1,14 @@
 #include "memo.h"
 
-#include <QContextMenuEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QInputMethod>
 #include <QMimeData>
 #include <QUrl>
-#include <memory>
 #include <stdexcept>
 
 #include "input_file.h"
-#include "payload_forms.h"
 
 namespace qrapp {
 
@@ -23,12 +20,6 @@ void TMemo::focusInEvent(QFocusEvent* event) {
   setInputMethodHints(inputMethodHints() | Qt::ImhPreferLatin);
   QGuiApplication::inputMethod()->reset();
   QPlainTextEdit::focusInEvent(event);
-}
-
-void TMemo::contextMenuEvent(QContextMenuEvent* event) {
-  const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
-  AddPayloadMenu(*menu, *this);
-  menu->exec(event->globalPos());
 }
 
 bool TMemo::canInsertFromMimeData(const QMimeData* source) const {

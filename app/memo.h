@@ -25,7 +25,6 @@ signals:
 
 protected:
   void focusInEvent(QFocusEvent* event) override;
-  void contextMenuEvent(QContextMenuEvent* event) override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
 };

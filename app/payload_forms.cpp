@@ -7,7 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextCursor>
+#include <algorithm>
 #include <vector>
+
+#include "version_choice.h"
 
 namespace qrapp {
 namespace {
@@ -146,8 +149,8 @@ QString LabelOf(const TForm& form, const std::string& field) {
 
 } // namespace
 
-TPayloadForm::TPayloadForm(std::string kind, QWidget* parent)
-    : QDialog(parent), FKind(std::move(kind)) {
+TPayloadForm::TPayloadForm(std::string kind, TPayloadTarget target, QWidget* parent)
+    : QDialog(parent), FKind(std::move(kind)), FTarget(std::move(target)) {
   const TForm& form = FormOf(FKind);
   setWindowTitle(QStringLiteral("定型入力: ") + QString::fromUtf8(form.Title));
   auto* layout = new QFormLayout(this);
@@ -186,30 +189,78 @@ std::string TPayloadForm::PayloadText() {
   }
 }
 
-// The form stays open, showing the error, until its fields can be written.
-void TPayloadForm::Accept() {
-  if (!PayloadText().empty())
-    accept();
+// The longest text field that, shortened alone, lets the window make the
+// text, with the characters to take off its end.
+QString TPayloadForm::ShorteningAdvice() {
+  const qr::payload::TFields fields = Fields();
+  std::vector<std::size_t> texts;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    for (const TFormField& f : FormOf(FKind).Fields) {
+      if (fields[i].Name == f.Name && (f.Editor == TEditor::Line || f.Editor == TEditor::Lines))
+        texts.push_back(i);
+    }
+  }
+  auto length = [&](std::size_t i) { return QString::fromStdString(fields[i].Value).size(); };
+  std::ranges::stable_sort(texts,
+                           [&](std::size_t a, std::size_t b) { return length(a) > length(b); });
+  for (const std::size_t i : texts) {
+    const std::string& value = fields[i].Value;
+    const std::int32_t remove = CharactersToRemove(
+        value,
+        [&](std::string_view prefix) {
+          qr::payload::TFields shorter = fields;
+          shorter[i].Value = std::string(prefix);
+          try {
+            return FTarget.Fits(qr::payload::PayloadText(FKind, shorter));
+          } catch (const qr::payload::EPayloadError&) {
+            return false;
+          }
+        },
+        true);
+    if (remove < length(i))
+      return QStringLiteral(
+                 "長すぎて QR コードに入りきりません。「%1」をあと%2文字短くしてください。")
+          .arg(LabelOf(FormOf(FKind), fields[i].Name))
+          .arg(remove);
+  }
+  return QStringLiteral("長すぎて QR コードに入りきりません。いくつかの欄を短くしてください。");
 }
 
-void AddPayloadMenu(QMenu& menu, QPlainTextEdit& memo) {
-  QMenu* forms = menu.addMenu(QStringLiteral("定型入力"));
-  forms->setObjectName("payloadMenu");
+// The form stays open, showing the error, until its text can be made.
+void TPayloadForm::Accept() {
+  const std::string text = PayloadText();
+  if (text.empty())
+    return;
+  switch (FTarget.Take(text)) {
+  case TPayloadTaken::Made:
+    accept();
+    return;
+  case TPayloadTaken::Declined:
+    FError->setText(
+        QStringLiteral("Shift_JIS にない文字があります。直すか、UTF-8 で作ってください。"));
+    return;
+  case TPayloadTaken::TooLong:
+    FError->setText(ShorteningAdvice());
+    return;
+  }
+}
+
+void AddPayloadActions(QMenu& menu, QWidget& parent, const TPayloadTarget& target) {
   for (const TForm& form : Forms()) {
     const std::string kind = form.Kind;
-    QObject::connect(forms->addAction(QString::fromUtf8(form.Title)), &QAction::triggered, &memo,
-                     [&memo, kind] {
-                       auto* dialog = new TPayloadForm(kind, &memo);
+    QObject::connect(menu.addAction(QString::fromUtf8(form.Title)), &QAction::triggered, &parent,
+                     [&parent, kind, target] {
+                       auto* dialog = new TPayloadForm(kind, target, &parent);
                        dialog->setAttribute(Qt::WA_DeleteOnClose);
-                       QObject::connect(dialog, &QDialog::accepted, &memo, [&memo, dialog] {
-                         QTextCursor cursor = memo.textCursor();
-                         cursor.select(QTextCursor::Document);
-                         cursor.insertText(QString::fromStdString(dialog->PayloadText()));
-                         memo.setTextCursor(cursor);
-                       });
                        dialog->open();
                      });
   }
+}
+
+void AddPayloadMenu(QMenu& menu, QWidget& parent, const TPayloadTarget& target) {
+  QMenu* forms = menu.addMenu(QStringLiteral("定型入力"));
+  forms->setObjectName("payloadMenu");
+  AddPayloadActions(*forms, parent, target);
 }
 
 } // namespace qrapp

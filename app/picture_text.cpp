@@ -9,6 +9,7 @@
 
 #include "grey_picture.h"
 #include "read_error.h"
+#include "record_text.h"
 #include "series_assembly.h"
 #include "sjis.h"
 
@@ -42,13 +43,15 @@ bool HasControlBytes(const std::string& bytes) {
 std::optional<std::string> TextOf(const qrread::TRecord& record) {
   if (HasControlBytes(record.Bytes))
     return std::nullopt;
+  // Unmarked data is read as phones read it, by the command line's rule.
+  if (!record.HasEci)
+    return qrread::UnmarkedText(record.Bytes);
   // Marked UTF-8: the reader decoded it to the very same bytes.
-  if (record.HasEci && qr::IsUtf8(record.Bytes) && record.Text == record.Bytes)
+  if (qr::IsUtf8(record.Bytes) && record.Text == record.Bytes)
     return record.Bytes;
+  // Marked data in another character set only where the reader agrees.
   try {
-    const std::string text = qr::ShiftJisToUtf8(record.Bytes);
-    // Unmarked data is Shift_JIS; marked data only where the reader agrees.
-    if (!record.HasEci || record.Text == text)
+    if (std::string text = qr::ShiftJisToUtf8(record.Bytes); record.Text == text)
       return text;
   } catch (const qr::EConversionError&) {
   }

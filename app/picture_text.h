@@ -15,8 +15,9 @@ struct TPictureText {
 };
 
 // The one QR Code of the picture, or the one structured append series all
-// its symbols belong to, as text: Shift_JIS data, and data marked by an ECI
-// as UTF-8 or Shift_JIS. Data that is not text (control bytes, bytes no
+// its symbols belong to, as text: unmarked data as the command line's --text
+// reads it (UTF-8 when it is UTF-8, else Shift_JIS), and data marked by an
+// ECI as UTF-8 or Shift_JIS. Data that is not text (control bytes, bytes no
 // character set reads), several unrelated symbols, a series with pieces
 // missing, or a picture with no symbol give a message instead.
 TPictureText TextOfPicture(const QImage& image);

@@ -420,8 +420,8 @@ const std::vector<TOptionSpec>& Table() {
        "(without it a bad row prints nothing)",
        [](O& o, const V&) { o.Partial = true; }},
       {"", "text", 0, "", K::Flag, 0, 0, {},
-       "with --read, write the data as UTF-8 text (decoded\nfrom Shift_JIS, or from the character set "
-       "an ECI\nheader names) instead of the bytes",
+       "with --read, write the data as UTF-8 text instead of\nthe bytes: decoded by the character "
+       "set an ECI header\nnames; without one, UTF-8 when it is UTF-8 (not\nASCII), else Shift_JIS",
        [](O& o, const V&) { o.ReadText = true; }},
       {"", "raw", 0, "", K::Flag, 0, 0, {},
        "with --read, show a terminal the data's control\ncharacters as they are (by default "

@@ -55,8 +55,8 @@ class TMainWindowTest : public QObject {
     for (QWidget* w : SymbolControls())
       QVERIFY2(!Shown(w), qPrintable(w->objectName()));
     QVERIFY(!Form->QRCode1.Visible());
-    for (QWidget* w :
-         QList<QWidget*>{Form->Memo1, Form->LabelQRSZ, Form->BtnQR, Form->BtnAppClose}) {
+    for (QWidget* w : QList<QWidget*>{Form->Memo1, Form->LabelQRSZ, Form->BtnQR, Form->BtnAppClose,
+                                      Form->BtnPayload, Form->BtnLabels}) {
       QVERIFY2(Shown(w), qPrintable(w->objectName()));
     }
   }
@@ -102,9 +102,9 @@ private slots:
         order << w->objectName();
       w = w->nextInFocusChain();
     } while (w != Form->Memo1);
-    QCOMPARE(order,
-             (QStringList{"Memo1", "BtnQR", "RadioButton1", "RadioButton2", "RadioButton3",
-                          "BtnUpDn0", "BtnUpDn1", "BtnClear", "BtnSave", "BtnPRT", "BtnAppClose"}));
+    QCOMPARE(order, (QStringList{"Memo1", "BtnQR", "RadioButton1", "RadioButton2", "RadioButton3",
+                                 "BtnUpDn0", "BtnUpDn1", "BtnClear", "BtnSave", "BtnPRT",
+                                 "BtnAppClose", "BtnPayload", "BtnLabels"}));
   }
 
   void makeWithEmptyMemoDoesNothing() {
@@ -114,13 +114,32 @@ private slots:
     QCOMPARE(Runs, 0);
   }
 
+  // A text over the limit is not made; the window's own line, not a box,
+  // says so and how many characters to take off, for every kind of text.
+  void tooLongTextIsRefused_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("remove");
+    QTest::newRow("digits") << QString(469, QLatin1Char('9')) << 1;
+    QTest::newRow("capitals") << QString(262, QLatin1Char('Q')) << 3;
+    QTest::newRow("Japanese") << QString(125, QChar(0x6F22)) << 5;
+    QTest::newRow("one kana before 150 letters") << QChar(0x3042) + QString(150, 'q') << 31;
+  }
   void tooLongTextIsRefused() {
-    Make(QString(469, QLatin1Char('9')));
-    QCOMPARE(Desktop.Messages.size(), 1);
-    QCOMPARE(Desktop.Messages[0].Text, QStringLiteral("文字多すぎ"));
+    QFETCH(QString, text);
+    QFETCH(int, remove);
+    Make(text);
+    QVERIFY(Desktop.Messages.isEmpty());
     ExpectInputState();
     QCOMPARE(Runs, 0);
     QCOMPARE(Form->QRCode1.Code(), std::string("Error"));
+    QVERIFY(Shown(Form->LabelNoSymbol));
+    const QString line = Form->LabelNoSymbol->text();
+    QVERIFY2(line.startsWith(QStringLiteral("文字多すぎ")), qPrintable(line));
+    QVERIFY2(line.contains(QStringLiteral("あと%1文字減らして").arg(remove)), qPrintable(line));
+    // The count is exact: that many fewer make a symbol.
+    Make(text.left(text.size() - remove));
+    QVERIFY(Form->QRCode1.SymbolDisped() && Form->QRCode1.Visible());
+    QVERIFY(!Shown(Form->LabelNoSymbol));
   }
 
   void fiveCapitalsMakeVersionOne() {
@@ -203,16 +222,23 @@ private slots:
     QCOMPARE(DecodeSymbol(*Form).Bytes, std::string("ABCDE"));
   }
 
+  // Clear empties the window; the size chosen stays for the next text.
   void clearReturnsToInput() {
     Make("ABCDE");
     QTest::mouseClick(Form->RadioButton3, Qt::LeftButton);
     QTest::mouseClick(Form->BtnClear, Qt::LeftButton);
     ExpectInputState();
     QVERIFY(Form->Memo1->toPlainText().isEmpty());
-    QVERIFY(Form->RadioButton2->isChecked());
+    QVERIFY(Form->RadioButton3->isChecked());
     QCOMPARE(Form->LengthVersion(), 0);
     QCOMPARE(Form->QRCode1.Code(), std::string("ABCDE")); // the component keeps its text
     QVERIFY(Desktop.Messages.isEmpty());
+    Make("FGHIJ");
+    QCOMPARE(Form->QRCode1.Pxmag(), 3);
+    QTest::keyClick(Form->Memo1, Qt::Key_Escape); // Esc clears the same way
+    QVERIFY(Form->RadioButton3->isChecked());
+    Make("KLMNO");
+    QCOMPARE(Form->QRCode1.Pxmag(), 3);
   }
 
   void tabLeavesTheMemo() {

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -49,6 +50,19 @@ QImage Picture(const TSymbols& s) {
   if (!code->SymbolDisped())
     qFatal("the test's symbols were not made");
   return qr::ToQImage(*code->Picture().AsBitmap()).copy();
+}
+
+// The symbol qrencode makes of text: UTF-8 bytes with no ECI header, as
+// most makers and phone apps write them.
+QImage QrencodePicture(const QString& text) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("qrencode.png"));
+  QProcess qrencode;
+  qrencode.start(QStringLiteral("qrencode"),
+                 {QStringLiteral("-s"), QStringLiteral("4"), QStringLiteral("-o"), file, text});
+  if (!qrencode.waitForFinished() || qrencode.exitCode() != 0)
+    qFatal("qrencode made no symbol");
+  return QImage(file).convertToFormat(QImage::Format_RGB32);
 }
 
 // The window's own conversion (CP932, which has the circled digits).
@@ -130,6 +144,12 @@ private slots:
     const QString emoji = QStringLiteral("UTF-8 🍣 and ü");
     QTest::newRow("UTF-8 after ECI")
         << Picture({emoji.toStdString(), qr::chsUTF8}) << emoji << QString();
+    // Unmarked bytes that are UTF-8 are read as UTF-8, as phones and the
+    // command line read them, not as Shift_JIS mojibake.
+    QTest::newRow("UTF-8 without ECI") << QrencodePicture(QStringLiteral("こんにちは"))
+                                       << QStringLiteral("こんにちは") << QString();
+    QTest::newRow("UTF-8 without ECI, Latin") << QrencodePicture(QStringLiteral("naïve café"))
+                                              << QStringLiteral("naïve café") << QString();
     const QString joined =
         QStringLiteral("一つの文章を三つの記号に分けて載せる。") + QString(60, QChar('x'));
     const QImage series = Picture({Sjis(joined), qr::chsShiftJIS, qr::qrConnect, 3});

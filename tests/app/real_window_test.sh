@@ -5,9 +5,12 @@
 # with zbar as a phone would; click the background quickly and check that the
 # window stays put; drag it by its background and check that it stays where
 # it was let go; print through the print dialog, and read the printed page at
-# 300 dpi, checking that the symbol has the size it has on the screen;
-# last, paste a text with no Shift_JIS form, accept the offer of UTF-8 and
-# read that symbol back.
+# 300 dpi, checking that the symbol has the size it has on the screen and
+# that the job's title names the text;
+# paste a text with no Shift_JIS form, accept the offer of UTF-8 and read
+# that symbol back; last, print the box's lines on a sheet of labels from
+# the label dialog and check that the sheet came out on its paper with every
+# label readable inside its own label.
 # Usage: real_window_test.sh QRMAKER [SCREENSHOT.png [TEXT [PAGE.png]]]
 set -euo pipefail
 qrmaker=$1
@@ -34,10 +37,12 @@ expect_zbar() {
 
 pids=()
 pdf=""
+sheet_pdf=""
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
   wait 2> /dev/null || true
   [ -n "$pdf" ] && rm -f "$pdf"
+  [ -n "$sheet_pdf" ] && rm -f "$sheet_pdf"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -129,6 +134,11 @@ sleep 1 # the preview is drawn
 xdotool key Return # 印刷, the default button
 pdf=$(printed_pdf "$work")
 [ -n "$pdf" ] || { echo "no PDF came out of the cups-pdf queue"; exit 1; }
+# cups-pdf names the file after the job's title, which names the text.
+case $(basename "$pdf") in
+  *"${text// /_}"*) echo "the printed file is named $(basename "$pdf")" ;;
+  *) echo "the printed file $(basename "$pdf") does not name the text '$text'"; exit 1 ;;
+esac
 sleep 0.5 # cups-pdf finishes writing before it ends the job
 pdftoppm -r 300 -png -singlefile "$pdf" "$work/rendered"
 cp "$work/rendered.png" "$page_shot"
@@ -161,3 +171,53 @@ xdotool key alt+y # "はい(Y)": make it in UTF-8
 sleep 1
 import -window root -crop "562x548+$X+$Y" +repage "$work/utf8.png"
 expect_zbar "$work/utf8.png" "$utf8_text" "the symbol made in UTF-8"
+
+# ---- a sheet of labels from the label dialog ----------------------------------
+labels=("SHEET LABEL 1" "SHEET LABEL 2" "SHEET LABEL 3")
+xdotool mousemove $((X + 181)) $((Y + 154)) click 1 # Clear
+printf '%s\n' "${labels[@]}" | xclip -selection clipboard -i 2> /dev/null
+xdotool mousemove $((X + 100)) $((Y + 60)) click 1 key ctrl+v
+mark_printed "$work"
+xdotool mousemove $((X + 515)) $((Y + 160)) click 1 # ラベル印刷… (475, 148, 80 x 24)
+dialog=$(window_named '^ラベル印刷')
+[ -n "$dialog" ] || { echo "the label dialog did not appear"; exit 1; }
+xdotool windowactivate --sync "$dialog" 2> /dev/null || xdotool windowfocus --sync "$dialog"
+sleep 2 # the sheets are listed and the preview drawn
+[ -n "${LABELS_SHOT:-}" ] && import -window root "$LABELS_SHOT"
+xdotool key Return # 印刷, the default button, on the first sheet: A4-12
+sheet_pdf=$(printed_pdf "$work")
+[ -n "$sheet_pdf" ] || { echo "no label sheet came out of the cups-pdf queue"; exit 1; }
+paper=""
+for _ in $(seq 50); do # cups-pdf may still be writing it
+  paper=$(pdfinfo "$sheet_pdf" 2> /dev/null | sed -n 's/^Page size: *//p' || true)
+  [ -n "$paper" ] && break
+  sleep 0.2
+done
+case $paper in
+  *"(A4)"*) echo "the label sheet came out on $paper" ;;
+  *) echo "the label sheet came out on '$paper', not on the sheet's A4 paper"; exit 1 ;;
+esac
+dpi=150
+pdftoppm -r $dpi -png -singlefile "$sheet_pdf" "$work/sheet"
+# A4-12: 2 x 6 labels of 99 x 45 mm, 3 mm apart across, centred on the page:
+# columns from 4.5 and 106.5 mm, rows from 13.5 mm. Each label is cut out
+# of the page; its symbol must read as its line, and its ink (trimmed) must
+# not reach the label's edges.
+px() { awk "BEGIN { printf \"%d\", ($1) * $dpi / 25.4 }"; }
+cell_w=$(px 99)
+cell_h=$(px 45)
+for i in 0 1 2; do
+  left=$(px "4.5 + 102 * $((i % 2))")
+  top=$(px "13.5 + 45 * $((i / 2))")
+  convert "$work/sheet.png" -crop "${cell_w}x${cell_h}+${left}+${top}" +repage "$work/label$i.png"
+  expect_zbar "$work/label$i.png" "${labels[$i]}" "label $((i + 1)) of the printed sheet"
+  read -r w h x y < <(convert "$work/label$i.png" -colorspace gray -threshold 50% -trim \
+    -format '%w %h %X %Y\n' info:)
+  x=${x#+}
+  y=${y#+}
+  if [ "$x" -le 0 ] || [ "$y" -le 0 ] || [ $((x + w)) -ge "$cell_w" ] || [ $((y + h)) -ge "$cell_h" ]; then
+    echo "label $((i + 1)): its ink ($w x $h at $x, $y) reaches the edge of its label ($cell_w x $cell_h)"
+    exit 1
+  fi
+  echo "label $((i + 1)) lies inside its label: ink $w x $h at ($x, $y) of $cell_w x $cell_h"
+done

@@ -280,7 +280,9 @@ private slots:
     QVERIFY(QFile::setPermissions(Desktop.SaveAs, QFile::ReadOwner | QFile::ReadGroup));
     NewForm();
     Make("ABCDE");
+    Desktop.Answer = true; // yes, replace it
     QTest::mouseClick(Form->BtnSave, Qt::LeftButton);
+    QCOMPARE(Desktop.Questions.size(), 1);
     QCOMPARE(Desktop.Messages.size(), 1);
     const QString text = Desktop.Messages[0].Text;
     QVERIFY2(text.contains(QStringLiteral("保存できませんでした。")), qPrintable(text));
@@ -288,6 +290,73 @@ private slots:
     QFile kept(Desktop.SaveAs);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("old"));
+  }
+
+  // An existing file is replaced only when the user says so; no opens the
+  // dialog again, at the name chosen, and leaves the file as it was.
+  void saveAsksBeforeReplacing() {
+    QTemporaryDir dir;
+    const QString existing = dir.filePath("existing.png");
+    {
+      QFile old(existing);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("old");
+    }
+    Make("ABCDE");
+    Desktop.NextSaveAs = {existing, dir.filePath("other.png")};
+    QTest::mouseClick(Form->BtnSave, Qt::LeftButton);
+    QCOMPARE(Desktop.Questions.size(), 1);
+    QVERIFY2(Desktop.Questions[0].Text.contains(QStringLiteral("「existing.png」はすでにあります")),
+             qPrintable(Desktop.Questions[0].Text));
+    QVERIFY2(Desktop.Questions[0].Text.contains(QStringLiteral("置き換えますか")),
+             qPrintable(Desktop.Questions[0].Text));
+    QCOMPARE(Desktop.Proposed.size(), 2);
+    QCOMPARE(Desktop.Proposed[1], existing); // back in the dialog at the name chosen
+    QFile kept(existing);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("old"));
+    kept.close();
+    QCOMPARE(DecodeImage(QImage(dir.filePath("other.png"))).Bytes, std::string("ABCDE"));
+    // Yes replaces it.
+    Desktop.Answer = true;
+    Desktop.SaveAs = existing;
+    QTest::mouseClick(Form->BtnSave, Qt::LeftButton);
+    QCOMPARE(Desktop.Questions.size(), 2);
+    QCOMPARE(DecodeImage(QImage(existing)).Bytes, std::string("ABCDE"));
+    QVERIFY(Desktop.Messages.isEmpty());
+  }
+
+  // A print job is named after the start of the text and the program, so
+  // that print queues and PDF printers show what it is; a Wi-Fi password
+  // stays out of the name.
+  void printJobCarriesATitle_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("text") << QStringLiteral("Price list\nsecond line")
+                          << QStringLiteral("Price list - QRコード作成");
+    QTest::newRow("long text") << QString(40, 'L')
+                               << QString(30, 'L') + QStringLiteral("… - QRコード作成");
+    QTest::newRow("Wi-Fi") << QStringLiteral("WIFI:T:WPA;S:Office;P:secret;;")
+                           << QStringLiteral("QRコード作成");
+  }
+  void printJobCarriesATitle() {
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QTemporaryDir dir;
+    Make(text);
+    Desktop.PdfFile = dir.filePath("titled.pdf");
+    QTest::mouseClick(Form->BtnPRT, Qt::LeftButton);
+    QVERIFY(QFileInfo(Desktop.PdfFile).size() > 0);
+    QCOMPARE(Form->PrintTitle(), title);
+    QProcess info;
+    info.start("pdfinfo", {Desktop.PdfFile});
+    QVERIFY(info.waitForFinished(60000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch line =
+        QRegularExpression(QStringLiteral("^Title: +(.*)$"), QRegularExpression::MultilineOption)
+            .match(out);
+    QVERIFY2(line.hasMatch(), qPrintable(out));
+    QCOMPARE(line.captured(1), title);
   }
 
   // The page shows the symbol at the screen's size: one picture pixel is

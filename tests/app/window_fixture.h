@@ -32,9 +32,12 @@ struct TFakeDesktop {
   QList<TMessage> Questions;
   bool Answer = false; // the answer to every yes/no question
   QList<QString> Proposed;
-  QString SaveAs;   // empty: the user cancels
-  QString PdfFile;  // the print dialog's choice: a PDF file; empty: the user cancels
-  QString LogoFile; // the logo dialog's choice; empty: the user cancels
+  QList<QString> NextSaveAs; // the save dialog's choices in turn, before SaveAs
+  QString SaveAs;            // empty: the user cancels
+  QString PdfFile;           // the print dialog's choice: a PDF file; empty: the user cancels
+  QString LogoFile;          // the logo dialog's choice; empty: the user cancels
+  QString PdfSaveAs;         // the label dialog's PDF; empty: the user cancels
+  QString RowsFile;          // the label dialog's CSV or TSV file; empty: the user cancels
   qrapp::TPrintState PrintState = qrapp::TPrintState::Ready;
   int PrintDialogs = 0; // print dialogs shown
   // A settings file for this desktop alone; a copy of the desktop shares it.
@@ -54,9 +57,15 @@ struct TFakeDesktop {
     };
     s.AskSaveName = [this](QWidget*, const QString& proposed) {
       Proposed.push_back(proposed);
-      return SaveAs;
+      return NextSaveAs.isEmpty() ? SaveAs : NextSaveAs.takeFirst();
     };
     s.AskLogoFile = [this](QWidget*) { return LogoFile; };
+    s.AskPdfName = [this](QWidget*, const QString&) { return PdfSaveAs; };
+    s.AskRowsFile = [this](QWidget*) { return RowsFile; };
+    // The tool built beside the tests.
+    s.CliProgram = [] {
+      return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qrmaker-cli"));
+    };
     s.PrintState = [this] { return PrintState; };
     s.AskPrinter = [this](QWidget*,
                           const std::function<void(QPrinter&)>&) -> std::unique_ptr<QPrinter> {

@@ -240,7 +240,7 @@ private slots:
     QVERIFY(Form->RadioButton3->isChecked());
     Make("THIRD");
     QCOMPARE(Form->QRCode1.Pxmag(), 3);
-    Form->Memo1->setPlainText("edited, not made"); // the save is of the symbol's text
+    Desktop.SaveAs.clear(); // the dialog is cancelled: only its proposal counts here
     QTest::mouseClick(Form->BtnSave, Qt::LeftButton);
     QCOMPARE(Desktop.Proposed.size(), 2);
     QVERIFY2(
@@ -348,7 +348,8 @@ private slots:
 
   // After a pause in typing, a text that fits becomes the symbol, with its
   // size on paper; a text that does not fit, or has no Shift_JIS form, waits
-  // for the make button, which alone asks and warns.
+  // for the make button, which alone asks and warns: meanwhile no symbol is
+  // on show and the line in its place says why.
   void symbolIsMadeWhileTyping() {
     Form->Memo1->setPlainText("LIVE 123");
     QTRY_VERIFY_WITH_TIMEOUT(Form->QRCode1.Visible(), 5000);
@@ -360,11 +361,16 @@ private slots:
     QVERIFY2(Form->LabelSizeMm->text().contains("26.2 mm"), qPrintable(Form->LabelSizeMm->text()));
     Form->Memo1->setPlainText(QString(300, 'q'));
     QTest::qWait(TForm1::LivePauseMs * 3);
-    QCOMPARE(DecodeSymbol(*Form).Bytes, std::string("LIVE 123"));
+    QVERIFY(!Form->QRCode1.Visible() && !Form->BtnSave->isEnabled());
+    QVERIFY2(Form->LabelNoSymbol->text().contains(QStringLiteral("あと106文字")),
+             qPrintable(Form->LabelNoSymbol->text()));
     Form->Memo1->setPlainText(QStringLiteral("café"));
     QTest::qWait(TForm1::LivePauseMs * 3);
     QVERIFY(Desktop.Messages.isEmpty() && Desktop.Questions.isEmpty());
-    QCOMPARE(DecodeSymbol(*Form).Bytes, std::string("LIVE 123"));
+    QVERIFY(!Form->QRCode1.Visible() && !Form->BtnSave->isEnabled());
+    QVERIFY2(Form->LabelNoSymbol->text().contains(QStringLiteral("「é」(4文字目)")) &&
+                 Form->LabelNoSymbol->text().contains(QStringLiteral("UTF-8")),
+             qPrintable(Form->LabelNoSymbol->text()));
     // A text the user had made in UTF-8 stays so while typing: only the button
     // changes the character set, asking again.
     Desktop.Answer = true;
@@ -372,10 +378,12 @@ private slots:
     QCOMPARE(QString::fromStdString(DecodeSymbol(*Form).Text), QStringLiteral("café"));
     Form->Memo1->setPlainText(QString(200, 'q')); // fits no version in Shift_JIS either
     QTest::qWait(TForm1::LivePauseMs * 3);
+    QVERIFY(!Form->QRCode1.Visible());
     Form->Memo1->setPlainText("PLAIN");
-    QTest::qWait(TForm1::LivePauseMs * 3);
-    QCOMPARE(QString::fromStdString(DecodeSymbol(*Form).Text), QStringLiteral("café"));
+    QTRY_VERIFY_WITH_TIMEOUT(Form->QRCode1.Visible(), 5000);
+    QCOMPARE(QString::fromStdString(DecodeSymbol(*Form).Text), QStringLiteral("PLAIN"));
     QCOMPARE(Form->QRCode1.Charset(), qr::chsUTF8);
+    QCOMPARE(Desktop.Questions.size(), 1);
     Form->Memo1->setPlainText("LIVE 123");
     QTest::mouseClick(Form->BtnQR, Qt::LeftButton);
     // Turned off in the memo's menu, it waits for the button.
@@ -386,6 +394,7 @@ private slots:
     Form->Memo1->setPlainText("NOT LIVE");
     QTest::qWait(TForm1::LivePauseMs * 3);
     QCOMPARE(DecodeSymbol(*Form).Bytes, std::string("LIVE 123"));
+    QVERIFY(!Form->QRCode1.Visible() && !Form->BtnSave->isEnabled());
   }
 
   // Print asks for printer and copies; the window says that the page was

@@ -8,7 +8,10 @@
 #include "cli_test_support.h"
 #include "netpbm_decoder.h"
 #include "read_error.h"
+#include "record_text.h"
 #include "series_assembly.h"
+#include "shell_command.h"
+#include "sjis.h"
 
 namespace qrclitest {
 namespace {
@@ -180,6 +183,43 @@ TEST(Read, SeveralSeriesFramedOrSplit) {
   EXPECT_EQ(FileContents(dir / "split" / "record-1-series-of-2.bin"), "first series of text");
   EXPECT_TRUE(fs::exists(dir / "split" / "record-2-symbol.bin"));
   EXPECT_TRUE(fs::exists(dir / "split" / "record-3-symbol.bin"));
+}
+
+// Bytes with no ECI header are read as phones read them: UTF-8 when they are
+// UTF-8 and not plain ASCII, else Shift_JIS; neither gives nothing.
+TEST(UnmarkedText, Utf8WhenUtf8ElseShiftJis) {
+  const std::string sjis = qr::Utf8ToShiftJis("日本語のテキスト");
+  const struct {
+    std::string Bytes;
+    std::optional<std::string> Text;
+  } cases[] = {
+      {"plain ASCII ~", "plain ASCII ~"},
+      {"こんにちは", "こんにちは"},
+      {"naïve café", "naïve café"},
+      {sjis, "日本語のテキスト"},
+      {"\xEF\xBD\xB1", "ｱ"},      // UTF-8 of a half-width katakana
+      {"\xB1\xB2", "ｱｲ"},         // the Shift_JIS bytes of two
+      {"\x80\xFF", std::nullopt}, // neither
+  };
+  for (const auto& c : cases) {
+    const std::string& bytes = c.Bytes;
+    EXPECT_EQ(qrread::UnmarkedText(bytes), c.Text) << c.Bytes;
+  }
+}
+
+// A UTF-8 symbol without an ECI header, as qrencode makes it, gives its text
+// with --text, and its bytes as they are without.
+TEST(Read, UnmarkedUtf8IsReadAsUtf8) {
+  TTempDir dir;
+  const fs::path picture = dir / "qrencode.png";
+  ASSERT_EQ(qrtest::RunCommand("qrencode -s 4 -o '" + picture.string() + "' 'こんにちは'"), 0);
+  const TRun text = RunInProcess({"--read", picture.string(), "--text"});
+  EXPECT_EQ(text.Exit, 0) << text.Err;
+  EXPECT_EQ(text.Out, "こんにちは");
+  EXPECT_EQ(RunInProcess({"--read", picture.string()}).Out, "こんにちは") << "the bytes";
+  const fs::path sjis = dir / "sjis.png";
+  ASSERT_EQ(RunInProcess({"漢字の文", "-o", sjis.string()}).Exit, 0);
+  EXPECT_EQ(RunInProcess({"--read", sjis.string(), "--text"}).Out, "漢字の文");
 }
 
 TEST(Read, PicturesThatCannotBeReadAreNamed) {
