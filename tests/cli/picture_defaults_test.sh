@@ -38,17 +38,20 @@ for format in png bmp svg pdf; do
     fail "zbar does not read the default .$format picture"
 done
 # The PBM forms stay the module grid, 1 pixel a module.
-"$cli" --pbm "1" | sed -n 2p | grep -qx "29 29" || fail "--pbm is not 1 pixel a module"
+"$cli" --pbm "1" | sed -n 3p | grep -qx "29 29" || fail "--pbm is not 1 pixel a module"
 
 # Comments: 12 points is 50 pixels at 300 dpi (12 / 72 inch), in an SVG's
 # font size and in a PNG's letters, which are 300/96 times those at 96 dpi.
 "$cli" --dpi 300 --font-size 12 --comment-down "INVOICE 42" -o invoice.svg INV-42
 grep -q 'font-size="50"' invoice.svg || fail "12 pt at 300 dpi: $(grep -o 'font-size="[0-9]*"' invoice.svg)"
 letters_height() {
-  # The comment's letters: the rows below the symbol, cropped to their ink.
+  # The comment's letters: the rows the comment adds below the symbol's
+  # cell, cropped to their ink.
+  "$cli" --dpi "$1" --pxmag 4 -o "n$1.png" H
   "$cli" --dpi "$1" --pxmag 4 --font-size 12 --comment-down "HHHH" -o "c$1.png" H
-  convert "c$1.png" -gravity south -crop "100%x$((${1} / 2))+0+0" +repage -threshold 50% -trim \
-    -format '%h' info:
+  local cell
+  cell=$(identify -format '%h' "n$1.png")
+  convert "c$1.png" -crop "100%x100%+0+$cell" +repage -threshold 50% -trim -format '%h' info:
 }
 low=$(letters_height 96)
 high=$(letters_height 300)
@@ -60,7 +63,7 @@ high=$(letters_height 300)
 "$cli" --dpi 300 --font-size 12 --comment-down "INVOICE 42" -o invoice.pdf INV-42
 pdftotext -bbox invoice.pdf - | grep -o 'yMin="[0-9.]*" xMax="[0-9.]*" yMax="[0-9.]*">INVOICE' |
   awk -F'"' '{ h = $6 - $2; if (h < 10 || h > 16) { print "the PDF comment is " h " pt high"; exit 1 } }'
-"$cli" --dpi 300 --font-size 500 --comment-down x -o big.svg x 2> err && fail "a 6944-pixel font was drawn"
+"$cli" --dpi 1000 --font-size 500 --comment-down x -o big.svg x 2> err && fail "a 6944-pixel font was drawn"
 grep -q "pixels high" err || fail "a font too large for its --dpi: $(cat err)"
 
 # A character device is written into, whatever its name.

@@ -66,7 +66,7 @@ status=0
 [ "$status" = 2 ] || { echo "--charset sjis with a snowman: exit $status"; exit 1; }
 # Exit status 3: a picture in which --read finds no symbol.
 grep -qE '^  3  ' <<< "$help" || { echo "the help lists no exit status 3"; exit 1; }
-grep -qE '^ +3 *$' <<< "$manual" || { echo "the manual lists no exit status 3"; exit 1; }
+grep -qE '^ *3 +--check' <<< "$manual" || { echo "the manual lists no exit status 3"; exit 1; }
 printf 'P1\n8 8\n%s\n' "$(printf '0%.0s' $(seq 64))" > "$work/blank.pbm"
 status=0
 "$cli" --read "$work/blank.pbm" > /dev/null 2>&1 || status=$?
