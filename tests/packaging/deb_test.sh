@@ -44,15 +44,15 @@ lacks() {
   fi
 }
 has qrmaker ./usr/bin/qrmaker ./usr/bin/qrmaker-cli ./usr/bin/qrmaker-clipwatch \
-  ./usr/lib/qrmaker/qrmaker-zxing-reader.so ./usr/share/applications/qrmaker.desktop \
+  $lib/qrmaker/qrmaker-zxing-reader.so ./usr/share/applications/qrmaker.desktop \
   ./usr/share/doc/qrmaker/copyright ./usr/share/doc/qrmaker/changelog.gz \
   ./usr/share/man/man1/qrmaker-cli.1.gz ./usr/share/man/man1/qrmaker.1.gz \
   ./usr/share/man/man1/qrmaker-clipwatch.1.gz ./usr/share/bash-completion/completions/qrmaker-cli \
   ./usr/share/icons/hicolor/scalable/apps/qrmaker.svg
-lacks qrmaker '^\./usr/(include|lib/[^q])|zbar|cairo|svg-render'
-has qrmaker-zbar ./usr/lib/qrmaker/qrmaker-zbar-reader.so ./usr/share/doc/qrmaker-zbar/copyright
-has qrmaker-print ./usr/lib/qrmaker/qrmaker-cairo-print.so ./usr/share/doc/qrmaker-print/copyright
-has qrmaker-svg ./usr/lib/qrmaker/qrmaker-svg-render.so ./usr/share/doc/qrmaker-svg/copyright
+lacks qrmaker '^\./usr/include|\.so\.|zbar|cairo|svg-render|pkgconfig|cmake'
+has qrmaker-zbar $lib/qrmaker/qrmaker-zbar-reader.so ./usr/share/doc/qrmaker-zbar/copyright
+has qrmaker-print $lib/qrmaker/qrmaker-cairo-print.so ./usr/share/doc/qrmaker-print/copyright
+has qrmaker-svg $lib/qrmaker/qrmaker-svg-render.so ./usr/share/doc/qrmaker-svg/copyright
 for library in $libraries; do
   has "libqrmaker-${library}0" "$lib/libqrmaker-$library.so.0" \
     "./usr/share/doc/libqrmaker-${library}0/copyright"
