@@ -57,6 +57,11 @@ for library in $libraries; do
   has "libqrmaker-${library}0" "$lib/libqrmaker-$library.so.0" \
     "./usr/share/doc/libqrmaker-${library}0/copyright"
   lacks "libqrmaker-${library}0" '\.so$|include|cmake|pkgconfig'
+  # ldconfig runs from the trigger; no maintainer script calls it too.
+  control=$(dpkg-deb --info "$(deb_of "libqrmaker-${library}0")")
+  grep -q " triggers" <<< "$control" && grep -q " shlibs" <<< "$control" ||
+    { echo "libqrmaker-${library}0 lacks its trigger or shlibs file"; exit 1; }
+  if grep -qE " post(inst|rm)" <<< "$control"; then echo "libqrmaker-${library}0 has scripts"; exit 1; fi
   has qrmaker-dev "$lib/libqrmaker-$library.so"
 done
 has qrmaker-dev ./usr/include/qrmaker/qrmaker.h "$lib/cmake/qrmaker/qrmakerConfig.cmake" \
@@ -98,16 +103,10 @@ rsvg-convert -w 400 -b white "$work/root/usr/share/icons/hicolor/scalable/apps/q
 [ "$(zbarimg --quiet --raw "$work/icon.png" 2> /dev/null)" = "QR Code Maker" ] || { echo "the icon does not read back"; exit 1; }
 appstreamcli validate --no-net "$work"/root/usr/share/metainfo/*.metainfo.xml > /dev/null
 
-# Tags that stay, each for a reason:
-#  - no-copyright-file... none; the copyright names no licence yet, which
-#    lintian does not judge.
-#  - maintainer-script-empty: the library packages' postinst and postrm do
-#    nothing; ldconfig runs from their trigger, and CPack would otherwise
-#    write scripts that call it a second time.
-allowed='maintainer-script-empty'
-lintian --no-tag-display-limit "$work"/out/*.deb > "$work/lintian" 2>&1 || true
-if grep -E '^(E|W):' "$work/lintian" | grep -vE ": ($allowed)( |$)"; then
+# lintian: no error and no warning.
+lintian --tag-display-limit 0 "$work"/out/*.deb > "$work/lintian" 2>&1 || true
+if grep -E '^(E|W):' "$work/lintian"; then
   echo "lintian: errors or warnings above"
   exit 1
 fi
-echo "lintian: $(wc -l < "$work/lintian") notes, no errors or warnings beyond the explained ones"
+echo "lintian: no errors or warnings ($(grep -cE '^[IPX]:' "$work/lintian" || true) notes)"
