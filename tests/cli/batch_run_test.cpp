@@ -123,8 +123,9 @@ TEST(Batch, InfoAndCheckReportEachLineInOrder) {
   TTempDir dir;
   WriteFile(dir / "lines.txt", "one\n\ntwo\n");
   for (const char* jobs : {"1", "2"}) {
-    const TRun run = RunInProcess({"--batch", (dir / "lines.txt").string(), "--info", "--check",
-                                   "--jobs", jobs, "-o", (dir / "{n}.svg").string()});
+    const TRun run =
+        RunInProcess({"--batch", (dir / "lines.txt").string(), "--info", "--check", "--jobs", jobs,
+                      "--pxmag", "1", "-o", (dir / "{n}.svg").string()});
     EXPECT_EQ(run.Exit, 0) << run.Err;
     const std::vector<std::string> lines = Lines(run.Err);
     ASSERT_EQ(lines.size(), 32u) << run.Err;

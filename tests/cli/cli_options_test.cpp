@@ -81,7 +81,9 @@ TEST(CliOptions, EveryOptionIsReadIntoItsSetting) {
       {{"-o", "a.BMP"},
        [](O& o) { o.OutputFile = "a.BMP", o.OutputFormat = qr::TFileFormat::Bmp, o.Pxmag = 4; }},
       {{"--output=d.d/b.png"},
-       [](O& o) { o.OutputFile = "d.d/b.png", o.OutputFormat = qr::TFileFormat::Png, o.Pxmag = 4; }},
+       [](O& o) {
+         o.OutputFile = "d.d/b.png", o.OutputFormat = qr::TFileFormat::Png, o.Pxmag = 4;
+       }},
       {{"--pxmag", "1", "-o", "a.png"},
        [](O& o) { o.OutputFile = "a.png", o.OutputFormat = qr::TFileFormat::Png, o.Pxmag = 1; }},
       {{"--angle", "270"}, [](O& o) { o.Angle = 270; }},
@@ -228,11 +230,12 @@ TEST(CliOptions, HelpDocumentsEveryOptionOnStandardOutput) {
   }
 }
 
-// The reference's table of options (docs/cli.md) is written by hand: every
-// option of the table the program reads must be in it, with its short form.
+// The reference pages in docs/ are written by hand: every option of the
+// table the program reads must be in them, with its short form.
 TEST(CliOptions, TheReferenceNamesEveryOption) {
-  const std::string readme =
-      qrtest::FileContents(std::string(QRMAKER_TEST_DATA) + "/../../docs/cli.md");
+  std::string readme;
+  for (const char* page : {"cli", "payloads", "batches-and-labels", "reading"})
+    readme += qrtest::FileContents(std::string(QRMAKER_TEST_DATA) + "/../../docs/" + page + ".md");
   ASSERT_FALSE(readme.empty());
   for (const TOptionSpec& option : OptionTable()) {
     const std::string name = "--" + std::string(option.Long);
