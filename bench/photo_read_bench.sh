@@ -16,7 +16,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # qrmaker-cli finds its modules relative to its own folder.
-module=$(cd "$build" && find . -name qrmaker-zxing-reader.so | head -1)
+module=$(cd "$build" && find . -path ./_CPack_Packages -prune -o -name qrmaker-zxing-reader.so -print | head -1)
 mkdir -p "$work/nozbar/bin" "$work/nozbar/$(dirname "$module")"
 cp "$cli" "$work/nozbar/bin/"
 ln -s "$(cd "$build" && pwd)/$module" "$work/nozbar/$module"

@@ -43,7 +43,8 @@ struct TPixelImage {
 // Font attributes. Name empty means the platform's default face.
 struct TFont {
   std::string Name; // Shift_JIS, like every text of the component
-  int Size = 9;     // points, at 96 pixels per inch
+  int Size = 9;     // points
+  int Dpi = 96;     // pixels per inch of the surface: a point is Dpi / 72 pixels
   TColor Color = clBlack;
   bool Bold = false;
   bool Italic = false;

@@ -1,6 +1,7 @@
 #include "zbar_reader.h"
 
 #include <algorithm>
+#include <string>
 
 #include "loaded_module.h"
 #include "modules/zbar_module.h"
@@ -9,6 +10,12 @@
 namespace qrread {
 namespace {
 
+// Why the module could not be loaded; set once, before the entry is known.
+std::string& LoadProblem() {
+  static std::string problem;
+  return problem;
+}
+
 // Loaded once, on the first use; null for the rest of the run when it
 // cannot be.
 qrmaker_zbar_read_grey_function ZbarEntry() {
@@ -16,7 +23,8 @@ qrmaker_zbar_read_grey_function ZbarEntry() {
     try {
       return reinterpret_cast<qrmaker_zbar_read_grey_function>(
           ModuleEntry(ZbarModuleName, ZbarEntryName, "second symbol reader"));
-    } catch (const EReadError&) {
+    } catch (const EReadError& e) {
+      LoadProblem() = e.what();
       return nullptr;
     }
   }();
@@ -38,6 +46,10 @@ std::optional<std::vector<std::array<int, 8>>> ZbarSymbolCorners(const TGreyPict
   if (entry(picture.Pixels.data(), picture.Width, picture.Height, Collect, &read) != 0)
     return std::nullopt;
   return read;
+}
+
+bool SecondReaderMissing() {
+  return LoadProblem().find("not installed") != std::string::npos;
 }
 
 } // namespace qrread

@@ -16,4 +16,8 @@ namespace qrread {
 // loaded, or the read failed.
 std::optional<std::vector<std::array<int, 8>>> ZbarSymbolCorners(const TGreyPicture& picture);
 
+// Whether the second reader was wanted during this run and is not installed
+// (its module missing, not damaged). Asked once the reading is done.
+bool SecondReaderMissing();
+
 } // namespace qrread

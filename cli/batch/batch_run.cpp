@@ -1,6 +1,10 @@
 #include "batch_run.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -80,10 +84,21 @@ private:
   std::exception_ptr FFailure;
 };
 
-void CheckFolderExists(const std::string& pattern) {
+// The folder of the --output pattern, made when it is missing and its
+// parent exists: one level, so that a mistyped path does not grow a tree.
+void MakeFolder(const std::string& pattern) {
   const std::string folder = FolderOfPattern(pattern);
-  if (!IsFolder(folder))
-    throw EInputError("the folder '" + folder + "' of the --output pattern does not exist");
+  if (IsFolder(folder))
+    return;
+  const std::string parent = FolderOfPattern(folder);
+  if (!IsFolder(parent)) {
+    throw EInputError("the folder '" + folder + "' of the --output pattern does not exist, nor " +
+                      "its parent '" + parent + "' (only the last folder is made)");
+  }
+  if (mkdir(folder.c_str(), 0777) != 0 && !IsFolder(folder)) {
+    throw EInputError("cannot make the folder '" + folder +
+                      "' of the --output pattern: " + std::strerror(errno));
+  }
 }
 
 } // namespace
@@ -94,11 +109,11 @@ int DefaultJobs() {
 
 int RunBatch(const TCliOptions& options, std::istream& standardInput, std::ostream& err,
              bool errIsTerminal) {
-  CheckFolderExists(*options.OutputFile);
   const std::int64_t limit = BatchLineLimit(options.Binary);
   const std::optional<qr::TCharset> encoding =
       EncodingOfFile(*options.BatchFile, standardInput, limit);
   TBatchReader lines(*options.BatchFile, standardInput, limit);
+  MakeFolder(*options.OutputFile); // once the lines can be read
   TBatchRecordReader records(lines, encoding, options.BatchFormat.value_or(TBatchFormat::Lines),
                              *options.OutputFile, options.BatchPayload);
   TLineSource source(records);

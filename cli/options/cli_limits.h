@@ -30,6 +30,14 @@ inline constexpr int MaxDpi = 10000;
 inline constexpr double MinModuleMm = qrlayout::MinModuleMm;
 inline constexpr double MaxModuleMm = 100;
 
+// The comment font's em height in pixels: --font-size points at --dpi.
+inline constexpr int MaxFontPixels = 4000;
+
+// A picture's module when no size is given: PictureModulePixels at
+// PictureModuleDpi, the same size on paper at another resolution.
+inline constexpr int PictureModulePixels = 4;
+inline constexpr int PictureModuleDpi = 96;
+
 // Styled symbols and logos: pixels per module when --pxmag is not given
 // (a logo and round shapes need room), the logo's default margin in modules
 // and largest default width in percent, and the largest logo picture read.

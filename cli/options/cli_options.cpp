@@ -184,6 +184,10 @@ TCliOptions ParseOptions(const std::vector<std::string>& args) {
   CheckVectorOutput(o);
   CheckSymbology(o);
   CheckStyle(o);
+  if (!o.Labels.Active()) {
+    ChooseDefaultModuleSize(o);
+    CheckFontPixels(o);
+  }
   return o;
 }
 

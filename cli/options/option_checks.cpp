@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "cli_errors.h"
@@ -58,6 +59,23 @@ void ResolveModuleSize(TCliOptions& o) {
   if (IsBitmapPicture(o) && std::abs(nearest - pixels) > MostOff * pixels)
     RefuseModuleSize(o, pixels);
   o.Pxmag = nearest;
+}
+
+void ChooseDefaultModuleSize(TCliOptions& o) {
+  if (o.Pxmag || !o.OutputFile || o.OutputFormat == qr::TFileFormat::Pbm)
+    return;
+  const double pixels = double(PictureModulePixels) * DpiOf(o) / PictureModuleDpi;
+  o.Pxmag = std::clamp(int(std::lround(pixels)), PictureModulePixels, MaxPxmag);
+}
+
+void CheckFontPixels(const TCliOptions& o) {
+  const std::int64_t pixels = (std::int64_t(o.FontSize.value_or(9)) * DpiOf(o) + 36) / 72;
+  if (pixels <= MaxFontPixels)
+    return;
+  throw EUsageError("--font-size " + std::to_string(o.FontSize.value_or(9)) + " at " +
+                    std::to_string(DpiOf(o)) + " dpi is " + std::to_string(pixels) +
+                    " pixels high, more than " + std::to_string(MaxFontPixels) +
+                    ": give a smaller --font-size or --dpi");
 }
 
 void CheckBatch(TCliOptions& o) {

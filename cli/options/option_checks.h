@@ -15,6 +15,16 @@ bool IsBitmapPicture(const TCliOptions& options);
 // be more than 10 % off the size asked for.
 void ResolveModuleSize(TCliOptions& options);
 
+// A picture file (.bmp, .png or a vector format) made with no --pxmag,
+// --module-mm or style gets modules a phone reads from a screen: 4 pixels
+// at 96 dpi, about 1 mm, and at another --dpi the whole pixels nearest that
+// size, 4 to 10. The netpbm forms keep the module grid at 1 pixel a module.
+void ChooseDefaultModuleSize(TCliOptions& options);
+
+// The comment font is --font-size points at --dpi: throws EUsageError when
+// that is more than MaxFontPixels high.
+void CheckFontPixels(const TCliOptions& options);
+
 // Checks the options of a batch and turns --output into the name pattern of
 // its files (see BatchNamePattern). Throws EUsageError.
 void CheckBatch(TCliOptions& options);

@@ -34,7 +34,7 @@ const std::vector<TOptionSpec>& Table() {
        "symbols for each line of FILE ('-' reads standard\ninput), the line taken as TEXT with "
        "all the other\noptions; each line's file is the --output name\nwith {n} replaced by the "
        "line number (as in\nlabel-{n}.png), or {n}.png in an --output folder.\nLines end at "
-       "LF or CR LF; empty lines are skipped.\nA bad line is reported with its number and the\n"
+       "LF, CR LF or a lone CR; empty lines are skipped.\nA bad line is reported with its number and the\n"
        "others are still made; the exit status is the\nhighest of any line. Lines are made in "
        "parallel;\nthe files and messages do not depend on --jobs",
        [](O& o, const V& v) { o.BatchFile = v.Text; }},
@@ -98,7 +98,9 @@ const std::vector<TOptionSpec>& Table() {
        "pieces the data is split into, {} (default 1);\nabove 1 single becomes connect, above 16 "
        "plus.\nsingle takes 1, connect 2..16, plus 2..1024",
        [](O& o, const V& v) { o.Count = v.Number; }},
-      {"", "pxmag", 0, "N", K::Integer, qr::MinPxmag, qr::MaxPxmag, {}, "pixels per module, {} (default 1)",
+      {"", "pxmag", 0, "N", K::Integer, qr::MinPxmag, qr::MaxPxmag, {},
+       "pixels per module, {} (default for a .bmp, .png\nor vector picture: 4 at 96 dpi, about 1 mm, and\n"
+       "as near that size at another --dpi as 10 pixels\ngo; 1 for --pbm and .pbm)",
        [](O& o, const V& v) { o.Pxmag = v.Number; }},
       {"", "dpi", 0, "N", K::Integer, MinDpi, MaxDpi, {},
        "pixels per inch of the --output picture, {}\n(default 96): its size on paper",
@@ -198,7 +200,7 @@ const std::vector<TOptionSpec>& Table() {
        "comment font (default: the system's default face)",
        [](O& o, const V& v) { o.FontName = v.Text; }},
       {"", "font-size", 0, "N", K::Integer, 1, 500, {},
-       "comment font size in points, {} (default 9)",
+       "comment font size in points on paper (at --dpi),\n{} (default 9)",
        [](O& o, const V& v) { o.FontSize = v.Number; }},
 
       {"Style (for --output a picture):", "module-shape", 0, "SHAPE", K::Choice, 0, 0,

@@ -103,6 +103,11 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool IsStreamFile(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode));
+}
+
 qr::TFileFormat FormatOfName(const std::string& path) {
   const auto dot = path.find_last_of('.');
   const std::string extension = Lowered(dot == std::string::npos ? "" : path.substr(dot));
@@ -114,6 +119,10 @@ qr::TFileFormat FormatOfName(const std::string& path) {
     return qr::TFileFormat::Pbm;
   if (const auto vector = VectorFormatOfExtension(extension))
     return *vector;
+  // A device or pipe is written into as it is; with no picture extension in
+  // its name (as /dev/null or /dev/stdout) it takes a PNG.
+  if (IsStreamFile(path))
+    return qr::TFileFormat::Png;
   throw EUsageError(
       "--output needs a file name ending in .bmp, .png, .pbm, .emf, .wmf, .svg, .pdf or "
       ".eps, "

@@ -19,8 +19,12 @@ inline constexpr std::size_t MaxFileNameBytes = 240;
 // Whether path names an existing folder (or a link to one).
 bool IsFolder(const std::string& path);
 
-// The format of a file name by its extension (any case). Throws EUsageError
-// for a name whose extension is not a format qrmaker-cli writes.
+// Whether path names an existing character device or FIFO (or a link to one).
+bool IsStreamFile(const std::string& path);
+
+// The format of a file name by its extension (any case); PNG for a device
+// or FIFO whose name has none of them. Throws EUsageError for another name
+// whose extension is not a format qrmaker-cli writes.
 qr::TFileFormat FormatOfName(const std::string& path);
 
 // The name pattern of a batch's files from the --output value: a folder

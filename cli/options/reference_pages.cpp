@@ -111,7 +111,8 @@ std::string ManualPage() {
   out << ".SH EXAMPLES\n";
   for (std::string_view example : Examples())
     out << ".PP\n.nf\n" << Roff(example) << "\n.fi\n";
-  out << ".SH \"SEE ALSO\"\n\\fBqrmaker\\fR, the maker window.\n";
+  out << ".SH \"SEE ALSO\"\n\\fBqrmaker\\fR(1), the maker window; "
+         "\\fBqrmaker\\-clipwatch\\fR(1).\n";
   return out.str();
 }
 

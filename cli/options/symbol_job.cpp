@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli_limits.h"
+#include "option_checks.h"
 #include "text_forms.h"
 
 namespace qrcli {
@@ -83,6 +84,7 @@ qr::TSheetPlan SheetOf(const TCliOptions& o) {
   if (o.FontName)
     plan.Font.Name = DrawnTextToShiftJis(*o.FontName, "--font");
   plan.Font.Size = o.FontSize.value_or(plan.Font.Size);
+  plan.Font.Dpi = DpiOf(o); // points on paper at the picture's resolution
   return plan;
 }
 

@@ -60,6 +60,9 @@ constexpr TExitStatus Statuses[] = {
     {2, "usage error, unreadable input, data over the limits, text with no\n"
         "Shift_JIS form, a picture too large or that cannot be written, or\n"
         "output that cannot be written"},
+    {3, "--check read a symbol back differently from how it was made, or\n"
+        "not at all; --read found no symbol in a picture or a series with\n"
+        "pieces missing"},
 };
 
 constexpr std::string_view ExampleLines[] = {

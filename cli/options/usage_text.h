@@ -15,8 +15,9 @@ inline constexpr std::string_view Summary =
     "Makes QR Code symbols from TEXT or from the bytes of a file.";
 // Help for the TEXT argument, lines separated by '\n'.
 inline constexpr std::string_view TextHelp =
-    "UTF-8 text, converted to Shift_JIS (code page 932);\na character with no Shift_JIS form is an "
-    "error";
+    "UTF-8 text, written as Shift_JIS (code page 932)\nwhen every character has a Shift_JIS form, "
+    "else as\n"
+    "UTF-8 (see --charset; with --charset sjis such a\ncharacter is an error)";
 
 struct TExitStatus {
   int Code;

@@ -24,6 +24,7 @@
 #include "symbol_reader.h"
 #include "terminal_text.h"
 #include "usage_text.h"
+#include "zbar_reader.h"
 
 namespace qrcli {
 namespace {
@@ -243,6 +244,11 @@ int Run(const TCliOptions& options, std::istream& in, std::ostream& out, std::os
   }
   const std::vector<qrread::TRecord> records = qrread::Assemble(found);
   const int problems = ReportProblems(options, records, err);
+  if (std::max(status, problems) == exitCheckFailed && qrread::SecondReaderMissing()) {
+    err << Program
+        << "the package qrmaker-zbar, not installed, gives a second reader for photos, which "
+           "may find what is missing\n";
+  }
   // Whole records are written whatever else failed; the numbers stay those
   // of every record found, so the problems above name the same ones.
   const bool anyWritten =

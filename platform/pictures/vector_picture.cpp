@@ -1,6 +1,7 @@
 #include "vector_picture.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <stdexcept>
 
@@ -150,7 +151,7 @@ bool IsOneRowHigh(const TFilledArea& area) {
 }
 
 int FontPixelHeight(const TFont& font) {
-  return font.Size <= 0 ? 0 : (font.Size * 96 + 36) / 72;
+  return font.Size <= 0 || font.Dpi <= 0 ? 0 : int((std::int64_t(font.Size) * font.Dpi + 36) / 72);
 }
 
 std::string FontFamilyUtf8(const TFont& font) {

@@ -88,7 +88,7 @@ TAreaGrid GridOf(const std::vector<TRect>& rects);
 // runs of a symbol have: such an area can be drawn as strokes of that width.
 bool IsOneRowHigh(const TFilledArea& area);
 
-// The font's em height in pixels: sizes are points at 96 pixels per inch.
+// The font's em height in pixels: its points at its Dpi pixels per inch.
 int FontPixelHeight(const TFont& font);
 
 // The face to name in a file, in UTF-8: empty stays empty.

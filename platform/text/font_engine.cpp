@@ -6,6 +6,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -45,8 +46,8 @@ struct TSizedFont {
 };
 
 // Points at 96 pixels per inch, rounded like Windows' MulDiv(size, 96, 72).
-int PixelSizeOf(int points) {
-  return (points * 96 + 36) / 72;
+int PixelSizeOf(int points, int dpi) {
+  return int((std::int64_t(points) * dpi + 36) / 72);
 }
 
 int RoundPixels(FT_Long units, FT_Fixed scale) {
@@ -157,9 +158,9 @@ struct TFontEngine::TImpl {
 
   // nullptr when the size is not positive or no face can be loaded.
   TSizedFont* Resolve(const TFont& font) {
-    if (font.Size <= 0)
+    if (font.Size <= 0 || font.Dpi <= 0)
       return nullptr;
-    const int pixelSize = PixelSizeOf(font.Size);
+    const int pixelSize = PixelSizeOf(font.Size, font.Dpi);
     const auto key = std::make_tuple(font.Name, pixelSize, font.Bold, font.Italic);
     auto it = Fonts.find(key);
     if (it == Fonts.end()) {

@@ -53,8 +53,8 @@ TEST(BadInput, EachEndsWithItsStatusAndMessage) {
        "can hold\n"},
       // 1024 cells of 979 pixels in one row, each numbered above and below:
       // 57 million pixels, but wider than PNG allows.
-      {{"-o", wide, "--count", "1024", "--column", "1024", "-v", "1", "--space-left", "950",
-        std::string(1024, 'a')},
+      {{"-o", wide, "--pxmag", "1", "--count", "1024", "--column", "1024", "-v", "1",
+        "--space-left", "950", std::string(1024, 'a')},
        2,
        "qrmaker-cli: cannot write " + wide +
            ": a PNG picture is at most 1000000 pixels wide and high, and this one is 1002496 x "

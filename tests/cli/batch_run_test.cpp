@@ -123,8 +123,9 @@ TEST(Batch, InfoAndCheckReportEachLineInOrder) {
   TTempDir dir;
   WriteFile(dir / "lines.txt", "one\n\ntwo\n");
   for (const char* jobs : {"1", "2"}) {
-    const TRun run = RunInProcess({"--batch", (dir / "lines.txt").string(), "--info", "--check",
-                                   "--jobs", jobs, "-o", (dir / "{n}.svg").string()});
+    const TRun run =
+        RunInProcess({"--batch", (dir / "lines.txt").string(), "--info", "--check", "--jobs", jobs,
+                      "--pxmag", "1", "-o", (dir / "{n}.svg").string()});
     EXPECT_EQ(run.Exit, 0) << run.Err;
     const std::vector<std::string> lines = Lines(run.Err);
     ASSERT_EQ(lines.size(), 32u) << run.Err;
@@ -249,10 +250,17 @@ TEST(Batch, AMissingFileOrFolderEndsTheRunWithStatusTwo) {
   EXPECT_EQ(run.Exit, 2);
   EXPECT_EQ(run.Err, "qrmaker-cli: cannot read " + missing + ": No such file or directory\n");
 
-  run = RunInProcess({"--batch", "-", "-o", (dir / "none/{n}.png").string()}, "x\n");
+  // One missing folder is made; a folder two levels down names the parent.
+  run = RunInProcess({"--batch", "-", "-o", (dir / "none/deeper/{n}.png").string()}, "x\n");
   EXPECT_EQ(run.Exit, 2);
-  EXPECT_EQ(run.Err, "qrmaker-cli: the folder '" + (dir / "none").string() +
-                         "' of the --output pattern does not exist\n");
+  EXPECT_EQ(run.Err, "qrmaker-cli: the folder '" + (dir / "none/deeper").string() +
+                         "' of the --output pattern does not exist, nor its parent '" +
+                         (dir / "none").string() + "' (only the last folder is made)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "none"));
+
+  run = RunInProcess({"--batch", "-", "-o", (dir / "made/").string()}, "x\n");
+  EXPECT_EQ(run.Exit, 0) << run.Err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "made/1.png"));
 }
 
 // Standard input that fails after its first bytes, as a disk or a pipe can.

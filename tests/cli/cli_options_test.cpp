@@ -77,10 +77,15 @@ TEST(CliOptions, EveryOptionIsReadIntoItsSetting) {
       {{"--count", "5"}, [](O& o) { o.Count = 5; }},
       {{"--pxmag", "10"}, [](O& o) { o.Pxmag = 10; }},
       {{"--pbm", "--info"}, [](O& o) { o.Pbm = o.Info = true; }},
+      // A picture's modules are 4 pixels unless a size is given.
       {{"-o", "a.BMP"},
-       [](O& o) { o.OutputFile = "a.BMP", o.OutputFormat = qr::TFileFormat::Bmp; }},
+       [](O& o) { o.OutputFile = "a.BMP", o.OutputFormat = qr::TFileFormat::Bmp, o.Pxmag = 4; }},
       {{"--output=d.d/b.png"},
-       [](O& o) { o.OutputFile = "d.d/b.png", o.OutputFormat = qr::TFileFormat::Png; }},
+       [](O& o) {
+         o.OutputFile = "d.d/b.png", o.OutputFormat = qr::TFileFormat::Png, o.Pxmag = 4;
+       }},
+      {{"--pxmag", "1", "-o", "a.png"},
+       [](O& o) { o.OutputFile = "a.png", o.OutputFormat = qr::TFileFormat::Png, o.Pxmag = 1; }},
       {{"--angle", "270"}, [](O& o) { o.Angle = 270; }},
       {{"--reverse"}, [](O& o) { o.Reverse = true; }},
       {{"--column", "1024"}, [](O& o) { o.Column = 1024; }},
@@ -225,11 +230,12 @@ TEST(CliOptions, HelpDocumentsEveryOptionOnStandardOutput) {
   }
 }
 
-// The README's table of options is written by hand: every option of the
-// table the program reads must be in it, with its short form.
-TEST(CliOptions, TheReadmeNamesEveryOption) {
-  const std::string readme =
-      qrtest::FileContents(std::string(QRMAKER_TEST_DATA) + "/../../README.md");
+// The reference pages in docs/ are written by hand: every option of the
+// table the program reads must be in them, with its short form.
+TEST(CliOptions, TheReferenceNamesEveryOption) {
+  std::string readme;
+  for (const char* page : {"cli", "payloads", "batches-and-labels", "reading"})
+    readme += qrtest::FileContents(std::string(QRMAKER_TEST_DATA) + "/../../docs/" + page + ".md");
   ASSERT_FALSE(readme.empty());
   for (const TOptionSpec& option : OptionTable()) {
     const std::string name = "--" + std::string(option.Long);

@@ -73,8 +73,13 @@ TEST(PageEdges, VectorPagesRenderToThePictureWithNoUnpaintedStrip) {
       {".eps", 3, 96, 300, SideAt(3, 96, 300)},
       {".eps", 5, 300, 300, 145},
       {".eps", 2, 72, 300, SideAt(2, 72, 300)},
-      // Pages with text.
-      {".eps", 3, 300, 300, 87, {"--comment-down", "Lot 7", "--space-down", "20"}},
+      // Pages with text (3 points at 300 dpi: narrower than the symbol).
+      {".eps",
+       3,
+       300,
+       300,
+       87,
+       {"--comment-down", "Lot 7", "--space-down", "20", "--font-size", "3"}},
       {".eps", 3, 96, 300, SideAt(3, 96, 300), {"--comment-up", "x", "--transparent"}},
   };
   TTempDir dir;

@@ -75,7 +75,8 @@ struct TSizeCase {
 
 TEST(PrintFiles, EveryFormatReportsThePhysicalSizeAsked) {
   const TSizeCase cases[] = {
-      {"the default: 96 dpi, 1 pixel", {}, 29 * MmPerInch / 96, 29 * MmPerInch / 96},
+      {"the default: 96 dpi, 4 pixels", {}, 116 * MmPerInch / 96, 116 * MmPerInch / 96},
+      {"96 dpi, 1 pixel", {"--pxmag", "1"}, 29 * MmPerInch / 96, 29 * MmPerInch / 96},
       {"300 dpi, 6 pixels",
        {"--dpi", "300", "--pxmag", "6"},
        174 * MmPerInch / 300,
@@ -233,8 +234,9 @@ TEST(PrintFiles, EveryFormatDecodesInEachOfItsReaders) {
 TEST(PrintFiles, APdfHoldsTheJapaneseCommentAsTextInItsEmbeddedFace) {
   TTempDir dir;
   const std::string path = (dir / "label.pdf").string();
+  // 9 points at 300 dpi: the comment's 38 pixels fit in the space below.
   const TRun run = RunInProcess({"--dpi", "300", "--module-mm", "0.5", "--comment-down",
-                                 "請求書 第42号", "--space-down", "30", "-o", path, "label"});
+                                 "請求書 第42号", "--space-down", "60", "-o", path, "label"});
   ASSERT_EQ(run.Exit, 0) << run.Err;
   EXPECT_NE(qrtest::CommandOutput("pdftotext " + Quoted(path) + " -").Out.find("請求書 第42号"),
             std::string::npos);
@@ -293,7 +295,7 @@ TEST(PrintFiles, NoLightPixelsInsideDarkModulesAtScalesThatAreNotWholeNumbers) {
     if (std::string(reader.Extension) == ".eps" || std::string(reader.Extension) == ".wmf")
       continue;
     const std::string path = (dir / (std::string("gaps") + reader.Extension)).string();
-    ASSERT_EQ(RunInProcess({"-v", "4", "-o", path, data}).Exit, 0);
+    ASSERT_EQ(RunInProcess({"-v", "4", "--pxmag", "1", "-o", path, data}).Exit, 0);
     // Scales that make a whole number of pixels of the picture, so that
     // readers that round the picture's size and those that keep the scale
     // draw the same.

@@ -134,12 +134,12 @@ namespace {
 
 // --check loads the symbol reader from the library folder beside the
 // program; a program copied away from it says what is missing.
-// The program copied into a folder of its own, with what lib/qrmaker holds
+// The program copied into a folder of its own, with what its module folder holds
 // beside it; the shell command line after its path, its status and stderr.
 struct TCopiedProgram {
   TTempDir Dir;
   std::filesystem::path Program = Dir / "bin" / "qrmaker-cli";
-  std::filesystem::path Module = Dir / "lib" / "qrmaker" / "qrmaker-zxing-reader.so";
+  std::filesystem::path Module = Dir / QRMAKER_READER_DIR / "qrmaker-zxing-reader.so";
 
   TCopiedProgram() {
     std::filesystem::create_directories(Program.parent_path());
@@ -155,7 +155,7 @@ struct TCopiedProgram {
 };
 
 std::filesystem::path BuiltModule() {
-  return std::filesystem::path(QRMAKER_CLI_PATH).parent_path().parent_path() / "lib" / "qrmaker" /
+  return std::filesystem::path(QRMAKER_CLI_PATH).parent_path().parent_path() / QRMAKER_READER_DIR /
          "qrmaker-zxing-reader.so";
 }
 

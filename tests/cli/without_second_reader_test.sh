@@ -5,15 +5,18 @@
 # reader finds, with no error about the module; with the module, the same
 # photo reads whole, and the module is loaded for it but not for the clean
 # sheet, which the first reader reads whole in one pass.
-# Usage: without_second_reader_test.sh QRMAKER_CLI
+# Usage: without_second_reader_test.sh QRMAKER_CLI MODULE_FOLDER
+# (the build's own module folder: a package staged under the build holds
+# copies of the modules too)
 set -euo pipefail
 cli=$1
 build=$(cd "$(dirname "$cli")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-module=$(cd "$build" && find . -name qrmaker-zxing-reader.so | head -1)
-[ -n "$module" ] || { echo "no reader module under $build"; exit 1; }
+modules=$(cd "$2" && pwd)
+module=${modules#"$build"/}/qrmaker-zxing-reader.so
+[ -f "$build/$module" ] || { echo "no reader module in $modules"; exit 1; }
 mkdir -p "$work/alone/bin" "$work/alone/$(dirname "$module")"
 cp "$cli" "$work/alone/bin/"
 ln -s "$build/$module" "$work/alone/$module"
@@ -42,6 +45,15 @@ for case in missing damaged; do
   [ "$status" = 0 ] || [ "$status" = 3 ] || { echo "unexpected exit $status"; exit 1; }
   if grep -qi "module\|cannot load" "$work/err"; then
     echo "the $case module was reported as an error"
+    exit 1
+  fi
+  # Pieces missing with no second reader installed: a note names its package.
+  if [ "$case" = missing ] && [ "$status" = 3 ] && ! grep -q "qrmaker-zbar, not installed" "$work/err"; then
+    echo "no note names the second reader's package"
+    exit 1
+  fi
+  if [ "$case" = damaged ] && grep -q "not installed" "$work/err"; then
+    echo "a damaged second reader was called not installed"
     exit 1
   fi
 done

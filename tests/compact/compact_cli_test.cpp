@@ -129,7 +129,7 @@ TEST(CompactCli, InfoNamesTheSymbologyAndThePrintSize) {
     const char* File;
     const char* Info;
   } cases[] = {
-      {"--symbol rmqr --rmqr-height 7 'LOT 2026-12-16 A'", "r.png",
+      {"--symbol rmqr --rmqr-height 7 --pxmag 1 'LOT 2026-12-16 A'", "r.png",
        "Symbol=rmqr\nVersion=R7x59\nEclevel=M\nMasktypeR=0\nLen=16\nCharset=sjis\n"
        "Width=59\nHeight=7\nModuleMm=0.265\nPictureMm=16.67x2.91\n"},
       {"--symbol micro --dpi 300 --module-mm 0.5 12345", "m.png",

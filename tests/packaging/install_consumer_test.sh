@@ -10,10 +10,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 stage=$work/stage
 
-# The package's files as dpkg would install them, under a folder of our own
-# rather than the machine's /usr.
+# The development package's files and its libraries' as dpkg would install
+# them, under a folder of our own rather than the machine's /usr.
 (cd "$build" && cpack -G DEB -B "$work/package" > /dev/null)
-dpkg-deb -x "$(ls "$work"/package/qrmaker_*.deb)" "$stage"
+for deb in "$work"/package/qrmaker-dev_*.deb "$work"/package/libqrmaker-*.deb; do
+  dpkg-deb -x "$deb" "$stage"
+done
 
 # The README's first example, exactly as a reader copies it.
 readme_example=$work/readme_example.cpp

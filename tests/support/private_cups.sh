@@ -46,16 +46,20 @@ CONF
 
 # cups-pdf names a file after its job, and every private CUPS numbers its jobs
 # from 1 again: a name can repeat from an earlier run, so what was printed is
-# told by time. mark_printed before printing; printed_pdf then waits up to 30 s
-# and names the PDF written since (empty when none came).
+# told by time. mark_printed before printing; printed_pdf then names the PDF
+# written since (empty when none came). It waits until the queue has no job
+# left and the PDF is whole: a loaded machine runs the queue's filters
+# slowly, so the wait is for those conditions, for at most 240 s.
 mark_printed() {
   touch "$1/printed.mark"
 }
 printed_pdf() {
-  local pdf=""
-  for _ in $(seq 150); do
+  local pdf="" deadline=$((SECONDS + 240))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     pdf=$(find "$pdf_folder" -maxdepth 1 -name '*.pdf' -newer "$1/printed.mark" | head -1)
-    [ -n "$pdf" ] && break
+    if [ -n "$pdf" ] && [ -z "$(lpstat -o 2> /dev/null)" ] && pdfinfo "$pdf" > /dev/null 2>&1; then
+      break
+    fi
     sleep 0.2
   done
   echo "$pdf"
