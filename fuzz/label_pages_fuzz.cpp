@@ -48,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int status = qrcli::RunCli(
       {"--labels", xml, "--batch", "-", "--caption", "below", "--outlines", "-o", pdf}, rows, out,
       err, false, false);
-  if (err.str().find("cairo") != std::string::npos)
+  // The drawing library's refusal comes as "cannot write PDF: cairo: ...";
+  // the input cannot make up that prefix, whose folder name is random.
+  if (err.str().find("cannot write " + pdf + ": cairo") != std::string::npos)
     __builtin_trap();
   if (status == qrcli::exitMade) {
     std::ifstream made(pdf, std::ios::binary);

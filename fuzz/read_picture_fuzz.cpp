@@ -3,22 +3,36 @@
 // limit, or an EReadError.
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 #include "image_input.h"
+#include "jpeg_pixels.h"
 #include "read_error.h"
 
+namespace {
+
+// The JPEG decoder's module loads, or the run would test nothing of it.
+bool ModuleLoads() {
+  try {
+    qrread::JpegFailure();
+  } catch (const qrread::EReadError&) {
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool loaded = ModuleLoads();
+  if (!loaded)
+    __builtin_trap();
   try {
     const qrread::TGreyPicture picture = qrread::DecodePicture({data, size});
     const std::int64_t pixels = std::int64_t(picture.Width) * picture.Height;
     if (picture.Width <= 0 || picture.Height <= 0 || pixels > qrread::MaxReadPixels ||
         std::int64_t(picture.Pixels.size()) != pixels)
       __builtin_trap();
-  } catch (const qrread::EReadError& e) {
-    // The decoder's module must load, or the run would test nothing of it.
-    if (std::string_view(e.what()).find("cannot load the") != std::string_view::npos)
-      __builtin_trap();
+  } catch (const qrread::EReadError&) {
   }
   return 0;
 }
