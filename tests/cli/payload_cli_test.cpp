@@ -148,6 +148,22 @@ TEST(PayloadCli, FieldsThatCannotBeWrittenEndWithExitOneNamingTheOption) {
   }
 }
 
+// Phones do not join a series into one payload: a payload no symbol holds
+// names the field to shorten, or the level that holds it, never --count.
+TEST(PayloadCli, TooLongPayloadNamesTheFieldToShorten) {
+  const TRun tooLong = RunInProcess(
+      {"--contact-name", "x", "--contact-note", std::string(3500, 'n'), "-l", "H", "--pbm"});
+  EXPECT_EQ(tooLong.Exit, qrcli::exitNotMade);
+  EXPECT_NE(tooLong.Err.find("; shorten --contact-note (3500 bytes, the payload's longest field) "
+                             "by about "),
+            std::string::npos)
+      << tooLong.Err;
+  EXPECT_EQ(tooLong.Err.find("--count"), std::string::npos) << tooLong.Err;
+  const TRun lowerLevel = RunInProcess(
+      {"--contact-name", "x", "--contact-note", std::string(2500, 'n'), "-l", "M", "--pbm"});
+  EXPECT_NE(lowerLevel.Err.find("; fits 40-L"), std::string::npos) << lowerLevel.Err;
+}
+
 TEST(PayloadCli, OnePayloadARunAndNoOtherData) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--wifi-ssid", "x", "--tel", "1"},
