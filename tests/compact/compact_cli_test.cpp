@@ -109,14 +109,21 @@ TEST(CompactCli, BatchLinesMakeSmallSymbols) {
   }
 }
 
-// A picture no reader can make out (pale grey on white) fails the check
-// with status 3 once the file is written.
+// A picture the reader cannot make out (light modules on dark, which draws
+// with a warning) fails the check with status 3 once the file is written;
+// one too pale for any reader (pale grey on white) is refused first.
 TEST(CompactCli, CheckFailsWhenThePictureDoesNotRead) {
   qrtest::TTempDir dir;
   const std::string path = (dir / "pale.png").string();
+  const TRunResult inverted =
+      RunCli("--symbol micro --color FFFFFF --back 000000 -o " + path + " --check 12345");
+  EXPECT_EQ(inverted.Exit, 3);
+  EXPECT_NE(inverted.Output.find("check failed: the symbol was not read back"), std::string::npos)
+      << inverted.Output;
   const TRunResult pale = RunCli("--symbol micro --color F0F0F0 -o " + path + " --check 12345");
-  EXPECT_EQ(pale.Exit, 3);
-  EXPECT_NE(pale.Output.find("check failed: the symbol was not read back"), std::string::npos)
+  EXPECT_EQ(pale.Exit, 2);
+  EXPECT_NE(pale.Output.find("--color F0F0F0 on the default white ground has a symbol contrast"),
+            std::string::npos)
       << pale.Output;
   EXPECT_EQ(RunCli("--symbol micro --color 202020 -o " + path + " --check 12345").Exit, 0);
 }
