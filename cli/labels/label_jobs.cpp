@@ -124,9 +124,8 @@ std::optional<TLabelJob> TLabelJobs::JobOf(const TBatchLine& record, std::int64_
     return text ? std::optional(WithCounter(*text, number, width)) : std::nullopt;
   };
   try {
-    const TSymbolData data =
-        TextData(WithCounter(record.Text, number, width), FOptions.Charset, "the text",
-                 TextNeedsOf(FOptions));
+    const TSymbolData data = TextData(WithCounter(record.Text, number, width), FOptions.Charset,
+                                      "the text", TextNeedsOf(FOptions));
     return TLabelJob{record.Number,
                      Encode(FOptions, data),
                      Caption(counted(record.CommentUp), counted(FOptions.CommentUp)),

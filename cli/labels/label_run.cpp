@@ -50,8 +50,8 @@ private:
     const int fd = mkstemps(pattern.data(), int(suffix.size()));
     if (fd < 0) {
       const int error = errno;
-      throw EInputError("cannot make a temporary file for the labels in " + folder.string() +
-                        ": " + std::strerror(error) + " (TMPDIR names another folder)");
+      throw EInputError("cannot make a temporary file for the labels in " + folder.string() + ": " +
+                        std::strerror(error) + " (TMPDIR names another folder)");
     }
     close(fd);
     return pattern;

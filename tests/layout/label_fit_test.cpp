@@ -114,8 +114,7 @@ TEST(LabelFit, AFixedModuleIsKeptOrTheLabelIsRefused) {
 TEST(LabelFit, ALabelTooSmallForTheSmallestModuleGetsNoSymbol) {
   const qrlayout::TLabelFit tiny = qrlayout::FitLabel({0, 0, 0.2, 0.2}, Request(U"", 0), Advance);
   EXPECT_FALSE(tiny.SymbolPlaced());
-  EXPECT_NE(tiny.Problem.find("under the 0.01 mm"), std::string::npos)
-      << tiny.Problem;
+  EXPECT_NE(tiny.Problem.find("under the 0.01 mm"), std::string::npos) << tiny.Problem;
   // 29 modules of 0.01 mm fit a label of 0.29 mm.
   EXPECT_TRUE(qrlayout::FitLabel({0, 0, 0.3, 0.3}, Request(U"", 0), Advance).SymbolPlaced());
 }
