@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +25,10 @@ namespace qrapp {
 namespace {
 
 constexpr int PreviewDpi = 40;
+// The pages are drawn where two printer dots are no more than the smallest
+// module a label may have (0.25 mm), so that the preview holds exactly the
+// labels the print makes; each page is then shown at PreviewDpi.
+constexpr int DrawnDpi = 204;
 constexpr int PreviewPauseMs = 300;
 // How long one run of the tool may take (a long CSV makes many pages).
 constexpr int RunTimeoutMs = 10 * 60 * 1000;
@@ -265,10 +270,14 @@ void TLabelDialog::UpdatePreview() {
     work.remove(old);
   FPages.clear();
   const QString pattern = FWork.filePath(QStringLiteral("page.png"));
-  if (Run({QStringLiteral("--outlines"), QStringLiteral("--dpi"), QString::number(PreviewDpi),
+  if (Run({QStringLiteral("--outlines"), QStringLiteral("--dpi"), QString::number(DrawnDpi),
            QStringLiteral("-o"), pattern})) {
     for (int n = 1;; ++n) {
-      const QImage page(FWork.filePath(QStringLiteral("page-%1.png").arg(n)));
+      QImageReader reader(FWork.filePath(QStringLiteral("page-%1.png").arg(n)));
+      if (!reader.canRead())
+        break;
+      reader.setScaledSize(reader.size() * (double(PreviewDpi) / DrawnDpi));
+      const QImage page = reader.read();
       if (page.isNull())
         break;
       FPages << page;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "payload_grammars.h"
 #include "payloads.h"
 #include "punycode.h"
 
@@ -216,31 +217,10 @@ std::string AsciiHost(std::string_view field, std::string_view url, std::string_
   return out;
 }
 
-bool IsHexDigit(char c) {
-  return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-}
-
 // A part of a URI with each byte that is not unreserved, not in keep and not
 // a %XX escape written as %XX.
 std::string UriPart(std::string_view text, std::string_view keep) {
-  static constexpr char Hex[] = "0123456789ABCDEF";
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const auto byte = static_cast<unsigned char>(c);
-    const bool escape =
-        c == '%' && i + 2 < text.size() && IsHexDigit(text[i + 1]) && IsHexDigit(text[i + 2]);
-    if (escape || (byte < 0x80 && (std::isalnum(byte) ||
-                                   std::string_view("-._~").find(c) != std::string_view::npos ||
-                                   keep.find(c) != std::string_view::npos))) {
-      out += c;
-    } else {
-      out += '%';
-      out += Hex[byte >> 4];
-      out += Hex[byte & 15];
-    }
-  }
-  return out;
+  return PercentEncoded(text, keep, true);
 }
 
 } // namespace

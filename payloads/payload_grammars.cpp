@@ -212,14 +212,18 @@ std::vector<std::string> ContentParts(std::string_view value) {
   return parts;
 }
 
-std::string PercentEncoded(std::string_view text, std::string_view keep) {
+std::string PercentEncoded(std::string_view text, std::string_view keep, bool keepEscapes) {
   static constexpr char Hex[] = "0123456789ABCDEF";
+  const auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
   std::string out;
-  for (const char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     const auto byte = static_cast<unsigned char>(c);
     const bool unreserved = (byte < 0x80 && std::isalnum(byte)) ||
                             std::string_view("-._~").find(c) != std::string_view::npos;
-    if (unreserved || keep.find(c) != std::string_view::npos) {
+    const bool escape =
+        keepEscapes && c == '%' && i + 2 < text.size() && isHex(text[i + 1]) && isHex(text[i + 2]);
+    if (unreserved || escape || keep.find(c) != std::string_view::npos) {
       out += c;
     } else {
       out += '%';

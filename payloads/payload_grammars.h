@@ -43,8 +43,10 @@ bool SplitContentLine(std::string_view line, TContentLine& out);
 std::vector<std::string> ContentParts(std::string_view value);
 
 // ---- URIs ---------------------------------------------------------------------------
-// Every byte but A-Z a-z 0-9 - . _ ~ and those in keep as %XX.
-std::string PercentEncoded(std::string_view text, std::string_view keep = "");
+// Every byte but A-Z a-z 0-9 - . _ ~ and those in keep as %XX; with
+// keepEscapes, a %XX already there stays as it is.
+std::string PercentEncoded(std::string_view text, std::string_view keep = "",
+                           bool keepEscapes = false);
 // %XX as its byte; false for a % without two hex digits.
 bool PercentDecoded(std::string_view text, std::string& out);
 

@@ -7,6 +7,7 @@
 
 #include "cli_errors.h"
 #include "csv_fields.h"
+#include "near_names.h"
 #include "output_names.h"
 
 namespace qrcli {
@@ -59,23 +60,6 @@ std::string ExtraCellsWarning(const std::vector<std::string>& fields, std::size_
   return "the row has " + std::to_string(cells) + " cells and the header " +
          std::to_string(headerCells) + "; the cells past the header's columns are not read (a " +
          (separator == '\t' ? "tab" : "comma") + " in a cell needs the cell in double quotes)";
-}
-
-// Letters to change, add or drop to turn a into b.
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j)
-    row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
 }
 
 // What spreadsheets often call a field, by the field's own name.

@@ -15,6 +15,7 @@
 #include "cli_errors.h"
 #include "grid_spec.h"
 #include "input_file.h"
+#include "near_names.h"
 #include "terminal_text.h"
 
 namespace qrcli {
@@ -149,23 +150,6 @@ std::string Number(double value) {
 
 std::string NameOf(const qrlayout::TLabelTemplate& t) {
   return t.Brand.empty() ? t.Part : t.Brand + " " + t.Part;
-}
-
-// Edits (insertions, deletions, changes) that turn a into b.
-std::size_t EditDistance(const std::string& a, const std::string& b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j)
-    row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
 }
 
 // The sheets (or brands) whose name, part or brand is a few edits from

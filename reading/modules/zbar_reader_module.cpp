@@ -1,6 +1,7 @@
 #include <zbar.h>
 
 #include <memory>
+#include <optional>
 
 #include "abort_guard.h"
 #include "zbar_module.h"
@@ -30,67 +31,69 @@ void Report(const zbar_symbol_t* symbol, qrmaker_zbar_found found, void* context
   found(context, corners);
 }
 
-int ReadGrey(const unsigned char* grey, int width, int height, qrmaker_zbar_found found,
-             void* context) {
+// A grey picture scanned for QR Code symbols alone (their bytes as they are
+// with binary); nothing when zbar cannot make its objects or the scan fails.
+// The image, which holds the results, goes before its scanner.
+struct TScan {
+  std::unique_ptr<zbar_image_scanner_t, TScannerFree> Scanner;
+  std::unique_ptr<zbar_image_t, TImageFree> Image;
+};
+
+std::optional<TScan> Scan(const unsigned char* grey, int width, int height, bool binary) {
   if (width <= 0 || height <= 0)
-    return -1;
-  const std::unique_ptr<zbar_image_scanner_t, TScannerFree> scanner(zbar_image_scanner_create());
-  const std::unique_ptr<zbar_image_t, TImageFree> image(zbar_image_create());
-  if (!scanner || !image)
-    return -1;
-  zbar_image_scanner_set_config(scanner.get(), ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
-  zbar_image_scanner_set_config(scanner.get(), ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
-  zbar_image_set_format(image.get(), zbar_fourcc('Y', '8', '0', '0'));
-  zbar_image_set_size(image.get(), unsigned(width), unsigned(height));
-  zbar_image_set_data(image.get(), grey, static_cast<unsigned long>(width) * unsigned(height),
-                      nullptr);
-  if (zbar_scan_image(scanner.get(), image.get()) < 0)
-    return -1;
-  // A series comes as one result whose components are its pieces (with
-  // empty stand-ins, of another type, for those not decoded).
-  for (const zbar_symbol_t* s = zbar_image_first_symbol(image.get()); s != nullptr;
+    return std::nullopt;
+  TScan scan{std::unique_ptr<zbar_image_scanner_t, TScannerFree>(zbar_image_scanner_create()),
+             std::unique_ptr<zbar_image_t, TImageFree>(zbar_image_create())};
+  if (!scan.Scanner || !scan.Image)
+    return std::nullopt;
+  zbar_image_scanner_t* scanner = scan.Scanner.get();
+  zbar_image_t* image = scan.Image.get();
+  zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
+  zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
+  if (binary)
+    zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_BINARY, 1);
+  zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
+  zbar_image_set_size(image, unsigned(width), unsigned(height));
+  zbar_image_set_data(image, grey, static_cast<unsigned long>(width) * unsigned(height), nullptr);
+  if (zbar_scan_image(scanner, image) < 0)
+    return std::nullopt;
+  return scan;
+}
+
+// A series comes as one result whose components are its pieces (with
+// empty stand-ins, of another type, for those not decoded).
+template <class TEach> void ForEachPiece(const zbar_image_t* image, const TEach& each) {
+  for (const zbar_symbol_t* s = zbar_image_first_symbol(image); s != nullptr;
        s = zbar_symbol_next(s)) {
     const zbar_symbol_t* piece = zbar_symbol_first_component(s);
     if (piece == nullptr)
-      Report(s, found, context);
+      each(s);
     for (; piece != nullptr; piece = zbar_symbol_next(piece))
-      Report(piece, found, context);
+      each(piece);
   }
+}
+
+int ReadGrey(const unsigned char* grey, int width, int height, qrmaker_zbar_found found,
+             void* context) {
+  const std::optional<TScan> scan = Scan(grey, width, height, false);
+  if (!scan)
+    return -1;
+  ForEachPiece(scan->Image.get(),
+               [&](const zbar_symbol_t* symbol) { Report(symbol, found, context); });
   return 0;
 }
 
-// zbar hands over the bytes as they are with ZBAR_CFG_BINARY; a series
-// comes as one result whose components are its pieces.
+// zbar hands over the bytes as they are with ZBAR_CFG_BINARY.
 int ReadData(const unsigned char* grey, int width, int height, qrmaker_zbar_data_found found,
              void* context) {
-  if (width <= 0 || height <= 0)
+  const std::optional<TScan> scan = Scan(grey, width, height, true);
+  if (!scan)
     return -1;
-  const std::unique_ptr<zbar_image_scanner_t, TScannerFree> scanner(zbar_image_scanner_create());
-  const std::unique_ptr<zbar_image_t, TImageFree> image(zbar_image_create());
-  if (!scanner || !image)
-    return -1;
-  zbar_image_scanner_set_config(scanner.get(), ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
-  zbar_image_scanner_set_config(scanner.get(), ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
-  zbar_image_scanner_set_config(scanner.get(), ZBAR_QRCODE, ZBAR_CFG_BINARY, 1);
-  zbar_image_set_format(image.get(), zbar_fourcc('Y', '8', '0', '0'));
-  zbar_image_set_size(image.get(), unsigned(width), unsigned(height));
-  zbar_image_set_data(image.get(), grey, static_cast<unsigned long>(width) * unsigned(height),
-                      nullptr);
-  if (zbar_scan_image(scanner.get(), image.get()) < 0)
-    return -1;
-  const auto report = [&](const zbar_symbol_t* symbol) {
+  ForEachPiece(scan->Image.get(), [&](const zbar_symbol_t* symbol) {
     if (zbar_symbol_get_type(symbol) == ZBAR_QRCODE)
       found(context, reinterpret_cast<const unsigned char*>(zbar_symbol_get_data(symbol)),
             zbar_symbol_get_data_length(symbol));
-  };
-  for (const zbar_symbol_t* s = zbar_image_first_symbol(image.get()); s != nullptr;
-       s = zbar_symbol_next(s)) {
-    const zbar_symbol_t* piece = zbar_symbol_first_component(s);
-    if (piece == nullptr)
-      report(s);
-    for (; piece != nullptr; piece = zbar_symbol_next(piece))
-      report(piece);
-  }
+  });
   return 0;
 }
 

@@ -9,7 +9,7 @@ cd "$1" || exit 2
 # Lower numbers lie lower. The root's shared files sit at the bottom, but
 # for data_input, which reads the options; the dispatcher sits on top.
 declare -A layer=(
-  [cli_errors.h]=0 [text_forms.h]=0
+  [cli_errors.h]=0 [near_names.h]=0 [text_forms.h]=0
   [options]=1 [data_input.h]=2 [outputs]=3 [run]=4
   [batch]=5 [read]=5 [watch]=5 [labels]=6
   [cli_run.h]=9

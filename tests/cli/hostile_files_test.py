@@ -239,21 +239,21 @@ def split_link(folder, config):
     os.mkdir(os.path.join(folder, "out"))
     with open(os.path.join(folder, "target"), "w") as f:
         f.write("precious")
-    os.symlink(os.path.join(folder, "target"), os.path.join(folder, "out", "symbol-1.bin"))
+    os.symlink(os.path.join(folder, "target"), os.path.join(folder, "out", "record-1-symbol.bin"))
 
 
 def split_written(folder):
     problems = unchanged("target", "precious")(folder)
-    if not os.path.islink(os.path.join(folder, "out", "symbol-1.bin")):
+    if not os.path.islink(os.path.join(folder, "out", "record-1-symbol.bin")):
         problems.append("the link was replaced")
-    with open(os.path.join(folder, "out", "symbol-2.bin")) as f:
+    with open(os.path.join(folder, "out", "record-2-symbol.bin")) as f:
         if f.read() != "TWO":
-            problems.append("symbol-2.bin was not written")
+            problems.append("record-2-symbol.bin was not written")
     return problems
 
 
 check("--read --split over a link", ["--read", "sym1.png", "sym2.png", "--split", "out"], 2,
-      ["cannot write out/symbol-1.bin: a symbolic link is there"],
+      ["cannot write out/record-1-symbol.bin: a symbolic link is there"],
       setup=both(symbols("ONE", "TWO"), split_link), after=split_written)
 
 if failures:
