@@ -47,9 +47,12 @@ public:
     std::uint64_t value = 0;
     for (int i = 0; i < bytes; ++i)
       value = value << 8 | static_cast<std::uint8_t>(FBytes[FAt++]);
+    // Two's complement: the sign bit copied into the bytes above, then the
+    // conversion, which C++20 defines as modulo 2^64 (no signed overflow).
     const std::uint64_t sign = std::uint64_t{1} << (8 * bytes - 1);
-    return value & sign ? static_cast<std::int64_t>(value - sign) - static_cast<std::int64_t>(sign)
-                        : static_cast<std::int64_t>(value);
+    if (bytes < 8 && (value & sign) != 0)
+      value |= ~std::uint64_t{0} << (8 * bytes);
+    return static_cast<std::int64_t>(value);
   }
   std::uint8_t Byte() { return static_cast<std::uint8_t>(FBytes[FAt++]); }
   void Skip(std::size_t n) { FAt += n; }
