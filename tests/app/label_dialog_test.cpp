@@ -78,12 +78,7 @@ class TLabelDialogTest : public QObject {
   }
 
 private slots:
-  void init() {
-    Desktop = TFakeDesktop();
-    Form = std::make_unique<TForm1>(Desktop.Services());
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
-  }
+  void init() { QVERIFY(qrtest::OpenWindow(Desktop, Form)); }
   void cleanup() { Form.reset(); }
 
   // The built-in A4 sheets and the installed templates, found by a search

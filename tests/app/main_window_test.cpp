@@ -63,10 +63,7 @@ class TMainWindowTest : public QObject {
 
 private slots:
   void init() {
-    Desktop = TFakeDesktop();
-    Form = std::make_unique<TForm1>(Desktop.Services());
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    QVERIFY(qrtest::OpenWindow(Desktop, Form));
     Runs = 0;
     Form->QRCode1.SetOnPaintSymbol({"CountRuns", [this](qr::TQRCode&, bool) { ++Runs; }});
   }

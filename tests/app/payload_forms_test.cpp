@@ -93,12 +93,7 @@ class TPayloadFormsTest : public QObject {
   }
 
 private slots:
-  void init() {
-    Desktop = TFakeDesktop();
-    Form = std::make_unique<TForm1>(Desktop.Services());
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
-  }
+  void init() { QVERIFY(qrtest::OpenWindow(Desktop, Form)); }
   void cleanup() { Form.reset(); }
 
   // The same forms in the memo's context menu and under the window's button.

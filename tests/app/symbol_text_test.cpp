@@ -101,10 +101,7 @@ class TSymbolTextTest : public QObject {
 
 private slots:
   void init() {
-    Desktop = TFakeDesktop();
-    Form = std::make_unique<TForm1>(Desktop.Services());
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    QVERIFY(qrtest::OpenWindow(Desktop, Form));
     // The window's shortcuts act only in the active window.
     QApplication::setActiveWindow(Form.get());
     QVERIFY(QTest::qWaitForWindowActive(Form.get()));

@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 #include "main_window.h"
@@ -114,6 +115,14 @@ inline QByteArray ShiftJis(const QString& text) {
 
 inline bool Shown(const QWidget* w) {
   return !w->isHidden();
+}
+
+// A new window on a new fake desktop, shown; false when it never appeared.
+inline bool OpenWindow(TFakeDesktop& desktop, std::unique_ptr<qrapp::TForm1>& form) {
+  desktop = TFakeDesktop();
+  form = std::make_unique<qrapp::TForm1>(desktop.Services());
+  form->show();
+  return QTest::qWaitForWindowExposed(form.get());
 }
 
 } // namespace qrtest
